@@ -1,0 +1,106 @@
+#pragma once
+// The simulated desktop: the one implementation of the platform APIs on this machine.
+//
+// The world is split into facets (session, code signing, accessibility, pasteboard, screens,
+// keychain, ...). Each facet owns one section of the scenario file, one section of the durable
+// state file, one section of `dump`, and may answer control commands of its own. Facets
+// register themselves with SIMDESK_FACET; the desktop creates every registered facet on first
+// use, so adding a facet never reshapes the others.
+//
+// Program code never includes this header: it is for the platform's own implementation files
+// and for facets.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "base/json.h"
+
+namespace platform::sim {
+
+class Desktop;
+
+class Facet {
+ public:
+  virtual ~Facet() = default;
+  // Key of the facet's scenario section, state section and dump entry.
+  virtual std::string_view name() const = 0;
+  // The section of the built-in default desktop, used when the scenario has no such section.
+  virtual base::Json defaultScenario() const { return base::Json::object(); }
+  // Called once with the scenario section (or defaultScenario()).
+  virtual void load(const base::Json& section) = 0;
+  // Durable state: restore() gets the saved section when the state file has one; save()
+  // returns what to keep (null keeps nothing). Called with the world lock held.
+  virtual void restore(const base::Json& /*saved*/) {}
+  virtual base::Json save() const { return nullptr; }
+  // What `dump` shows of this facet (null: nothing).
+  virtual base::Json dump() const { return nullptr; }
+  // A control command addressed to this facet (`set`, or a command the facet claims such as
+  // `inject`). nullopt means "not mine"; otherwise the reply fields (use {"error": text} to
+  // refuse).
+  virtual std::optional<base::Json> command(std::string_view /*cmd*/, const base::Json& /*request*/) {
+    return std::nullopt;
+  }
+};
+
+class Desktop {
+ public:
+  // The process's desktop, created (scenario read, state restored, control channel started)
+  // on first use.
+  static Desktop& instance();
+
+  // A facet by type. Every registered facet exists once the desktop does.
+  template <class F>
+  F& facet() {
+    return static_cast<F&>(facetByType(std::type_index(typeid(F))));
+  }
+  Facet* facetByName(std::string_view name);
+
+  // The world lock. Facets take it in every call; they never call back into program code
+  // (event taps, timers, observers) while holding it.
+  std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock(mutex_); }
+
+  // Appends one entry to the world's log of what happened: kept for `dump` and sent at once
+  // on the control channel as {"log": kind, ...details}.
+  void log(std::string_view kind, base::Json details = base::Json::object());
+  std::vector<base::Json> logEntries() const;
+
+  // Writes the durable sections of every facet back to the state file under its exclusive
+  // lock. Facets call it after a durable change.
+  void persist();
+  // Re-reads the state file, for facets whose durable state another process may have changed.
+  void refreshFromState();
+
+  // The whole scenario as read (after defaults), for facets that read other sections.
+  const base::Json& scenario() const { return scenario_; }
+
+  // Runs a control request as if it had come from the control channel; returns the reply.
+  base::Json control(const base::Json& request);
+
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+  ~Desktop();
+
+ private:
+  Desktop();
+  Facet& facetByType(std::type_index type);
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::recursive_mutex mutex_;
+  base::Json scenario_;
+};
+
+// Registration, done once per facet type from its own source file.
+using FacetFactory = std::function<std::unique_ptr<Facet>()>;
+bool registerFacet(std::type_index type, FacetFactory factory);
+
+#define SIMDESK_FACET(Type)                                                                 \
+  [[maybe_unused]] static const bool simdeskRegistered##Type = ::platform::sim::registerFacet( \
+      std::type_index(typeid(Type)), [] { return std::make_unique<Type>(); })
+
+}  // namespace platform::sim
