@@ -10,6 +10,7 @@
 // plain. It refuses (nullopt) non-finite numbers and strings that are not valid UTF-8, because
 // several programs must answer an unserialisable reply in a stated way.
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -70,11 +71,8 @@ std::optional<T> jsonInteger(const Json& value) {
     // The bounds are exact powers of two, so the comparisons below are exact.
     const double lo = static_cast<double>(std::numeric_limits<T>::min());
     const double hiExclusive = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0;
-    if (!(d >= lo && d < hiExclusive)) return std::nullopt;
-    if (d != static_cast<double>(static_cast<std::int64_t>(d)) && std::is_signed_v<T>) return std::nullopt;
-    if constexpr (std::is_unsigned_v<T>) {
-      if (d != static_cast<double>(static_cast<std::uint64_t>(d))) return std::nullopt;
-    }
+    // Range first (NaN fails it too), so that the conversion below is always defined.
+    if (!(d >= lo && d < hiExclusive) || std::trunc(d) != d) return std::nullopt;
     return static_cast<T>(d);
   }
   return std::nullopt;

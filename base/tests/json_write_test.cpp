@@ -1,0 +1,147 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/json.h"
+
+namespace base {
+namespace {
+
+struct WriteCase {
+  const char* name;
+  OrderedJson value;
+  std::string sorted;  // sortKeys = true
+  std::string given;   // sortKeys = false
+};
+
+class JsonWriteBytes : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(JsonWriteBytes, InBothKeyOrders) {
+  const auto& c = GetParam();
+  EXPECT_EQ(writeJson(c.value, {.sortKeys = true}), c.sorted);
+  EXPECT_EQ(writeJson(c.value, {.sortKeys = false}), c.given);
+  // A Json holds its keys sorted, so it writes the sorted form whatever the option says.
+  const Json plain = Json::parse(c.value.dump());
+  EXPECT_EQ(writeJson(plain, {.sortKeys = true}), c.sorted);
+  EXPECT_EQ(writeJson(plain, {.sortKeys = false}), c.sorted);
+}
+
+OrderedJson ordered(const char* text) { return OrderedJson::parse(text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, JsonWriteBytes,
+    testing::Values(
+        WriteCase{"Scalars", ordered(R"([null,true,false,"",0])"), R"([null,true,false,"",0])",
+                  R"([null,true,false,"",0])"},
+        WriteCase{"EmptyContainers", ordered(R"({"b":[],"a":{}})"), R"({"a":{},"b":[]})",
+                  R"({"b":[],"a":{}})"},
+        WriteCase{"KeysInByteOrder",
+                  ordered(R"({"b":1,"a":2,"B":3,"aa":4,"":5,"\u00e9":6,"z":7})"),
+                  "{\"\":5,\"B\":3,\"a\":2,\"aa\":4,\"b\":1,\"z\":7,\"\xC3\xA9\":6}",
+                  "{\"b\":1,\"a\":2,\"B\":3,\"aa\":4,\"\":5,\"\xC3\xA9\":6,\"z\":7}"},
+        // Byte order puts U+FFFF (EF BF BF) before U+1F600 (F0 9F 98 80).
+        WriteCase{"SupplementaryKeysAfterBmp",
+                  ordered(R"({"\ud83d\ude00":1,"\uffff":2})"),
+                  "{\"\xEF\xBF\xBF\":2,\"\xF0\x9F\x98\x80\":1}",
+                  "{\"\xF0\x9F\x98\x80\":1,\"\xEF\xBF\xBF\":2}"},
+        WriteCase{"Nested",
+                  ordered(R"({"z":{"y":[1,{"b":null,"a":[{}]}],"x":"s"},"a":[[],[[]]]})"),
+                  R"({"a":[[],[[]]],"z":{"x":"s","y":[1,{"a":[{}],"b":null}]}})",
+                  R"({"z":{"y":[1,{"b":null,"a":[{}]}],"x":"s"},"a":[[],[[]]]})"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct TextCase {
+  const char* name;
+  OrderedJson value;
+  std::string expected;
+};
+
+class JsonWriteScalar : public testing::TestWithParam<TextCase> {};
+
+TEST_P(JsonWriteScalar, WritesExactBytes) {
+  EXPECT_EQ(writeJson(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, JsonWriteScalar,
+    testing::Values(
+        TextCase{"QuoteAndBackslash", R"(a"b\c)", R"("a\"b\\c")"},
+        TextCase{"SlashPlainByDefault", "a/b", R"("a/b")"},
+        TextCase{"NamedControls", "\b\f\n\r\t", R"("\b\f\n\r\t")"},
+        TextCase{"OtherControlsLowerHex", std::string("\x00\x01\x1b\x1f", 4),
+                 R"("\u0000\u0001\u001b\u001f")"},
+        TextCase{"DeleteIsNotEscaped", "\x7F", "\"\x7F\""},
+        TextCase{"NonAsciiRaw", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+                 "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
+        TextCase{"LineSeparatorRaw", "\xE2\x80\xA8", "\"\xE2\x80\xA8\""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, JsonWriteScalar,
+    testing::Values(
+        TextCase{"Zero", 0, "0"},
+        TextCase{"NegativeInt", std::int64_t{-42}, "-42"},
+        TextCase{"Int64Min", std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+        TextCase{"Int64Max", std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+        TextCase{"Uint64Max", std::numeric_limits<std::uint64_t>::max(), "18446744073709551615"},
+        TextCase{"IntegralDouble", 2.0, "2"},
+        TextCase{"NegativeIntegralDouble", -17.0, "-17"},
+        TextCase{"NegativeZero", -0.0, "0"},
+        TextCase{"JustBelowTwo53", 9007199254740991.0, "9007199254740991"},
+        TextCase{"TwoTo53UsesShortestForm", 9007199254740992.0, "9007199254740992"},
+        TextCase{"LargeIntegralDouble", 1e20, "1e+20"},
+        TextCase{"Tenth", 0.1, "0.1"},
+        TextCase{"NotExactSum", 0.1 + 0.2, "0.30000000000000004"},
+        TextCase{"Half", -2.5, "-2.5"},
+        TextCase{"Huge", 1e300, "1e+300"},
+        TextCase{"Tiny", 1e-7, "1e-07"},
+        TextCase{"Denormal", 5e-324, "5e-324"},
+        TextCase{"DoubleMax", std::numeric_limits<double>::max(), "1.7976931348623157e+308"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(JsonWrite, EscapesSlashOnlyWhenAsked) {
+  const OrderedJson v = {{"u/rl", "https://x/y"}};
+  EXPECT_EQ(writeJson(v, {.escapeSlash = true}), R"({"u\/rl":"https:\/\/x\/y"})");
+  EXPECT_EQ(writeJson(v, {.escapeSlash = false}), R"({"u/rl":"https://x/y"})");
+}
+
+TEST(JsonWrite, RefusesWhatJsonCannotCarry) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string bad = "ok\xFF";
+  const OrderedJson cases[] = {
+      nan,
+      inf,
+      -inf,
+      OrderedJson::array({1, 2, OrderedJson::array({inf})}),
+      OrderedJson{{"a", 1}, {"b", nan}},
+      bad,
+      std::string("\xED\xA0\x80"),  // an encoded surrogate
+      std::string("\xC3"),           // a cut character
+      OrderedJson{{bad, 1}},
+      OrderedJson::array({OrderedJson{{"k", bad}}}),
+      OrderedJson::binary({1, 2}),
+  };
+  for (const auto& value : cases) {
+    EXPECT_EQ(writeJson(value, {.sortKeys = true}), std::nullopt) << value.type_name();
+    EXPECT_EQ(writeJson(value, {.sortKeys = false}), std::nullopt) << value.type_name();
+    EXPECT_EQ(writeJson(Json(value)), std::nullopt) << value.type_name();
+  }
+}
+
+TEST(JsonWrite, OutputParsesBackToTheSameValue) {
+  const auto text = R"({"a":[1,-2,3.25,1e+300,"x\/\"\\\u0001\u00e9"],"b":{"c":null}})";
+  const auto original = parseJson(text);
+  ASSERT_TRUE(original);
+  for (const bool slash : {false, true}) {
+    const auto written = writeJson(*original, {.escapeSlash = slash});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(parseJson(*written), original) << *written;
+  }
+}
+
+}  // namespace
+}  // namespace base

@@ -1,0 +1,38 @@
+#pragma once
+// Text as the programs measure it: UTF-8 on the wire, UTF-16 code units where the desktop
+// counts lengths and offsets, and user-perceived characters (extended grapheme clusters) where
+// people count.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// True when the bytes are well-formed UTF-8: shortest forms only, no surrogate code points,
+// nothing above U+10FFFF.
+bool isValidUtf8(std::string_view text);
+
+// Number of UTF-16 code units of valid UTF-8 text (a character outside the basic plane counts
+// 2). nullopt when the text is not valid UTF-8.
+std::optional<std::size_t> utf16Length(std::string_view text);
+
+// Byte offset in valid UTF-8 text of the given UTF-16 offset. An offset that falls between the
+// two halves of a surrogate pair is rounded down to the start of that character. nullopt when
+// the offset is past the end or the text is not valid UTF-8; the end itself is a valid offset.
+std::optional<std::size_t> utf8OffsetOfUtf16(std::string_view text, std::size_t utf16Offset);
+
+// UTF-16 offset of a byte offset in valid UTF-8 text. nullopt when the byte offset is past the
+// end or inside a character, or when the text is not valid UTF-8.
+std::optional<std::size_t> utf16OffsetOfUtf8(std::string_view text, std::size_t byteOffset);
+
+// Conversions. nullopt when the input is not valid UTF-8, or holds an unpaired surrogate.
+std::optional<std::u16string> utf8ToUtf16(std::string_view text);
+std::optional<std::string> utf16ToUtf8(std::u16string_view text);
+
+// As utf16ToUtf8, but an unpaired surrogate becomes U+FFFD, so that text cut at arbitrary
+// UTF-16 offsets can always be written out.
+std::string utf16ToUtf8Lossy(std::u16string_view text);
+
+}  // namespace base
