@@ -46,6 +46,15 @@ class Facet {
   virtual std::optional<base::Json> command(std::string_view /*cmd*/, const base::Json& /*request*/) {
     return std::nullopt;
   }
+
+ protected:
+  // The desktop this facet belongs to. Set before load(); load() and restore() run while the
+  // desktop is being created, so they use this rather than Desktop::instance().
+  Desktop& desktop() const { return *desktop_; }
+
+ private:
+  friend class Desktop;
+  Desktop* desktop_ = nullptr;
 };
 
 class Desktop {
@@ -88,6 +97,7 @@ class Desktop {
 
  private:
   Desktop();
+  void start();
   Facet& facetByType(std::type_index type);
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -1,0 +1,226 @@
+#include "platform/sim/desktop.h"
+
+#include <sys/ioctl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <charconv>
+#include "platform/sim/control_channel.h"
+#include "platform/sim/scheduler.h"
+#include "platform/sim/state_file.h"
+
+namespace platform::sim {
+namespace {
+
+struct Registration {
+  std::type_index type;
+  FacetFactory factory;
+};
+
+std::vector<Registration>& registry() {
+  static std::vector<Registration>* list = new std::vector<Registration>();
+  return *list;
+}
+
+[[noreturn]] void failStart(const std::string& why) {
+  // The scenario is the test's own input; a broken one must stop the run loudly.
+  std::fprintf(stderr, "simulated desktop: %s\n", why.c_str());
+  std::exit(70);
+}
+
+base::Json readScenario() {
+  const char* path = std::getenv("SIMDESK_SCENARIO");
+  if (path == nullptr || *path == '\0') return base::Json::object();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) failStart(std::string("cannot read the scenario ") + path);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto doc = base::parseJsonObject(text.str());
+  if (!doc) failStart(std::string("the scenario is not a JSON object: ") + path);
+  return *doc;
+}
+
+// Unread bytes waiting on standard input (0 for anything that cannot tell).
+int unreadStdinBytes() {
+  int pending = 0;
+  if (::ioctl(0, FIONREAD, &pending) != 0) return 0;
+  return pending;
+}
+
+}  // namespace
+
+bool registerFacet(std::type_index type, FacetFactory factory) {
+  registry().push_back(Registration{type, std::move(factory)});
+  return true;
+}
+
+struct Desktop::Impl {
+  std::vector<std::unique_ptr<Facet>> facets;
+  std::map<std::type_index, Facet*> byType;
+  std::map<std::string, Facet*, std::less<>> byName;
+  mutable std::mutex logMutex;
+  std::vector<base::Json> log;
+  std::unique_ptr<StateFile> state;
+  std::unique_ptr<ControlChannel> channel;
+};
+
+Desktop& Desktop::instance() {
+  // Created once and never destroyed: threads of the process may use it until exit.
+  static Desktop* desktop = [] {
+    auto* created = new Desktop();
+    created->start();
+    return created;
+  }();
+  return *desktop;
+}
+
+Desktop::Desktop() : impl_(std::make_unique<Impl>()) {}
+Desktop::~Desktop() = default;
+
+void Desktop::start() {
+  scenario_ = readScenario();
+  for (const auto& reg : registry()) {
+    auto facet = reg.factory();
+    facet->desktop_ = this;
+    impl_->byName.emplace(std::string(facet->name()), facet.get());
+    impl_->byType.emplace(reg.type, facet.get());
+    impl_->facets.push_back(std::move(facet));
+  }
+  {
+    auto guard = lock();
+    for (auto& facet : impl_->facets) {
+      const std::string name(facet->name());
+      if (!scenario_.contains(name)) scenario_[name] = facet->defaultScenario();
+    }
+    for (auto& facet : impl_->facets) facet->load(scenario_[std::string(facet->name())]);
+  }
+  if (const char* path = std::getenv("SIMDESK_STATE"); path != nullptr && *path != '\0') {
+    impl_->state = std::make_unique<StateFile>(path);
+    refreshFromState();
+  }
+  if (const char* fdText = std::getenv("SIMDESK_CONTROL_FD"); fdText != nullptr && *fdText != '\0') {
+    const std::string_view text(fdText);
+    int fd = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fd);
+    if (error != std::errc() || end != text.data() + text.size() || fd < 0) {
+      failStart("SIMDESK_CONTROL_FD is not a descriptor number");
+    }
+    impl_->channel = std::make_unique<ControlChannel>(fd, [this](const base::Json& r) { return control(r); });
+  }
+}
+
+Facet& Desktop::facetByType(std::type_index type) {
+  auto it = impl_->byType.find(type);
+  if (it == impl_->byType.end()) failStart(std::string("facet not registered: ") + type.name());
+  return *it->second;
+}
+
+Facet* Desktop::facetByName(std::string_view name) {
+  auto it = impl_->byName.find(name);
+  return it == impl_->byName.end() ? nullptr : it->second;
+}
+
+void Desktop::log(std::string_view kind, base::Json details) {
+  if (!details.is_object()) details = base::Json{{"value", std::move(details)}};
+  details["log"] = std::string(kind);
+  {
+    std::lock_guard guard(impl_->logMutex);
+    impl_->log.push_back(details);
+  }
+  if (impl_->channel) impl_->channel->send(details);
+}
+
+std::vector<base::Json> Desktop::logEntries() const {
+  std::lock_guard guard(impl_->logMutex);
+  return impl_->log;
+}
+
+void Desktop::persist() {
+  if (!impl_->state) return;
+  auto guard = lock();
+  impl_->state->update([&](base::Json& doc) {
+    for (auto& facet : impl_->facets) {
+      base::Json section = facet->save();
+      if (!section.is_null()) doc[std::string(facet->name())] = std::move(section);
+    }
+  });
+}
+
+void Desktop::refreshFromState() {
+  if (!impl_->state) return;
+  const base::Json doc = impl_->state->read();
+  auto guard = lock();
+  for (auto& facet : impl_->facets) {
+    const std::string name(facet->name());
+    if (doc.contains(name)) facet->restore(doc[name]);
+  }
+}
+
+base::Json Desktop::control(const base::Json& request) {
+  auto fail = [](std::string why) { return base::Json{{"ok", false}, {"error", std::move(why)}}; };
+  const auto cmd = request.contains("cmd") ? base::jsonString(request["cmd"]) : std::nullopt;
+  if (!cmd) return fail("missing \"cmd\"");
+  auto& scheduler = Scheduler::instance();
+  const auto settleLimit = std::chrono::milliseconds(10000);
+
+  if (*cmd == "sync") {
+    const auto giveUp = std::chrono::steady_clock::now() + settleLimit;
+    while (unreadStdinBytes() > 0) {
+      if (std::chrono::steady_clock::now() > giveUp) return fail("standard input was not consumed");
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!scheduler.waitIdle(settleLimit)) return fail("the process did not become idle");
+    return {{"ok", true}};
+  }
+  if (*cmd == "advance") {
+    const auto secondsValue = request.contains("seconds") ? base::jsonNumber(request["seconds"]) : std::nullopt;
+    if (!secondsValue || *secondsValue < 0) return fail("\"seconds\" must be a number >= 0");
+    if (!scheduler.isVirtual()) return fail("the clock is not virtual");
+    const bool settled = scheduler.advance(platform::seconds(*secondsValue), settleLimit);
+    return {{"ok", true}, {"settled", settled}};
+  }
+  if (*cmd == "dump") {
+    base::Json world = base::Json::object();
+    const auto only = request.contains("facet") ? base::jsonString(request["facet"]) : std::nullopt;
+    {
+      auto guard = lock();
+      for (auto& facet : impl_->facets) {
+        if (only && *only != facet->name()) continue;
+        base::Json d = facet->dump();
+        if (!d.is_null()) world[std::string(facet->name())] = std::move(d);
+      }
+    }
+    base::Json log = base::Json::array();
+    for (auto& entry : logEntries()) log.push_back(std::move(entry));
+    return {{"ok", true}, {"world", std::move(world)}, {"log", std::move(log)}};
+  }
+
+  // Everything else belongs to a facet: the one named, or the first that claims the command.
+  std::optional<base::Json> answer;
+  if (request.contains("facet")) {
+    const auto name = base::jsonString(request["facet"]);
+    Facet* facet = name ? facetByName(*name) : nullptr;
+    if (!facet) return fail("no such facet");
+    answer = facet->command(*cmd, request);
+    if (!answer) return fail("the facet does not take \"" + *cmd + "\"");
+  } else {
+    for (auto& facet : impl_->facets) {
+      answer = facet->command(*cmd, request);
+      if (answer) break;
+    }
+    if (!answer) return fail("unknown command \"" + *cmd + "\"");
+  }
+  if (!answer->is_object()) answer = base::Json{{"value", *answer}};
+  if (answer->contains("error")) {
+    (*answer)["ok"] = false;
+  } else {
+    (*answer)["ok"] = true;
+  }
+  return *answer;
+}
+
+}  // namespace platform::sim

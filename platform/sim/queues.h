@@ -1,0 +1,47 @@
+#pragma once
+// The queue implementations behind platform/runloop.h.
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "platform/runloop.h"
+#include "platform/sim/scheduler.h"
+
+namespace platform::sim {
+
+// Every queue of this process derives from QueueImpl, so delayed blocks and timers can hold a
+// poster that outlives the queue safely.
+class QueueImpl : public Queue {
+ public:
+  virtual Poster poster() = 0;
+  void asyncAfter(Duration delay, Block block) override;
+  void sync(Block block) override;
+};
+
+QueueImpl& implOf(Queue& queue);
+
+// Runs one block with the bookkeeping every queue shares: the idle count, and a crash rather
+// than an exception escaping the worker thread.
+void runBlock(Block& block);
+
+// The main queue's storage; drained by runMain / runMainFor on the main thread.
+class MainQueueCore {
+ public:
+  void push(Block block);
+  // Waits for a block until `deadline`, or for stop; returns an empty block when none came.
+  Block pop(MonoTime deadline, bool& stopRequested);
+  void requestStop();
+  bool takeStop();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<Block> blocks_;
+  bool stop_ = false;
+};
+
+MainQueueCore& mainQueueCore();
+
+}  // namespace platform::sim

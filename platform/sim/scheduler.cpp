@@ -1,0 +1,224 @@
+#include "platform/sim/scheduler.h"
+
+#include <algorithm>
+
+namespace platform::sim {
+namespace {
+thread_local bool tInsideBlock = false;
+}
+
+bool insideQueueBlock() { return tInsideBlock; }
+void setInsideQueueBlock(bool inside) { tInsideBlock = inside; }
+
+Scheduler& Scheduler::instance() {
+  // Never destroyed: worker threads may still consult it while the process exits.
+  static Scheduler* scheduler = new Scheduler();
+  return *scheduler;
+}
+
+Scheduler::Scheduler() : timerThread_([this] { timerThreadMain(); }) { timerThread_.detach(); }
+
+MonoTime Scheduler::now() {
+  std::lock_guard lock(mutex_);
+  return virtual_ ? virtualNow_ : std::chrono::steady_clock::now();
+}
+
+WallTime Scheduler::wallNow() {
+  std::lock_guard lock(mutex_);
+  if (!virtual_) return std::chrono::system_clock::now();
+  return virtualWallStart_ +
+         std::chrono::duration_cast<std::chrono::system_clock::duration>(virtualNow_ - virtualMonoStart_);
+}
+
+bool Scheduler::isVirtual() {
+  std::lock_guard lock(mutex_);
+  return virtual_;
+}
+
+void Scheduler::useVirtualClock(WallTime start, bool autoAdvance) {
+  std::lock_guard lock(mutex_);
+  if (!virtual_) {
+    virtual_ = true;
+    virtualNow_ = std::chrono::steady_clock::now();
+    virtualMonoStart_ = virtualNow_;
+  }
+  virtualWallStart_ = start;
+  autoAdvance_ = autoAdvance;
+  changed_.notify_all();
+}
+
+std::uint64_t Scheduler::schedule(MonoTime deadline, Poster poster, Block block) {
+  std::lock_guard lock(mutex_);
+  const auto id = nextId_++;
+  entries_.emplace(id, std::make_pair(deadline, Entry{std::move(poster), std::move(block)}));
+  deadlines_.emplace(deadline, id);
+  changed_.notify_all();
+  return id;
+}
+
+void Scheduler::cancel(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  auto it = entries_.find(id);
+  if (it == entries_.end()) return;
+  auto range = deadlines_.equal_range(it->second.first);
+  for (auto d = range.first; d != range.second; ++d) {
+    if (d->second == id) {
+      deadlines_.erase(d);
+      break;
+    }
+  }
+  entries_.erase(it);
+}
+
+MonoTime Scheduler::nextTimerDeadline() {
+  std::lock_guard lock(mutex_);
+  return deadlines_.empty() ? MonoTime::max() : deadlines_.begin()->first;
+}
+
+int Scheduler::fireDueLocked(std::unique_lock<std::mutex>& lock) {
+  const MonoTime current = virtual_ ? virtualNow_ : std::chrono::steady_clock::now();
+  std::vector<Entry> due;
+  while (!deadlines_.empty() && deadlines_.begin()->first <= current) {
+    const auto id = deadlines_.begin()->second;
+    deadlines_.erase(deadlines_.begin());
+    auto it = entries_.find(id);
+    if (it == entries_.end()) continue;
+    due.push_back(std::move(it->second.second));
+    entries_.erase(it);
+  }
+  if (due.empty()) return 0;
+  inFlight_ += static_cast<int>(due.size());
+  lock.unlock();
+  for (auto& entry : due) entry.poster(std::move(entry.block));
+  lock.lock();
+  inFlight_ -= static_cast<int>(due.size());
+  changed_.notify_all();
+  return static_cast<int>(due.size());
+}
+
+void Scheduler::timerThreadMain() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (!virtual_) {
+      fireDueLocked(lock);
+      if (virtual_) continue;
+      if (deadlines_.empty()) {
+        changed_.wait(lock);
+      } else {
+        changed_.wait_until(lock, deadlines_.begin()->first);
+      }
+    } else {
+      // Virtual time moves only under advance or auto-advance, which fire what falls due.
+      fireDueLocked(lock);
+      changed_.wait(lock);
+    }
+  }
+}
+
+void Scheduler::moveVirtualTo(MonoTime t, std::unique_lock<std::mutex>& lock) {
+  // Step through the timer deadlines on the way, so timers fire in order at their own time.
+  while (!deadlines_.empty() && deadlines_.begin()->first <= t) {
+    virtualNow_ = std::max(virtualNow_, deadlines_.begin()->first);
+    fireDueLocked(lock);
+  }
+  virtualNow_ = std::max(virtualNow_, t);
+  changed_.notify_all();
+}
+
+bool Scheduler::autoAdvanceTo(MonoTime t) {
+  std::unique_lock lock(mutex_);
+  if (!virtual_ || !autoAdvance_) return false;
+  moveVirtualTo(t, lock);
+  return true;
+}
+
+void Scheduler::sleepUntil(MonoTime deadline) {
+  std::unique_lock lock(mutex_);
+  if (!virtual_) {
+    lock.unlock();
+    std::this_thread::sleep_until(deadline);
+    return;
+  }
+  auto it = sleepers_.insert(deadline);
+  const bool inBlock = insideQueueBlock();
+  if (inBlock) ++waitingInBlocks_;
+  changed_.notify_all();
+  if (autoAdvance_) moveVirtualTo(deadline, lock);
+  changed_.wait(lock, [&] { return virtualNow_ >= deadline; });
+  sleepers_.erase(it);
+  if (inBlock) --waitingInBlocks_;
+  changed_.notify_all();
+}
+
+std::multiset<MonoTime>::iterator Scheduler::addSleeper(MonoTime deadline) {
+  std::lock_guard lock(mutex_);
+  auto it = sleepers_.insert(deadline);
+  changed_.notify_all();
+  return it;
+}
+
+void Scheduler::removeSleeper(std::multiset<MonoTime>::iterator it) {
+  std::lock_guard lock(mutex_);
+  sleepers_.erase(it);
+  changed_.notify_all();
+}
+
+void Scheduler::blockPosted() {
+  std::lock_guard lock(mutex_);
+  ++outstanding_;
+}
+
+void Scheduler::blockFinished() {
+  std::lock_guard lock(mutex_);
+  --outstanding_;
+  changed_.notify_all();
+}
+
+bool Scheduler::isIdle() {
+  std::lock_guard lock(mutex_);
+  const MonoTime current = virtual_ ? virtualNow_ : std::chrono::steady_clock::now();
+  const bool timerDue = !deadlines_.empty() && deadlines_.begin()->first <= current;
+  return inFlight_ == 0 && outstanding_ <= waitingInBlocks_ && !timerDue;
+}
+
+bool Scheduler::waitIdle(std::chrono::milliseconds limit) {
+  // A block can be between two hand-offs (read from a descriptor, about to be posted) for a
+  // moment, so idleness must hold over a few checks in a row.
+  const auto giveUp = std::chrono::steady_clock::now() + limit;
+  int quiet = 0;
+  while (quiet < 3) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    quiet = isIdle() ? quiet + 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+bool Scheduler::advance(Duration d, std::chrono::milliseconds settleLimit) {
+  std::unique_lock lock(mutex_);
+  if (!virtual_) return false;
+  const MonoTime target = virtualNow_ + d;
+  bool settled = true;
+  int roundsAtOneInstant = 0;
+  for (;;) {
+    fireDueLocked(lock);
+    changed_.notify_all();
+    lock.unlock();
+    settled = waitIdle(settleLimit) && settled;
+    lock.lock();
+    // What just ran may have scheduled more for this same instant; a timer that keeps doing
+    // so must not hold the clock forever.
+    const bool dueNow = !deadlines_.empty() && deadlines_.begin()->first <= virtualNow_;
+    if (dueNow && ++roundsAtOneInstant < 1000) continue;
+    roundsAtOneInstant = 0;
+    if (virtualNow_ >= target) break;
+    MonoTime next = target;
+    if (auto t = deadlines_.upper_bound(virtualNow_); t != deadlines_.end()) next = std::min(next, t->first);
+    if (auto s = sleepers_.upper_bound(virtualNow_); s != sleepers_.end()) next = std::min(next, *s);
+    virtualNow_ = next;
+  }
+  changed_.notify_all();
+  return settled;
+}
+
+}  // namespace platform::sim

@@ -1,0 +1,96 @@
+#pragma once
+// The process's clock and everything that waits on it: delayed blocks, timers and sleeping
+// threads. Under the virtual clock nothing moves until `advance` (or, with auto-advance, a
+// thread that waits on the clock) moves it; the scheduler also knows when the process is idle,
+// which `sync` and `advance` need.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/runloop.h"
+
+namespace platform::sim {
+
+// Where a due block goes: posts it to its queue (which may be gone by then).
+using Poster = std::function<void(Block)>;
+
+class Scheduler {
+ public:
+  static Scheduler& instance();
+
+  MonoTime now();
+  WallTime wallNow();
+  bool isVirtual();
+  // Switches to the virtual clock starting at `start`. With autoAdvance a thread that waits
+  // on the clock moves it to its own deadline instead of waiting for `advance`.
+  void useVirtualClock(WallTime start, bool autoAdvance);
+
+  std::uint64_t schedule(MonoTime deadline, Poster poster, Block block);
+  void cancel(std::uint64_t id);
+
+  // Blocks the calling thread until the clock reaches `deadline`.
+  void sleepUntil(MonoTime deadline);
+  // For waits that also wake on other things (the main run loop): announce the deadline so
+  // that `advance` stops there, and withdraw it afterwards.
+  std::multiset<MonoTime>::iterator addSleeper(MonoTime deadline);
+  void removeSleeper(std::multiset<MonoTime>::iterator it);
+  // With auto-advance on, moves the clock to `t` at once (firing what falls due on the way).
+  // Returns false when auto-advance is off.
+  bool autoAdvanceTo(MonoTime t);
+  // The earliest pending timer deadline, or MonoTime::max().
+  MonoTime nextTimerDeadline();
+
+  // Virtual clock only: moves time forward by `d`, firing timers and waking sleepers in order,
+  // letting the process settle after each step. Returns false when the process did not settle
+  // within `settleLimit` of real time at some step.
+  bool advance(Duration d, std::chrono::milliseconds settleLimit);
+
+  // Idle bookkeeping: blocks posted and not finished, and how many of those wait on the clock.
+  void blockPosted();
+  void blockFinished();
+  bool isIdle();
+  // Waits (real time) until the process is idle for a few consecutive checks.
+  bool waitIdle(std::chrono::milliseconds limit);
+
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+ private:
+  Scheduler();
+  struct Entry {
+    Poster poster;
+    Block block;
+  };
+  void timerThreadMain();
+  // With mutex_ held: posts every entry due at now_ and returns how many.
+  int fireDueLocked(std::unique_lock<std::mutex>& lock);
+  void moveVirtualTo(MonoTime t, std::unique_lock<std::mutex>& lock);
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool virtual_ = false;
+  bool autoAdvance_ = false;
+  MonoTime virtualNow_{};
+  WallTime virtualWallStart_{};
+  MonoTime virtualMonoStart_{};
+  std::uint64_t nextId_ = 1;
+  std::multimap<MonoTime, std::uint64_t> deadlines_;
+  std::map<std::uint64_t, std::pair<MonoTime, Entry>> entries_;
+  std::multiset<MonoTime> sleepers_;
+  int outstanding_ = 0;
+  int waitingInBlocks_ = 0;
+  int inFlight_ = 0;  // due entries taken off the list and not yet posted
+  std::thread timerThread_;
+};
+
+// True on a thread while it runs a queue block (so a clock wait there counts as idle).
+bool insideQueueBlock();
+void setInsideQueueBlock(bool inside);
+
+}  // namespace platform::sim
