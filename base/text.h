@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -34,5 +35,19 @@ std::optional<std::string> utf16ToUtf8(std::u16string_view text);
 // As utf16ToUtf8, but an unpaired surrogate becomes U+FFFD, so that text cut at arbitrary
 // UTF-16 offsets can always be written out.
 std::string utf16ToUtf8Lossy(std::u16string_view text);
+
+// ---- User-perceived characters ----------------------------------------------------------
+// Extended grapheme clusters as Unicode defines them: a letter with its combining marks, a flag,
+// an emoji with modifiers or joined by ZWJ, and CR LF each count as one. Ill-formed UTF-8
+// sequences count as one replacement character each.
+
+std::size_t graphemeCount(std::string_view text);
+
+// The longest prefix of at most `count` clusters; the whole text when it has fewer.
+std::string_view graphemePrefix(std::string_view text, std::size_t count);
+
+// The clusters in order, each a view into `text`, at most `limit` of them.
+std::vector<std::string_view> graphemeClusters(std::string_view text,
+                                               std::size_t limit = static_cast<std::size_t>(-1));
 
 }  // namespace base

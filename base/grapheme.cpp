@@ -1,0 +1,76 @@
+// Grapheme cluster boundaries come from ICU, whose rules follow the current Unicode version;
+// the text is read as UTF-8 in place rather than copied to UTF-16.
+#include <memory>
+
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
+#include "base/text.h"
+
+namespace base {
+namespace {
+
+struct TextCloser {
+  void operator()(UText* t) const { utext_close(t); }
+};
+struct BreakCloser {
+  void operator()(UBreakIterator* b) const { ubrk_close(b); }
+};
+
+// Calls onBoundary(end) for the end byte offset of each cluster until it returns false.
+// Without ICU data every boundary is unknown, so the text counts as a single cluster.
+template <class F>
+void forEachClusterEnd(std::string_view text, F onBoundary) {
+  if (text.empty()) return;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UText, TextCloser> utext(
+      utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status));
+  std::unique_ptr<UBreakIterator, BreakCloser> breaks(
+      ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
+  if (U_SUCCESS(status)) ubrk_setUText(breaks.get(), utext.get(), &status);
+  if (U_FAILURE(status)) {
+    onBoundary(text.size());
+    return;
+  }
+  ubrk_first(breaks.get());
+  for (std::int32_t end = ubrk_next(breaks.get()); end != UBRK_DONE; end = ubrk_next(breaks.get())) {
+    // With a UTF-8 UText, ICU's indexes are byte offsets.
+    if (!onBoundary(static_cast<std::size_t>(end))) return;
+  }
+}
+
+}  // namespace
+
+std::size_t graphemeCount(std::string_view text) {
+  std::size_t count = 0;
+  forEachClusterEnd(text, [&](std::size_t) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+std::string_view graphemePrefix(std::string_view text, std::size_t count) {
+  std::size_t prefixEnd = 0;
+  std::size_t taken = 0;
+  if (count == 0) return text.substr(0, 0);
+  forEachClusterEnd(text, [&](std::size_t end) {
+    prefixEnd = end;
+    return ++taken < count;
+  });
+  return text.substr(0, prefixEnd);
+}
+
+std::vector<std::string_view> graphemeClusters(std::string_view text, std::size_t limit) {
+  std::vector<std::string_view> clusters;
+  if (limit == 0) return clusters;
+  std::size_t start = 0;
+  forEachClusterEnd(text, [&](std::size_t end) {
+    clusters.push_back(text.substr(start, end - start));
+    start = end;
+    return clusters.size() < limit;
+  });
+  return clusters;
+}
+
+}  // namespace base
