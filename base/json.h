@@ -190,6 +190,8 @@ class FieldReader {
   explicit FieldReader(const Json& value) : value_(value) {
     if (!value.is_object()) fail("expected an object");
   }
+  // The reader keeps a reference, so a temporary would dangle after the first statement.
+  explicit FieldReader(Json&&) = delete;
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
