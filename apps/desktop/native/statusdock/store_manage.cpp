@@ -1,0 +1,82 @@
+// Source order and visibility on the manage page. The host owns these settings: the store sends
+// patches and shows a local draft of the order until the host's next view confirms it.
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
+#include "apps/desktop/native/statusdock/store.h"
+
+namespace statusdock {
+
+std::vector<MBManageRow> MenubarStore::manageRows() const {
+  if (!view_) return {};
+  if (!draftOrder_) return view_->manage;
+  // Ids are meant to be unique; should the host repeat one, its first row stands for it.
+  std::unordered_map<std::string, const MBManageRow*> byId;
+  for (const auto& row : view_->manage) byId.emplace(row.id, &row);
+  std::vector<MBManageRow> rows;
+  for (const auto& id : *draftOrder_) {
+    if (auto it = byId.find(id); it != byId.end()) rows.push_back(*it->second);
+  }
+  return rows;
+}
+
+void MenubarStore::move(const std::string& draggedId, const std::string& targetId) {
+  std::vector<std::string> ids;
+  for (const auto& row : manageRows()) ids.push_back(row.id);
+  const auto from = std::find(ids.begin(), ids.end(), draggedId);
+  const auto to = std::find(ids.begin(), ids.end(), targetId);
+  if (from == ids.end() || to == ids.end() || from == to) return;
+  const auto target = to - ids.begin();
+  ids.erase(from);
+  // The dragged row takes the target's former index: after it when dragged down, before it
+  // when dragged up.
+  ids.insert(ids.begin() + target, draggedId);
+  setDraftOrder(std::move(ids), Motion::reorder);
+}
+
+void MenubarStore::moveBy(const std::string& id, int offset) {
+  std::vector<std::string> ids;
+  for (const auto& row : manageRows()) ids.push_back(row.id);
+  const auto found = std::find(ids.begin(), ids.end(), id);
+  if (found == ids.end()) return;
+  const auto i = found - ids.begin();
+  const auto j = i + offset;
+  if (j < 0 || j >= static_cast<std::ptrdiff_t>(ids.size())) return;
+  std::swap(ids[static_cast<std::size_t>(i)], ids[static_cast<std::size_t>(j)]);
+  setDraftOrder(std::move(ids), Motion::reorder);
+  commitOrder();
+}
+
+void MenubarStore::commitOrder() {
+  if (!draftOrder_) return;
+  bridge_.emitSettings(base::Json{{"order", *draftOrder_}});
+}
+
+void MenubarStore::toggleHidden(const MBManageRow& row) {
+  if (!view_) return;
+  // Computed from the host's settings, not from earlier unanswered patches.
+  std::set<std::string> hidden(view_->settings.hidden.begin(), view_->settings.hidden.end());
+  std::set<std::string> shown(view_->settings.shown.begin(), view_->settings.shown.end());
+  if (row.hidden) {
+    hidden.erase(row.id);
+    shown.insert(row.id);
+  } else {
+    const auto visible = std::count_if(view_->manage.begin(), view_->manage.end(),
+                                       [](const MBManageRow& r) { return !r.hidden; });
+    if (visible < 2) {
+      // The last visible source cannot be hidden; the row shakes instead.
+      publish(shakeId_, std::optional<std::string>(row.id), StoreProperty::shakeId);
+      later(kShakeDuration, [](MenubarStore& store) {
+        store.publish(store.shakeId_, std::optional<std::string>(), StoreProperty::shakeId);
+      });
+      return;
+    }
+    hidden.insert(row.id);
+    shown.erase(row.id);
+  }
+  bridge_.emitSettings(base::Json{{"hidden", std::vector<std::string>(hidden.begin(), hidden.end())},
+                                  {"shown", std::vector<std::string>(shown.begin(), shown.end())}});
+}
+
+}  // namespace statusdock
