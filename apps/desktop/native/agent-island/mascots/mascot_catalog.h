@@ -1,0 +1,24 @@
+#pragma once
+// The mascot skins the island knows, and the skin it falls back to.
+
+#include <array>
+#include <string_view>
+
+namespace notchbar {
+
+inline constexpr std::string_view defaultAgentIslandMascotSkin = "wimbly";
+
+struct AgentIslandMascotCatalog {
+  static constexpr std::array<std::string_view, 10> skins{
+      "tavik", "quillorn", "wimbly", "movelo", "yuke", "lumigrove", "perol", "dovim", "gavrin", "selvo"};
+
+  // Exact match, letter case included.
+  static constexpr bool contains(std::string_view skin) {
+    for (auto known : skins) {
+      if (known == skin) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace notchbar
