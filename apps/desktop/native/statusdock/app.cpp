@@ -1,0 +1,97 @@
+#include "apps/desktop/native/statusdock/app.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "apps/desktop/native/statusdock/bridge.h"
+#include "apps/desktop/native/statusdock/fmt.h"
+#include "apps/desktop/native/statusdock/host_protocol.h"
+#include "apps/desktop/native/statusdock/records.h"
+#include "apps/desktop/native/statusdock/status_controller.h"
+#include "apps/desktop/native/statusdock/stdin_reader.h"
+#include "apps/desktop/native/statusdock/store.h"
+#include "platform/clock.h"
+#include "platform/runloop.h"
+
+namespace statusdock {
+namespace {
+
+class MainQueueScheduler final : public Scheduler {
+ public:
+  void after(double seconds, std::function<void()> block) override {
+    platform::mainQueue().asyncAfter(platform::seconds(seconds), std::move(block));
+  }
+};
+
+Date now() { return std::chrono::time_point_cast<std::chrono::milliseconds>(platform::wallNow()); }
+
+void terminate() {
+  platform::mainQueue().async([] { platform::stopMain(); });
+}
+
+// The preview's view: read and applied, or the reason on stderr and the program ended.
+// TODO(panel): options, the pinned panel on the chosen page and the snapshot come with the
+// panel window.
+void startPreview(const std::string& path, MenubarStore& store, Bridge::Sink& err) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  if (file) bytes << file.rdbuf();
+  if (!file || file.bad()) {
+    err("menubar: preview file missing\n");
+    terminate();
+    return;
+  }
+  std::string error;
+  auto view = decodeView(bytes.str(), error);
+  if (!view) {
+    err("menubar: preview decode failed: " + error + "\n");
+    terminate();
+    return;
+  }
+  store.apply(std::move(*view));
+}
+
+}  // namespace
+
+int runStatusdock(const std::vector<std::string>& args) {
+  Bridge::Sink err = fdSink(2);
+  Bridge bridge(fdSink(1), err);
+  MainQueueScheduler scheduler;
+  Fmt fmt(now);
+  MenubarStore store(bridge, scheduler, fmt);
+  StatusController controller(store, bridge, scheduler);
+  std::unique_ptr<StdinReader> reader;
+
+  if (auto path = previewPath(args)) {
+    startPreview(*path, store, err);
+  } else {
+    // Everything but decode errors is carried out on the main thread, in line order.
+    auto onEffect = [&](LineEffect effect) {
+      switch (effect.kind) {
+        case LineEffect::Kind::none:
+          return;
+        case LineEffect::Kind::error:
+          bridge.emit(base::Json{{"type", "error"}, {"message", effect.errorMessage}});
+          return;
+        case LineEffect::Kind::update:
+          platform::mainQueue().async(
+              [&store, view = std::move(*effect.view)]() mutable { store.apply(std::move(view)); });
+          return;
+        case LineEffect::Kind::open:
+          platform::mainQueue().async([&controller] { controller.open(); });
+          return;
+        case LineEffect::Kind::shutdown:
+          terminate();
+          return;
+      }
+    };
+    reader = std::make_unique<StdinReader>(0, kMaxLineBytes, onEffect, terminate);
+    bridge.emit(base::Json{{"type", "ready"}});
+  }
+
+  platform::runMain();
+  reader.reset();  // before the state its handlers reach goes away
+  return 0;
+}
+
+}  // namespace statusdock
