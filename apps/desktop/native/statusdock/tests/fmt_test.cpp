@@ -77,6 +77,10 @@ TEST(Grouped, UsesEnUsSeparatorsAndNoFraction) {
   EXPECT_EQ(Fmt::grouped(1234567), "1,234,567");
   EXPECT_EQ(Fmt::grouped(999), "999");
   EXPECT_EQ(Fmt::grouped(-1234), "-1,234");
+  // The number formatter's own rounding (half to even), unlike the half-away rounding of the
+  // callers that round first.
+  EXPECT_EQ(Fmt::grouped(2.5), "2");
+  EXPECT_EQ(Fmt::grouped(3.5), "4");
 }
 
 TEST(Template, ReplacesEveryOccurrenceAndKeepsUnknownPlaceholders) {
