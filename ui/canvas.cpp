@@ -1,0 +1,78 @@
+#include "ui/canvas.h"
+
+#include "ui/node.h"
+
+namespace ui {
+namespace {
+
+class CanvasNode final : public Node {
+ public:
+  explicit CanvasNode(std::function<void(CanvasContext&)> draw) : draw_(std::move(draw)) {}
+  const char* kind() const override { return "canvas"; }
+  Size sizeThatFits(const Proposal& p, const LayoutScope&) const override { return p.replacingUnspecified({10, 10}); }
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    CairoSave save(dc.cr);
+    cairo_translate(dc.cr, self.frame.x, self.frame.y);
+    CanvasContext context(dc.cr, self.frame.size(), self.env->appearance);
+    draw_(context);
+  }
+  bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }
+
+ private:
+  std::function<void(CanvasContext&)> draw_;
+};
+
+}  // namespace
+
+void CanvasContext::paintCurrentPath(const Paint& paint, std::optional<Rect> paintFrame, bool strokeIt) {
+  setPaint(cr_, paint, paintFrame.value_or(Rect{0, 0, size_.width, size_.height}), appearance_);
+  if (opacity_ >= 1) {
+    strokeIt ? cairo_stroke(cr_) : cairo_fill(cr_);
+    return;
+  }
+  // Partial opacity: draw into a group so overlapping parts of one path are not doubled.
+  cairo_path_t* path = cairo_copy_path(cr_);
+  cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr_));
+  cairo_push_group(cr_);
+  cairo_new_path(cr_);
+  cairo_append_path(cr_, path);
+  cairo_set_source(cr_, source);
+  strokeIt ? cairo_stroke(cr_) : cairo_fill(cr_);
+  cairo_pop_group_to_source(cr_);
+  cairo_paint_with_alpha(cr_, opacity_);
+  cairo_pattern_destroy(source);
+  cairo_path_destroy(path);
+}
+
+void CanvasContext::fill(const Path& path, const Paint& paint, FillRule rule, std::optional<Rect> paintFrame) {
+  appendPath(cr_, path);
+  cairo_set_fill_rule(cr_, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  paintCurrentPath(paint, paintFrame, false);
+}
+
+void CanvasContext::stroke(const Path& path, const Paint& paint, const StrokeStyle& style,
+                           std::optional<Rect> paintFrame) {
+  appendPath(cr_, path);
+  applyStrokeStyle(cr_, style);
+  paintCurrentPath(paint, paintFrame, true);
+}
+
+void CanvasContext::setBlendMode(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::normal: cairo_set_operator(cr_, CAIRO_OPERATOR_OVER); break;
+    case BlendMode::multiply: cairo_set_operator(cr_, CAIRO_OPERATOR_MULTIPLY); break;
+    case BlendMode::screen: cairo_set_operator(cr_, CAIRO_OPERATOR_SCREEN); break;
+    case BlendMode::plusLighter: cairo_set_operator(cr_, CAIRO_OPERATOR_ADD); break;
+    case BlendMode::destinationOut: cairo_set_operator(cr_, CAIRO_OPERATOR_DEST_OUT); break;
+    case BlendMode::clear: cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR); break;
+  }
+}
+
+void CanvasContext::clip(const Path& path) {
+  appendPath(cr_, path);
+  cairo_clip(cr_);
+}
+
+View canvas(std::function<void(CanvasContext&)> draw) { return View(std::make_shared<CanvasNode>(std::move(draw))); }
+
+}  // namespace ui

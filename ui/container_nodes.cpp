@@ -1,0 +1,193 @@
+// Containers that choose, arrange or build their content from the space they get.
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/node.h"
+
+namespace ui {
+namespace {
+
+class FitsOrFallbackNode final : public Node {
+ public:
+  explicit FitsOrFallbackNode(std::vector<View> candidates) : candidates_(std::move(candidates)) {}
+  const char* kind() const override { return "fitsOrFallback"; }
+
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
+    if (candidates_.empty()) return {};
+    return measure(candidates_[choose(p, scope)], p, scope);
+  }
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    if (candidates_.empty()) return;
+    const std::size_t i = choose(Proposal::of(self.frame.size()), scope);
+    self.data = i;
+    placeChild(self, candidates_[i], self.frame, scope);
+  }
+  void describe(const RenderNode& self, base::OrderedJson& out) const override {
+    if (self.data.has_value()) out["chosen"] = std::any_cast<std::size_t>(self.data);
+  }
+
+ private:
+  std::size_t choose(const Proposal& p, const LayoutScope& scope) const {
+    for (std::size_t i = 0; i + 1 < candidates_.size(); ++i) {
+      if (!p.width) return i;
+      const Size ideal = measure(candidates_[i], {std::nullopt, p.height}, scope);
+      if (ideal.width <= *p.width + 0.001) return i;
+    }
+    return candidates_.size() - 1;
+  }
+  std::vector<View> candidates_;
+};
+
+class GridNode final : public Node {
+ public:
+  GridNode(std::vector<View> cells, double hSpacing, double vSpacing, Alignment alignment, int columns)
+      : cells_(std::move(cells)), hSpacing_(hSpacing), vSpacing_(vSpacing), alignment_(std::move(alignment)),
+        columns_(std::max(1, columns)) {}
+  const char* kind() const override { return "grid"; }
+
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope).size; }
+
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    const Plan plan = this->plan(Proposal::of(self.frame.size()), scope);
+    const LayoutScope inner = scope.inStack(std::nullopt);
+    double y = self.frame.y;
+    for (std::size_t row = 0; row < plan.rowHeights.size(); ++row) {
+      for (std::size_t col = 0; col < static_cast<std::size_t>(columns_); ++col) {
+        const std::size_t i = row * static_cast<std::size_t>(columns_) + col;
+        if (i >= cells_.size()) break;
+        const Rect cell{self.frame.x + static_cast<double>(col) * (plan.columnWidth + hSpacing_), y,
+                        plan.columnWidth, plan.rowHeights[row]};
+        const Point o = alignedOrigin(cells_[i], plan.sizes[i], cell, alignment_, inner);
+        placeChild(self, cells_[i], {o.x, o.y, plan.sizes[i].width, plan.sizes[i].height}, inner);
+      }
+      y += plan.rowHeights[row] + vSpacing_;
+    }
+  }
+
+ private:
+  struct Plan {
+    double columnWidth = 0;
+    std::vector<Size> sizes;
+    std::vector<double> rowHeights;
+    Size size;
+  };
+  Plan plan(const Proposal& p, const LayoutScope& scope) const {
+    const LayoutScope inner = scope.inStack(std::nullopt);
+    const double cols = static_cast<double>(columns_);
+    Plan plan;
+    double width = 0;
+    if (p.width && std::isfinite(*p.width)) {
+      width = *p.width;
+    } else {
+      double widest = 0;
+      for (const auto& c : cells_) widest = std::max(widest, measure(c, {}, inner).width);
+      width = widest * cols + hSpacing_ * (cols - 1);
+    }
+    plan.columnWidth = std::max(0.0, (width - hSpacing_ * (cols - 1)) / cols);
+    double height = 0;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+      const Size s = measure(cells_[i], {plan.columnWidth, std::nullopt}, inner);
+      plan.sizes.push_back({std::min(s.width, plan.columnWidth), s.height});
+      const std::size_t row = i / static_cast<std::size_t>(columns_);
+      if (row >= plan.rowHeights.size()) plan.rowHeights.push_back(0);
+      plan.rowHeights[row] = std::max(plan.rowHeights[row], s.height);
+    }
+    for (double h : plan.rowHeights) height += h;
+    if (!plan.rowHeights.empty()) height += vSpacing_ * static_cast<double>(plan.rowHeights.size() - 1);
+    plan.size = {width, height};
+    return plan;
+  }
+
+  std::vector<View> cells_;
+  double hSpacing_, vSpacing_;
+  Alignment alignment_;
+  int columns_;
+};
+
+class GeometryReaderNode final : public Node {
+ public:
+  explicit GeometryReaderNode(std::function<View(Size)> content) : content_(std::move(content)) {}
+  const char* kind() const override { return "geometryReader"; }
+  Size sizeThatFits(const Proposal& p, const LayoutScope&) const override {
+    return p.replacingUnspecified({10, 10});
+  }
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    const LayoutScope inner = scope.inStack(std::nullopt);
+    const View& content = self.built.emplace_back(content_(self.frame.size()));
+    const Size s = measure(content, Proposal::of(self.frame.size()), inner);
+    placeChild(self, content, {self.frame.x, self.frame.y, s.width, s.height}, inner);
+  }
+
+ private:
+  std::function<View(Size)> content_;
+};
+
+class ScrollNode final : public Node {
+ public:
+  ScrollNode(View content, double offset, std::function<void(const ScrollMetrics&)> onMetrics)
+      : content_(std::move(content)), offset_(offset), onMetrics_(std::move(onMetrics)) {}
+  const char* kind() const override { return "scroll"; }
+
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
+    const LayoutScope inner = scope.inStack(std::nullopt);
+    const double width = p.width ? *p.width : measure(content_, {}, inner).width;
+    if (p.height) return {width, *p.height};
+    return {width, measure(content_, {width, std::nullopt}, inner).height};
+  }
+
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    const LayoutScope inner = scope.inStack(std::nullopt);
+    const Size s = measure(content_, {self.frame.width, std::nullopt}, inner);
+    ScrollMetrics m;
+    m.contentHeight = s.height;
+    m.viewportHeight = self.frame.height;
+    m.offset = std::clamp(offset_, 0.0, std::max(0.0, s.height - self.frame.height));
+    self.data = m;
+    // Content narrower than the viewport sits in its middle.
+    placeChild(self, content_, {self.frame.midX() - s.width / 2, self.frame.y - m.offset, s.width, s.height}, inner);
+    if (onMetrics_) onMetrics_(m);
+  }
+
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    CairoSave save(dc.cr);
+    cairo_rectangle(dc.cr, self.frame.x, self.frame.y, self.frame.width, self.frame.height);
+    cairo_clip(dc.cr);
+    drawChildren(self, dc);
+  }
+
+  bool excludesPoint(const RenderNode& self, Point p) const override { return !self.frame.contains(p); }
+
+  void describe(const RenderNode& self, base::OrderedJson& out) const override {
+    const auto& m = std::any_cast<const ScrollMetrics&>(self.data);
+    out["offset"] = m.offset;
+    out["contentHeight"] = m.contentHeight;
+  }
+
+ private:
+  View content_;
+  double offset_;
+  std::function<void(const ScrollMetrics&)> onMetrics_;
+};
+
+}  // namespace
+
+View fitsOrFallback(std::vector<View> candidates) {
+  return View(std::make_shared<FitsOrFallbackNode>(std::move(candidates)));
+}
+
+View flexibleGrid(std::vector<View> cells, double horizontalSpacing, double verticalSpacing, Alignment cellAlignment,
+                  int columns) {
+  return View(std::make_shared<GridNode>(std::move(cells), horizontalSpacing, verticalSpacing,
+                                         std::move(cellAlignment), columns));
+}
+
+View geometryReader(std::function<View(Size)> content) {
+  return View(std::make_shared<GeometryReaderNode>(std::move(content)));
+}
+
+View scrollView(View content, double offset, std::function<void(const ScrollMetrics&)> onMetrics) {
+  return View(std::make_shared<ScrollNode>(std::move(content), offset, std::move(onMetrics)));
+}
+
+}  // namespace ui

@@ -1,0 +1,147 @@
+// Drawing helpers shared by the nodes: paths, paints, offscreen layers and hit geometry.
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/node.h"
+
+namespace ui {
+
+void appendPath(cairo_t* cr, const Path& path, bool startNew) {
+  if (startNew) cairo_new_path(cr);
+  for (const auto& e : path.elements()) {
+    switch (e.kind) {
+      case Path::Element::Kind::move: cairo_move_to(cr, e.p1.x, e.p1.y); break;
+      case Path::Element::Kind::line: cairo_line_to(cr, e.p1.x, e.p1.y); break;
+      case Path::Element::Kind::cubic: cairo_curve_to(cr, e.p1.x, e.p1.y, e.p2.x, e.p2.y, e.p3.x, e.p3.y); break;
+      case Path::Element::Kind::close: cairo_close_path(cr); break;
+    }
+  }
+}
+
+void applyStrokeStyle(cairo_t* cr, const StrokeStyle& s, double widthFactor) {
+  cairo_set_line_width(cr, s.lineWidth * widthFactor);
+  switch (s.cap) {
+    case LineCap::butt: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
+    case LineCap::round: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); break;
+    case LineCap::square: cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE); break;
+  }
+  switch (s.join) {
+    case LineJoin::miter: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
+    case LineJoin::round: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
+    case LineJoin::bevel: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
+  }
+  cairo_set_miter_limit(cr, s.miterLimit);
+  cairo_set_dash(cr, s.dash.data(), static_cast<int>(s.dash.size()), s.dashPhase);
+}
+
+namespace {
+
+void addStops(cairo_pattern_t* pattern, const std::vector<GradientStop>& stops, Appearance appearance) {
+  for (const auto& s : stops) {
+    const Rgba c = s.color.resolve(appearance);
+    cairo_pattern_add_color_stop_rgba(pattern, std::clamp(s.location, 0.0, 1.0), c.r, c.g, c.b, c.a);
+  }
+}
+
+base::OrderedJson describeStops(const std::vector<GradientStop>& stops, Appearance appearance) {
+  base::OrderedJson out = base::OrderedJson::array();
+  for (const auto& s : stops) out.push_back({{"color", toHex(s.color.resolve(appearance))}, {"location", s.location}});
+  return out;
+}
+
+const char* materialName(Material m) {
+  switch (m) {
+    case Material::ultraThin: return "ultraThin";
+    case Material::thin: return "thin";
+    case Material::regular: return "regular";
+    case Material::thick: return "thick";
+  }
+  return "regular";
+}
+
+}  // namespace
+
+void setPaint(cairo_t* cr, const Paint& paint, const Rect& frame, Appearance appearance) {
+  if (const auto* color = std::get_if<Color>(&paint)) {
+    const Rgba c = color->resolve(appearance);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+  } else if (const auto* linear = std::get_if<LinearGradient>(&paint)) {
+    const Point a = linear->startPoint.in(frame), b = linear->endPoint.in(frame);
+    PatternPtr pattern(cairo_pattern_create_linear(a.x, a.y, b.x, b.y));
+    addStops(pattern.get(), linear->stops, appearance);
+    cairo_set_source(cr, pattern.get());
+  } else if (const auto* radial = std::get_if<RadialGradient>(&paint)) {
+    const Point c = radial->center.in(frame);
+    PatternPtr pattern(cairo_pattern_create_radial(c.x, c.y, radial->startRadius, c.x, c.y, radial->endRadius));
+    addStops(pattern.get(), radial->stops, appearance);
+    cairo_set_source(cr, pattern.get());
+  } else if (const auto* material = std::get_if<Material>(&paint)) {
+    const Rgba c = materialTint(*material).resolve(appearance);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+  }
+}
+
+base::OrderedJson describePaint(const Paint& paint, Appearance appearance) {
+  if (const auto* color = std::get_if<Color>(&paint)) return toHex(color->resolve(appearance));
+  if (const auto* linear = std::get_if<LinearGradient>(&paint)) {
+    return {{"linearGradient", describeStops(linear->stops, appearance)},
+            {"start", {linear->startPoint.x, linear->startPoint.y}},
+            {"end", {linear->endPoint.x, linear->endPoint.y}}};
+  }
+  if (const auto* radial = std::get_if<RadialGradient>(&paint)) {
+    return {{"radialGradient", describeStops(radial->stops, appearance)},
+            {"center", {radial->center.x, radial->center.y}},
+            {"radii", {radial->startRadius, radial->endRadius}}};
+  }
+  return {{"material", materialName(std::get<Material>(paint))}};
+}
+
+bool pathContains(const Path& path, Point p, FillRule rule) {
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
+  CairoPtr cr(cairo_create(surface.get()));
+  appendPath(cr.get(), path);
+  cairo_set_fill_rule(cr.get(), rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  return cairo_in_fill(cr.get(), p.x, p.y);
+}
+
+double deviceLength(cairo_t* cr, double userLength) {
+  double dx = userLength, dy = 0;
+  cairo_user_to_device_distance(cr, &dx, &dy);
+  return std::hypot(dx, dy);
+}
+
+std::optional<Offscreen> drawOffscreen(DrawContext& dc, const Rect& bounds, double margin,
+                                       const std::function<void(DrawContext&)>& content) {
+  const Rect grown{bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin, bounds.height + 2 * margin};
+  double minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity;
+  for (Point corner : {Point{grown.minX(), grown.minY()}, Point{grown.maxX(), grown.minY()},
+                       Point{grown.minX(), grown.maxY()}, Point{grown.maxX(), grown.maxY()}}) {
+    cairo_user_to_device(dc.cr, &corner.x, &corner.y);
+    minX = std::min(minX, corner.x); minY = std::min(minY, corner.y);
+    maxX = std::max(maxX, corner.x); maxY = std::max(maxY, corner.y);
+  }
+  const double x0 = std::floor(minX), y0 = std::floor(minY);
+  const int w = static_cast<int>(std::ceil(maxX) - x0), h = static_cast<int>(std::ceil(maxY) - y0);
+  if (!(w > 0 && h > 0) || w > 16384 || h > 16384) return std::nullopt;
+  Offscreen out{SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), x0, y0};
+  CairoPtr cr(cairo_create(out.surface.get()));
+  cairo_matrix_t m;
+  cairo_get_matrix(dc.cr, &m);
+  m.x0 -= x0;
+  m.y0 -= y0;
+  cairo_set_matrix(cr.get(), &m);
+  DrawContext inner{cr.get(), dc.scale};
+  content(inner);
+  cairo_surface_flush(out.surface.get());
+  return out;
+}
+
+void paintOffscreen(cairo_t* cr, const Offscreen& o, double alpha) {
+  CairoSave save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, o.surface.get(), o.x, o.y);
+  cairo_paint_with_alpha(cr, alpha);
+}
+
+}  // namespace ui

@@ -1,0 +1,345 @@
+// Modifiers that change how a view is drawn or hit, not where it is.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "ui/blur.h"
+#include "ui/node.h"
+
+namespace ui {
+namespace {
+
+class ClipNode final : public WrapperNode {
+ public:
+  ClipNode(View child, Shape shape) : WrapperNode(std::move(child)), shape_(std::move(shape)) {}
+  const char* kind() const override { return "clip"; }
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    CairoSave save(dc.cr);
+    appendPath(dc.cr, shape_.path(self.frame));
+    cairo_clip(dc.cr);
+    drawChildren(self, dc);
+  }
+  bool excludesPoint(const RenderNode& self, Point p) const override {
+    return !pathContains(shape_.path(self.frame), p);
+  }
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["clipShape"] = shape_.name(); }
+
+ private:
+  Shape shape_;
+};
+
+class ContentShapeNode final : public WrapperNode {
+ public:
+  ContentShapeNode(View child, Shape shape) : WrapperNode(std::move(child)), shape_(std::move(shape)) {}
+  const char* kind() const override { return "contentShape"; }
+  const Shape* hitShape() const override { return &shape_; }
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["hitShape"] = shape_.name(); }
+
+ private:
+  Shape shape_;
+};
+
+class HitTestingNode final : public WrapperNode {
+ public:
+  HitTestingNode(View child, bool enabled) : WrapperNode(std::move(child)), enabled_(enabled) {}
+  const char* kind() const override { return "allowsHitTesting"; }
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    self.hitTestable = self.hitTestable && enabled_;
+    WrapperNode::place(self, scope);
+  }
+
+ private:
+  bool enabled_;
+};
+
+class AccessibilityNode final : public WrapperNode {
+ public:
+  AccessibilityNode(View child, std::string label) : WrapperNode(std::move(child)), label_(std::move(label)) {}
+  const char* kind() const override { return "accessibility"; }
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["label"] = label_; }
+  const std::string* accessibilityLabel() const override { return &label_; }
+
+ private:
+  std::string label_;
+};
+
+class OpacityNode final : public WrapperNode {
+ public:
+  OpacityNode(View child, double opacity) : WrapperNode(std::move(child)), opacity_(std::clamp(opacity, 0.0, 1.0)) {}
+  const char* kind() const override { return "opacity"; }
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    self.opacity *= opacity_;
+    WrapperNode::place(self, scope);
+  }
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    if (opacity_ <= 0) return;
+    if (opacity_ >= 1) {
+      drawChildren(self, dc);
+      return;
+    }
+    cairo_push_group(dc.cr);
+    drawChildren(self, dc);
+    cairo_pop_group_to_source(dc.cr);
+    cairo_paint_with_alpha(dc.cr, opacity_);
+  }
+
+ private:
+  double opacity_;
+};
+
+class CompositingGroupNode final : public WrapperNode {
+ public:
+  using WrapperNode::WrapperNode;
+  const char* kind() const override { return "compositingGroup"; }
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    cairo_push_group(dc.cr);
+    drawChildren(self, dc);
+    cairo_pop_group_to_source(dc.cr);
+    cairo_paint(dc.cr);
+  }
+};
+
+class MaskNode final : public WrapperNode {
+ public:
+  MaskNode(View child, View mask, Alignment alignment)
+      : WrapperNode(std::move(child)), mask_(std::move(mask)), alignment_(std::move(alignment)) {}
+  const char* kind() const override { return "mask"; }
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    WrapperNode::place(self, scope);
+    const LayoutScope inner = scope.inStack(std::nullopt);
+    const Size s = measure(mask_, Proposal::of(self.frame.size()), inner);
+    const Point o = alignedOrigin(mask_, s, self.frame, alignment_, inner);
+    RenderNode holder;
+    holder.env = self.env;
+    placeChild(holder, mask_, {o.x, o.y, s.width, s.height}, inner);
+    self.data = std::move(holder.children.front());
+  }
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    cairo_push_group(dc.cr);
+    drawChildren(self, dc);
+    cairo_push_group(dc.cr);
+    drawNode(std::any_cast<const RenderNode&>(self.data), dc);
+    PatternPtr mask(cairo_pop_group(dc.cr));
+    cairo_pop_group_to_source(dc.cr);
+    cairo_mask(dc.cr, mask.get());
+  }
+  void describe(const RenderNode& self, base::OrderedJson& out) const override {
+    out["mask"] = dumpNode(std::any_cast<const RenderNode&>(self.data));
+  }
+
+ private:
+  View mask_;
+  Alignment alignment_;
+};
+
+const char* blendName(BlendMode m) {
+  switch (m) {
+    case BlendMode::normal: return "normal";
+    case BlendMode::multiply: return "multiply";
+    case BlendMode::screen: return "screen";
+    case BlendMode::plusLighter: return "plusLighter";
+    case BlendMode::destinationOut: return "destinationOut";
+    case BlendMode::clear: return "clear";
+  }
+  return "normal";
+}
+
+class BlendNode final : public WrapperNode {
+ public:
+  BlendNode(View child, BlendMode mode) : WrapperNode(std::move(child)), mode_(mode) {}
+  const char* kind() const override { return "blendMode"; }
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    if (mode_ == BlendMode::normal) {
+      drawChildren(self, dc);
+      return;
+    }
+    cairo_push_group(dc.cr);
+    drawChildren(self, dc);
+    PatternPtr content(cairo_pop_group(dc.cr));
+    CairoSave save(dc.cr);
+    switch (mode_) {
+      case BlendMode::multiply: cairo_set_operator(dc.cr, CAIRO_OPERATOR_MULTIPLY); break;
+      case BlendMode::screen: cairo_set_operator(dc.cr, CAIRO_OPERATOR_SCREEN); break;
+      case BlendMode::plusLighter: cairo_set_operator(dc.cr, CAIRO_OPERATOR_ADD); break;
+      case BlendMode::destinationOut: cairo_set_operator(dc.cr, CAIRO_OPERATOR_DEST_OUT); break;
+      case BlendMode::clear:
+        // Clears what lies beneath wherever the view has coverage.
+        cairo_set_operator(dc.cr, CAIRO_OPERATOR_CLEAR);
+        cairo_mask(dc.cr, content.get());
+        return;
+      case BlendMode::normal: break;
+    }
+    cairo_set_source(dc.cr, content.get());
+    cairo_paint(dc.cr);
+  }
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["blendMode"] = blendName(mode_); }
+
+ private:
+  BlendMode mode_;
+};
+
+// Shadow and blur radii are standard deviations of twice their size, as in the framework the
+// views are written for: a radius of 10 fades out over about 15 points.
+double sigmaFor(double radius) { return radius / 2; }
+
+class ShadowNode final : public WrapperNode {
+ public:
+  ShadowNode(View child, Color color, double radius, double x, double y)
+      : WrapperNode(std::move(child)), color_(color), radius_(radius), x_(x), y_(y) {}
+  const char* kind() const override { return "shadow"; }
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    const double margin = 3 * sigmaFor(radius_) + std::abs(x_) + std::abs(y_) + 1;
+    auto layer = drawOffscreen(dc, bounds(self), margin, [&](DrawContext& inner) { drawChildren(self, inner); });
+    if (!layer) {
+      drawChildren(self, dc);
+      return;
+    }
+    // The shadow is the content's coverage, blurred, in the shadow colour.
+    const int w = cairo_image_surface_get_width(layer->surface.get());
+    const int h = cairo_image_surface_get_height(layer->surface.get());
+    SurfacePtr shadow(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    {
+      CairoPtr cr(cairo_create(shadow.get()));
+      cairo_set_source_surface(cr.get(), layer->surface.get(), 0, 0);
+      cairo_paint(cr.get());
+    }
+    gaussianBlur(shadow.get(), deviceLength(dc.cr, sigmaFor(radius_)));
+    double dx = x_, dy = y_;
+    cairo_user_to_device_distance(dc.cr, &dx, &dy);
+    {
+      CairoSave save(dc.cr);
+      cairo_identity_matrix(dc.cr);
+      const Rgba c = color_.resolve(self.env->appearance);
+      cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, c.a);
+      cairo_mask_surface(dc.cr, shadow.get(), layer->x + dx, layer->y + dy);
+    }
+    paintOffscreen(dc.cr, *layer);
+  }
+  void describe(const RenderNode& self, base::OrderedJson& out) const override {
+    out["shadow"] = {{"color", toHex(color_.resolve(self.env->appearance))}, {"radius", radius_}, {"x", x_}, {"y", y_}};
+  }
+
+ private:
+  static Rect bounds(const RenderNode& self) {
+    Rect r = self.frame;
+    for (const auto& c : self.children) {
+      const double x0 = std::min(r.minX(), c.frame.minX()), y0 = std::min(r.minY(), c.frame.minY());
+      const double x1 = std::max(r.maxX(), c.frame.maxX()), y1 = std::max(r.maxY(), c.frame.maxY());
+      r = {x0, y0, x1 - x0, y1 - y0};
+    }
+    return r;
+  }
+  Color color_;
+  double radius_, x_, y_;
+};
+
+class BlurNode final : public WrapperNode {
+ public:
+  BlurNode(View child, double radius) : WrapperNode(std::move(child)), radius_(radius) {}
+  const char* kind() const override { return "blur"; }
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    auto layer = drawOffscreen(dc, self.frame, 3 * sigmaFor(radius_) + 1,
+                               [&](DrawContext& inner) { drawChildren(self, inner); });
+    if (!layer) return;
+    gaussianBlur(layer->surface.get(), deviceLength(dc.cr, sigmaFor(radius_)));
+    paintOffscreen(dc.cr, *layer);
+  }
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["blur"] = radius_; }
+
+ private:
+  double radius_;
+};
+
+class TransformNode final : public WrapperNode {
+ public:
+  TransformNode(View child, double sx, double sy, double degrees, UnitPoint anchor)
+      : WrapperNode(std::move(child)), sx_(sx), sy_(sy), degrees_(degrees), anchor_(anchor) {}
+  const char* kind() const override { return degrees_ != 0 ? "rotation" : "scale"; }
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    CairoSave save(dc.cr);
+    const Point a = anchor_.in(self.frame);
+    cairo_translate(dc.cr, a.x, a.y);
+    cairo_rotate(dc.cr, degrees_ * std::numbers::pi / 180);
+    if (sx_ == 0 || sy_ == 0) return;
+    cairo_scale(dc.cr, sx_, sy_);
+    cairo_translate(dc.cr, -a.x, -a.y);
+    drawChildren(self, dc);
+  }
+  void describe(const RenderNode&, base::OrderedJson& out) const override {
+    if (degrees_ != 0) out["rotation"] = degrees_;
+    else out["scale"] = {sx_, sy_};
+    out["anchor"] = {anchor_.x, anchor_.y};
+  }
+
+ private:
+  double sx_, sy_, degrees_;
+  UnitPoint anchor_;
+};
+
+class EnvironmentNode final : public WrapperNode {
+ public:
+  EnvironmentNode(View child, std::string name, std::function<void(Environment&)> change)
+      : WrapperNode(std::move(child)), name_(std::move(name)), change_(std::move(change)) {}
+  const char* kind() const override { return "environment"; }
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
+    return WrapperNode::sizeThatFits(p, changed(scope));
+  }
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    const LayoutScope inner = changed(scope);
+    self.env = inner.env;
+    WrapperNode::place(self, inner);
+  }
+  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
+    return WrapperNode::explicitGuide(key, size, changed(scope));
+  }
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["name"] = name_; }
+
+ private:
+  LayoutScope changed(const LayoutScope& scope) const {
+    auto env = std::make_shared<Environment>(*scope.env);
+    change_(*env);
+    return scope.withEnvironment(std::move(env));
+  }
+  std::string name_;
+  std::function<void(Environment&)> change_;
+};
+
+}  // namespace
+
+View View::clipShape(Shape shape) const { return View(std::make_shared<ClipNode>(*this, std::move(shape))); }
+View View::contentShape(Shape shape) const { return View(std::make_shared<ContentShapeNode>(*this, std::move(shape))); }
+View View::allowsHitTesting(bool enabled) const { return View(std::make_shared<HitTestingNode>(*this, enabled)); }
+View View::accessibilityLabel(std::string label) const {
+  return View(std::make_shared<AccessibilityNode>(*this, std::move(label)));
+}
+View View::opacity(double value) const { return View(std::make_shared<OpacityNode>(*this, value)); }
+View View::compositingGroup() const { return View(std::make_shared<CompositingGroupNode>(*this)); }
+View View::mask(View mask, Alignment alignment) const {
+  return View(std::make_shared<MaskNode>(*this, std::move(mask), std::move(alignment)));
+}
+View View::blendMode(BlendMode mode) const { return View(std::make_shared<BlendNode>(*this, mode)); }
+View View::shadow(Color color, double radius, double x, double y) const {
+  return View(std::make_shared<ShadowNode>(*this, color, radius, x, y));
+}
+View View::blur(double radius) const { return View(std::make_shared<BlurNode>(*this, radius)); }
+View View::scaleEffect(double sx, double sy, UnitPoint anchor) const {
+  return View(std::make_shared<TransformNode>(*this, sx, sy, 0, anchor));
+}
+View View::rotationEffect(double degrees, UnitPoint anchor) const {
+  return View(std::make_shared<TransformNode>(*this, 1, 1, degrees, anchor));
+}
+View View::environment(std::string name, std::function<void(Environment&)> change) const {
+  return View(std::make_shared<EnvironmentNode>(*this, std::move(name), std::move(change)));
+}
+View View::foregroundColor(Color color) const {
+  return environment("foregroundColor", [color](Environment& e) { e.foreground = color; });
+}
+View View::font(Font font) const {
+  return environment("font", [font](Environment& e) { e.font = font; });
+}
+View View::appearance(Appearance appearance) const {
+  return environment("appearance", [appearance](Environment& e) { e.appearance = appearance; });
+}
+
+}  // namespace ui

@@ -1,0 +1,294 @@
+// Modifiers that change how a single view is sized or placed.
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/node.h"
+
+namespace ui {
+namespace {
+
+std::optional<double> shrink(std::optional<double> offered, double by) {
+  if (!offered) return std::nullopt;
+  return std::max(0.0, *offered - by);
+}
+
+// A child placed inside the view's frame by an alignment.
+class AligningNode : public Node {
+ public:
+  AligningNode(View child, Alignment alignment) : child_(std::move(child)), alignment_(std::move(alignment)) {}
+
+  virtual Proposal childProposal(const Proposal& p) const = 0;
+
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    const Rect r = childRect(self.frame, scope);
+    placeChild(self, child_, r, scope);
+  }
+
+  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
+    const Rect r = childRect({0, 0, size.width, size.height}, scope);
+    auto v = child_.node().explicitGuide(key, r.size(), scope);
+    if (!v) return std::nullopt;
+    return *v + (std::holds_alternative<HorizontalAlignment>(key) ? r.x : r.y);
+  }
+
+ protected:
+  const View& child() const { return child_; }
+  const Alignment& alignment() const { return alignment_; }
+
+ private:
+  Rect childRect(const Rect& frame, const LayoutScope& scope) const {
+    const Size s = measure(child_, childProposal(Proposal::of(frame.size())), scope);
+    const Point o = alignedOrigin(child_, s, frame, alignment_, scope);
+    return {o.x, o.y, s.width, s.height};
+  }
+
+  View child_;
+  Alignment alignment_;
+};
+
+class FixedFrameNode final : public AligningNode {
+ public:
+  FixedFrameNode(View child, std::optional<double> w, std::optional<double> h, Alignment a)
+      : AligningNode(std::move(child), std::move(a)), width_(w), height_(h) {}
+  const char* kind() const override { return "frame"; }
+  Proposal childProposal(const Proposal& p) const override {
+    return {width_ ? width_ : p.width, height_ ? height_ : p.height};
+  }
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
+    if (width_ && height_) return {*width_, *height_};
+    const Size s = measure(child(), childProposal(p), scope);
+    return {width_.value_or(s.width), height_.value_or(s.height)};
+  }
+
+ private:
+  std::optional<double> width_, height_;
+};
+
+class FlexibleFrameNode final : public AligningNode {
+ public:
+  FlexibleFrameNode(View child, FlexibleFrame f) : AligningNode(std::move(child), f.alignment), f_(std::move(f)) {}
+  const char* kind() const override { return "frame"; }
+
+  Proposal childProposal(const Proposal& p) const override {
+    return {clampOffer(p.width, f_.idealWidth, f_.minWidth, f_.maxWidth),
+            clampOffer(p.height, f_.idealHeight, f_.minHeight, f_.maxHeight)};
+  }
+
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
+    const Proposal offer = childProposal(p);
+    const Size s = measure(child(), offer, scope);
+    return {resolve(s.width, offer.width, f_.minWidth, f_.maxWidth),
+            resolve(s.height, offer.height, f_.minHeight, f_.maxHeight)};
+  }
+
+ private:
+  static std::optional<double> clampOffer(std::optional<double> offered, std::optional<double> ideal,
+                                          std::optional<double> lo, std::optional<double> hi) {
+    std::optional<double> v = offered ? offered : ideal;
+    if (!v) return std::nullopt;
+    if (hi) v = std::min(*v, *hi);
+    if (lo) v = std::max(*v, *lo);
+    return v;
+  }
+  // With a minimum the frame is at least that and hugs a smaller child up to the offer; with a
+  // maximum it takes the offer up to that, but never less than the child.
+  static double resolve(double child, std::optional<double> offer, std::optional<double> lo,
+                        std::optional<double> hi) {
+    double r = child;
+    if (lo) r = std::max(*lo, offer ? std::min(r, *offer) : r);
+    if (hi) r = std::min(*hi, offer ? std::max(r, *offer) : r);
+    return r;
+  }
+
+  FlexibleFrame f_;
+};
+
+class PaddingNode final : public Node {
+ public:
+  PaddingNode(View child, EdgeInsets insets) : child_(std::move(child)), insets_(insets) {}
+  const char* kind() const override { return "padding"; }
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
+    const Size s = measure(child_, inner(p), scope);
+    return {s.width + insets_.leading + insets_.trailing, s.height + insets_.top + insets_.bottom};
+  }
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    placeChild(self, child_, innerRect(self.frame), scope);
+  }
+  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
+    const Rect r = innerRect({0, 0, size.width, size.height});
+    auto v = child_.node().explicitGuide(key, r.size(), scope);
+    if (!v) return std::nullopt;
+    return *v + (std::holds_alternative<HorizontalAlignment>(key) ? r.x : r.y);
+  }
+  double priority() const override { return child_.node().priority(); }
+  void describe(const RenderNode&, base::OrderedJson& out) const override {
+    out["insets"] = {insets_.top, insets_.leading, insets_.bottom, insets_.trailing};
+  }
+
+ private:
+  Proposal inner(const Proposal& p) const {
+    return {shrink(p.width, insets_.leading + insets_.trailing), shrink(p.height, insets_.top + insets_.bottom)};
+  }
+  Rect innerRect(const Rect& f) const {
+    return {f.x + insets_.leading, f.y + insets_.top,
+            std::max(0.0, f.width - insets_.leading - insets_.trailing),
+            std::max(0.0, f.height - insets_.top - insets_.bottom)};
+  }
+  View child_;
+  EdgeInsets insets_;
+};
+
+class OffsetNode final : public WrapperNode {
+ public:
+  OffsetNode(View child, double x, double y) : WrapperNode(std::move(child)), x_(x), y_(y) {}
+  const char* kind() const override { return "offset"; }
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    placeChild(self, child(), self.frame.offsetBy(x_, y_), scope);
+  }
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["offset"] = {x_, y_}; }
+
+ private:
+  double x_, y_;
+};
+
+class PositionNode final : public Node {
+ public:
+  PositionNode(View child, double x, double y) : child_(std::move(child)), x_(x), y_(y) {}
+  const char* kind() const override { return "position"; }
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
+    if (p.width && p.height) return {*p.width, *p.height};
+    return p.replacingUnspecified(measure(child_, p, scope));
+  }
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    const Size s = measure(child_, Proposal::of(self.frame.size()), scope);
+    placeChild(self, child_,
+               {self.frame.x + x_ - s.width / 2, self.frame.y + y_ - s.height / 2, s.width, s.height}, scope);
+  }
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["position"] = {x_, y_}; }
+
+ private:
+  View child_;
+  double x_, y_;
+};
+
+// Overlay and background: the primary view decides the size; the secondary is offered it.
+class LayeredNode final : public Node {
+ public:
+  LayeredNode(View primary, View secondary, Alignment alignment, bool secondaryOnTop)
+      : primary_(std::move(primary)), secondary_(std::move(secondary)), alignment_(std::move(alignment)),
+        onTop_(secondaryOnTop) {}
+  const char* kind() const override { return onTop_ ? "overlay" : "background"; }
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
+    return measure(primary_, p, scope);
+  }
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    const LayoutScope inner = scope.inStack(std::nullopt);
+    const Size s = measure(secondary_, Proposal::of(self.frame.size()), inner);
+    const Point o = alignedOrigin(secondary_, s, self.frame, alignment_, inner);
+    const Rect secondaryRect{o.x, o.y, s.width, s.height};
+    if (!onTop_) placeChild(self, secondary_, secondaryRect, inner);
+    placeChild(self, primary_, self.frame, scope);
+    if (onTop_) placeChild(self, secondary_, secondaryRect, inner);
+  }
+  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
+    return primary_.node().explicitGuide(key, size, scope);
+  }
+  double priority() const override { return primary_.node().priority(); }
+  bool isSpacer() const override { return primary_.node().isSpacer(); }
+
+ private:
+  View primary_, secondary_;
+  Alignment alignment_;
+  bool onTop_;
+};
+
+class PriorityNode final : public WrapperNode {
+ public:
+  PriorityNode(View child, double priority) : WrapperNode(std::move(child)), priority_(priority) {}
+  const char* kind() const override { return "layoutPriority"; }
+  double priority() const override { return priority_; }
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["priority"] = priority_; }
+
+ private:
+  double priority_;
+};
+
+class FixedSizeNode final : public WrapperNode {
+ public:
+  FixedSizeNode(View child, bool horizontal, bool vertical)
+      : WrapperNode(std::move(child)), horizontal_(horizontal), vertical_(vertical) {}
+  const char* kind() const override { return "fixedSize"; }
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
+    return measure(child(), ideal(p), scope);
+  }
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    const Size s = measure(child(), ideal(Proposal::of(self.frame.size())), scope);
+    placeChild(self, child(),
+               {self.frame.midX() - s.width / 2, self.frame.midY() - s.height / 2, s.width, s.height}, scope);
+  }
+
+ private:
+  Proposal ideal(const Proposal& p) const {
+    return {horizontal_ ? std::nullopt : p.width, vertical_ ? std::nullopt : p.height};
+  }
+  bool horizontal_, vertical_;
+};
+
+class AlignmentGuideNode final : public WrapperNode {
+ public:
+  AlignmentGuideNode(View child, GuideKey key, std::function<double(Size)> value)
+      : WrapperNode(std::move(child)), key_(std::move(key)), value_(std::move(value)) {}
+  const char* kind() const override { return "alignmentGuide"; }
+  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
+    if (key.index() == key_.index()) {
+      const bool same = std::holds_alternative<HorizontalAlignment>(key)
+                            ? std::get<HorizontalAlignment>(key).sameGuide(std::get<HorizontalAlignment>(key_))
+                            : std::get<VerticalAlignment>(key).sameGuide(std::get<VerticalAlignment>(key_));
+      if (same) return value_(size);
+    }
+    return WrapperNode::explicitGuide(key, size, scope);
+  }
+
+ private:
+  GuideKey key_;
+  std::function<double(Size)> value_;
+};
+
+}  // namespace
+
+View View::padding(EdgeInsets insets) const { return View(std::make_shared<PaddingNode>(*this, insets)); }
+
+View View::frame(std::optional<double> width, std::optional<double> height, Alignment alignment) const {
+  return View(std::make_shared<FixedFrameNode>(*this, width, height, std::move(alignment)));
+}
+
+View View::frame(const FlexibleFrame& f) const { return View(std::make_shared<FlexibleFrameNode>(*this, f)); }
+
+View View::offset(double x, double y) const { return View(std::make_shared<OffsetNode>(*this, x, y)); }
+
+View View::position(double x, double y) const { return View(std::make_shared<PositionNode>(*this, x, y)); }
+
+View View::overlay(View content, Alignment alignment) const {
+  return View(std::make_shared<LayeredNode>(*this, std::move(content), std::move(alignment), true));
+}
+
+View View::background(View content, Alignment alignment) const {
+  return View(std::make_shared<LayeredNode>(*this, std::move(content), std::move(alignment), false));
+}
+
+View View::layoutPriority(double priority) const { return View(std::make_shared<PriorityNode>(*this, priority)); }
+
+View View::fixedSize(bool horizontal, bool vertical) const {
+  return View(std::make_shared<FixedSizeNode>(*this, horizontal, vertical));
+}
+
+View View::alignmentGuide(HorizontalAlignment guide, std::function<double(Size)> value) const {
+  return View(std::make_shared<AlignmentGuideNode>(*this, std::move(guide), std::move(value)));
+}
+
+View View::alignmentGuide(VerticalAlignment guide, std::function<double(Size)> value) const {
+  return View(std::make_shared<AlignmentGuideNode>(*this, std::move(guide), std::move(value)));
+}
+
+}  // namespace ui

@@ -1,0 +1,123 @@
+#include "ui/node.h"
+
+#include <cmath>
+#include <functional>
+
+namespace ui {
+
+std::size_t MeasureCache::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<const void*>()(k.node);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(std::hash<double>()(k.font.size));
+  mix(static_cast<std::size_t>(k.font.weight) * 31 + static_cast<std::size_t>(k.font.design) * 7 +
+      (k.font.italic ? 2 : 0) + (k.font.monospacedDigits ? 1 : 0));
+  mix(std::hash<std::string>()(k.font.postScriptName));
+  mix(std::hash<int>()(k.axis));
+  mix(std::hash<double>()(k.width));
+  mix(std::hash<double>()(k.height));
+  return h;
+}
+
+std::optional<Size> MeasureCache::find(const Key& k) const {
+  if (auto it = sizes_.find(k); it != sizes_.end()) return it->second;
+  return std::nullopt;
+}
+
+void Node::place(RenderNode&, const LayoutScope&) const {}
+
+std::optional<double> Node::explicitGuide(const GuideKey&, Size, const LayoutScope&) const { return std::nullopt; }
+
+void Node::draw(const RenderNode& self, DrawContext& dc) const { drawChildren(self, dc); }
+
+void Node::describe(const RenderNode&, base::OrderedJson&) const {}
+
+bool Node::containsOwnContent(const RenderNode&, Point) const { return false; }
+
+Size WrapperNode::sizeThatFits(const Proposal& proposal, const LayoutScope& scope) const {
+  return measure(child_, proposal, scope);
+}
+
+void WrapperNode::place(RenderNode& self, const LayoutScope& scope) const {
+  placeChild(self, child_, self.frame, scope);
+}
+
+std::optional<double> WrapperNode::explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const {
+  return child_.node().explicitGuide(key, size, scope);
+}
+
+double WrapperNode::priority() const { return child_.node().priority(); }
+bool WrapperNode::isSpacer() const { return child_.node().isSpacer(); }
+
+Size measure(const View& view, const Proposal& proposal, const LayoutScope& scope) {
+  // Proposals are never negative, so -1 stands for an absent dimension in the key.
+  const double absent = -1;
+  const MeasureCache::Key key{&view.node(), scope.env->font,
+                              scope.stackAxis ? static_cast<int>(*scope.stackAxis) : -1,
+                              proposal.width.value_or(absent), proposal.height.value_or(absent)};
+  if (scope.cache) {
+    if (auto hit = scope.cache->find(key)) return *hit;
+  }
+  Size s = view.node().sizeThatFits(proposal, scope);
+  if (scope.cache) scope.cache->store(key, s);
+  return s;
+}
+
+RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope) {
+  RenderNode& node = parent.children.emplace_back();
+  node.node = &child.node();
+  node.frame = frame;
+  node.env = scope.env;
+  node.hitTestable = parent.hitTestable;
+  node.opacity = parent.opacity;
+  child.node().place(node, scope);
+  return node;
+}
+
+double defaultGuide(const HorizontalAlignment& g, Size size) {
+  switch (g.kind) {
+    case HorizontalAlignment::Kind::leading: return 0;
+    case HorizontalAlignment::Kind::center: return size.width / 2;
+    case HorizontalAlignment::Kind::trailing: return size.width;
+    case HorizontalAlignment::Kind::custom: return g.defaultFraction * size.width;
+  }
+  return 0;
+}
+
+double defaultGuide(const VerticalAlignment& g, Size size) {
+  switch (g.kind) {
+    case VerticalAlignment::Kind::top: return 0;
+    case VerticalAlignment::Kind::center: return size.height / 2;
+    case VerticalAlignment::Kind::bottom:
+    case VerticalAlignment::Kind::firstTextBaseline:
+    case VerticalAlignment::Kind::lastTextBaseline: return size.height;
+    case VerticalAlignment::Kind::custom: return g.defaultFraction * size.height;
+  }
+  return 0;
+}
+
+double guideValue(const View& view, const HorizontalAlignment& g, Size size, const LayoutScope& scope) {
+  if (auto v = view.node().explicitGuide(g, size, scope)) return *v;
+  return defaultGuide(g, size);
+}
+
+double guideValue(const View& view, const VerticalAlignment& g, Size size, const LayoutScope& scope) {
+  if (auto v = view.node().explicitGuide(g, size, scope)) return *v;
+  return defaultGuide(g, size);
+}
+
+Point alignedOrigin(const View& child, Size childSize, const Rect& container, const Alignment& a,
+                    const LayoutScope& scope) {
+  const double x = container.x + defaultGuide(a.horizontal, container.size()) -
+                   guideValue(child, a.horizontal, childSize, scope);
+  const double y = container.y + defaultGuide(a.vertical, container.size()) -
+                   guideValue(child, a.vertical, childSize, scope);
+  return {x, y};
+}
+
+void drawChildren(const RenderNode& node, DrawContext& dc) {
+  for (const auto& child : node.children) drawNode(child, dc);
+}
+
+void drawNode(const RenderNode& node, DrawContext& dc) { node.node->draw(node, dc); }
+
+}  // namespace ui

@@ -1,0 +1,162 @@
+#pragma once
+// The machinery behind View: each kind of view is a Node that answers how big it wants to be
+// for a proposed size, places its children in the frame it is given, draws, and describes
+// itself for the render-tree dump. Internal to the kit.
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include <cairo.h>
+
+#include "base/json.h"
+#include "ui/gobject_handles.h"
+#include "ui/alignment.h"
+#include "ui/environment.h"
+#include "ui/geometry.h"
+#include "ui/shape.h"
+#include "ui/view.h"
+
+namespace ui {
+
+class Node;
+
+// Sizes already asked for, so nested stacks do not measure their leaves again and again.
+class MeasureCache {
+ public:
+  struct Key {
+    const Node* node;
+    Font font;  // the only environment value that changes sizes
+    int axis;  // enclosing stack axis, -1 for none
+    double width;
+    double height;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  std::optional<Size> find(const Key& k) const;
+  void store(const Key& k, Size s) { sizes_[k] = s; }
+
+ private:
+  std::unordered_map<Key, Size, KeyHash> sizes_;
+};
+
+// What a node sees while it is measured or placed.
+struct LayoutScope {
+  std::shared_ptr<const Environment> env;
+  std::optional<Axis> stackAxis;  // the axis of the stack the node sits in, if any
+  MeasureCache* cache = nullptr;
+
+  LayoutScope withEnvironment(std::shared_ptr<const Environment> e) const {
+    LayoutScope s = *this;
+    s.env = std::move(e);
+    return s;
+  }
+  LayoutScope inStack(std::optional<Axis> axis) const {
+    LayoutScope s = *this;
+    s.stackAxis = axis;
+    return s;
+  }
+};
+
+// One placed view: its frame in the root's coordinates and its placed children.
+struct RenderNode {
+  const Node* node = nullptr;
+  Rect frame;
+  std::shared_ptr<const Environment> env;
+  bool hitTestable = true;  // false when it or an ancestor refuses hit testing
+  double opacity = 1;       // product of the opacities above and at it
+  std::vector<RenderNode> children;
+  std::vector<View> built;  // content made during layout (geometry readers), kept alive here
+  std::any data;            // what the node worked out while placing, for drawing and the dump
+};
+
+struct DrawContext {
+  cairo_t* cr = nullptr;
+  double scale = 1;  // device pixels per point
+};
+
+using GuideKey = std::variant<HorizontalAlignment, VerticalAlignment>;
+
+class Node {
+ public:
+  virtual ~Node() = default;
+  virtual const char* kind() const = 0;
+  virtual Size sizeThatFits(const Proposal& proposal, const LayoutScope& scope) const = 0;
+  // `self.frame` is set; the node adds its placed children.
+  virtual void place(RenderNode& self, const LayoutScope& scope) const;
+  // A guide this view sets itself (text baselines, custom guides) for a size it was given.
+  virtual std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const;
+  virtual double priority() const { return 0; }
+  virtual bool isSpacer() const { return false; }
+  virtual bool isEmpty() const { return false; }
+  virtual void draw(const RenderNode& self, DrawContext& dc) const;
+  virtual void describe(const RenderNode& self, base::OrderedJson& out) const;
+  // Whether the point falls on what this view itself shows (children are asked separately).
+  virtual bool containsOwnContent(const RenderNode& self, Point p) const;
+  // Whether the view keeps the point from reaching its children (clipping).
+  virtual bool excludesPoint(const RenderNode&, Point) const { return false; }
+  virtual const std::string* accessibilityLabel() const { return nullptr; }
+  // A shape that replaces the children's content for hit testing.
+  virtual const Shape* hitShape() const { return nullptr; }
+};
+
+// A node with one child and no layout of its own; modifiers derive from it.
+class WrapperNode : public Node {
+ public:
+  explicit WrapperNode(View child) : child_(std::move(child)) {}
+  Size sizeThatFits(const Proposal& proposal, const LayoutScope& scope) const override;
+  void place(RenderNode& self, const LayoutScope& scope) const override;
+  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override;
+  double priority() const override;
+  bool isSpacer() const override;
+  const View& child() const { return child_; }
+
+ private:
+  View child_;
+};
+
+// ---- Helpers shared by the nodes
+
+Size measure(const View& view, const Proposal& proposal, const LayoutScope& scope);
+RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope);
+// The guide's position in a view of `size`, from its top-left corner.
+double guideValue(const View& view, const HorizontalAlignment& g, Size size, const LayoutScope& scope);
+double guideValue(const View& view, const VerticalAlignment& g, Size size, const LayoutScope& scope);
+double defaultGuide(const HorizontalAlignment& g, Size size);
+double defaultGuide(const VerticalAlignment& g, Size size);
+// Where a child of `childSize` sits inside `container` so their guides meet.
+Point alignedOrigin(const View& child, Size childSize, const Rect& container, const Alignment& a,
+                    const LayoutScope& scope);
+
+void drawNode(const RenderNode& node, DrawContext& dc);
+void drawChildren(const RenderNode& node, DrawContext& dc);
+// Replaces the current path with `path`, or adds to it when `startNew` is false.
+void appendPath(cairo_t* cr, const Path& path, bool startNew = true);
+void applyStrokeStyle(cairo_t* cr, const StrokeStyle& style, double widthFactor = 1);
+void setPaint(cairo_t* cr, const Paint& paint, const Rect& frame, Appearance appearance);
+base::OrderedJson describePaint(const Paint& paint, Appearance appearance);
+base::OrderedJson dumpNode(const RenderNode& node);
+// Whether `p` lies inside `path` filled with `rule`.
+bool pathContains(const Path& path, Point p, FillRule rule = FillRule::nonZero);
+
+// Draws `content` into an image surface covering `bounds` (in the current user space, grown
+// by `margin`) at the current transform; the surface's top-left corner is at device (x, y).
+struct Offscreen {
+  SurfacePtr surface;
+  double x = 0;
+  double y = 0;
+};
+std::optional<Offscreen> drawOffscreen(DrawContext& dc, const Rect& bounds, double margin,
+                                       const std::function<void(DrawContext&)>& content);
+// Paints an offscreen surface back where it was taken, with `alpha`.
+void paintOffscreen(cairo_t* cr, const Offscreen& o, double alpha = 1);
+// A user-space length in device pixels, for blur radii.
+double deviceLength(cairo_t* cr, double userLength);
+
+}  // namespace ui

@@ -1,0 +1,142 @@
+#include "ui/render.h"
+
+#include <cmath>
+
+#include "ui/node.h"
+
+namespace ui {
+namespace {
+
+double tidy(double v) { return std::isfinite(v) ? std::round(v * 1000) / 1000 : v; }
+
+std::optional<HitResult> hitTestNode(const RenderNode& n, Point p, const std::string& label) {
+  if (!n.hitTestable) return std::nullopt;
+  if (n.node->excludesPoint(n, p)) return std::nullopt;
+  const std::string* own = n.node->accessibilityLabel();
+  const std::string& here = own ? *own : label;
+  if (const Shape* shape = n.node->hitShape()) {
+    if (!pathContains(shape->path(n.frame), p)) return std::nullopt;
+    return HitResult{n.node->kind(), n.frame, here};
+  }
+  for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) {
+    if (auto hit = hitTestNode(*it, p, here)) return hit;
+  }
+  if (n.node->containsOwnContent(n, p)) return HitResult{n.node->kind(), n.frame, here};
+  return std::nullopt;
+}
+
+}  // namespace
+
+base::OrderedJson dumpNode(const RenderNode& n) {
+  base::OrderedJson out;
+  out["kind"] = n.node->kind();
+  out["frame"] = {tidy(n.frame.x), tidy(n.frame.y), tidy(n.frame.width), tidy(n.frame.height)};
+  out["hit"] = n.hitTestable;
+  out["opacity"] = tidy(n.opacity);
+  n.node->describe(n, out);
+  if (!n.children.empty()) {
+    base::OrderedJson children = base::OrderedJson::array();
+    for (const auto& c : n.children) children.push_back(dumpNode(c));
+    out["children"] = std::move(children);
+  }
+  return out;
+}
+
+Rgba Bitmap::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+  const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  const double a = ((p >> 24) & 0xff) / 255.0;
+  if (a == 0) return {0, 0, 0, 0};
+  return {((p >> 16) & 0xff) / 255.0 / a, ((p >> 8) & 0xff) / 255.0 / a, (p & 0xff) / 255.0 / a, a};
+}
+
+RenderTree::RenderTree(View root, Size size, std::unique_ptr<RenderNode> node)
+    : root_(std::move(root)), size_(size), node_(std::move(node)) {}
+RenderTree::RenderTree(RenderTree&&) noexcept = default;
+RenderTree& RenderTree::operator=(RenderTree&&) noexcept = default;
+RenderTree::~RenderTree() = default;
+
+RenderTree RenderTree::layout(const View& root, Size size, const Environment& environment) {
+  MeasureCache cache;
+  LayoutScope scope{std::make_shared<const Environment>(environment), std::nullopt, &cache};
+  const Size s = measure(root, Proposal::of(size), scope);
+  auto node = std::make_unique<RenderNode>();
+  node->node = &root.node();
+  node->env = scope.env;
+  node->frame = {(size.width - s.width) / 2, (size.height - s.height) / 2, s.width, s.height};
+  root.node().place(*node, scope);
+  return RenderTree(root, size, std::move(node));
+}
+
+base::Json RenderTree::dump() const { return base::Json::parse(dumpNode(*node_).dump()); }
+
+void RenderTree::draw(cairo_t* cr, double scale) const {
+  CairoSave save(cr);
+  cairo_scale(cr, scale, scale);
+  DrawContext dc{cr, scale};
+  drawNode(*node_, dc);
+}
+
+Bitmap RenderTree::rasterize(double scale) const {
+  Bitmap bitmap;
+  bitmap.width = static_cast<int>(std::ceil(size_.width * scale));
+  bitmap.height = static_cast<int>(std::ceil(size_.height * scale));
+  if (bitmap.width <= 0 || bitmap.height <= 0) return bitmap;
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height));
+  {
+    CairoPtr cr(cairo_create(surface.get()));
+    draw(cr.get(), scale);
+  }
+  cairo_surface_flush(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height));
+  for (int y = 0; y < bitmap.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    std::copy(row, row + bitmap.width, bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(y) * bitmap.width);
+  }
+  return bitmap;
+}
+
+bool RenderTree::writePng(const std::string& path, double scale, std::string* error) const {
+  const int w = static_cast<int>(std::ceil(size_.width * scale));
+  const int h = static_cast<int>(std::ceil(size_.height * scale));
+  if (w <= 0 || h <= 0) {
+    if (error) *error = "nothing to draw: empty size";
+    return false;
+  }
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  {
+    CairoPtr cr(cairo_create(surface.get()));
+    draw(cr.get(), scale);
+  }
+  const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
+  if (status != CAIRO_STATUS_SUCCESS) {
+    if (error) *error = std::string("cannot write ") + path + ": " + cairo_status_to_string(status);
+    return false;
+  }
+  return true;
+}
+
+std::optional<HitResult> RenderTree::hitTest(Point p) const { return hitTestNode(*node_, p, {}); }
+
+base::Json dumpRenderTree(const View& root, Size size, Appearance appearance) {
+  Environment env;
+  env.appearance = appearance;
+  return RenderTree::layout(root, size, env).dump();
+}
+
+Bitmap renderBitmap(const View& root, Size size, double scale, Appearance appearance) {
+  Environment env;
+  env.appearance = appearance;
+  return RenderTree::layout(root, size, env).rasterize(scale);
+}
+
+bool renderPng(const View& root, Size size, double scale, const std::string& path, Appearance appearance,
+               std::string* error) {
+  Environment env;
+  env.appearance = appearance;
+  return RenderTree::layout(root, size, env).writePng(path, scale, error);
+}
+
+}  // namespace ui

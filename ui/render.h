@@ -1,0 +1,69 @@
+#pragma once
+// Laying out a view tree for a size, and its outputs: a JSON dump of every placed view for
+// tests to assert on, pixels, PNG files, and hit testing.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "ui/environment.h"
+#include "ui/geometry.h"
+#include "ui/view.h"
+
+typedef struct _cairo cairo_t;
+
+namespace ui {
+
+struct RenderNode;
+
+// Premultiplied 0xAARRGGBB pixels, row by row.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  Rgba at(int x, int y) const;  // un-premultiplied, 0…1
+};
+
+struct HitResult {
+  std::string kind;   // of the innermost view hit
+  Rect frame;
+  std::string label;  // accessibility label of the nearest labelled view around it, if any
+};
+
+class RenderTree {
+ public:
+  // The root is offered `size` and centred in it.
+  static RenderTree layout(const View& root, Size size, const Environment& environment = {});
+  RenderTree(RenderTree&&) noexcept;
+  RenderTree& operator=(RenderTree&&) noexcept;
+  ~RenderTree();
+
+  Size size() const { return size_; }
+  // Each view: kind, frame [x, y, width, height] in points, hit (takes pointer events), opacity
+  // (product of the opacities down to it), what it shows (text, font, colours, shape, image),
+  // label, and children.
+  base::Json dump() const;
+  // Draws onto `cr`, whose user space is in device pixels; `scale` pixels per point.
+  void draw(cairo_t* cr, double scale) const;
+  Bitmap rasterize(double scale) const;
+  bool writePng(const std::string& path, double scale, std::string* error = nullptr) const;
+  // The innermost view that takes pointer events at `p` (drawing transforms are not applied).
+  std::optional<HitResult> hitTest(Point p) const;
+
+ private:
+  RenderTree(View root, Size size, std::unique_ptr<RenderNode> node);
+  View root_;
+  Size size_;
+  std::unique_ptr<RenderNode> node_;
+};
+
+base::Json dumpRenderTree(const View& root, Size size, Appearance appearance = Appearance::light);
+Bitmap renderBitmap(const View& root, Size size, double scale, Appearance appearance = Appearance::light);
+// False, with a reason in `error`, when the file cannot be written.
+bool renderPng(const View& root, Size size, double scale, const std::string& path,
+               Appearance appearance = Appearance::light, std::string* error = nullptr);
+
+}  // namespace ui

@@ -1,0 +1,122 @@
+#include "ui/shape_view.h"
+
+#include <cmath>
+
+#include "ui/blur.h"
+#include "ui/node.h"
+
+namespace ui {
+namespace {
+
+class ShapeNode final : public Node {
+ public:
+  enum class Mode { fill, stroke, strokeBorder };
+  ShapeNode(Shape shape, Paint paint, Mode mode, FillStyle fill, StrokeStyle stroke)
+      : shape_(std::move(shape)), paint_(std::move(paint)), mode_(mode), fill_(std::move(fill)),
+        stroke_(std::move(stroke)) {}
+
+  const char* kind() const override { return "shape"; }
+  Size sizeThatFits(const Proposal& p, const LayoutScope&) const override { return p.replacingUnspecified({10, 10}); }
+
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    const Appearance appearance = self.env->appearance;
+    const Path path = shape_.path(self.frame);
+    CairoSave save(dc.cr);
+    switch (mode_) {
+      case Mode::fill:
+        appendPath(dc.cr, path);
+        cairo_set_fill_rule(dc.cr, fill_.rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        setPaint(dc.cr, paint_, self.frame, appearance);
+        cairo_fill_preserve(dc.cr);
+        if (fill_.innerShadow) drawInnerShadow(dc, path, *fill_.innerShadow, appearance);
+        break;
+      case Mode::stroke:
+        appendPath(dc.cr, path);
+        applyStrokeStyle(dc.cr, stroke_, 1);
+        setPaint(dc.cr, paint_, self.frame, appearance);
+        cairo_stroke(dc.cr);
+        break;
+      case Mode::strokeBorder:
+        // Half of a stroke twice as wide, the outer half clipped away.
+        appendPath(dc.cr, path);
+        cairo_clip_preserve(dc.cr);
+        applyStrokeStyle(dc.cr, stroke_, 2);
+        setPaint(dc.cr, paint_, self.frame, appearance);
+        cairo_stroke(dc.cr);
+        break;
+    }
+  }
+
+  bool containsOwnContent(const RenderNode& self, Point p) const override {
+    const Path path = shape_.path(self.frame);
+    if (mode_ == Mode::fill) return pathContains(path, p, fill_.rule);
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
+    CairoPtr cr(cairo_create(surface.get()));
+    appendPath(cr.get(), path);
+    applyStrokeStyle(cr.get(), stroke_, 1);
+    if (mode_ == Mode::strokeBorder) return pathContains(path, p) && cairo_in_stroke(cr.get(), p.x, p.y);
+    return cairo_in_stroke(cr.get(), p.x, p.y);
+  }
+
+  void describe(const RenderNode& self, base::OrderedJson& out) const override {
+    out["shape"] = shape_.name();
+    const Appearance a = self.env->appearance;
+    if (mode_ == Mode::fill) {
+      out["fill"] = describePaint(paint_, a);
+      if (fill_.rule == FillRule::evenOdd) out["fillRule"] = "evenOdd";
+      if (fill_.innerShadow) out["innerShadow"] = toHex(fill_.innerShadow->color.resolve(a));
+    } else {
+      out["stroke"] = describePaint(paint_, a);
+      out["lineWidth"] = stroke_.lineWidth;
+      if (mode_ == Mode::strokeBorder) out["inside"] = true;
+      if (!stroke_.dash.empty()) out["dash"] = stroke_.dash;
+    }
+  }
+
+ private:
+  // The fill's complement, moved by the offset and blurred, seen through the shape.
+  static void drawInnerShadow(DrawContext& dc, const Path& path, const InnerShadow& s, Appearance appearance) {
+    const Rect b = path.bounds();
+    const double margin = 1.5 * s.radius + std::abs(s.x) + std::abs(s.y) + 2;
+    auto layer = drawOffscreen(dc, b, margin, [&](DrawContext& inner) {
+      cairo_t* cr = inner.cr;
+      cairo_rectangle(cr, b.x - 2 * margin, b.y - 2 * margin, b.width + 4 * margin, b.height + 4 * margin);
+      appendPath(cr, path.translated(s.x, s.y), false);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      const Rgba c = s.color.resolve(appearance);
+      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+      cairo_fill(cr);
+    });
+    if (!layer) return;
+    gaussianBlur(layer->surface.get(), deviceLength(dc.cr, s.radius / 2));
+    cairo_clip(dc.cr);  // the shape's path is still current
+    paintOffscreen(dc.cr, *layer);
+  }
+
+  Shape shape_;
+  Paint paint_;
+  Mode mode_;
+  FillStyle fill_;
+  StrokeStyle stroke_;
+};
+
+}  // namespace
+
+View fill(Shape shape, Paint paint, FillStyle style) {
+  return View(std::make_shared<ShapeNode>(std::move(shape), std::move(paint), ShapeNode::Mode::fill, std::move(style),
+                                          StrokeStyle{}));
+}
+
+View stroke(Shape shape, Paint paint, StrokeStyle style) {
+  return View(std::make_shared<ShapeNode>(std::move(shape), std::move(paint), ShapeNode::Mode::stroke, FillStyle{},
+                                          std::move(style)));
+}
+
+View strokeBorder(Shape shape, Paint paint, StrokeStyle style) {
+  return View(std::make_shared<ShapeNode>(std::move(shape), std::move(paint), ShapeNode::Mode::strokeBorder,
+                                          FillStyle{}, std::move(style)));
+}
+
+View fillRect(Paint paint) { return fill(Shape::rectangle(), std::move(paint)); }
+
+}  // namespace ui

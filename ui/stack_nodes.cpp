@@ -1,0 +1,253 @@
+// Stacks, spacers and the empty view.
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "ui/node.h"
+
+namespace ui {
+namespace {
+
+class EmptyNode final : public Node {
+ public:
+  const char* kind() const override { return "empty"; }
+  Size sizeThatFits(const Proposal&, const LayoutScope&) const override { return {}; }
+  bool isEmpty() const override { return true; }
+};
+
+class SpacerNode final : public Node {
+ public:
+  explicit SpacerNode(double minLength) : minLength_(minLength) {}
+  const char* kind() const override { return "spacer"; }
+  bool isSpacer() const override { return true; }
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
+    auto grow = [this](std::optional<double> offered) { return std::max(minLength_, offered.value_or(minLength_)); };
+    if (!scope.stackAxis) return {grow(p.width), grow(p.height)};
+    return makeSize(*scope.stackAxis, grow(p.along(*scope.stackAxis)), 0);
+  }
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["minLength"] = minLength_; }
+
+ private:
+  double minLength_;
+};
+
+// Horizontal and vertical stacks. Children are offered the remaining length in turn: those
+// with the highest layout priority first (lower-priority children keep their minimum), and
+// within a priority the least flexible first, each getting an equal share of what is left.
+class StackNode final : public Node {
+ public:
+  StackNode(Axis axis, std::vector<View> children, GuideKey alignment, double spacing)
+      : axis_(axis), children_(std::move(children)), alignment_(std::move(alignment)), spacing_(spacing) {}
+
+  const char* kind() const override { return axis_ == Axis::horizontal ? "hStack" : "vStack"; }
+
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope).size; }
+
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    const Plan plan = this->plan(Proposal::of(self.frame.size()), scope);
+    const LayoutScope inner = scope.inStack(axis_);
+    double position = along(Size{self.frame.x, self.frame.y}, axis_);
+    const double acrossStart = across(Size{self.frame.x, self.frame.y}, axis_);
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+      const Size s = plan.sizes[i];
+      const double a = acrossStart + plan.acrossOffsets[i];
+      const Rect r = axis_ == Axis::horizontal ? Rect{position, a, s.width, s.height}
+                                               : Rect{a, position, s.width, s.height};
+      placeChild(self, children_[i], r, inner);
+      position += along(s, axis_) + spacing_;
+    }
+  }
+
+  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
+    if (children_.empty()) return std::nullopt;
+    const Plan plan = this->plan(Proposal::of(size), scope);
+    if (sameGuide(key, alignment_)) return plan.acrossLead;
+    const LayoutScope inner = scope.inStack(axis_);
+    const bool last = std::holds_alternative<VerticalAlignment>(key) &&
+                      std::get<VerticalAlignment>(key).kind == VerticalAlignment::Kind::lastTextBaseline;
+    std::vector<double> starts;
+    double position = 0;
+    for (const auto& s : plan.sizes) {
+      starts.push_back(position);
+      position += along(s, axis_) + spacing_;
+    }
+    auto consider = [&](std::size_t i) -> std::optional<double> {
+      auto v = children_[i].node().explicitGuide(key, plan.sizes[i], inner);
+      if (!v) return std::nullopt;
+      const bool keyAlongAxis = std::holds_alternative<VerticalAlignment>(key) == (axis_ == Axis::vertical);
+      return *v + (keyAlongAxis ? starts[i] : plan.acrossOffsets[i]);
+    };
+    if (last) {
+      for (std::size_t i = children_.size(); i-- > 0;)
+        if (auto v = consider(i)) return v;
+    } else {
+      for (std::size_t i = 0; i < children_.size(); ++i)
+        if (auto v = consider(i)) return v;
+    }
+    return std::nullopt;
+  }
+
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["spacing"] = spacing_; }
+
+ private:
+  struct Plan {
+    std::vector<Size> sizes;
+    std::vector<double> acrossOffsets;
+    double acrossLead = 0;  // the alignment guide's position across the stack
+    Size size;
+  };
+
+  static bool sameGuide(const GuideKey& a, const GuideKey& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* h = std::get_if<HorizontalAlignment>(&a)) return h->sameGuide(std::get<HorizontalAlignment>(b));
+    return std::get<VerticalAlignment>(a).sameGuide(std::get<VerticalAlignment>(b));
+  }
+
+  double guideOf(const View& child, Size s, const LayoutScope& scope) const {
+    if (auto* h = std::get_if<HorizontalAlignment>(&alignment_)) return guideValue(child, *h, s, scope);
+    return guideValue(child, std::get<VerticalAlignment>(alignment_), s, scope);
+  }
+
+  Plan plan(const Proposal& p, const LayoutScope& scope) const {
+    const LayoutScope inner = scope.inStack(axis_);
+    const std::size_t n = children_.size();
+    Plan plan;
+    plan.sizes.resize(n);
+    const std::optional<double> offeredAcross = p.across(axis_);
+    const double totalSpacing = n > 1 ? spacing_ * static_cast<double>(n - 1) : 0;
+
+    if (!p.along(axis_)) {
+      for (std::size_t i = 0; i < n; ++i)
+        plan.sizes[i] = measure(children_[i], makeProposal(axis_, std::nullopt, offeredAcross), inner);
+    } else {
+      std::vector<double> minimum(n), flexibility(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        minimum[i] = along(measure(children_[i], makeProposal(axis_, 0.0, offeredAcross), inner), axis_);
+        const double most = along(measure(children_[i], makeProposal(axis_, kInfinity, offeredAcross), inner), axis_);
+        flexibility[i] = most - minimum[i];
+      }
+      std::vector<std::size_t> order(n);
+      std::iota(order.begin(), order.end(), 0);
+      std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const double pa = children_[a].node().priority(), pb = children_[b].node().priority();
+        if (pa != pb) return pa > pb;
+        return flexibility[a] < flexibility[b];
+      });
+      double remaining = *p.along(axis_) - totalSpacing;
+      std::size_t i = 0;
+      while (i < n) {
+        const double groupPriority = children_[order[i]].node().priority();
+        std::size_t end = i;
+        while (end < n && children_[order[end]].node().priority() == groupPriority) ++end;
+        double reservedForLower = 0;
+        for (std::size_t j = end; j < n; ++j) reservedForLower += minimum[order[j]];
+        double available = remaining - reservedForLower;
+        for (std::size_t j = i; j < end; ++j) {
+          const std::size_t child = order[j];
+          const double share = std::max(0.0, available / static_cast<double>(end - j));
+          plan.sizes[child] = measure(children_[child], makeProposal(axis_, share, offeredAcross), inner);
+          available -= along(plan.sizes[child], axis_);
+          remaining -= along(plan.sizes[child], axis_);
+        }
+        i = end;
+      }
+    }
+
+    double lead = 0, trail = 0, length = totalSpacing;
+    std::vector<double> guides(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      guides[i] = guideOf(children_[i], plan.sizes[i], inner);
+      lead = std::max(lead, guides[i]);
+      length += along(plan.sizes[i], axis_);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      plan.acrossOffsets.push_back(lead - guides[i]);
+      trail = std::max(trail, across(plan.sizes[i], axis_) - guides[i]);
+    }
+    plan.acrossLead = lead;
+    plan.size = makeSize(axis_, length, n ? lead + trail : 0);
+    return plan;
+  }
+
+  Axis axis_;
+  std::vector<View> children_;
+  GuideKey alignment_;
+  double spacing_;
+};
+
+class ZStackNode final : public Node {
+ public:
+  ZStackNode(std::vector<View> children, Alignment alignment)
+      : children_(std::move(children)), alignment_(std::move(alignment)) {}
+  const char* kind() const override { return "zStack"; }
+
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope).size; }
+
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    const Plan plan = this->plan(Proposal::of(self.frame.size()), scope);
+    const LayoutScope inner = scope.inStack(std::nullopt);
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+      placeChild(self, children_[i],
+                 {self.frame.x + plan.origins[i].x, self.frame.y + plan.origins[i].y, plan.sizes[i].width,
+                  plan.sizes[i].height},
+                 inner);
+    }
+  }
+
+ private:
+  struct Plan {
+    std::vector<Size> sizes;
+    std::vector<Point> origins;
+    Size size;
+  };
+  Plan plan(const Proposal& p, const LayoutScope& scope) const {
+    const LayoutScope inner = scope.inStack(std::nullopt);
+    Plan plan;
+    double left = 0, right = 0, up = 0, down = 0;
+    std::vector<Point> guides;
+    for (const auto& child : children_) {
+      const Size s = measure(child, p, inner);
+      const Point g{guideValue(child, alignment_.horizontal, s, inner), guideValue(child, alignment_.vertical, s, inner)};
+      left = std::max(left, g.x);
+      right = std::max(right, s.width - g.x);
+      up = std::max(up, g.y);
+      down = std::max(down, s.height - g.y);
+      plan.sizes.push_back(s);
+      guides.push_back(g);
+    }
+    for (const auto& g : guides) plan.origins.push_back({left - g.x, up - g.y});
+    plan.size = {left + right, up + down};
+    return plan;
+  }
+
+  std::vector<View> children_;
+  Alignment alignment_;
+};
+
+std::vector<View> withoutEmpty(std::vector<View> children) {
+  std::erase_if(children, [](const View& v) { return v.isEmpty(); });
+  return children;
+}
+
+}  // namespace
+
+View::View() : node_(std::make_shared<EmptyNode>()) {}
+bool View::isEmpty() const { return node_->isEmpty(); }
+
+View emptyView() { return View(); }
+View spacer(double minLength) { return View(std::make_shared<SpacerNode>(minLength)); }
+
+View hStack(std::vector<View> children, VerticalAlignment alignment, double spacing) {
+  return View(std::make_shared<StackNode>(Axis::horizontal, withoutEmpty(std::move(children)), alignment, spacing));
+}
+
+View vStack(std::vector<View> children, HorizontalAlignment alignment, double spacing) {
+  return View(std::make_shared<StackNode>(Axis::vertical, withoutEmpty(std::move(children)), alignment, spacing));
+}
+
+View zStack(std::vector<View> children, Alignment alignment) {
+  return View(std::make_shared<ZStackNode>(withoutEmpty(std::move(children)), std::move(alignment)));
+}
+
+}  // namespace ui

@@ -1,0 +1,190 @@
+#include "ui/text_layout.h"
+
+#include <cmath>
+
+#include <pango/pangocairo.h>
+
+#include "ui/font_registry.h"
+#include "ui/gobject_handles.h"
+
+namespace ui {
+namespace {
+
+constexpr double kFitSlack = 0.01;  // rounding in Pango units must not count as overflow
+
+int toPango(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
+double fromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
+
+struct Setting {
+  double scale = 1;
+  std::optional<double> wrapWidth;
+  std::optional<int> maxLines;  // with ellipsis
+};
+
+void insert(PangoAttrList* list, PangoAttribute* attr, std::size_t start, std::size_t end) {
+  attr->start_index = static_cast<guint>(start);
+  attr->end_index = static_cast<guint>(end);
+  pango_attr_list_insert(list, attr);
+}
+
+void addColor(PangoAttrList* list, const Rgba& c, std::size_t start, std::size_t end) {
+  auto channel = [](double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); };
+  insert(list, pango_attr_foreground_new(channel(c.r), channel(c.g), channel(c.b)), start, end);
+  insert(list, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.a))), start, end);
+}
+
+PangoEllipsizeMode ellipsizeMode(TruncationMode m) {
+  switch (m) {
+    case TruncationMode::head: return PANGO_ELLIPSIZE_START;
+    case TruncationMode::middle: return PANGO_ELLIPSIZE_MIDDLE;
+    case TruncationMode::tail: return PANGO_ELLIPSIZE_END;
+  }
+  return PANGO_ELLIPSIZE_END;
+}
+
+GObjectPtr<PangoLayout> makeLayout(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
+                                   const Setting& setting, const std::optional<Appearance>& colorsFor) {
+  GObjectPtr<PangoLayout> layout(pango_layout_new(fonts::context()));
+  const std::string text = joinedText(runs);
+  pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
+  auto base = fonts::describe(baseFont, setting.scale);
+  pango_layout_set_font_description(layout.get(), base.get());
+
+  AttrListPtr attrs(pango_attr_list_new());
+  std::size_t offset = 0;
+  for (const auto& run : runs) {
+    const std::size_t end = offset + run.text.size();
+    const Font& font = run.font ? *run.font : baseFont;
+    if (run.font) insert(attrs.get(), pango_attr_font_desc_new(fonts::describe(font, setting.scale).get()), offset, end);
+    if (font.monospacedDigits) insert(attrs.get(), pango_attr_font_features_new("tnum=1"), offset, end);
+    if (colorsFor && run.color) addColor(attrs.get(), run.color->resolve(*colorsFor), offset, end);
+    offset = end;
+  }
+  if (style.tracking != 0) {
+    insert(attrs.get(), pango_attr_letter_spacing_new(toPango(style.tracking * setting.scale)), 0, text.size());
+  }
+  // Draw emoji from the colour face rather than a monochrome fallback.
+  insert(attrs.get(), pango_attr_fallback_new(TRUE), 0, text.size());
+  pango_layout_set_attributes(layout.get(), attrs.get());
+  pango_layout_set_spacing(layout.get(), toPango(style.lineSpacing));
+
+  if (setting.wrapWidth) {
+    pango_layout_set_width(layout.get(), toPango(*setting.wrapWidth + kFitSlack));
+    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+  }
+  if (setting.maxLines) {
+    pango_layout_set_height(layout.get(), -*setting.maxLines);
+    pango_layout_set_ellipsize(layout.get(), ellipsizeMode(style.truncation));
+  }
+  switch (style.alignment) {
+    case TextAlignment::leading: pango_layout_set_alignment(layout.get(), PANGO_ALIGN_LEFT); break;
+    case TextAlignment::center: pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER); break;
+    case TextAlignment::trailing: pango_layout_set_alignment(layout.get(), PANGO_ALIGN_RIGHT); break;
+  }
+  return layout;
+}
+
+TextMetrics metricsOf(PangoLayout* layout, const Setting& setting) {
+  TextMetrics m;
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  m.size = {fromPango(logical.width), fromPango(logical.height)};
+  if (setting.wrapWidth) m.size.width = std::min(m.size.width, *setting.wrapWidth);
+  m.firstBaseline = fromPango(pango_layout_get_baseline(layout));
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  int last = 0;
+  do {
+    last = pango_layout_iter_get_baseline(iter);
+  } while (pango_layout_iter_next_line(iter));
+  pango_layout_iter_free(iter);
+  m.lastBaseline = fromPango(last);
+  m.lineCount = pango_layout_get_line_count(layout);
+  m.truncated = pango_layout_is_ellipsized(layout);
+  m.scale = setting.scale;
+  m.wrapWidth = setting.wrapWidth;
+  m.maxLines = setting.maxLines;
+  return m;
+}
+
+TextMetrics set(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont, const Setting& s) {
+  auto layout = makeLayout(runs, style, baseFont, s, std::nullopt);
+  return metricsOf(layout.get(), s);
+}
+
+}  // namespace
+
+std::string joinedText(const std::vector<TextRun>& runs) {
+  std::string text;
+  for (const auto& run : runs) text += run.text;
+  return text;
+}
+
+TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
+                        const Proposal& proposal) {
+  const std::optional<int> limit = style.lineLimit ? std::optional<int>(std::max(1, *style.lineLimit)) : std::nullopt;
+  const std::optional<double> width =
+      proposal.width && std::isfinite(*proposal.width) ? std::optional<double>(std::max(0.0, *proposal.width))
+                                                       : std::nullopt;
+  const std::optional<double> height =
+      proposal.height && std::isfinite(*proposal.height) ? proposal.height : std::nullopt;
+
+  // Without a width to fit, lines break only at newlines.
+  TextMetrics natural = set(runs, style, baseFont, {1, std::nullopt, std::nullopt});
+  const bool naturalFitsLines = !limit || natural.lineCount <= *limit;
+  if (!width || natural.size.width <= *width + kFitSlack) {
+    if (naturalFitsLines) return natural;
+    return set(runs, style, baseFont, {1, natural.size.width, limit});
+  }
+
+  auto fits = [&](const TextMetrics& m) {
+    if (limit && m.lineCount > *limit) return false;
+    if (!limit && height && m.size.height > *height + kFitSlack && m.lineCount > 1) return false;
+    return true;
+  };
+  auto wrapped = [&](double scale) { return set(runs, style, baseFont, {scale, width, std::nullopt}); };
+
+  TextMetrics best = wrapped(1);
+  if (fits(best)) return best;
+  double scale = 1;
+  const double minimum = std::clamp(style.minimumScaleFactor, 0.01, 1.0);
+  if (minimum < 1) {
+    TextMetrics smallest = wrapped(minimum);
+    if (fits(smallest)) {
+      // The largest scale that fits, to a few percent of the font size.
+      double lo = minimum, hi = 1;
+      best = smallest;
+      for (int i = 0; i < 7; ++i) {
+        const double mid = (lo + hi) / 2;
+        TextMetrics m = wrapped(mid);
+        if (fits(m)) {
+          lo = mid;
+          best = m;
+        } else {
+          hi = mid;
+        }
+      }
+      return best;
+    }
+    scale = minimum;
+  }
+  // Still too long: keep as many lines as allowed and cut the rest.
+  int keep = limit.value_or(best.lineCount);
+  if (!limit && height) {
+    const TextMetrics one = set(runs, style, baseFont, {scale, width, 1});
+    const double lineHeight = one.size.height + style.lineSpacing;
+    keep = std::max(1, static_cast<int>(std::floor((*height + style.lineSpacing + kFitSlack) / lineHeight)));
+  }
+  return set(runs, style, baseFont, {scale, width, keep});
+}
+
+void drawText(cairo_t* cr, const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
+              const Color& baseColor, Appearance appearance, const TextMetrics& metrics, Point origin) {
+  auto layout = makeLayout(runs, style, baseFont, {metrics.scale, metrics.wrapWidth, metrics.maxLines}, appearance);
+  const Rgba c = baseColor.resolve(appearance);
+  CairoSave save(cr);
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+  cairo_move_to(cr, origin.x, origin.y);
+  pango_cairo_show_layout(cr, layout.get());
+}
+
+}  // namespace ui

@@ -1,0 +1,90 @@
+#include "ui/text_view.h"
+
+#include "ui/font_registry.h"
+#include "ui/node.h"
+
+namespace ui {
+namespace {
+
+base::OrderedJson describeFont(const Font& f) {
+  base::OrderedJson out;
+  out["family"] = fonts::familyOf(f);
+  out["size"] = f.size;
+  out["weight"] = weightName(f.weight);
+  out["design"] = designName(f.design);
+  if (f.monospacedDigits) out["monospacedDigits"] = true;
+  if (f.italic) out["italic"] = true;
+  if (!f.postScriptName.empty()) out["postScriptName"] = f.postScriptName;
+  return out;
+}
+
+class TextNode final : public Node {
+ public:
+  TextNode(std::vector<TextRun> runs, TextStyle style) : runs_(std::move(runs)), style_(std::move(style)) {}
+  const char* kind() const override { return "text"; }
+
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
+    return measureText(runs_, style_, scope.env->font, p).size;
+  }
+
+  void place(RenderNode& self, const LayoutScope&) const override {
+    self.data = measureText(runs_, style_, self.env->font, Proposal::of(self.frame.size()));
+  }
+
+  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
+    const auto* v = std::get_if<VerticalAlignment>(&key);
+    if (!v) return std::nullopt;
+    if (v->kind != VerticalAlignment::Kind::firstTextBaseline && v->kind != VerticalAlignment::Kind::lastTextBaseline)
+      return std::nullopt;
+    const TextMetrics m = measureText(runs_, style_, scope.env->font, Proposal::of(size));
+    return v->kind == VerticalAlignment::Kind::firstTextBaseline ? m.firstBaseline : m.lastBaseline;
+  }
+
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    const auto& m = std::any_cast<const TextMetrics&>(self.data);
+    drawText(dc.cr, runs_, style_, self.env->font, self.env->foreground, self.env->appearance, m,
+             self.frame.origin());
+  }
+
+  bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }
+
+  void describe(const RenderNode& self, base::OrderedJson& out) const override {
+    const auto& m = std::any_cast<const TextMetrics&>(self.data);
+    const Appearance a = self.env->appearance;
+    out["text"] = joinedText(runs_);
+    out["font"] = describeFont(self.env->font);
+    out["color"] = toHex(self.env->foreground.resolve(a));
+    out["lines"] = m.lineCount;
+    out["truncated"] = m.truncated;
+    out["scale"] = m.scale;
+    out["baseline"] = self.frame.y + m.firstBaseline;
+    if (runs_.size() > 1 || runs_.front().font || runs_.front().color) {
+      base::OrderedJson runs = base::OrderedJson::array();
+      for (const auto& r : runs_) {
+        base::OrderedJson run;
+        run["text"] = r.text;
+        if (r.font) run["font"] = describeFont(*r.font);
+        if (r.color) run["color"] = toHex(r.color->resolve(a));
+        runs.push_back(std::move(run));
+      }
+      out["runs"] = std::move(runs);
+    }
+  }
+
+ private:
+  std::vector<TextRun> runs_;
+  TextStyle style_;
+};
+
+}  // namespace
+
+View text(std::string content, TextStyle style) {
+  return text(std::vector<TextRun>{TextRun{std::move(content), std::nullopt, std::nullopt}}, std::move(style));
+}
+
+View text(std::vector<TextRun> runs, TextStyle style) {
+  if (runs.empty()) runs.push_back({});
+  return View(std::make_shared<TextNode>(std::move(runs), std::move(style)));
+}
+
+}  // namespace ui

@@ -1,0 +1,114 @@
+#pragma once
+// Views are immutable value descriptions, cheap to copy and rebuilt whenever what they show
+// changes. Modifiers wrap a view in another and return the result; nothing is laid out or drawn
+// until the tree is rendered (ui/render.h).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/alignment.h"
+#include "ui/color.h"
+#include "ui/environment.h"
+#include "ui/geometry.h"
+#include "ui/paint.h"
+#include "ui/shape.h"
+
+namespace ui {
+
+class Node;
+
+enum class BlendMode { normal, multiply, screen, plusLighter, destinationOut, clear };
+
+// Each bound may be absent; maxWidth/maxHeight may be kInfinity.
+struct FlexibleFrame {
+  std::optional<double> minWidth, idealWidth, maxWidth;
+  std::optional<double> minHeight, idealHeight, maxHeight;
+  Alignment alignment = Alignment::center();
+};
+
+class View {
+ public:
+  View();  // draws nothing and takes no space
+  explicit View(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+
+  const Node& node() const { return *node_; }
+  bool isEmpty() const;
+
+  // ---- Layout
+  View padding(double all) const { return padding(EdgeInsets::all(all)); }
+  View padding(EdgeInsets insets) const;
+  // Fixed size in the given dimensions; the other is the child's own.
+  View frame(std::optional<double> width, std::optional<double> height,
+             Alignment alignment = Alignment::center()) const;
+  View frame(const FlexibleFrame& frame) const;
+  // Drawn moved; the layout around it does not change.
+  View offset(double x, double y) const;
+  // Takes the offered space and centres the view on this point of it.
+  View position(double x, double y) const;
+  View overlay(View content, Alignment alignment = Alignment::center()) const;
+  View background(View content, Alignment alignment = Alignment::center()) const;
+  View layoutPriority(double priority) const;
+  View fixedSize(bool horizontal = true, bool vertical = true) const;
+  View alignmentGuide(HorizontalAlignment guide, std::function<double(Size)> value) const;
+  View alignmentGuide(VerticalAlignment guide, std::function<double(Size)> value) const;
+
+  // ---- Clipping and hit testing
+  View clipShape(Shape shape) const;
+  View clipped() const { return clipShape(Shape::rectangle()); }
+  View contentShape(Shape shape) const;  // the area that takes pointer events
+  View allowsHitTesting(bool enabled) const;
+  View accessibilityLabel(std::string label) const;
+
+  // ---- Effects
+  View opacity(double value) const;
+  View compositingGroup() const;
+  View mask(View mask, Alignment alignment = Alignment::center()) const;
+  View blendMode(BlendMode mode) const;
+  View shadow(Color color, double radius, double x = 0, double y = 0) const;
+  View blur(double radius) const;
+  View scaleEffect(double sx, double sy, UnitPoint anchor = UnitPoint::center()) const;
+  View scaleEffect(double s, UnitPoint anchor = UnitPoint::center()) const { return scaleEffect(s, s, anchor); }
+  View rotationEffect(double degrees, UnitPoint anchor = UnitPoint::center()) const;
+
+  // ---- Environment
+  View foregroundColor(Color color) const;
+  View font(Font font) const;
+  View appearance(Appearance appearance) const;
+  View environment(std::string name, std::function<void(Environment&)> change) const;
+
+ private:
+  std::shared_ptr<const Node> node_;
+};
+
+// ---- Containers
+
+// Children side by side; `alignment` places them across the stack. Empty views are dropped.
+View hStack(std::vector<View> children, VerticalAlignment alignment = VerticalAlignment::center(),
+            double spacing = 8);
+View vStack(std::vector<View> children, HorizontalAlignment alignment = HorizontalAlignment::center(),
+            double spacing = 8);
+View zStack(std::vector<View> children, Alignment alignment = Alignment::center());
+// Grows along its stack's axis; at least `minLength`.
+View spacer(double minLength = 8);
+View emptyView();
+// The first candidate whose ideal width fits the offered width; otherwise the last.
+View fitsOrFallback(std::vector<View> candidates);
+// Two flexible columns of equal width; rows as tall as their tallest cell.
+View flexibleGrid(std::vector<View> cells, double horizontalSpacing = 8, double verticalSpacing = 8,
+                  Alignment cellAlignment = Alignment::center(), int columns = 2);
+// Takes the offered space and builds its content for that size, placed top leading.
+View geometryReader(std::function<View(Size)> content);
+
+struct ScrollMetrics {
+  double offset = 0;         // clamped to what can be scrolled
+  double contentHeight = 0;
+  double viewportHeight = 0;
+};
+// Vertical scrolling: the content gets the offered width and its ideal height, and is shown
+// moved up by `offset`. `onMetrics` is told the clamped offset and heights after layout.
+View scrollView(View content, double offset = 0, std::function<void(const ScrollMetrics&)> onMetrics = {});
+
+}  // namespace ui
