@@ -1,0 +1,18 @@
+// notchbar: the agent island the host application starts as a child process.
+
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/runtime/event_writer.h"
+#include "apps/desktop/native/agent-island/runtime/island_app.h"
+#include "platform/environment.h"
+#include "platform/process.h"
+
+int main(int argc, char** argv) {
+  platform::initProcess(argc, argv);
+  const bool debugLogs = platform::environmentVariableIs(notchbar::kDebugLogsVariable, "1");
+  notchbar::EventWriter writer;
+  notchbar::IslandApp app(writer, {.debugLoggingEnabled = debugLogs, .inputFd = 0});
+  return app.run(std::vector<std::string>(argv + 1, argv + argc));
+}

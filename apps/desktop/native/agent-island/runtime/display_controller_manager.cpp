@@ -1,0 +1,64 @@
+#include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
+
+#include <set>
+
+namespace notchbar {
+
+void AgentIslandDisplayControllerManager::apply(
+    const AgentIslandDisplayState& state, const std::vector<AgentIslandCarrierFrame>& frames,
+    const std::optional<std::map<std::string, AgentIslandDisplayState>>& statesByDisplayId) {
+  std::set<std::int64_t> named;
+  for (const auto& frame : frames) named.insert(frame.displayId);
+
+  // Retire every display the update leaves out before any other display is touched.
+  for (auto it = controllers_.begin(); it != controllers_.end();) {
+    if (named.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    auto retired = std::move(it->second);
+    it = controllers_.erase(it);
+    retired->close();
+  }
+
+  const auto screens = screens_();
+  for (const auto& frame : frames) {
+    const AgentIslandDisplayState* chosen = &state;
+    if (statesByDisplayId) {
+      // Keys are compared as text with the plain decimal form: "02" never names display 2.
+      if (auto it = statesByDisplayId->find(std::to_string(frame.displayId)); it != statesByDisplayId->end()) {
+        chosen = &it->second;
+      }
+    }
+    controllerFor(frame.displayId).apply(*chosen, frame, screens);
+  }
+}
+
+void AgentIslandDisplayControllerManager::closeAll() {
+  for (auto& [id, controller] : controllers_) controller->close();
+  controllers_.clear();
+}
+
+const AgentIslandController* AgentIslandDisplayControllerManager::controller(std::int64_t displayId) const {
+  auto it = controllers_.find(displayId);
+  return it == controllers_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::int64_t> AgentIslandDisplayControllerManager::displayIds() const {
+  std::vector<std::int64_t> ids;
+  for (const auto& [id, controller] : controllers_) ids.push_back(id);
+  return ids;
+}
+
+AgentIslandController& AgentIslandDisplayControllerManager::controllerFor(std::int64_t displayId) {
+  auto& slot = controllers_[displayId];
+  if (!slot) {
+    slot = std::make_unique<AgentIslandController>([emit = emit_, displayId](base::Json event) {
+      event["displayId"] = displayId;
+      emit(std::move(event));
+    });
+  }
+  return *slot;
+}
+
+}  // namespace notchbar

@@ -1,0 +1,45 @@
+#pragma once
+// One island controller per display the host names, created on first mention and closed when
+// an update leaves the display out.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/agent-island/records/display_state.h"
+#include "apps/desktop/native/agent-island/records/geometry_records.h"
+#include "apps/desktop/native/agent-island/runtime/event_sink.h"
+#include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
+
+namespace notchbar {
+
+class AgentIslandDisplayControllerManager {
+ public:
+  using ScreenSource = std::function<ScreenReading()>;
+
+  // `emit` writes an event line; `screens` reads the screens afresh.
+  AgentIslandDisplayControllerManager(EventSink emit, ScreenSource screens)
+      : emit_(std::move(emit)), screens_(std::move(screens)) {}
+
+  void apply(const AgentIslandDisplayState& state, const std::vector<AgentIslandCarrierFrame>& frames,
+             const std::optional<std::map<std::string, AgentIslandDisplayState>>& statesByDisplayId);
+  void closeAll();
+
+  // The controller of a display; null when the host does not name it now.
+  const AgentIslandController* controller(std::int64_t displayId) const;
+  std::vector<std::int64_t> displayIds() const;
+
+ private:
+  AgentIslandController& controllerFor(std::int64_t displayId);
+
+  EventSink emit_;
+  ScreenSource screens_;
+  std::map<std::int64_t, std::unique_ptr<AgentIslandController>> controllers_;
+};
+
+}  // namespace notchbar

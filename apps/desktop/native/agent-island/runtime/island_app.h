@@ -1,0 +1,59 @@
+#pragma once
+// The application: picks the run mode at launch, announces the screens and readiness, reads
+// the host stream on a background queue and applies each line's effect on the main queue.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "apps/desktop/native/agent-island/model/published.h"
+#include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
+#include "apps/desktop/native/agent-island/runtime/event_writer.h"
+#include "apps/desktop/native/agent-island/runtime/host_commands.h"
+#include "apps/desktop/native/agent-island/runtime/line_splitter.h"
+#include "platform/runloop.h"
+
+namespace notchbar {
+
+// Longest host line accepted; a display state with dozens of sessions and avatar pictures
+// stays far below it.
+inline constexpr std::size_t kMaxHostLineBytes = 32 * 1024 * 1024;
+
+class IslandApp {
+ public:
+  struct Options {
+    bool debugLoggingEnabled = false;  // "debug" events are written
+    int inputFd = 0;
+  };
+
+  IslandApp(EventWriter& writer, Options options);
+  IslandApp(const IslandApp&) = delete;
+  IslandApp& operator=(const IslandApp&) = delete;
+  ~IslandApp();
+
+  // Runs the program; returns the exit status. `arguments` excludes the program name.
+  int run(const std::vector<std::string>& arguments);
+
+  // The host's answers to completion actions, announced on the main thread.
+  Signal<CompletionActionResult>& completionActionResults() { return completionActionResults_; }
+
+ private:
+  void launchNormalMode();
+  void onInputReadable();
+  void handleLine(const LineEvent& line);
+  void perform(const HostCommand& command);
+
+  EventWriter& writer_;
+  Options options_;
+  AgentIslandDisplayControllerManager controllerManager_;
+  Signal<CompletionActionResult> completionActionResults_;
+  LineSplitter splitter_{kMaxHostLineBytes};
+  bool inputEnded_ = false;
+  std::shared_ptr<platform::Queue> readerQueue_;
+  std::unique_ptr<platform::FdWatch> inputWatch_;
+};
+
+}  // namespace notchbar

@@ -1,0 +1,208 @@
+// One model per display: which displays keep a controller, which state each gets, and what
+// the controller writes into its model from the carrier frame and the screen.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
+
+namespace notchbar {
+namespace {
+
+using platform::Rect;
+using platform::Screen;
+
+Screen notebook() {
+  Screen s;
+  s.displayNumber = std::int64_t{1};
+  s.builtIn = true;
+  s.frame = {0, 0, 1512, 982};
+  s.visibleFrame = {0, 74, 1512, 870};
+  s.safeAreaTop = 32;
+  s.auxiliaryTopLeftArea = Rect{0, 950, 656, 32};
+  s.auxiliaryTopRightArea = Rect{856, 950, 656, 32};
+  return s;
+}
+
+Screen external() {
+  Screen s;
+  s.displayNumber = std::int64_t{2};
+  s.frame = {1512, -98, 1920, 1080};
+  s.visibleFrame = {1512, -98, 1920, 1055};
+  return s;
+}
+
+AgentIslandCarrierFrame frameOn(std::int64_t displayId, double x, AgentIslandRect bounds = {0, 0, 1512, 982},
+                                std::optional<double> contentWidth = std::nullopt) {
+  return AgentIslandCarrierFrame{x, 0, 680, 54, displayId, bounds, contentWidth};
+}
+
+AgentIslandDisplayState stateNamed(const std::string& policy, bool visible = true) {
+  auto s = AgentIslandDisplayState::empty();
+  s.displayPolicy = policy;
+  s.visible = visible;
+  return s;
+}
+
+struct Fixture {
+  std::vector<base::Json> events;
+  ScreenReading screens{platform::ScreenConfiguration{{notebook(), external()}, 0}, false};
+  AgentIslandDisplayControllerManager manager{[this](base::Json e) { events.push_back(std::move(e)); },
+                                              [this] { return screens; }};
+};
+
+TEST(DisplayControllerManager, RetiresOmittedDisplaysBeforeApplyingOthers) {
+  Fixture f;
+  f.manager.apply(stateNamed("shared"), {frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
+  EXPECT_EQ(f.manager.displayIds(), (std::vector<std::int64_t>{1, 2}));
+
+  std::vector<std::string> order;
+  auto* first = const_cast<AgentIslandController*>(f.manager.controller(1));
+  auto* second = const_cast<AgentIslandController*>(f.manager.controller(2));
+  auto closed = first->model().mascotAnimationsActive.subscribe([&](const bool& on) {
+    if (!on) order.push_back("display 1 closed");
+  });
+  auto applied = second->model().state.subscribe([&](const AgentIslandDisplayState&) { order.push_back("display 2 applied"); });
+
+  f.manager.apply(stateNamed("next"), {frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
+  EXPECT_EQ(order, (std::vector<std::string>{"display 1 closed", "display 2 applied"}));
+  EXPECT_EQ(f.manager.controller(1), nullptr);
+  EXPECT_EQ(f.manager.controller(2), second);  // kept, not rebuilt
+
+  // A display that comes back gets a fresh model.
+  f.manager.apply(stateNamed("again"), {frameOn(1, 416)}, std::nullopt);
+  ASSERT_NE(f.manager.controller(1), nullptr);
+  EXPECT_EQ(f.manager.controller(1)->model().mascotAnimationEpoch.get(), 1);
+}
+
+TEST(DisplayControllerManager, PerDisplayStatesMatchPlainDecimalKeys) {
+  Fixture f;
+  std::map<std::string, AgentIslandDisplayState> perDisplay{{"2", stateNamed("for two")}, {"01", stateNamed("for one")}};
+  f.manager.apply(stateNamed("shared"), {frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})}, perDisplay);
+  EXPECT_EQ(f.manager.controller(1)->model().state.get().displayPolicy, "shared");
+  EXPECT_EQ(f.manager.controller(2)->model().state.get().displayPolicy, "for two");
+}
+
+TEST(DisplayControllerManager, SameDisplayTwiceAppliesInOrder) {
+  Fixture f;
+  f.manager.apply(stateNamed("shared"), {frameOn(1, 100), frameOn(1, 416)}, std::nullopt);
+  EXPECT_EQ(f.manager.displayIds().size(), 1u);
+  EXPECT_EQ(f.manager.controller(1)->lastCarrierFrame()->x, 416);
+}
+
+TEST(DisplayControllerManager, CloseAllStopsEveryIsland) {
+  Fixture f;
+  f.manager.apply(stateNamed("shared"), {frameOn(1, 416)}, std::nullopt);
+  bool stopped = false;
+  auto watch = const_cast<AgentIslandController*>(f.manager.controller(1))
+                   ->model()
+                   .mascotAnimationsActive.subscribe([&](const bool& on) { stopped = !on; });
+  f.manager.closeAll();
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(f.manager.displayIds().empty());
+}
+
+TEST(DisplayControllerManager, EventsCarryTheirDisplayId) {
+  Fixture f;
+  f.manager.apply(stateNamed("shared"), {frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
+  f.manager.controller(2)->eventSink()(base::Json{{"type", "hover"}, {"displayId", 99}});
+  ASSERT_EQ(f.events.size(), 1u);
+  EXPECT_EQ(f.events[0]["displayId"], 2);
+  EXPECT_EQ(f.events[0]["type"], "hover");
+}
+
+TEST(IslandController, WritesGeometryAndStateIntoTheModel) {
+  ScreenReading screens{platform::ScreenConfiguration{{notebook(), external()}, 0}, false};
+  AgentIslandController controller([](base::Json) {});
+  std::vector<std::string> order;
+  auto metrics = controller.model().screenMetrics.subscribe([&](const auto&) { order.push_back("metrics"); });
+  auto state = controller.model().state.subscribe([&](const auto&) { order.push_back("state"); });
+
+  controller.apply(stateNamed("p"), frameOn(1, 416, {0, 0, 1512, 982}, 500), screens);
+  const auto& model = controller.model();
+  EXPECT_EQ(order, (std::vector<std::string>{"metrics", "state"}));
+  EXPECT_EQ(model.carrierWidth.get(), 680);
+  EXPECT_EQ(model.preferredContentWidth.get(), 500);
+  EXPECT_EQ(model.notchBaselineHeight.get(), 32);
+  EXPECT_EQ(model.screenMetrics.get().signature, "0:0:1512:982:1");
+  EXPECT_TRUE(model.hardwareNotchLayoutEnabled.get());
+  EXPECT_TRUE(model.mascotAnimationsActive.get());
+  EXPECT_EQ(model.state.get().displayPolicy, "p");
+
+  controller.apply(stateNamed("q"), frameOn(1, 416), screens);
+  EXPECT_FALSE(model.preferredContentWidth.get());  // absent stays absent
+}
+
+TEST(IslandController, HardwareNotchOnlyWhenCentredWithinTwoPoints) {
+  ScreenReading screens{platform::ScreenConfiguration{{notebook()}, 0}, false};
+  struct Case {
+    double offset;
+    bool enabled;
+  };
+  for (const auto& c : {Case{0, true}, Case{1.5, true}, Case{-2, true}, Case{2.5, false}, Case{-2.5, false}}) {
+    AgentIslandController controller([](base::Json) {});
+    controller.apply(stateNamed("p"), frameOn(1, 416 + c.offset), screens);
+    EXPECT_EQ(controller.model().hardwareNotchLayoutEnabled.get(), c.enabled) << c.offset;
+    EXPECT_TRUE(controller.model().screenMetrics.get().hasNotch);  // the real notch is reported regardless
+    EXPECT_EQ(controller.model().screenMetrics.get().notchWidth, 200);
+  }
+}
+
+TEST(IslandController, MascotEpochCountsTurnsToVisible) {
+  ScreenReading screens{platform::ScreenConfiguration{{notebook()}, 0}, false};
+  AgentIslandController controller([](base::Json) {});
+  const auto& model = controller.model();
+  controller.apply(stateNamed("p"), frameOn(1, 416), screens);
+  controller.apply(stateNamed("p"), frameOn(1, 416), screens);
+  EXPECT_EQ(model.mascotAnimationEpoch.get(), 1);
+  controller.apply(stateNamed("p", false), frameOn(1, 416), screens);
+  EXPECT_FALSE(model.mascotAnimationsActive.get());
+  controller.apply(stateNamed("p"), frameOn(1, 416), screens);
+  EXPECT_EQ(model.mascotAnimationEpoch.get(), 2);
+}
+
+TEST(IslandController, CarrierFrameToScreenSpace) {
+  ScreenReading screens{platform::ScreenConfiguration{{notebook(), external()}, 0}, false};
+  AgentIslandController onNotebook([](base::Json) {});
+  onNotebook.apply(stateNamed("p"), AgentIslandCarrierFrame{100, 0, 680, 54, 1, {0, 0, 1512, 982}, {}}, screens);
+  EXPECT_EQ(onNotebook.lastScreenFrame(), (Rect{100, 928, 680, 54}));
+
+  AgentIslandController onExternal([](base::Json) {});
+  onExternal.apply(stateNamed("p"), AgentIslandCarrierFrame{1800, 0, 680, 54, 2, {1512, 0, 1920, 1080}, {}}, screens);
+  EXPECT_EQ(onExternal.lastScreenFrame(), (Rect{1800, 928, 680, 54}));
+  EXPECT_EQ(onExternal.model().screenMetrics.get().displayId, 2);
+  EXPECT_EQ(onExternal.model().notchBaselineHeight.get(), 25);  // its own 25-point menu bar
+  EXPECT_FALSE(onExternal.model().hardwareNotchLayoutEnabled.get());
+}
+
+TEST(IslandController, ScreenForFrameFallsBackByBoundsSizeThenMain) {
+  const platform::ScreenConfiguration config{{notebook(), external()}, 0};
+  struct Case {
+    const char* name;
+    AgentIslandCarrierFrame frame;
+    std::optional<std::size_t> expected;
+  };
+  const Case cases[] = {
+      {"ByNumber", frameOn(2, 0, {0, 0, 1, 1}), 1},
+      {"ByBoundsIgnoringY", frameOn(9, 0, {1512.5, 400, 1920.4, 1080.9}), 1},
+      {"BySizeOnly", frameOn(9, 0, {7000, 0, 1920, 1080}), 1},
+      {"MainWhenNothingMatches", frameOn(9, 0, {0, 0, 800, 600}), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(screenForFrame(config, c.frame), c.expected) << c.name;
+  EXPECT_EQ(screenForFrame(platform::ScreenConfiguration{{external(), notebook()}, std::nullopt}, frameOn(9, 0, {0, 0, 1, 1})), 0u);
+  EXPECT_EQ(screenForFrame(platform::ScreenConfiguration{}, frameOn(1, 0)), std::nullopt);
+}
+
+TEST(IslandController, WithoutScreensUsesFallbackMetricsAndRawFrame) {
+  ScreenReading none{};
+  AgentIslandController controller([](base::Json) {});
+  controller.apply(stateNamed("p"), AgentIslandCarrierFrame{524, 0, 680, 54, 1, {0, 0, 1728, 1117}, {}}, none);
+  EXPECT_EQ(controller.model().screenMetrics.get(), AgentIslandScreenMetrics::fallback());
+  EXPECT_EQ(controller.lastScreenFrame(), (Rect{524, 0, 680, 54}));
+  EXPECT_FALSE(controller.model().hardwareNotchLayoutEnabled.get());  // the fallback has no notch
+}
+
+}  // namespace
+}  // namespace notchbar
