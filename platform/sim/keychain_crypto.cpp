@@ -1,0 +1,204 @@
+#include "platform/sim/keychain_crypto.h"
+
+#include <climits>
+
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/ec.h>
+#include <openssl/obj_mac.h>
+#include <openssl/crypto.h>
+#include <openssl/param_build.h>
+#include <openssl/rand.h>
+
+namespace platform::sim::keychain_crypto {
+namespace {
+
+template <class T, void (*Free)(T*)>
+struct Deleter {
+  void operator()(T* object) const { Free(object); }
+};
+using PkeyCtxPtr = std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX, EVP_PKEY_CTX_free>>;
+using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, Deleter<EVP_MD_CTX, EVP_MD_CTX_free>>;
+using CipherCtxPtr = std::unique_ptr<EVP_CIPHER_CTX, Deleter<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free>>;
+using ParamBldPtr = std::unique_ptr<OSSL_PARAM_BLD, Deleter<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>>;
+using ParamPtr = std::unique_ptr<OSSL_PARAM, Deleter<OSSL_PARAM, OSSL_PARAM_free>>;
+using SecretBignumPtr = std::unique_ptr<BIGNUM, Deleter<BIGNUM, BN_clear_free>>;
+using EcGroupPtr = std::unique_ptr<EC_GROUP, Deleter<EC_GROUP, EC_GROUP_free>>;
+using EcPointPtr = std::unique_ptr<EC_POINT, Deleter<EC_POINT, EC_POINT_free>>;
+
+constexpr std::size_t kIvSize = 12;
+constexpr std::size_t kTagSize = 16;
+
+Pkey adopt(EVP_PKEY* key) { return key ? Pkey(key, PkeyFree{}) : nullptr; }
+
+Pkey fromParams(OSSL_PARAM_BLD* builder, int selection) {
+  ParamPtr params(OSSL_PARAM_BLD_to_param(builder));
+  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
+  if (!params || !ctx || EVP_PKEY_fromdata_init(ctx.get()) != 1) return nullptr;
+  EVP_PKEY* key = nullptr;
+  if (EVP_PKEY_fromdata(ctx.get(), &key, selection, params.get()) != 1) return nullptr;
+  return adopt(key);
+}
+
+}  // namespace
+
+void wipe(Bytes& bytes) {
+  if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
+  bytes.clear();
+}
+
+Pkey generateP256() { return adopt(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256")); }
+
+Pkey privateFromScalar(ByteView scalar) {
+  if (scalar.size() != 32) return nullptr;
+  SecretBignumPtr d(BN_bin2bn(scalar.data(), static_cast<int>(scalar.size()), nullptr));
+  EcGroupPtr group(EC_GROUP_new_by_curve_name(NID_X9_62_prime256v1));
+  if (!d || !group || BN_is_zero(d.get()) || BN_cmp(d.get(), EC_GROUP_get0_order(group.get())) >= 0) return nullptr;
+  // The public point is recomputed from the scalar, so the file is never trusted for it.
+  EcPointPtr point(EC_POINT_new(group.get()));
+  Bytes encoded(65);
+  if (!point || EC_POINT_mul(group.get(), point.get(), d.get(), nullptr, nullptr, nullptr) != 1 ||
+      EC_POINT_point2oct(group.get(), point.get(), POINT_CONVERSION_UNCOMPRESSED, encoded.data(), encoded.size(),
+                         nullptr) != encoded.size()) {
+    return nullptr;
+  }
+  ParamBldPtr builder(OSSL_PARAM_BLD_new());
+  if (!builder || OSSL_PARAM_BLD_push_utf8_string(builder.get(), OSSL_PKEY_PARAM_GROUP_NAME, "prime256v1", 0) != 1 ||
+      OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_PRIV_KEY, d.get()) != 1 ||
+      OSSL_PARAM_BLD_push_octet_string(builder.get(), OSSL_PKEY_PARAM_PUB_KEY, encoded.data(), encoded.size()) != 1) {
+    return nullptr;
+  }
+  return fromParams(builder.get(), EVP_PKEY_KEYPAIR);
+}
+
+std::optional<Bytes> scalarOf(const EVP_PKEY* key) {
+  BIGNUM* raw = nullptr;
+  if (EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_PRIV_KEY, &raw) != 1) return std::nullopt;
+  SecretBignumPtr d(raw);
+  Bytes out(32);
+  if (BN_bn2binpad(d.get(), out.data(), static_cast<int>(out.size())) != 32) {
+    wipe(out);
+    return std::nullopt;
+  }
+  return out;
+}
+
+Pkey publicFromX963(ByteView point) {
+  if (point.size() != 65 || point[0] != 0x04) return nullptr;
+  ParamBldPtr builder(OSSL_PARAM_BLD_new());
+  if (!builder || OSSL_PARAM_BLD_push_utf8_string(builder.get(), OSSL_PKEY_PARAM_GROUP_NAME, "prime256v1", 0) != 1 ||
+      OSSL_PARAM_BLD_push_octet_string(builder.get(), OSSL_PKEY_PARAM_PUB_KEY, point.data(), point.size()) != 1) {
+    return nullptr;
+  }
+  Pkey key = fromParams(builder.get(), EVP_PKEY_PUBLIC_KEY);
+  if (!key) return nullptr;
+  PkeyCtxPtr check(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
+  if (!check || EVP_PKEY_public_check(check.get()) != 1) return nullptr;
+  return key;
+}
+
+std::optional<Bytes> x963Of(const EVP_PKEY* key) {
+  Bytes out(65);
+  std::size_t length = 0;
+  if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_PUB_KEY, out.data(), out.size(), &length) != 1 ||
+      length != out.size() || out[0] != 0x04) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+Pkey publicOnly(const EVP_PKEY* key) {
+  const auto point = x963Of(key);
+  return point ? publicFromX963(*point) : nullptr;
+}
+
+std::optional<Bytes> signDer(const EVP_PKEY* key, ByteView message) {
+  MdCtxPtr ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, const_cast<EVP_PKEY*>(key)) != 1) {
+    return std::nullopt;
+  }
+  std::size_t length = 0;
+  if (EVP_DigestSign(ctx.get(), nullptr, &length, message.data(), message.size()) != 1) return std::nullopt;
+  Bytes der(length);
+  if (EVP_DigestSign(ctx.get(), der.data(), &length, message.data(), message.size()) != 1) return std::nullopt;
+  der.resize(length);
+  return der;
+}
+
+bool verifyDer(const EVP_PKEY* key, ByteView message, ByteView der) {
+  MdCtxPtr ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, const_cast<EVP_PKEY*>(key)) != 1) {
+    return false;
+  }
+  return EVP_DigestVerify(ctx.get(), der.data(), der.size(), message.data(), message.size()) == 1;
+}
+
+std::optional<Bytes> ecdh(const EVP_PKEY* key, const EVP_PKEY* peer) {
+  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, const_cast<EVP_PKEY*>(key), nullptr));
+  if (!ctx || EVP_PKEY_derive_init(ctx.get()) != 1 ||
+      EVP_PKEY_derive_set_peer(ctx.get(), const_cast<EVP_PKEY*>(peer)) != 1) {
+    return std::nullopt;
+  }
+  std::size_t length = 0;
+  if (EVP_PKEY_derive(ctx.get(), nullptr, &length) != 1 || length != 32) return std::nullopt;
+  Bytes secret(length);
+  if (EVP_PKEY_derive(ctx.get(), secret.data(), &length) != 1 || length != 32) {
+    wipe(secret);
+    return std::nullopt;
+  }
+  return secret;
+}
+
+std::optional<Bytes> randomBytes(std::size_t count) {
+  Bytes out(count);
+  if (count > static_cast<std::size_t>(INT_MAX) || RAND_bytes(out.data(), static_cast<int>(count)) != 1) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<Bytes> sealAtRest(ByteView key, ByteView plaintext, ByteView aad) {
+  if (key.size() != 32 || plaintext.size() > static_cast<std::size_t>(INT_MAX) - 64) return std::nullopt;
+  auto iv = randomBytes(kIvSize);
+  CipherCtxPtr ctx(EVP_CIPHER_CTX_new());
+  if (!iv || !ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.data(), iv->data()) != 1) {
+    return std::nullopt;
+  }
+  Bytes out(*iv);
+  out.resize(kIvSize + plaintext.size() + kTagSize);
+  int written = 0;
+  int tail = 0;
+  if (EVP_EncryptUpdate(ctx.get(), nullptr, &written, aad.data(), static_cast<int>(aad.size())) != 1 ||
+      EVP_EncryptUpdate(ctx.get(), out.data() + kIvSize, &written, plaintext.data(),
+                        static_cast<int>(plaintext.size())) != 1 ||
+      EVP_EncryptFinal_ex(ctx.get(), out.data() + kIvSize + written, &tail) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, out.data() + kIvSize + plaintext.size()) != 1) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<Bytes> openAtRest(ByteView key, ByteView sealed, ByteView aad) {
+  if (key.size() != 32 || sealed.size() < kIvSize + kTagSize || sealed.size() > static_cast<std::size_t>(INT_MAX)) {
+    return std::nullopt;
+  }
+  const std::size_t length = sealed.size() - kIvSize - kTagSize;
+  CipherCtxPtr ctx(EVP_CIPHER_CTX_new());
+  if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.data(), sealed.data()) != 1) {
+    return std::nullopt;
+  }
+  Bytes out(length);
+  int written = 0;
+  int tail = 0;
+  if (EVP_DecryptUpdate(ctx.get(), nullptr, &written, aad.data(), static_cast<int>(aad.size())) != 1 ||
+      EVP_DecryptUpdate(ctx.get(), out.data(), &written, sealed.data() + kIvSize, static_cast<int>(length)) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize,
+                          const_cast<std::uint8_t*>(sealed.data() + kIvSize + length)) != 1 ||
+      EVP_DecryptFinal_ex(ctx.get(), out.data() + written, &tail) != 1) {
+    wipe(out);
+    return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace platform::sim::keychain_crypto

@@ -1,0 +1,47 @@
+#pragma once
+// The cryptography inside the simulated keychain: P-256 keys whose private half stays in this
+// process's keychain objects, and the encryption of the keychain file at rest.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <openssl/evp.h>
+
+namespace platform::sim::keychain_crypto {
+
+using Bytes = std::vector<std::uint8_t>;
+using ByteView = std::span<const std::uint8_t>;
+
+struct PkeyFree {
+  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+using Pkey = std::shared_ptr<EVP_PKEY>;
+
+void wipe(Bytes& bytes);
+
+Pkey generateP256();
+// Private key from its 32-byte scalar (as kept in the encrypted keychain file).
+Pkey privateFromScalar(ByteView scalar);
+// The 32-byte scalar of a private key, for the encrypted keychain file only.
+std::optional<Bytes> scalarOf(const EVP_PKEY* key);
+// Public key from an uncompressed point; nullopt unless it is a valid point on P-256.
+Pkey publicFromX963(ByteView point);
+// Uncompressed 65-byte point of a public or private key.
+std::optional<Bytes> x963Of(const EVP_PKEY* key);
+// Public-only copy of a key.
+Pkey publicOnly(const EVP_PKEY* key);
+
+std::optional<Bytes> signDer(const EVP_PKEY* key, ByteView message);
+bool verifyDer(const EVP_PKEY* key, ByteView message, ByteView der);
+std::optional<Bytes> ecdh(const EVP_PKEY* key, const EVP_PKEY* peer);
+
+std::optional<Bytes> randomBytes(std::size_t count);
+// AES-256-GCM: iv || ciphertext || tag.
+std::optional<Bytes> sealAtRest(ByteView key, ByteView plaintext, ByteView aad);
+std::optional<Bytes> openAtRest(ByteView key, ByteView sealed, ByteView aad);
+
+}  // namespace platform::sim::keychain_crypto

@@ -1,0 +1,81 @@
+#pragma once
+// The keychain facet: items shared through KeychainStore, the state of the login keychain
+// (locked or not), what an untrusted program gets when it touches an item whose access list
+// leaves it out, and faults injected per operation.
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/keychain.h"
+#include "platform/sim/desktop.h"
+#include "platform/sim/keychain_crypto.h"
+#include "platform/sim/keychain_store.h"
+
+namespace platform::keychain {
+
+// A key reference. A private key's material is held here and used only by the facet.
+class Key {
+ public:
+  Key(KeyClass keyClass, ::platform::sim::keychain_crypto::Pkey pkey, std::optional<Access> access, bool stored)
+      : keyClass_(keyClass), pkey_(std::move(pkey)), access_(std::move(access)), stored_(stored) {}
+  KeyClass keyClass() const { return keyClass_; }
+  const EVP_PKEY* pkey() const { return pkey_.get(); }
+  const std::optional<Access>& access() const { return access_; }
+  bool stored() const { return stored_; }
+
+ private:
+  KeyClass keyClass_;
+  ::platform::sim::keychain_crypto::Pkey pkey_;
+  std::optional<Access> access_;
+  bool stored_;
+};
+
+}  // namespace platform::keychain
+
+namespace platform::sim {
+
+struct KeychainFault {
+  std::string operation;
+  keychain::Status status = keychain::Status::success;
+  std::optional<int> remaining;  // none: every time
+};
+
+class KeychainFacet : public Facet {
+ public:
+  std::string_view name() const override { return "keychain"; }
+  base::Json defaultScenario() const override;
+  void load(const base::Json& section) override;
+  base::Json dump() const override;
+  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override;
+
+  keychain::TrustedApplicationResult trustedApplicationForCurrentProgram();
+  keychain::AccessResult createAccess(std::string description, std::vector<keychain::TrustedApplication> apps);
+  keychain::Status addPassword(const keychain::PasswordQuery& query, keychain::ByteView data,
+                               const std::optional<keychain::Access>& access);
+  keychain::Status updatePassword(const keychain::PasswordQuery& query, keychain::ByteView data);
+  keychain::Status deletePassword(const keychain::PasswordQuery& query);
+  keychain::PasswordReadResult copyPassword(const keychain::PasswordQuery& query, bool returnData);
+  keychain::KeyResult createRandomKey(const keychain::KeyGeneration& generation);
+  keychain::KeyResult copyMatchingKey(const keychain::KeyQuery& query);
+  keychain::Status deleteKeys(const keychain::KeyQuery& query);
+  keychain::DataResult createSignature(const keychain::KeyRef& key, keychain::ByteView message);
+  keychain::DataResult keyExchange(const keychain::KeyRef& key, const keychain::KeyRef& peer);
+
+ private:
+  // A fault armed for the operation, consumed when counted.
+  std::optional<keychain::Status> takeFault(std::string_view operation);
+  // Faults first, then the lock state of the login keychain.
+  std::optional<keychain::Status> gate(std::string_view operation);
+  bool trusts(const std::optional<keychain::Access>& access) const;
+  std::optional<std::string> applyConfig(const base::Json& section, bool initial);
+  void record(std::string_view operation, keychain::Status status, base::Json details = base::Json::object());
+
+  std::optional<KeychainStore> store_;
+  bool locked_ = false;
+  keychain::Status untrustedStatus_ = keychain::Status::authFailed;
+  std::deque<KeychainFault> faults_;
+  std::string programPath_;
+};
+
+}  // namespace platform::sim

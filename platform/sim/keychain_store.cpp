@@ -1,0 +1,290 @@
+#include "platform/sim/keychain_store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "base/base64.h"
+#include "platform/sim/keychain_crypto.h"
+
+namespace platform::sim {
+namespace {
+
+namespace fs = std::filesystem;
+namespace kc = keychain_crypto;
+
+constexpr const char* kItemsFile = "items.sealed";
+constexpr const char* kKeyFile = "items.key";
+constexpr const char* kLockFile = "lock";
+constexpr std::string_view kFileLabel = "simdesk keychain v1";
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+keychain::ByteView label() {
+  return {reinterpret_cast<const std::uint8_t*>(kFileLabel.data()), kFileLabel.size()};
+}
+
+base::Json accessToJson(const std::optional<keychain::Access>& access) {
+  if (!access) return nullptr;
+  base::Json trusted = base::Json::array();
+  for (const auto& app : access->trustedApplications) trusted.push_back(app.path);
+  return {{"description", access->description}, {"trusted", trusted}};
+}
+
+std::optional<keychain::Access> accessFromJson(base::FieldReader& reader) {
+  const auto json = reader.optional<base::Json>("access");
+  if (!json) return std::nullopt;
+  base::FieldReader inner(*json);
+  keychain::Access access;
+  access.description = inner.optionalOr<std::string>("description", "");
+  for (auto& path : inner.optionalOr<std::vector<std::string>>("trusted", {})) {
+    access.trustedApplications.push_back({std::move(path)});
+  }
+  if (!inner.ok()) reader.fail("access: " + inner.error());
+  return access;
+}
+
+// Bytes written in the file as base64; in a scenario also as plain text ("text").
+keychain::Bytes bytesField(base::FieldReader& reader, std::string_view base64Key, std::string_view textKey) {
+  if (const auto text = reader.optional<std::string>(textKey)) return keychain::Bytes(text->begin(), text->end());
+  const auto encoded = reader.optional<std::string>(base64Key);
+  if (!encoded) return {};
+  auto bytes = base::base64Decode(*encoded);
+  if (!bytes) {
+    reader.fail(std::string(base64Key) + ": expected padded base64");
+    return {};
+  }
+  return std::move(*bytes);
+}
+
+std::optional<keychain::Bytes> readWhole(int fd, std::size_t limit) {
+  keychain::Bytes out;
+  std::uint8_t buffer[4096];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (count == 0) return out;
+    out.insert(out.end(), buffer, buffer + count);
+    if (out.size() > limit) return std::nullopt;
+  }
+}
+
+bool writeWhole(int fd, keychain::ByteView bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+// The file key: made once with an exclusive create, owner-only, exactly 32 bytes.
+std::optional<keychain::Bytes> loadOrCreateFileKey(const fs::path& path) {
+  Fd created(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (created.valid()) {
+    auto key = kc::randomBytes(32);
+    if (!key || !writeWhole(created.get(), *key) || ::fsync(created.get()) != 0) {
+      ::unlink(path.c_str());
+      return std::nullopt;
+    }
+    return key;
+  }
+  if (errno != EEXIST) return std::nullopt;
+  Fd existing(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info {};
+  if (!existing.valid() || ::fstat(existing.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+    return std::nullopt;
+  }
+  auto key = readWhole(existing.get(), 32);
+  if (!key || key->size() != 32) return std::nullopt;
+  return key;
+}
+
+}  // namespace
+
+KeychainContents::~KeychainContents() {
+  for (auto& password : passwords) kc::wipe(password.data);
+  for (auto& key : keys) kc::wipe(key.scalar);
+}
+
+base::Json KeychainContents::toJson() const {
+  base::Json passwordList = base::Json::array();
+  for (const auto& p : passwords) {
+    passwordList.push_back({{"service", p.service},
+                            {"account", p.account},
+                            {"synchronizable", p.synchronizable},
+                            {"data", base::base64Encode(p.data)},
+                            {"access", accessToJson(p.access)}});
+  }
+  base::Json keyList = base::Json::array();
+  for (const auto& k : keys) {
+    keyList.push_back({{"applicationTag", base::base64Encode(k.applicationTag)},
+                       {"scalar", base::base64Encode(k.scalar)},
+                       {"extractable", k.extractable},
+                       {"sensitive", k.sensitive},
+                       {"access", accessToJson(k.access)}});
+  }
+  return {{"passwords", passwordList}, {"keys", keyList}};
+}
+
+std::optional<KeychainContents> KeychainContents::fromJson(const base::Json& value, std::string& error) {
+  base::FieldReader reader(value);
+  KeychainContents contents;
+  for (const auto& item : reader.optionalOr<std::vector<base::Json>>("passwords", {})) {
+    base::FieldReader r(item);
+    StoredPassword p;
+    p.service = r.required<std::string>("service");
+    p.account = r.required<std::string>("account");
+    p.synchronizable = r.optionalOr<bool>("synchronizable", false);
+    p.data = bytesField(r, "data", "text");
+    p.access = accessFromJson(r);
+    if (!r.ok()) {
+      error = "passwords: " + r.error();
+      return std::nullopt;
+    }
+    contents.passwords.push_back(std::move(p));
+  }
+  for (const auto& item : reader.optionalOr<std::vector<base::Json>>("keys", {})) {
+    base::FieldReader r(item);
+    StoredKey k;
+    k.applicationTag = bytesField(r, "applicationTag", "tag");
+    k.scalar = bytesField(r, "scalar", "");
+    k.extractable = r.optionalOr<bool>("extractable", false);
+    k.sensitive = r.optionalOr<bool>("sensitive", true);
+    k.access = accessFromJson(r);
+    if (r.ok() && k.scalar.empty()) {
+      // A scenario may list a key without material: the keychain makes one.
+      const auto made = kc::generateP256();
+      auto scalar = made ? kc::scalarOf(made.get()) : std::nullopt;
+      if (!scalar) r.fail("cannot make a key");
+      else k.scalar = std::move(*scalar);
+    }
+    if (r.ok() && !kc::privateFromScalar(k.scalar)) r.fail("scalar: not a P-256 private key");
+    if (!r.ok()) {
+      error = "keys: " + r.error();
+      return std::nullopt;
+    }
+    contents.keys.push_back(std::move(k));
+  }
+  if (!reader.ok()) {
+    error = reader.error();
+    return std::nullopt;
+  }
+  return contents;
+}
+
+KeychainStore::KeychainStore(std::optional<fs::path> directory) : directory_(std::move(directory)) {}
+
+void KeychainStore::seed(const KeychainContents& initial) {
+  if (!directory_) {
+    memory_ = initial;
+    return;
+  }
+  transactOnFiles([](KeychainContents&) { return false; }, &initial);
+}
+
+bool KeychainStore::transact(const std::function<bool(KeychainContents&)>& change) {
+  if (!directory_) {
+    change(memory_);
+    return true;
+  }
+  return transactOnFiles(change, nullptr);
+}
+
+bool KeychainStore::transactOnFiles(const std::function<bool(KeychainContents&)>& change,
+                                    const KeychainContents* seedIfNew) {
+  const fs::path& dir = *directory_;
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat dirInfo {};
+  if (::lstat(dir.c_str(), &dirInfo) != 0 || !S_ISDIR(dirInfo.st_mode) || dirInfo.st_uid != ::getuid()) return false;
+
+  Fd lock(::open((dir / kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!lock.valid()) return false;
+  while (::flock(lock.get(), LOCK_EX) != 0) {
+    if (errno != EINTR) return false;
+  }
+  auto fileKey = loadOrCreateFileKey(dir / kKeyFile);
+  if (!fileKey) return false;
+  struct KeyWiper {
+    keychain::Bytes& key;
+    ~KeyWiper() { kc::wipe(key); }
+  } wiper{*fileKey};
+
+  const fs::path itemsPath = dir / kItemsFile;
+  KeychainContents contents;
+  bool isNew = false;
+  {
+    Fd items(::open(itemsPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!items.valid()) {
+      if (errno != ENOENT) return false;
+      isNew = true;
+    } else {
+      auto sealed = readWhole(items.get(), 64u << 20);
+      if (!sealed) return false;
+      auto plain = kc::openAtRest(*fileKey, *sealed, label());
+      if (!plain) return false;
+      const auto json = base::parseJsonObject(
+          std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
+      kc::wipe(*plain);
+      std::string why;
+      auto decoded = json ? KeychainContents::fromJson(*json, why) : std::nullopt;
+      if (!decoded) return false;
+      contents = std::move(*decoded);
+    }
+  }
+  bool changed = false;
+  if (isNew && seedIfNew != nullptr) {
+    contents = *seedIfNew;
+    changed = true;
+  }
+  changed = change(contents) || changed;
+  if (!changed) return true;
+
+  const auto text = base::writeJson(contents.toJson());
+  if (!text) return false;
+  keychain::Bytes plain(text->begin(), text->end());
+  auto sealed = kc::sealAtRest(*fileKey, plain, label());
+  kc::wipe(plain);
+  if (!sealed) return false;
+  const fs::path temporary = dir / (std::string(kItemsFile) + ".new");
+  {
+    Fd out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out.valid() || !writeWhole(out.get(), *sealed) || ::fsync(out.get()) != 0) {
+      ::unlink(temporary.c_str());
+      return false;
+    }
+  }
+  if (::rename(temporary.c_str(), itemsPath.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform::sim

@@ -1,0 +1,71 @@
+#pragma once
+// The simulated keychain's items and where they live. Items are shared by every process of one
+// simulated desktop through a directory beside the state file: one encrypted file of items, the
+// key file that encrypts it (created once, owner-only) and a lock file that serialises every
+// read-modify-write. Without a state file the items live in this process only.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "platform/keychain.h"
+
+namespace platform::sim {
+
+struct StoredPassword {
+  std::string service;
+  std::string account;
+  bool synchronizable = false;
+  keychain::Bytes data;
+  std::optional<keychain::Access> access;  // none: every program may use it
+};
+
+struct StoredKey {
+  keychain::Bytes applicationTag;
+  keychain::Bytes scalar;  // the private key; never leaves the keychain facet
+  bool extractable = false;
+  bool sensitive = true;
+  std::optional<keychain::Access> access;
+};
+
+struct KeychainContents {
+  std::vector<StoredPassword> passwords;
+  std::vector<StoredKey> keys;
+
+  KeychainContents() = default;
+  KeychainContents(const KeychainContents&) = default;
+  KeychainContents(KeychainContents&&) = default;
+  KeychainContents& operator=(const KeychainContents&) = default;
+  KeychainContents& operator=(KeychainContents&&) = default;
+  ~KeychainContents();  // wipes the secrets
+
+  base::Json toJson() const;
+  // Items as the scenario or the file spells them; nullopt with a reason when malformed.
+  static std::optional<KeychainContents> fromJson(const base::Json& value, std::string& error);
+};
+
+class KeychainStore {
+ public:
+  // `directory`: where the shared files live; nullopt keeps the items in memory.
+  explicit KeychainStore(std::optional<std::filesystem::path> directory);
+
+  // Items that exist before anything else happened (the scenario's): stored only when the
+  // keychain has never been written.
+  void seed(const KeychainContents& initial);
+
+  // Runs `change` on the current items under the lock and writes them back when it returns
+  // true. False when the files cannot be read or written (nothing changed then).
+  bool transact(const std::function<bool(KeychainContents&)>& change);
+
+  const std::optional<std::filesystem::path>& directory() const { return directory_; }
+
+ private:
+  bool transactOnFiles(const std::function<bool(KeychainContents&)>& change, const KeychainContents* seedIfNew);
+  std::optional<std::filesystem::path> directory_;
+  KeychainContents memory_;
+};
+
+}  // namespace platform::sim
