@@ -1,0 +1,68 @@
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/aes_gcm.h"
+
+#include <climits>
+
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/openssl_handles.h"
+
+namespace credentials::crypto {
+namespace {
+
+bool fitsInt(std::size_t size) { return size <= static_cast<std::size_t>(INT_MAX); }
+
+CipherCtxPtr startCipher(ByteView key, ByteView iv, bool encrypt) {
+  if (key.size() != kAesGcmKeySize || iv.size() != kAesGcmIvSize) return nullptr;
+  CipherCtxPtr ctx(EVP_CIPHER_CTX_new());
+  if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, encrypt ? 1 : 0) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(iv.size()), nullptr) != 1 ||
+      EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
+    return nullptr;
+  }
+  return ctx;
+}
+
+bool addAad(EVP_CIPHER_CTX* ctx, ByteView aad) {
+  if (aad.empty()) return true;
+  int unused = 0;
+  return fitsInt(aad.size()) && EVP_CipherUpdate(ctx, nullptr, &unused, aad.data(), static_cast<int>(aad.size())) == 1;
+}
+
+}  // namespace
+
+std::optional<AesGcmSealed> aesGcmSeal(ByteView key, ByteView iv, ByteView plaintext, ByteView aad) {
+  if (!fitsInt(plaintext.size())) return std::nullopt;
+  auto ctx = startCipher(key, iv, true);
+  if (!ctx || !addAad(ctx.get(), aad)) return std::nullopt;
+  AesGcmSealed sealed{Bytes(plaintext.size()), Bytes(kAesGcmTagSize)};
+  int written = 0;
+  if (!plaintext.empty() && EVP_EncryptUpdate(ctx.get(), sealed.ciphertext.data(), &written, plaintext.data(),
+                                              static_cast<int>(plaintext.size())) != 1) {
+    return std::nullopt;
+  }
+  int tail = 0;
+  if (EVP_EncryptFinal_ex(ctx.get(), sealed.ciphertext.data() + written, &tail) != 1 ||
+      static_cast<std::size_t>(written + tail) != plaintext.size() ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kAesGcmTagSize, sealed.tag.data()) != 1) {
+    return std::nullopt;
+  }
+  return sealed;
+}
+
+std::optional<SecretBytes> aesGcmOpen(ByteView key, ByteView iv, ByteView ciphertext, ByteView tag, ByteView aad) {
+  if (tag.size() != kAesGcmTagSize || !fitsInt(ciphertext.size())) return std::nullopt;
+  auto ctx = startCipher(key, iv, false);
+  if (!ctx || !addAad(ctx.get(), aad)) return std::nullopt;
+  SecretBytes plaintext(ciphertext.size());
+  int written = 0;
+  if (!ciphertext.empty() && EVP_DecryptUpdate(ctx.get(), plaintext.data(), &written, ciphertext.data(),
+                                               static_cast<int>(ciphertext.size())) != 1) {
+    return std::nullopt;
+  }
+  if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kAesGcmTagSize, const_cast<std::uint8_t*>(tag.data())) != 1) {
+    return std::nullopt;
+  }
+  int tail = 0;
+  if (EVP_DecryptFinal_ex(ctx.get(), plaintext.data() + written, &tail) != 1) return std::nullopt;
+  return plaintext;
+}
+
+}  // namespace credentials::crypto

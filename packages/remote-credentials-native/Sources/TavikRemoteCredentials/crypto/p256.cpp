@@ -1,0 +1,145 @@
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/p256.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <openssl/core_names.h>
+#include <openssl/obj_mac.h>
+
+namespace credentials::crypto {
+namespace {
+
+constexpr const char* kCurveName = "prime256v1";
+
+// The group order n: signature halves must lie in [1, n-1].
+const BIGNUM* curveOrder() {
+  static const EcGroupPtr group(EC_GROUP_new_by_curve_name(NID_X9_62_prime256v1));
+  return group ? EC_GROUP_get0_order(group.get()) : nullptr;
+}
+
+bool inSignatureRange(const BIGNUM* value) {
+  const BIGNUM* order = curveOrder();
+  return order != nullptr && !BN_is_zero(value) && !BN_is_negative(value) && BN_cmp(value, order) < 0;
+}
+
+std::optional<std::array<std::uint8_t, kP256X963Size>> encodedPoint(const EVP_PKEY* pkey) {
+  std::array<std::uint8_t, kP256X963Size> out{};
+  std::size_t length = 0;
+  if (EVP_PKEY_get_octet_string_param(pkey, OSSL_PKEY_PARAM_PUB_KEY, out.data(), out.size(), &length) != 1 ||
+      length != out.size() || out[0] != 0x04) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<P256PublicKey> P256PublicKey::fromX963(ByteView bytes) {
+  if (bytes.size() != kP256X963Size || bytes[0] != 0x04) return std::nullopt;
+  ParamBldPtr builder(OSSL_PARAM_BLD_new());
+  if (!builder ||
+      OSSL_PARAM_BLD_push_utf8_string(builder.get(), OSSL_PKEY_PARAM_GROUP_NAME, kCurveName, 0) != 1 ||
+      OSSL_PARAM_BLD_push_octet_string(builder.get(), OSSL_PKEY_PARAM_PUB_KEY, bytes.data(), bytes.size()) != 1) {
+    return std::nullopt;
+  }
+  ParamPtr params(OSSL_PARAM_BLD_to_param(builder.get()));
+  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
+  if (!params || !ctx || EVP_PKEY_fromdata_init(ctx.get()) != 1) return std::nullopt;
+  EVP_PKEY* raw = nullptr;
+  if (EVP_PKEY_fromdata(ctx.get(), &raw, EVP_PKEY_PUBLIC_KEY, params.get()) != 1) return std::nullopt;
+  PkeyPtr pkey(raw);
+  // Import decodes the point; the explicit check states the requirement (on the curve, not
+  // infinity, right order) instead of relying on it.
+  PkeyCtxPtr check(EVP_PKEY_CTX_new_from_pkey(nullptr, pkey.get(), nullptr));
+  if (!check || EVP_PKEY_public_check(check.get()) != 1) return std::nullopt;
+  std::array<std::uint8_t, kP256X963Size> x963{};
+  std::copy(bytes.begin(), bytes.end(), x963.begin());
+  return P256PublicKey(std::move(pkey), x963);
+}
+
+bool P256PublicKey::verify(ByteView message, ByteView rawSignature) const {
+  const auto der = ecdsaRawToDer(rawSignature);
+  if (!der) return false;
+  MdCtxPtr ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, pkey_.get()) != 1) return false;
+  return EVP_DigestVerify(ctx.get(), der->data(), der->size(), message.data(), message.size()) == 1;
+}
+
+std::optional<P256PrivateKey> P256PrivateKey::generate() {
+  PkeyPtr pkey(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
+  if (!pkey) return std::nullopt;
+  const auto point = encodedPoint(pkey.get());
+  if (!point) return std::nullopt;
+  auto publicKey = P256PublicKey::fromX963(*point);
+  if (!publicKey) return std::nullopt;
+  return P256PrivateKey(std::move(pkey), std::move(*publicKey));
+}
+
+std::optional<Bytes> P256PrivateKey::sign(ByteView message) const {
+  MdCtxPtr ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, pkey_.get()) != 1) return std::nullopt;
+  std::size_t length = 0;
+  if (EVP_DigestSign(ctx.get(), nullptr, &length, message.data(), message.size()) != 1) return std::nullopt;
+  Bytes der(length);
+  if (EVP_DigestSign(ctx.get(), der.data(), &length, message.data(), message.size()) != 1) return std::nullopt;
+  der.resize(length);
+  return ecdsaDerToRaw(der);
+}
+
+std::optional<SecretBytes> P256PrivateKey::agree(const P256PublicKey& peer) const {
+  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, pkey_.get(), nullptr));
+  if (!ctx || EVP_PKEY_derive_init(ctx.get()) != 1 ||
+      EVP_PKEY_derive_set_peer(ctx.get(), const_cast<EVP_PKEY*>(peer.pkey())) != 1) {
+    return std::nullopt;
+  }
+  std::size_t length = 0;
+  if (EVP_PKEY_derive(ctx.get(), nullptr, &length) != 1 || length != kP256SharedSecretSize) return std::nullopt;
+  SecretBytes secret(length);
+  if (EVP_PKEY_derive(ctx.get(), secret.data(), &length) != 1 || length != kP256SharedSecretSize) {
+    return std::nullopt;
+  }
+  return secret;
+}
+
+std::optional<Bytes> ecdsaDerToRaw(ByteView der) {
+  if (der.empty() || der.size() > static_cast<std::size_t>(LONG_MAX)) return std::nullopt;
+  const unsigned char* cursor = der.data();
+  EcdsaSigPtr sig(d2i_ECDSA_SIG(nullptr, &cursor, static_cast<long>(der.size())));
+  if (!sig || cursor != der.data() + der.size()) return std::nullopt;
+  // The parser tolerates some non-minimal encodings; only the canonical one may pass.
+  unsigned char* reencoded = nullptr;
+  const int reencodedLength = i2d_ECDSA_SIG(sig.get(), &reencoded);
+  const bool canonical = reencodedLength > 0 && static_cast<std::size_t>(reencodedLength) == der.size() &&
+                         std::equal(der.begin(), der.end(), reencoded);
+  OPENSSL_free(reencoded);
+  if (!canonical) return std::nullopt;
+  const BIGNUM* r = nullptr;
+  const BIGNUM* s = nullptr;
+  ECDSA_SIG_get0(sig.get(), &r, &s);
+  if (!inSignatureRange(r) || !inSignatureRange(s)) return std::nullopt;
+  Bytes raw(kP256RawSignatureSize);
+  if (BN_bn2binpad(r, raw.data(), kP256CoordinateSize) != static_cast<int>(kP256CoordinateSize) ||
+      BN_bn2binpad(s, raw.data() + kP256CoordinateSize, kP256CoordinateSize) != static_cast<int>(kP256CoordinateSize)) {
+    return std::nullopt;
+  }
+  return raw;
+}
+
+std::optional<Bytes> ecdsaRawToDer(ByteView raw) {
+  if (raw.size() != kP256RawSignatureSize) return std::nullopt;
+  BignumPtr r(BN_bin2bn(raw.data(), kP256CoordinateSize, nullptr));
+  BignumPtr s(BN_bin2bn(raw.data() + kP256CoordinateSize, kP256CoordinateSize, nullptr));
+  if (!r || !s || !inSignatureRange(r.get()) || !inSignatureRange(s.get())) return std::nullopt;
+  EcdsaSigPtr sig(ECDSA_SIG_new());
+  if (!sig || ECDSA_SIG_set0(sig.get(), r.get(), s.get()) != 1) return std::nullopt;
+  r.release();  // owned by sig now
+  s.release();
+  unsigned char* der = nullptr;
+  const int length = i2d_ECDSA_SIG(sig.get(), &der);
+  if (length <= 0) return std::nullopt;
+  Bytes out(der, der + length);
+  OPENSSL_free(der);
+  return out;
+}
+
+}  // namespace credentials::crypto

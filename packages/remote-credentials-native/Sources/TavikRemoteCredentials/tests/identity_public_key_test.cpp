@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "base/base64.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/canonical_base64url.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/p256.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/identity_key.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/keychain_test_support.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/test_bytes.h"
+
+namespace credentials {
+namespace {
+
+namespace keychain = platform::keychain;
+using testing::fromHex;
+
+IdentityPublicKey rfc6979Key() {
+  return {"EC", "P-256", std::string(testing::kRfc6979X), std::string(testing::kRfc6979Y)};
+}
+
+TEST(CanonicalBase64Url, AcceptsOnlyTheOneSpellingOfEachByteString) {
+  const struct {
+    const char* text;
+    std::optional<const char*> hex;
+  } cases[] = {
+      {"AQ", "01"},       {"AQE", "0101"},  {"_-8", "ffef"},
+      {"AR", std::nullopt},   // spare bits set
+      {"A", std::nullopt},    // length 1 modulo 4
+      {"", std::nullopt},     {"AQ==", std::nullopt}, {"AQ=", std::nullopt},
+      {"A+8", std::nullopt},  {"A/8", std::nullopt},  {" AQ", std::nullopt},
+      {"AQ\n", std::nullopt}, {"A\xc3\xa9", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto decoded = decodeCanonicalBase64Url(c.text);
+    if (c.hex) {
+      ASSERT_TRUE(decoded) << c.text;
+      EXPECT_EQ(testing::toHex(*decoded), *c.hex) << c.text;
+    } else {
+      ASSERT_FALSE(decoded) << c.text;
+      EXPECT_EQ(decoded.error(), CredentialError::invalidMessage) << c.text;
+    }
+  }
+}
+
+TEST(IdentityPublicKey, WritesItsJwkInFieldOrderOrSorted) {
+  const auto key = rfc6979Key();
+  EXPECT_EQ(base::writeJson(key.toJson(), {.sortKeys = true}),
+            R"({"crv":"P-256","kty":"EC","x":"YP7UuiVanTHJYet0xjVtaMBJuJI7Yfps5mliLmDyn7Y",)"
+            R"("y":"eQP-EAi4vJmkGunpVii8ZPLxsgwtfp9Rd6PClNRGIpk"})");
+  EXPECT_EQ(base::writeJson(key.toJson(), {.sortKeys = false}),
+            R"({"kty":"EC","crv":"P-256","x":"YP7UuiVanTHJYet0xjVtaMBJuJI7Yfps5mliLmDyn7Y",)"
+            R"("y":"eQP-EAi4vJmkGunpVii8ZPLxsgwtfp9Rd6PClNRGIpk"})");
+}
+
+TEST(IdentityPublicKey, ReadsTheFourStringsAndIgnoresOthers) {
+  std::string why;
+  const auto read = IdentityPublicKey::fromJson(
+      base::Json{{"kty", "EC"}, {"crv", "P-256"}, {"x", "a"}, {"y", "b"}, {"kid", "ignored"}}, why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(*read, (IdentityPublicKey{"EC", "P-256", "a", "b"}));
+  EXPECT_FALSE(IdentityPublicKey::fromJson(base::Json{{"kty", "EC"}, {"crv", "P-256"}, {"x", "a"}}, why));
+  EXPECT_FALSE(IdentityPublicKey::fromJson(base::Json{{"kty", "EC"}, {"crv", "P-256"}, {"x", "a"}, {"y", 1}}, why));
+}
+
+TEST(IdentityPublicKey, ThumbprintIsTheRfc7638Digest) {
+  const auto key = rfc6979Key();
+  // Computed independently from the canonical JWK text.
+  EXPECT_EQ(key.thumbprint(), "DOvxvJiAdIqVWIkFt5hDtCunXLF0BV4-JGv4f-ALSm0");
+  // The type and curve are always written as EC and P-256, whatever the key holds.
+  EXPECT_EQ((IdentityPublicKey{"ec", "P-384", key.x, key.y}).thumbprint(), key.thumbprint());
+  IdentityPublicKey changed = key;
+  changed.x[5] = changed.x[5] == 'a' ? 'b' : 'a';
+  EXPECT_NE(changed.thumbprint(), key.thumbprint());
+}
+
+TEST(IdentityPublicKey, SecurityKeyAcceptsAValidPoint) {
+  const auto platformKey = rfc6979Key().securityKey();
+  ASSERT_TRUE(platformKey);
+  EXPECT_EQ(keychain::copyExternalRepresentation(*platformKey), fromHex(testing::kRfc6979Point));
+  EXPECT_EQ(IdentityPublicKey::fromKey(*platformKey).value(), rfc6979Key());
+}
+
+TEST(IdentityPublicKey, SecurityKeyRefusesInTheStatedOrder) {
+  const auto good = rfc6979Key();
+  const Bytes x = fromHex(std::string(testing::kRfc6979Point).substr(2, 64));
+  const std::string x31 = base::base64UrlEncode(ByteView(x).first(31));
+  Bytes x33Bytes = x;
+  x33Bytes.push_back(0);
+  const std::string x33 = base::base64UrlEncode(x33Bytes);
+  std::string spareBits = good.x;
+  spareBits.back() = 'Z';  // the last character carries two unused bits
+  std::string offCurveY = good.y;
+  offCurveY.back() = 'o';
+
+  const struct {
+    const char* what;
+    IdentityPublicKey key;
+    CredentialError error;
+  } cases[] = {
+      {"type in lower case", {"ec", "P-256", "!", "!"}, CredentialError::invalidIdentity},
+      {"another curve", {"EC", "P-384", "!", "!"}, CredentialError::invalidIdentity},
+      {"padded x", {"EC", "P-256", good.x + "=", good.y}, CredentialError::invalidMessage},
+      {"x with +", {"EC", "P-256", "+" + good.x.substr(1), good.y}, CredentialError::invalidMessage},
+      {"y with /", {"EC", "P-256", good.x, "/" + good.y.substr(1)}, CredentialError::invalidMessage},
+      {"spare bits in x", {"EC", "P-256", spareBits, good.y}, CredentialError::invalidMessage},
+      {"31-byte x", {"EC", "P-256", x31, good.y}, CredentialError::invalidIdentity},
+      {"33-byte x", {"EC", "P-256", x33, good.y}, CredentialError::invalidIdentity},
+      {"padded x before short y", {"EC", "P-256", good.x + "=", x31}, CredentialError::invalidMessage},
+      {"point off the curve", {"EC", "P-256", good.x, offCurveY}, CredentialError::invalidIdentity},
+  };
+  for (const auto& c : cases) {
+    const auto result = c.key.securityKey();
+    ASSERT_FALSE(result) << c.what;
+    EXPECT_EQ(result.error(), c.error) << c.what;
+  }
+}
+
+using IdentityKeyTest = testing::KeychainTest;
+
+TEST_F(IdentityKeyTest, EphemeralKeysSignWithTheirPublishedKey) {
+  const auto a = IdentityKey::ephemeral();
+  const auto b = IdentityKey::ephemeral();
+  ASSERT_TRUE(a && b);
+  EXPECT_NE((*a)->publicKey(), (*b)->publicKey());
+  EXPECT_EQ((*a)->publicKey().x.size(), 43u);
+
+  // The keychain's DER signature verifies against the JWK a peer would receive.
+  const auto signature = keychain::createSignature((*a)->key(), keychain::KeyAlgorithm::ecdsaSignatureMessageX962Sha256,
+                                                   asBytes("offer"));
+  ASSERT_EQ(signature.status, keychain::Status::success);
+  const auto raw = crypto::ecdsaDerToRaw(signature.data);
+  ASSERT_TRUE(raw);
+  const auto point = keychain::copyExternalRepresentation(*(*a)->publicKey().securityKey());
+  ASSERT_TRUE(point);
+  EXPECT_TRUE(crypto::P256PublicKey::fromX963(*point)->verify(asBytes("offer"), *raw));
+}
+
+TEST_F(IdentityKeyTest, RefusesKeysThatCannotServe) {
+  const auto ephemeral = IdentityKey::ephemeral();
+  ASSERT_TRUE(ephemeral);
+  // A private key has no external representation here.
+  const auto fromPrivate = IdentityPublicKey::fromKey((*ephemeral)->key());
+  ASSERT_FALSE(fromPrivate);
+  EXPECT_EQ(fromPrivate.error(), CredentialError::invalidIdentity);
+  // A public key cannot sign.
+  const auto fromPublic = IdentityKey::fromKey(*rfc6979Key().securityKey());
+  ASSERT_FALSE(fromPublic);
+  EXPECT_EQ(fromPublic.error(), CredentialError::invalidIdentity);
+  EXPECT_EQ(IdentityKey::fromKey(nullptr).error(), CredentialError::invalidIdentity);
+}
+
+TEST_F(IdentityKeyTest, EphemeralIsUnavailableWhenNoKeyCanBeMade) {
+  testing::failNext("createRandomKey", "param");
+  const auto made = IdentityKey::ephemeral();
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error(), CredentialError::unavailable);
+}
+
+}  // namespace
+}  // namespace credentials

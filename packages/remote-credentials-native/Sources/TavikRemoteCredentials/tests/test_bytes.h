@@ -1,0 +1,43 @@
+#pragma once
+// Hex helpers for fixed test vectors.
+
+#include <string>
+#include <string_view>
+
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/bytes.h"
+
+namespace credentials::testing {
+
+inline Bytes fromHex(std::string_view hex) {
+  Bytes out;
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out.push_back(static_cast<std::uint8_t>(nibble(hex[i]) << 4 | nibble(hex[i + 1])));
+  }
+  return out;
+}
+
+inline std::string toHex(ByteView bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (auto b : bytes) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+// The P-256 key of RFC 6979 A.2.5 and its deterministic signature of "sample" with SHA-256.
+inline constexpr std::string_view kRfc6979X = "YP7UuiVanTHJYet0xjVtaMBJuJI7Yfps5mliLmDyn7Y";
+inline constexpr std::string_view kRfc6979Y = "eQP-EAi4vJmkGunpVii8ZPLxsgwtfp9Rd6PClNRGIpk";
+inline constexpr std::string_view kRfc6979Point =
+    "0460fed4ba255a9d31c961eb74c6356d68c049b8923b61fa6ce669622e60f29fb6"
+    "7903fe1008b8bc99a41ae9e95628bc64f2f1b20c2d7e9f5177a3c294d4462299";
+inline constexpr std::string_view kRfc6979SampleSignature =
+    "efd48b2aacb6a8fd1140dd9cd45e81d69d2c877b56aaf991c34d0ea84eaf3716"
+    "f7cb1c942d657c41d436c7a1b6e29f65f3e900dbb9aff4064dc4ab2f843acda8";
+inline constexpr std::string_view kRfc6979SampleSignatureDer =
+    "3046022100efd48b2aacb6a8fd1140dd9cd45e81d69d2c877b56aaf991c34d0ea84eaf3716"
+    "022100f7cb1c942d657c41d436c7a1b6e29f65f3e900dbb9aff4064dc4ab2f843acda8";
+
+}  // namespace credentials::testing
