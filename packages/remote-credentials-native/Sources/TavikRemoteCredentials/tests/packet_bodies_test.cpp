@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/packet_bodies.h"
+
+namespace credentials {
+namespace {
+
+const CredentialAccount kAccount{"5B1F6C2E-8D3A-4F7B-9C1D-2E3F4A5B6C7D", "alice"};
+constexpr const char* kAccountJson = R"({"recordID":"5B1F6C2E-8D3A-4F7B-9C1D-2E3F4A5B6C7D","name":"alice"})";
+constexpr const char* kAttemptId = "3f2b8c1e-9a4d-4c7e-8b21-0d5f6a7e9c10";
+
+std::string text(const Result<Bytes>& bytes) { return std::string(asText(bytes.value())); }
+
+template <class Body>
+void expectRoundTrip(const Body& body) {
+  const auto bytes = encodeBody(body);
+  ASSERT_TRUE(bytes);
+  const auto back = decodeBody<Body>(bytes.value());
+  ASSERT_TRUE(back) << text(bytes);
+  EXPECT_EQ(back.value(), body) << text(bytes);
+}
+
+TEST(PacketBodies, AccountAndAttemptAreWrittenExactly) {
+  EXPECT_EQ(text(encodeBody(kAccount)), kAccountJson);
+  // Six password bytes are eight base64 characters without padding.
+  const AuthenticationAttempt six{kAttemptId, kAccount, SecretBytes(asBytes("secret"))};
+  EXPECT_EQ(text(encodeBody(six)),
+            std::string(R"({"id":"3f2b8c1e-9a4d-4c7e-8b21-0d5f6a7e9c10","account":)") + kAccountJson +
+                R"(,"password":"c2VjcmV0"})");
+  // One byte is four characters, the last two padding.
+  const AuthenticationAttempt one{kAttemptId, kAccount, SecretBytes(asBytes("a"))};
+  EXPECT_NE(text(encodeBody(one)).find(R"("password":"YQ==")"), std::string::npos);
+  expectRoundTrip(kAccount);
+  expectRoundTrip(six);
+  expectRoundTrip(one);
+}
+
+TEST(PacketBodies, ResultLeavesOutAnAbsentFailure) {
+  const AuthenticationResult accepted{kAttemptId, kAccount, true, std::nullopt};
+  EXPECT_EQ(text(encodeBody(accepted)),
+            std::string(R"({"id":"3f2b8c1e-9a4d-4c7e-8b21-0d5f6a7e9c10","account":)") + kAccountJson +
+                R"(,"accepted":true})");
+  const AuthenticationResult stopped{kAttemptId, kAccount, false, CredentialError::unlockUnavailable};
+  EXPECT_EQ(text(encodeBody(stopped)),
+            std::string(R"({"id":"3f2b8c1e-9a4d-4c7e-8b21-0d5f6a7e9c10","account":)") + kAccountJson +
+                R"(,"accepted":false,"failure":"CREDENTIAL_UNLOCK_UNAVAILABLE"})");
+  expectRoundTrip(accepted);
+  expectRoundTrip(stopped);
+}
+
+TEST(PacketBodies, QueryRequestAndResponseAreWrittenExactly) {
+  EXPECT_EQ(text(encodeBody(AttemptQuery{kAttemptId})), R"({"id":"3f2b8c1e-9a4d-4c7e-8b21-0d5f6a7e9c10"})");
+  // Standard base64 with "/" escaped, as the peer's default encoder writes it.
+  const CredentialDesktopRequest request{kAttemptId, {0xfb, 0xff}};
+  EXPECT_EQ(text(encodeBody(request)), R"({"id":"3f2b8c1e-9a4d-4c7e-8b21-0d5f6a7e9c10","payload":"+\/8="})");
+  const CredentialDesktopResponse response{kAttemptId, Bytes{'{', '}'}, true};
+  EXPECT_EQ(text(encodeBody(response)),
+            R"({"id":"3f2b8c1e-9a4d-4c7e-8b21-0d5f6a7e9c10","payload":"e30=","success":true})");
+  expectRoundTrip(AttemptQuery{kAttemptId});
+  expectRoundTrip(request);
+  expectRoundTrip(response);
+  expectRoundTrip(CredentialDesktopRequest{kAttemptId, {}});
+}
+
+TEST(PacketBodies, ReadingIgnoresUnknownMembersAndTreatsNullAsAbsent) {
+  const std::string account = kAccountJson;
+  const auto withNull = decodeBody<AuthenticationResult>(
+      asBytes(R"({"id":"i","account":)" + account + R"(,"accepted":false,"failure":null,"future":[1]})"));
+  ASSERT_TRUE(withNull);
+  EXPECT_EQ(withNull->failure, std::nullopt);
+  const auto withFailure = decodeBody<AuthenticationResult>(
+      asBytes(R"({"accepted":false,"failure":"CREDENTIAL_UNLOCK_UNAVAILABLE","id":"i","account":)" + account + "}"));
+  ASSERT_TRUE(withFailure);
+  EXPECT_EQ(withFailure->failure, CredentialError::unlockUnavailable);
+  // Unpadded and escaped forms that the peer's encoder might write are read back.
+  const auto request = decodeBody<CredentialDesktopRequest>(asBytes(R"({"payload":"+\/8=","id":"r"})"));
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->payload, (Bytes{0xfb, 0xff}));
+}
+
+TEST(PacketBodies, AnyViolationFailsTheWholeBody) {
+  const std::string account = kAccountJson;
+  auto resultFails = [](const std::string& body) { return !decodeBody<AuthenticationResult>(asBytes(body)); };
+  EXPECT_TRUE(resultFails(R"({"id":"i","account":)" + account + "}"));
+  EXPECT_TRUE(resultFails(R"({"id":"i","account":)" + account + R"(,"accepted":"true"})"));
+  EXPECT_TRUE(resultFails(R"({"id":"i","account":)" + account + R"(,"accepted":false,"failure":"CREDENTIAL_NOPE"})"));
+  EXPECT_TRUE(resultFails(R"({"id":"i","account":)" + account + R"(,"accepted":false,"failure":"credential_expired"})"));
+  EXPECT_TRUE(resultFails(R"({"id":"i","account":{"recordID":"r"},"accepted":true})"));
+  EXPECT_TRUE(resultFails(R"({"id":1,"account":)" + account + R"(,"accepted":true})"));
+
+  auto attemptFails = [](const std::string& body) { return !decodeBody<AuthenticationAttempt>(asBytes(body)); };
+  EXPECT_TRUE(attemptFails(R"({"id":"i","account":)" + account + R"(,"password":"c2VjcmV0\n"})"));
+  EXPECT_TRUE(attemptFails(R"({"id":"i","account":)" + account + R"(,"password":"YQ"})"));
+  EXPECT_TRUE(attemptFails(R"({"id":"i","account":)" + account + "}"));
+  EXPECT_TRUE(attemptFails(R"({"id":"i","account":"alice","password":"YQ=="})"));
+
+  auto requestFails = [](const std::string& body) { return !decodeBody<CredentialDesktopRequest>(asBytes(body)); };
+  EXPECT_TRUE(requestFails(R"({"id":"r","payload":"YQ"})"));    // unpadded
+  EXPECT_TRUE(requestFails(R"({"id":"r","payload":"YR=="})"));  // spare bits set
+  EXPECT_TRUE(requestFails(R"({"id":"r","payload":"-_8="})"));  // URL alphabet
+  EXPECT_TRUE(requestFails(R"({"id":"r"})"));
+
+  EXPECT_FALSE(decodeBody<CredentialDesktopResponse>(asBytes(R"({"id":"r","payload":"e30="})")));
+  EXPECT_FALSE(decodeBody<AttemptQuery>(asBytes(R"({"id":null})")));
+  EXPECT_FALSE(decodeBody<CredentialAccount>(asBytes("")));
+  EXPECT_FALSE(decodeBody<CredentialAccount>(asBytes("[]")));
+  EXPECT_FALSE(decodeBody<CredentialAccount>(asBytes(account + "x")));
+}
+
+TEST(PacketBodies, InvalidUtf8CannotBeWritten) {
+  EXPECT_EQ(encodeBody(CredentialAccount{"r", "\xc3"}).error(), CredentialError::unavailable);
+}
+
+}  // namespace
+}  // namespace credentials
