@@ -151,6 +151,7 @@ class ScrollNode final : public Node {
 
   void draw(const RenderNode& self, DrawContext& dc) const override {
     CairoSave save(dc.cr);
+    cairo_new_path(dc.cr);
     cairo_rectangle(dc.cr, self.frame.x, self.frame.y, self.frame.width, self.frame.height);
     cairo_clip(dc.cr);
     drawChildren(self, dc);

@@ -196,6 +196,7 @@ void ImageData::draw(cairo_t* cr, const Rect& rect) const {
   }
   cairo_surface_t* surface = impl_->frames[frame_].get();
   const double pw = cairo_image_surface_get_width(surface), ph = cairo_image_surface_get_height(surface);
+  cairo_new_path(cr);
   cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
   cairo_clip(cr);
   cairo_translate(cr, rect.x, rect.y);

@@ -27,8 +27,13 @@ class ShapeNode final : public Node {
         appendPath(dc.cr, path);
         cairo_set_fill_rule(dc.cr, fill_.rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         setPaint(dc.cr, paint_, self.frame, appearance);
+        if (!fill_.innerShadow) {
+          cairo_fill(dc.cr);
+          break;
+        }
         cairo_fill_preserve(dc.cr);
-        if (fill_.innerShadow) drawInnerShadow(dc, path, *fill_.innerShadow, appearance);
+        drawInnerShadow(dc, path, *fill_.innerShadow, appearance);
+        cairo_new_path(dc.cr);
         break;
       case Mode::stroke:
         appendPath(dc.cr, path);

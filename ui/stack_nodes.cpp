@@ -62,8 +62,13 @@ class StackNode final : public Node {
   std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
     if (children_.empty()) return std::nullopt;
     const Plan plan = this->plan(Proposal::of(size), scope);
-    if (sameGuide(key, alignment_)) return plan.acrossLead;
     const LayoutScope inner = scope.inStack(axis_);
+    if (sameGuide(key, alignment_)) {
+      // The children meet on this guide; it is explicit only if one of them set it.
+      for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].node().explicitGuide(key, plan.sizes[i], inner)) return plan.acrossLead;
+      return std::nullopt;
+    }
     const bool last = std::holds_alternative<VerticalAlignment>(key) &&
                       std::get<VerticalAlignment>(key).kind == VerticalAlignment::Kind::lastTextBaseline;
     std::vector<double> starts;

@@ -63,8 +63,8 @@ GObjectPtr<PangoLayout> makeLayout(const std::vector<TextRun>& runs, const TextS
   if (style.tracking != 0) {
     insert(attrs.get(), pango_attr_letter_spacing_new(toPango(style.tracking * setting.scale)), 0, text.size());
   }
-  // Draw emoji from the colour face rather than a monochrome fallback.
-  insert(attrs.get(), pango_attr_fallback_new(TRUE), 0, text.size());
+  // Words broken to fit a narrow width are cut, not hyphenated.
+  insert(attrs.get(), pango_attr_insert_hyphens_new(FALSE), 0, text.size());
   pango_layout_set_attributes(layout.get(), attrs.get());
   pango_layout_set_spacing(layout.get(), toPango(style.lineSpacing));
 
@@ -185,6 +185,7 @@ void drawText(cairo_t* cr, const std::vector<TextRun>& runs, const TextStyle& st
   cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
   cairo_move_to(cr, origin.x, origin.y);
   pango_cairo_show_layout(cr, layout.get());
+  cairo_new_path(cr);
 }
 
 }  // namespace ui

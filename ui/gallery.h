@@ -1,0 +1,20 @@
+#pragma once
+// Scenes that exercise the kit: the gallery shows every primitive for a person to check by eye;
+// the panel is a realistic screenful of about two hundred views for timing.
+
+#include "ui/geometry.h"
+#include "ui/view.h"
+
+namespace ui::gallery {
+
+inline constexpr Size kGallerySize{860, 1800};
+inline constexpr Size kPanelSize{360, 640};
+
+// Registers the gallery's extra font and decodes its sample images on first use.
+View galleryScene();
+// A menu-bar-panel-like list: header, cards, rows of text, symbols and progress bars.
+View panelScene();
+// The number of views in panelScene, counted in its render tree.
+int countViews(const View& root, Size size);
+
+}  // namespace ui::gallery

@@ -1,0 +1,23 @@
+// Writes the gallery scene to a PNG: ui_gallery <out.png> [scale] [light|dark]
+
+#include <cstdio>
+#include <string>
+
+#include "ui/gallery.h"
+#include "ui/render.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: %s <out.png> [scale] [light|dark]\n", argv[0]);
+    return 2;
+  }
+  const double scale = argc >= 3 ? std::stod(argv[2]) : 2.0;
+  const ui::Appearance appearance =
+      argc >= 4 && std::string(argv[3]) == "dark" ? ui::Appearance::dark : ui::Appearance::light;
+  std::string error;
+  if (!ui::renderPng(ui::gallery::galleryScene(), ui::gallery::kGallerySize, scale, argv[1], appearance, &error)) {
+    std::fprintf(stderr, "ui_gallery: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
