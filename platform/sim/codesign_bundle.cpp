@@ -1,0 +1,34 @@
+// Bundles are folders on the real file system; only their Info.plist is read.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/codesign.h"
+#include "platform/sim/codesign_plist.h"
+
+namespace platform {
+
+std::optional<Bundle> openBundle(std::string_view path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder(path);
+  if (!fs::is_directory(folder, ec)) return std::nullopt;
+  Bundle bundle;
+  bundle.path = std::string(path);
+  std::ifstream in(folder / "Contents" / "Info.plist", std::ios::binary);
+  if (!in) return bundle;
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto entries = sim::readPlistStrings(text.str());
+  if (!entries) return bundle;
+  if (auto it = entries->find("CFBundleIdentifier"); it != entries->end()) bundle.identifier = it->second;
+  if (auto it = entries->find("CFBundleExecutable"); it != entries->end() && !it->second.empty() &&
+                                                     it->second.find('/') == std::string::npos) {
+    const fs::path executable = folder / "Contents" / "MacOS" / it->second;
+    if (fs::is_regular_file(executable, ec)) bundle.executable = executable.string();
+  }
+  return bundle;
+}
+
+}  // namespace platform

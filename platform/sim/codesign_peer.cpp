@@ -1,0 +1,49 @@
+// Audit tokens of local-socket peers, from the credentials the kernel keeps for a Unix socket.
+//
+// Linux records the peer's process id, effective user id and effective group id when the
+// connection is made (for a socket pair: the process that created it). The token holds them
+// in the words where programs look for them, and the peer's start time in the last word, the
+// way a process-version number tells a reused process id from the process that had it before.
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/types.h>
+
+#include "platform/codesign.h"
+#include "platform/sim/codesign_process.h"
+
+namespace platform::codesign {
+
+AuditTokenWords auditTokenWords(const AuditToken& token) {
+  AuditTokenWords words{};
+  std::memcpy(words.data(), token.data(), token.size());
+  return words;
+}
+
+std::optional<AuditToken> localPeerToken(int fd) {
+  int domain = 0;
+  socklen_t length = sizeof(domain);
+  if (::getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) != 0 || length != sizeof(domain) ||
+      domain != AF_UNIX) {
+    return std::nullopt;
+  }
+  struct ucred credentials {};
+  length = sizeof(credentials);
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof(credentials)) {
+    return std::nullopt;
+  }
+  AuditTokenWords words{};
+  words[0] = credentials.uid;  // audit user: the session's user, here the same
+  words[kTokenEffectiveUserWord] = credentials.uid;
+  words[2] = credentials.gid;
+  words[3] = credentials.uid;
+  words[4] = credentials.gid;
+  words[kTokenProcessIdWord] = static_cast<std::uint32_t>(credentials.pid);
+  words[6] = 0;
+  words[7] = static_cast<std::uint32_t>(sim::processStartTime(credentials.pid).value_or(0));
+  AuditToken token{};
+  std::memcpy(token.data(), words.data(), token.size());
+  return token;
+}
+
+}  // namespace platform::codesign

@@ -1,0 +1,60 @@
+#pragma once
+// The signatures of the simulated machine's files, as its scenario states them, and the checks
+// that run against them. A signature records what signing saw: the code-directory hash of the
+// executable's bytes and, for a bundle, a digest of every sealed resource. Checks compare those
+// records with the files' bytes now, so a file replaced after signing fails.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "platform/codesign.h"
+
+namespace platform::sim {
+
+using Digest = std::array<std::uint8_t, 32>;
+using CodeDirectoryHash = std::array<std::uint8_t, 20>;
+
+struct FileSignature {
+  std::string identifier;
+  std::optional<std::string> teamIdentifier;
+  bool appleAnchor = false;  // the certificate chain ends in the vendor's root
+  std::uint32_t flags = 0;
+  CodeDirectoryHash cdhash{};
+  // Sealed resources of a bundle, by path relative to its Contents folder.
+  std::map<std::string, Digest> sealedResources;
+
+  static std::optional<FileSignature> fromJson(const base::Json& json, std::string& error);
+  base::Json toJson() const;
+};
+
+// Signatures by the absolute path of the signed executable (a bundle's main executable stands
+// for its bundle).
+using SignatureTable = std::map<std::string, FileSignature>;
+
+// {"signatures": {path: signature}}.
+std::optional<SignatureTable> signatureTableFromJson(const base::Json& section, std::string& error);
+
+Digest sha256(std::string_view bytes);
+std::optional<std::string> readWholeFile(const std::string& path);
+std::string hexString(const std::uint8_t* bytes, std::size_t size);
+template <std::size_t N>
+std::optional<std::array<std::uint8_t, N>> parseHex(std::string_view text);
+
+// The code-directory hash of a file's current bytes; none when it cannot be read.
+using FileHasher = std::function<std::optional<CodeDirectoryHash>(const std::string& path)>;
+
+// Checks of static code against the table. `hasher` gives the current hash of a file.
+codesign::Status checkStaticCode(const SignatureTable& table, const codesign::StaticCode& code,
+                                 const codesign::Requirement* requirement, const FileHasher& hasher);
+// Checks a signature whose executable's current hash is `current` against a requirement.
+codesign::Status checkSignature(const FileSignature* signature, std::optional<CodeDirectoryHash> current,
+                                const codesign::Requirement* requirement);
+bool satisfies(const FileSignature& signature, const codesign::Requirement& requirement);
+
+}  // namespace platform::sim

@@ -1,0 +1,100 @@
+// The permissions facet: named grants, on or off. The scenario's "permissions" section is
+// {"grants": {"accessibility": true, ...}}; grants are durable, and
+// {"cmd":"set","facet":"permissions","grants":{...}} changes some of them. A request with a
+// prompt is recorded in the world's log as {"log":"accessibility-prompt"}.
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "platform/permissions.h"
+#include "platform/sim/desktop.h"
+
+namespace platform::sim {
+namespace {
+
+using Grants = std::map<std::string, bool>;
+
+std::optional<Grants> grantsFromJson(const base::Json& section, std::string& error) {
+  base::FieldReader reader(section);
+  auto grants = reader.optionalOr<Grants>("grants", {});
+  if (!reader.ok()) {
+    error = reader.error();
+    return std::nullopt;
+  }
+  return grants;
+}
+
+class PermissionsFacet final : public Facet {
+ public:
+  std::string_view name() const override { return "permissions"; }
+
+  // The machine's owner has granted everything the programs ask for.
+  base::Json defaultScenario() const override {
+    return base::Json{{"grants",
+                       {{std::string(permissions::kAccessibility), true},
+                        {std::string(permissions::kScreenRecording), true},
+                        {std::string(permissions::kInputMonitoring), true}}}};
+  }
+
+  void load(const base::Json& section) override {
+    std::string error;
+    auto grants = grantsFromJson(section, error);
+    if (!grants) throw std::invalid_argument("permissions scenario: " + error);
+    grants_ = std::move(*grants);
+  }
+
+  void restore(const base::Json& saved) override {
+    std::string error;
+    if (auto grants = grantsFromJson(saved, error)) {
+      for (auto& [name, on] : *grants) grants_.insert_or_assign(name, on);
+    }
+  }
+
+  base::Json save() const override { return base::Json{{"grants", grants_}}; }
+  base::Json dump() const override { return base::Json{{"grants", grants_}}; }
+
+  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
+    if (cmd != "set") return std::nullopt;
+    std::string error;
+    auto grants = grantsFromJson(request, error);
+    if (!grants) return base::Json{{"error", error}};
+    for (auto& [grant, on] : *grants) grants_.insert_or_assign(grant, on);
+    desktop().log("grants-changed", base::Json{{"grants", *grants}});
+    desktop().persist();
+    return base::Json::object();
+  }
+
+  bool granted(std::string_view grant) const {
+    const auto it = grants_.find(std::string(grant));
+    return it != grants_.end() && it->second;
+  }
+
+ private:
+  Grants grants_;
+};
+
+SIMDESK_FACET(PermissionsFacet);
+
+}  // namespace
+}  // namespace platform::sim
+
+namespace platform::permissions {
+
+bool isGranted(std::string_view grant) {
+  auto& desktop = sim::Desktop::instance();
+  auto lock = desktop.lock();
+  return desktop.facet<sim::PermissionsFacet>().granted(grant);
+}
+
+bool isProcessTrusted() { return isGranted(kAccessibility); }
+
+bool isProcessTrustedWithPrompt() {
+  auto& desktop = sim::Desktop::instance();
+  auto lock = desktop.lock();
+  const bool trusted = desktop.facet<sim::PermissionsFacet>().granted(kAccessibility);
+  if (!trusted) desktop.log("accessibility-prompt");
+  return trusted;
+}
+
+}  // namespace platform::permissions
