@@ -1,0 +1,82 @@
+#pragma once
+// A temporary host application bundle around a copy of a program, signed for the simulated
+// desktop:
+//
+//   <tmp>/Tavik.app/Contents/Info.plist                          identifier and executable
+//   <tmp>/Tavik.app/Contents/MacOS/Tavik                         the host: a copy of simhost
+//   <tmp>/Tavik.app/Contents/MacOS/Tavik Helper                  another executable of the bundle
+//   <tmp>/Tavik.app/Contents/Resources/tools/remote-desktop/<name>   the program
+//
+// The spec's defaults make the accepted signed form; a test changes one field to make one
+// rejection. The folder goes with the object.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "testkit/program.h"
+#include "testkit/signing.h"
+#include "testkit/temp_dir.h"
+
+namespace testkit {
+
+inline constexpr const char* kHostTeam = "TAVIK0TEAM";
+
+struct HostBundleSpec {
+  std::string program;                      // the binary to place in the bundle
+  std::string programName = "deskhand";     // its file name there
+  std::string bundleIdentifier = "com.qj.tavik";
+  std::string executableName = "Tavik";
+  std::string hostBinary;                   // copied as the host's executables; default: simhost
+  SignatureSpec host = SignatureSpec::team("com.qj.tavik", kHostTeam);
+  SignatureSpec programSignature = SignatureSpec::team("deskhand", kHostTeam);
+  // The name the host's seal gives the program; default: programName. A file of that name
+  // holding the sealed bytes is placed beside the program when the names differ.
+  std::optional<std::string> sealedName;
+  // The bytes the host's seal records for the program; default: the program's own bytes.
+  std::optional<std::string> sealedBytes;
+
+  // Both sides ad hoc with the hardened runtime, no teams.
+  HostBundleSpec& adhoc() {
+    host = SignatureSpec::adhoc(bundleIdentifier);
+    programSignature = SignatureSpec::adhoc(programName);
+    return *this;
+  }
+};
+
+class HostBundle {
+ public:
+  // Throws when a file cannot be written.
+  static HostBundle create(HostBundleSpec spec);
+
+  const std::string& root() const { return dir_.path(); }
+  std::string bundlePath() const;
+  std::string hostExecutable() const;
+  std::string helperExecutable() const;
+  std::string programPath() const;
+  const HostBundleSpec& spec() const { return spec_; }
+
+  // The "codeSigning" section: every file of the bundle signed as the spec says.
+  const base::Json& codeSigning() const { return codeSigning_; }
+  // `base` with this bundle's "codeSigning" section.
+  base::Json scenario(base::Json base = base::Json::object()) const;
+
+  // Launch options that start the program through the bundle's host, as the host application
+  // would: `<host> [hostOptions...] <program> [args...]`.
+  LaunchOptions launch(std::vector<std::string> args, std::vector<std::string> hostOptions = {},
+                       base::Json scenarioBase = base::Json::object()) const;
+
+ private:
+  explicit HostBundle(HostBundleSpec spec) : spec_(std::move(spec)), dir_("hostbundle") {}
+  HostBundleSpec spec_;
+  TempDir dir_;
+  base::Json codeSigning_;
+};
+
+// Copies `from` to `to` with its permissions, making the folders on the way.
+void copyExecutable(const std::string& from, const std::string& to);
+// An Info.plist naming the bundle's identifier and executable.
+std::string infoPlist(const std::string& identifier, const std::string& executable);
+
+}  // namespace testkit

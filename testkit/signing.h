@@ -1,0 +1,42 @@
+#pragma once
+// Signing files for the simulated desktop: the signature records of a scenario's
+// "codeSigning" section, made the way signing makes them, from the files' bytes as they are
+// now. A file changed afterwards no longer matches its record.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "base/json.h"
+
+namespace testkit {
+
+inline constexpr std::uint32_t kFlagAdhoc = 0x2;
+inline constexpr std::uint32_t kFlagRuntime = 0x10000;
+
+struct SignatureSpec {
+  std::string identifier;
+  std::optional<std::string> teamIdentifier;
+  std::uint32_t flags = kFlagRuntime;
+  // Whether the certificate chain ends in the vendor's root; by default exactly when signed by
+  // a team.
+  std::optional<bool> appleAnchor;
+
+  // Ad hoc with the hardened runtime, no team.
+  static SignatureSpec adhoc(std::string identifier);
+  // Signed by `team` with the hardened runtime.
+  static SignatureSpec team(std::string identifier, std::string team);
+};
+
+// The record of `file` signed as `spec`. `sealed` maps resource paths (relative to a bundle's
+// Contents folder) to the bytes the seal records.
+base::Json signFile(const std::string& file, const SignatureSpec& spec,
+                    const std::map<std::string, std::string>& sealed = {});
+
+// The 40 hexadecimal digits of the code-directory hash signing gives these bytes.
+std::string codeDirectoryHashHex(const std::string& bytes);
+std::string sha256Hex(const std::string& bytes);
+std::string readFile(const std::string& path);
+
+}  // namespace testkit

@@ -1,0 +1,40 @@
+#pragma once
+// A file descriptor that closes itself.
+
+#include <unistd.h>
+#include <utility>
+
+namespace testkit {
+
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) reset(std::exchange(other.fd_, -1));
+    return *this;
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { reset(); }
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Both ends of a new Unix stream socket pair, close-on-exec. Throws on failure.
+std::pair<UniqueFd, UniqueFd> makeSocketPair();
+// Both ends (read, write) of a new pipe, close-on-exec. Throws on failure.
+std::pair<UniqueFd, UniqueFd> makePipe();
+void setNonBlocking(int fd);
+
+}  // namespace testkit
