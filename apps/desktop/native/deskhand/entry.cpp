@@ -1,0 +1,58 @@
+#include "apps/desktop/native/deskhand/entry.h"
+
+#include <memory>
+
+#include "apps/desktop/native/deskhand/mode_table.h"
+#include "apps/desktop/native/deskhand/run_state.h"
+#include "packages/remote-credentials-native/Sources/DesktopNativeCaller/desktop_input_caller.h"
+#include "platform/permissions.h"
+
+namespace deskhand {
+namespace {
+
+int answerLine(std::FILE* out, const char* word, int status) {
+  std::fputs(word, out);
+  std::fputc('\n', out);
+  std::fflush(out);
+  return status;
+}
+
+// The modes whose handlers this build does not contain end here, silently.
+int modeNotAvailableInThisBuild(Mode /*mode*/) { return kExitModeNotAvailableInThisBuild; }
+
+}  // namespace
+
+int runEntry(const std::vector<std::string>& argv, std::FILE* out) {
+  // No argument is looked at before the caller is known.
+  const auto caller = native_caller::DesktopInputCaller::authenticate("deskhand", std::nullopt, true);
+  if (!caller) return kExitNotAuthenticated;
+
+  const Mode mode = selectMode(argv);
+  if (comesBeforeRunWideState(mode)) return modeNotAvailableInThisBuild(mode);
+
+  auto state = std::make_unique<RunState>();
+
+  switch (mode) {
+    case Mode::check:
+      return answerLine(out, platform::permissions::isProcessTrusted() ? "ready" : "permission", kExitOk);
+    case Mode::requestPermission:
+      return answerLine(out, platform::permissions::isProcessTrustedWithPrompt() ? "ready" : "permission", kExitOk);
+    case Mode::handoffQr:
+    case Mode::lockState:
+    case Mode::lockScreen:
+      return modeNotAvailableInThisBuild(mode);
+    default:
+      break;
+  }
+
+  if (!platform::permissions::isProcessTrusted()) return answerLine(out, "permission", kExitRefused);
+
+  if (mode == Mode::window) {
+    const auto target = parseWindowTarget(argv[2], argv[3]);
+    if (!target) return kExitRefused;
+    state->confine = *target;
+  }
+  return modeNotAvailableInThisBuild(mode);
+}
+
+}  // namespace deskhand

@@ -1,0 +1,12 @@
+// deskhand: the host application's desktop input driver.
+
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/deskhand/entry.h"
+#include "platform/process.h"
+
+int main(int argc, char** argv) {
+  platform::initProcess(argc, argv);
+  return deskhand::runEntry(std::vector<std::string>(argv, argv + argc));
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The run-wide state that the entry builds once, on the main thread, after the early clipboard
+// and display-mode tests and before any later mode starts. The modes that own each field give
+// it its use; the input stream guards its part with `lock`.
+
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "apps/desktop/native/deskhand/mode_table.h"
+#include "platform/clock.h"
+
+namespace deskhand {
+
+struct PointerLocation {
+  double x = 0;
+  double y = 0;
+  bool operator==(const PointerLocation&) const = default;
+};
+
+struct RunState {
+  // Input stream.
+  std::set<std::uint16_t> keys;
+  std::set<std::int64_t> buttons;
+  PointerLocation location;
+  platform::WallTime lastSeen = platform::wallNow();
+  platform::WallTime lastClickAt = platform::WallTime::min();
+  PointerLocation lastClickLocation;
+  std::int64_t lastClickButton = -1;
+  std::int64_t clickCount = 0;
+  std::mutex lock;
+
+  // Window confinement.
+  std::optional<WindowTarget> confine;
+  std::set<std::string> confineSystemKeys{"Tab",    "Space",      "Backquote", "Escape",
+                                          "ArrowLeft", "ArrowRight", "ArrowDown", "ArrowUp"};
+
+  // Accessibility handoff.
+  int handoffMaxWalked = 6000;
+  int handoffMaxEmitted = 1500;
+  int handoffMaxDepth = 64;
+  std::set<std::string> handoffEditableRoles{"AXTextField", "AXTextArea", "AXComboBox", "AXSearchField"};
+};
+
+}  // namespace deskhand
