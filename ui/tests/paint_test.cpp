@@ -1,0 +1,187 @@
+// Paint and effects checked on pixels: what ends up where, in which colour.
+
+#include <cmath>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "ui/canvas.h"
+#include "ui/gallery.h"
+#include "ui/render.h"
+#include "ui/shape_view.h"
+#include "ui/symbols.h"
+#include "ui/tests/dump_queries.h"
+#include "ui/text_view.h"
+
+namespace ui {
+namespace {
+
+void expectColor(const Rgba& got, const Rgba& want, const std::string& where, double tolerance = 0.02) {
+  EXPECT_NEAR(got.r, want.r, tolerance) << where;
+  EXPECT_NEAR(got.g, want.g, tolerance) << where;
+  EXPECT_NEAR(got.b, want.b, tolerance) << where;
+  EXPECT_NEAR(got.a, want.a, tolerance) << where;
+}
+
+TEST(Colors, LightAndDarkValuesAreChosenByTheAppearance) {
+  const Color c = Color::dynamic(Color::rgb(1, 0, 0), Color::rgb(0, 0, 1));
+  const View v = fillRect(c).frame(10, 10);
+  expectColor(renderBitmap(v, {10, 10}, 1, Appearance::light).at(5, 5), {1, 0, 0, 1}, "light");
+  expectColor(renderBitmap(v, {10, 10}, 1, Appearance::dark).at(5, 5), {0, 0, 1, 1}, "dark");
+  // A subtree can switch appearance for itself.
+  expectColor(renderBitmap(v.appearance(Appearance::dark), {10, 10}, 1).at(5, 5), {0, 0, 1, 1}, "override");
+  EXPECT_EQ(testing::ofKind(dumpRenderTree(v, {10, 10}, Appearance::dark), "shape")[0]["fill"], "#0000FFFF");
+}
+
+TEST(Effects, PixelsShowEachEffect) {
+  const Color red = Color::rgb(1, 0, 0), blue = Color::rgb(0, 0, 1);
+  struct Case {
+    std::string name;
+    View view;
+    Point at;
+    Rgba expected;
+  };
+  const std::vector<Case> cases = {
+      {"opacity halves coverage", fillRect(red).opacity(0.5), {10, 10}, {1, 0, 0, 0.5}},
+      {"group opacity does not double overlaps",
+       zStack({fillRect(red), fillRect(blue)}).compositingGroup().opacity(0.5), {10, 10}, {0, 0, 1, 0.5}},
+      {"linear gradient runs top to bottom",
+       fillRect(LinearGradient{evenStops({red, blue}), UnitPoint::top(), UnitPoint::bottom()}), {10, 0.5},
+       {0.975, 0, 0.025, 1}},
+      {"mask keeps only the masked area", fillRect(red).mask(fill(Shape::circle(), Color::black()).frame(4, 4)),
+       {1, 1}, {0, 0, 0, 0}},
+      {"mask lets the centre through", fillRect(red).mask(fill(Shape::circle(), Color::black()).frame(4, 4)),
+       {10, 10}, {1, 0, 0, 1}},
+      {"clear blend punches a hole",
+       zStack({fillRect(red), fillRect(blue).frame(6, 6).blendMode(BlendMode::clear)}).compositingGroup(), {10, 10},
+       {0, 0, 0, 0}},
+      {"clear blend leaves the rest", zStack({fillRect(red), fillRect(blue).frame(6, 6).blendMode(BlendMode::clear)}),
+       {1, 1}, {1, 0, 0, 1}},
+      {"clip shape cuts the corners", fillRect(red).clipShape(Shape::circle()), {0.5, 0.5}, {0, 0, 0, 0}},
+      {"inner stroke stays inside the edge",
+       strokeBorder(Shape::rectangle(), red, StrokeStyle{4, LineCap::butt, LineJoin::miter, 10, {}, 0}), {1, 10},
+       {1, 0, 0, 1}},
+      {"rotation turns around the anchor", fillRect(red).frame(20, 4).rotationEffect(90), {10, 2}, {1, 0, 0, 1}},
+      {"rotation leaves the old place", fillRect(red).frame(20, 4).rotationEffect(90), {1, 10}, {0, 0, 0, 0}},
+      {"scale around the top leading anchor", fillRect(red).scaleEffect(0.5, UnitPoint::topLeading()), {15, 15},
+       {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const Bitmap b = renderBitmap(c.view.frame(20, 20), {20, 20}, 2);
+    expectColor(b.at(static_cast<int>(c.at.x * 2), static_cast<int>(c.at.y * 2)), c.expected, c.name, 0.03);
+  }
+}
+
+TEST(Effects, ShadowsAndBlurSpreadBeyondTheShape) {
+  const View square = fillRect(Color::rgb(0, 0, 0)).frame(20, 20);
+  const Bitmap plain = renderBitmap(square, {60, 60}, 1);
+  const Bitmap shadowed = renderBitmap(square.shadow(Color::rgb(0, 0, 0, 0.8), 8, 0, 6), {60, 60}, 1);
+  const Bitmap blurred = renderBitmap(square.blur(6), {60, 60}, 1);
+  // Just below the square: nothing, a shadow, a blur fringe.
+  EXPECT_EQ(plain.at(30, 43).a, 0);
+  EXPECT_GT(shadowed.at(30, 43).a, 0.2);
+  EXPECT_GT(blurred.at(30, 43).a, 0.05);
+  // The shadow falls downward: more below than above.
+  EXPECT_GT(shadowed.at(30, 43).a, shadowed.at(30, 17).a + 0.1);
+  // The blurred centre stays dark but the edge softens.
+  EXPECT_GT(blurred.at(30, 30).a, 0.8);
+  EXPECT_LT(blurred.at(30, 20).a, 0.8);
+
+  // An inner shadow darkens the top edge inside the shape, not the middle.
+  const View well = fill(Shape::rectangle(), Color::rgb(1, 1, 1),
+                         FillStyle{FillRule::nonZero, InnerShadow{Color::rgb(0, 0, 0), 4, 0, 3}})
+                        .frame(40, 40);
+  const Bitmap inner = renderBitmap(well, {40, 40}, 1);
+  EXPECT_LT(inner.at(20, 1).r, 0.6);
+  EXPECT_GT(inner.at(20, 30).r, 0.95);
+  EXPECT_EQ(inner.at(20, 39).a, 1);
+}
+
+TEST(Canvas, FillsStrokesAndClears) {
+  const View v = canvas([](CanvasContext& c) {
+    Path all;
+    all.addRect({0, 0, c.size().width, c.size().height});
+    c.fill(all, Color::rgb(0, 1, 0));
+    c.setBlendMode(BlendMode::clear);
+    Path hole;
+    hole.addEllipse({5, 5, 10, 10});
+    c.fill(hole, Color::black());
+    c.setBlendMode(BlendMode::normal);
+    Path line;
+    line.moveTo({0, 18});
+    line.lineTo({20, 18});
+    c.stroke(line, Color::rgb(0, 0, 1), StrokeStyle{2, LineCap::butt, LineJoin::miter, 10, {}, 0});
+  });
+  const Bitmap b = renderBitmap(v.frame(20, 20), {20, 20}, 1);
+  expectColor(b.at(1, 1), {0, 1, 0, 1}, "fill");
+  expectColor(b.at(10, 10), {0, 0, 0, 0}, "cleared");
+  expectColor(b.at(10, 18), {0, 0, 1, 1}, "stroke");
+}
+
+TEST(Symbols, SizedByFontAndTintedByForeground) {
+  for (const auto& name : knownSymbols()) {
+    const View v = symbol(name).font(Font::system(20, FontWeight::bold)).foregroundColor(Color::rgb(1, 0, 0));
+    const base::Json dump = dumpRenderTree(v, {60, 60});
+    const auto node = testing::ofKind(dump, "symbol").at(0);
+    EXPECT_EQ(testing::frameOf(node).height, 20) << name;
+    const Bitmap b = renderBitmap(v, {60, 60}, 2);
+    int red = 0;
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) red += b.at(x, y).a > 0.5 && b.at(x, y).r > 0.9;
+    EXPECT_GT(red, 40) << name;
+  }
+  const base::Json unknown = dumpRenderTree(symbol("no.such.symbol"), {20, 20});
+  EXPECT_FALSE(testing::ofKind(unknown, "symbol")[0]["known"].get<bool>());
+  // Heavier weights draw heavier strokes.
+  auto ink = [](FontWeight w) {
+    const Bitmap b = renderBitmap(symbol("xmark").font(Font::system(20, w)), {20, 20}, 2);
+    double sum = 0;
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) sum += b.at(x, y).a;
+    return sum;
+  };
+  EXPECT_LT(ink(FontWeight::ultraLight), ink(FontWeight::regular));
+  EXPECT_LT(ink(FontWeight::regular), ink(FontWeight::black));
+}
+
+TEST(Gallery, WritesAPngAndShowsEveryPrimitive) {
+  const auto path = std::filesystem::path(NATIVE_BIN_DIR) / "ui_gallery_test.png";
+  std::string error;
+  ASSERT_TRUE(renderPng(gallery::galleryScene(), gallery::kGallerySize, 2, path.string(), Appearance::light, &error))
+      << error;
+  EXPECT_GT(std::filesystem::file_size(path), 100000u);
+  ASSERT_TRUE(renderPng(gallery::galleryScene(), gallery::kGallerySize, 1,
+                        (std::filesystem::path(NATIVE_BIN_DIR) / "ui_gallery_test_dark.png").string(),
+                        Appearance::dark, &error))
+      << error;
+
+  const base::Json dump = dumpRenderTree(gallery::galleryScene(), gallery::kGallerySize);
+  for (const char* kind : {"hStack", "vStack", "zStack", "spacer", "frame", "padding", "offset", "position", "overlay",
+                           "background", "fitsOrFallback", "grid", "scroll", "geometryReader", "clip", "shape", "canvas",
+                           "opacity", "compositingGroup", "mask", "blendMode", "shadow", "blur", "rotation", "scale",
+                           "text", "image", "symbol"})
+    EXPECT_FALSE(testing::ofKind(dump, kind).empty()) << kind;
+  // No tile overflows the page.
+  for (const auto& tile : testing::findAll(dump, [](const base::Json& n) { return n["kind"] == "accessibility"; })) {
+    const Rect f = testing::frameOf(tile);
+    EXPECT_GE(f.x, 0) << tile["label"];
+    EXPECT_LE(f.maxX(), gallery::kGallerySize.width) << tile["label"];
+    EXPECT_LE(f.maxY(), gallery::kGallerySize.height) << tile["label"];
+  }
+  // The truncation tile really truncates; the scaled line really scales.
+  const auto texts = testing::findAll(dump, [](const base::Json& n) {
+    return n.value("text", "") == "A long title that will not fit in one line";
+  });
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_TRUE(texts[0]["truncated"].get<bool>());
+  EXPECT_LT(texts[1]["scale"].get<double>(), 1.0);
+}
+
+TEST(Panel, HasAboutTwoHundredViews) {
+  const int views = gallery::countViews(gallery::panelScene(), gallery::kPanelSize);
+  EXPECT_GE(views, 180);
+  EXPECT_LE(views, 400);
+}
+
+}  // namespace
+}  // namespace ui
