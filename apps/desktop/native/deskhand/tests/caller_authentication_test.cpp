@@ -65,7 +65,11 @@ TEST(CallerAuthentication, RejectsStreamsParentAndUserItCannotTrust) {
            Case{"another effective user", {"--as-user", "nobody"}},
            Case{"another executable of the host bundle as parent", {"--spawn-via", bundle.helperExecutable()}},
        }) {
-    auto r = testkit::runToEnd(bundle.launch({"--check"}, c.hostOptions));
+    auto options = bundle.launch({"--check"}, c.hostOptions);
+    // The leak checker of sanitizer builds cannot stop the threads of a process in its own
+    // process namespace and says so on standard error; there is no leak to report there.
+    if (c.hostOptions[0] == "--orphan") options.environment.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+    auto r = testkit::runToEnd(options);
     if (c.hostOptions[0] == "--orphan" && r.status == ExitStatus::exited(125)) {
       // Without process namespaces the orphan's status is lost; its silence still shows.
       r.status = ExitStatus::exited(77);
