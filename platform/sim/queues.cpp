@@ -68,8 +68,11 @@ Block MainQueueCore::pop(MonoTime deadline, bool& stopRequested) {
     if (now >= deadline) return {};
     if (scheduler.isVirtual()) {
       // Let a clock that moves by itself jump to the next thing that can happen here.
+      // Only a bounded wait (runMainFor) moves the clock by itself; runMain waits for work
+      // and would otherwise spin through every timer of an idle program.
       lock.unlock();
-      const bool moved = scheduler.autoAdvanceTo(std::min(deadline, scheduler.nextTimerDeadline()));
+      const MonoTime next = std::min(deadline, scheduler.nextTimerDeadline());
+      const bool moved = deadline != MonoTime::max() && scheduler.autoAdvanceTo(next);
       lock.lock();
       if (!moved) cv_.wait_for(lock, std::chrono::milliseconds(1));
     } else if (deadline == MonoTime::max()) {

@@ -40,8 +40,9 @@ void Scheduler::useVirtualClock(WallTime start, bool autoAdvance) {
   if (!virtual_) {
     virtual_ = true;
     virtualNow_ = std::chrono::steady_clock::now();
-    virtualMonoStart_ = virtualNow_;
   }
+  // Calendar time reads `start` from this moment on.
+  virtualMonoStart_ = virtualNow_;
   virtualWallStart_ = start;
   autoAdvance_ = autoAdvance;
   changed_.notify_all();

@@ -1,0 +1,147 @@
+// The run loop and queues on the real clock, in process.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/runloop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(RunLoop, MainQueueRunsBlocksInOrderUntilStopped) {
+  std::vector<int> seen;
+  for (int i = 0; i < 5; ++i) platform::mainQueue().async([&seen, i] { seen.push_back(i); });
+  platform::mainQueue().async([] { platform::stopMain(); });
+  platform::mainQueue().async([&seen] { seen.push_back(99); });
+  platform::runMain();
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
+  // The block after the stop waits for the next turn of the loop.
+  platform::runMainFor(50ms);
+  EXPECT_EQ(seen.back(), 99);
+}
+
+TEST(RunLoop, DelayedBlocksRunInDeadlineOrderNotPostingOrder) {
+  std::vector<std::string> seen;
+  platform::mainQueue().asyncAfter(60ms, [&] { seen.push_back("late"); });
+  platform::mainQueue().asyncAfter(20ms, [&] { seen.push_back("early"); });
+  platform::mainQueue().asyncAfter(100ms, [] { platform::stopMain(); });
+  const auto start = platform::monotonicNow();
+  platform::runMain();
+  EXPECT_GE(platform::monotonicNow() - start, 100ms);
+  EXPECT_EQ(seen, (std::vector<std::string>{"early", "late"}));
+}
+
+TEST(RunLoop, RepeatingTimerFiresUntilCancelledAndNotAfter) {
+  int fires = 0;
+  auto timer = platform::scheduleTimer(platform::mainQueue(), 10ms, true, [&] { ++fires; });
+  platform::runMainFor(75ms);
+  timer->cancel();
+  const int atCancel = fires;
+  EXPECT_GE(atCancel, 4);
+  EXPECT_LE(atCancel, 8);
+  platform::runMainFor(40ms);
+  EXPECT_EQ(fires, atCancel);
+}
+
+TEST(RunLoop, DestroyingATimerCancelsIt) {
+  int fires = 0;
+  {
+    auto timer = platform::scheduleTimer(platform::mainQueue(), 20ms, false, [&] { ++fires; });
+  }
+  platform::runMainFor(60ms);
+  EXPECT_EQ(fires, 0);
+}
+
+TEST(RunLoop, SerialQueueKeepsOrderAndFinishesQueuedWorkWhenDestroyed) {
+  std::vector<int> seen;
+  std::mutex mutex;
+  {
+    auto queue = platform::makeSerialQueue("test.serial");
+    for (int i = 0; i < 100; ++i) {
+      queue->async([&, i] {
+        std::lock_guard lock(mutex);
+        seen.push_back(i);
+      });
+    }
+  }
+  ASSERT_EQ(seen.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
+}
+
+TEST(RunLoop, GlobalQueueRunsConcurrentlyAndSyncWaits) {
+  std::atomic<int> inside{0};
+  std::atomic<int> most{0};
+  std::atomic<int> done{0};
+  for (int i = 0; i < 4; ++i) {
+    platform::globalQueue().async([&] {
+      const int now = ++inside;
+      int seen = most.load();
+      while (now > seen && !most.compare_exchange_weak(seen, now)) {
+      }
+      std::this_thread::sleep_for(30ms);
+      --inside;
+      ++done;
+    });
+  }
+  bool ran = false;
+  platform::globalQueue().sync([&] { ran = true; });
+  EXPECT_TRUE(ran);
+  while (done < 4) std::this_thread::sleep_for(1ms);
+  EXPECT_GT(most.load(), 1);
+}
+
+TEST(RunLoop, ReadabilityWatchDeliversEachChunkAndEndOfInput) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::string received;
+  bool ended = false;
+  std::unique_ptr<platform::FdWatch> watch;
+  watch = platform::watchReadable(platform::mainQueue(), fds[0], [&] {
+    char buffer[64];
+    const auto n = ::read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) {
+      ended = true;
+      platform::stopMain();
+      return;
+    }
+    received.append(buffer, static_cast<std::size_t>(n));
+  });
+  std::thread writer([&] {
+    (void)!::write(fds[1], "one ", 4);
+    std::this_thread::sleep_for(20ms);
+    (void)!::write(fds[1], "two", 3);
+    std::this_thread::sleep_for(20ms);
+    ::close(fds[1]);
+  });
+  platform::runMain();
+  writer.join();
+  watch.reset();
+  ::close(fds[0]);
+  EXPECT_EQ(received, "one two");
+  EXPECT_TRUE(ended);
+}
+
+TEST(RunLoop, SignalArrivesAsABlockOnTheChosenQueue) {
+  bool onMain = false;
+  const auto mainThread = std::this_thread::get_id();
+  auto watch = platform::watchSignal(SIGUSR1, platform::mainQueue(), [&] {
+    onMain = std::this_thread::get_id() == mainThread;
+    platform::stopMain();
+  });
+  std::thread([] {
+    std::this_thread::sleep_for(20ms);
+    ::kill(::getpid(), SIGUSR1);
+  }).detach();
+  platform::runMain();
+  EXPECT_TRUE(onMain);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The virtual clock, in process: nothing moves until it is advanced, and advancing fires what
+// falls due in deadline order, each at its own time.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/runloop.h"
+#include "platform/sim/scheduler.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::sim::Scheduler;
+
+class VirtualClock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Scheduler::instance().useVirtualClock(platform::WallTime(std::chrono::seconds(1767225600)), false);
+    worker_ = platform::makeSerialQueue("test.worker");
+  }
+  std::shared_ptr<platform::Queue> worker_;
+};
+
+TEST_F(VirtualClock, TimersFireOnlyWhenAdvancedAndSeeTheirOwnTime) {
+  const auto start = platform::monotonicNow();
+  std::vector<double> firedAt;
+  std::mutex mutex;
+  auto record = [&] {
+    std::lock_guard lock(mutex);
+    firedAt.push_back(platform::toSeconds(platform::monotonicNow() - start));
+  };
+  auto repeating = platform::scheduleTimer(*worker_, platform::seconds(1), true, record);
+  worker_->asyncAfter(platform::seconds(2.5), record);
+
+  std::this_thread::sleep_for(30ms);
+  EXPECT_TRUE(firedAt.empty());
+  EXPECT_EQ(platform::monotonicNow(), start);
+
+  ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(3), 2000ms));
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(firedAt, (std::vector<double>{1.0, 2.0, 2.5, 3.0}));
+  EXPECT_EQ(platform::toSeconds(platform::monotonicNow() - start), 3.0);
+}
+
+TEST_F(VirtualClock, SleepingThreadWakesWhenTheClockPassesItsDeadline) {
+  std::atomic<bool> woke{false};
+  worker_->async([&] {
+    platform::sleepFor(platform::seconds(10));
+    woke = true;
+  });
+  ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(9.5), 2000ms));
+  EXPECT_FALSE(woke);
+  ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(0.5), 2000ms));
+  EXPECT_TRUE(woke);
+}
+
+TEST_F(VirtualClock, CalendarTimeFollowsTheVirtualClock) {
+  const auto before = platform::wallNow();
+  EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(before.time_since_epoch()).count(), 1767225600);
+  ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(60), 2000ms));
+  EXPECT_EQ(platform::wallNow() - before, std::chrono::seconds(60));
+}
+
+TEST_F(VirtualClock, AdvanceReportsAProcessThatDoesNotSettle) {
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  worker_->asyncAfter(platform::seconds(1), [release] {
+    while (!*release) std::this_thread::sleep_for(1ms);
+  });
+  EXPECT_FALSE(Scheduler::instance().advance(platform::seconds(2), 100ms));
+  *release = true;
+}
+
+}  // namespace

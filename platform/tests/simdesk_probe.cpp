@@ -1,0 +1,121 @@
+// A small program that exercises the run loop and the simulated desktop from outside, for the
+// platform's own end-to-end tests. Standard input lines are commands:
+//   tick <seconds>    start a repeating main-queue timer that prints "tick N"
+//   after <seconds>   print "after <seconds>" once that much time has passed
+//   sleep <seconds>   block the main thread on the platform clock, then print "slept"
+//   count <n>         set the probe facet's durable counter and persist it
+//   show              print the probe facet's counter as the state file has it now
+//   quit              leave the run loop
+// End of input also leaves the run loop. Every printed line is flushed at once.
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/process.h"
+#include "platform/runloop.h"
+#include "platform/sim/desktop.h"
+
+namespace {
+
+class ProbeFacet final : public platform::sim::Facet {
+ public:
+  std::string_view name() const override { return "probe"; }
+  base::Json defaultScenario() const override { return {{"counter", 0}}; }
+  void load(const base::Json& section) override { counter = section.value("counter", 0); }
+  void restore(const base::Json& saved) override { counter = saved.value("counter", counter); }
+  base::Json save() const override { return {{"counter", counter}}; }
+  base::Json dump() const override { return {{"counter", counter}}; }
+  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
+    if (cmd != "set") return std::nullopt;
+    if (!request.contains("counter") || !request["counter"].is_number_integer()) {
+      return base::Json{{"error", "counter must be an integer"}};
+    }
+    counter = request["counter"].get<int>();
+    desktop().log("probe-counter", {{"counter", counter}});
+    return base::Json::object();
+  }
+  int counter = 0;
+};
+SIMDESK_FACET(ProbeFacet);
+
+void say(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+struct Probe {
+  std::vector<std::unique_ptr<platform::Timer>> timers;
+  std::unique_ptr<platform::FdWatch> input;
+  std::unique_ptr<platform::SignalWatch> term;
+  std::string pending;
+  int ticks = 0;
+
+  void handle(const std::string& line) {
+    std::istringstream words(line);
+    std::string verb;
+    double value = 0;
+    words >> verb >> value;
+    auto& desktop = platform::sim::Desktop::instance();
+    if (verb == "tick") {
+      timers.push_back(platform::scheduleTimer(platform::mainQueue(), platform::seconds(value), true,
+                                               [this] { say("tick " + std::to_string(++ticks)); }));
+    } else if (verb == "after") {
+      const std::string text = line.substr(6);
+      platform::mainQueue().asyncAfter(platform::seconds(value), [text] { say("after " + text); });
+    } else if (verb == "sleep") {
+      platform::sleepFor(platform::seconds(value));
+      say("slept");
+    } else if (verb == "count") {
+      {
+        auto guard = desktop.lock();
+        desktop.facet<ProbeFacet>().counter = static_cast<int>(value);
+      }
+      desktop.persist();
+      say("counted");
+    } else if (verb == "show") {
+      desktop.refreshFromState();
+      auto guard = desktop.lock();
+      say("counter " + std::to_string(desktop.facet<ProbeFacet>().counter));
+    } else if (verb == "quit") {
+      platform::stopMain();
+    }
+  }
+
+  void readInput() {
+    char buffer[4096];
+    const auto n = ::read(0, buffer, sizeof buffer);
+    if (n <= 0) {
+      input.reset();
+      platform::stopMain();
+      return;
+    }
+    pending.append(buffer, static_cast<std::size_t>(n));
+    for (auto nl = pending.find('\n'); nl != std::string::npos; nl = pending.find('\n')) {
+      const std::string line = pending.substr(0, nl);
+      pending.erase(0, nl + 1);
+      handle(line);
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::initProcess(argc, argv);
+  Probe probe;
+  probe.input = platform::watchReadable(platform::mainQueue(), 0, [&probe] { probe.readInput(); });
+  probe.term = platform::watchSignal(SIGTERM, platform::mainQueue(), [] {
+    say("terminated");
+    platform::stopMain();
+  });
+  say("ready");
+  platform::runMain();
+  probe.input.reset();
+  say("bye");
+  return 0;
+}
