@@ -24,14 +24,13 @@ std::array<int, 3> boxSizes(double sigma) {
 
 // One box pass along a line of `count` samples `stride` bytes apart, for each channel.
 void boxLine(const std::uint8_t* src, std::uint8_t* dst, int count, int stride, int channels, int radius) {
-  const double scale = 1.0 / (2 * radius + 1);
+  const int width = 2 * radius + 1;
   for (int c = 0; c < channels; ++c) {
-    long sum = 0;
+    int sum = 0;
     // Samples outside the line are transparent.
-    for (int i = -radius; i <= radius; ++i)
-      if (i >= 0 && i < count) sum += src[static_cast<std::ptrdiff_t>(i) * stride + c];
+    for (int i = 0; i <= radius && i < count; ++i) sum += src[static_cast<std::ptrdiff_t>(i) * stride + c];
     for (int i = 0; i < count; ++i) {
-      dst[static_cast<std::ptrdiff_t>(i) * stride + c] = static_cast<std::uint8_t>(std::lround(static_cast<double>(sum) * scale));
+      dst[static_cast<std::ptrdiff_t>(i) * stride + c] = static_cast<std::uint8_t>((sum + width / 2) / width);
       const int add = i + radius + 1, drop = i - radius;
       if (add < count) sum += src[static_cast<std::ptrdiff_t>(add) * stride + c];
       if (drop >= 0) sum -= src[static_cast<std::ptrdiff_t>(drop) * stride + c];

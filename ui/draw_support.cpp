@@ -111,8 +111,29 @@ double deviceLength(cairo_t* cr, double userLength) {
   return std::hypot(dx, dy);
 }
 
+Rect inkBounds(const RenderNode& node) {
+  const double grow = node.node->inkOverflow(node);
+  Rect r{node.frame.x - grow, node.frame.y - grow, node.frame.width + 2 * grow, node.frame.height + 2 * grow};
+  for (const auto& child : node.children) {
+    const Rect c = inkBounds(child);
+    const double x0 = std::min(r.minX(), c.minX()), y0 = std::min(r.minY(), c.minY());
+    const double x1 = std::max(r.maxX(), c.maxX()), y1 = std::max(r.maxY(), c.maxY());
+    r = {x0, y0, x1 - x0, y1 - y0};
+  }
+  return r;
+}
+
+void clipTo(cairo_t* cr, const Rect& bounds) {
+  cairo_new_path(cr);
+  cairo_rectangle(cr, std::floor(bounds.x) - 1, std::floor(bounds.y) - 1, std::ceil(bounds.width) + 3,
+                  std::ceil(bounds.height) + 3);
+  cairo_clip(cr);
+}
+
+double downscaleForBlur(double sigma) { return std::clamp(std::floor(sigma / 3), 1.0, 4.0); }
+
 std::optional<Offscreen> drawOffscreen(DrawContext& dc, const Rect& bounds, double margin,
-                                       const std::function<void(DrawContext&)>& content) {
+                                       const std::function<void(DrawContext&)>& content, double downscale) {
   const Rect grown{bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin, bounds.height + 2 * margin};
   double minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity;
   for (Point corner : {Point{grown.minX(), grown.minY()}, Point{grown.maxX(), grown.minY()},
@@ -122,16 +143,20 @@ std::optional<Offscreen> drawOffscreen(DrawContext& dc, const Rect& bounds, doub
     maxX = std::max(maxX, corner.x); maxY = std::max(maxY, corner.y);
   }
   const double x0 = std::floor(minX), y0 = std::floor(minY);
-  const int w = static_cast<int>(std::ceil(maxX) - x0), h = static_cast<int>(std::ceil(maxY) - y0);
+  const int w = static_cast<int>(std::ceil((std::ceil(maxX) - x0) / downscale));
+  const int h = static_cast<int>(std::ceil((std::ceil(maxY) - y0) / downscale));
   if (!(w > 0 && h > 0) || w > 16384 || h > 16384) return std::nullopt;
-  Offscreen out{SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), x0, y0};
+  Offscreen out{SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), x0, y0, downscale};
   CairoPtr cr(cairo_create(out.surface.get()));
   cairo_matrix_t m;
   cairo_get_matrix(dc.cr, &m);
   m.x0 -= x0;
   m.y0 -= y0;
+  cairo_matrix_t shrink;
+  cairo_matrix_init_scale(&shrink, 1 / downscale, 1 / downscale);
+  cairo_matrix_multiply(&m, &m, &shrink);
   cairo_set_matrix(cr.get(), &m);
-  DrawContext inner{cr.get(), dc.scale};
+  DrawContext inner{cr.get(), dc.scale / downscale};
   content(inner);
   cairo_surface_flush(out.surface.get());
   return out;
@@ -140,8 +165,24 @@ std::optional<Offscreen> drawOffscreen(DrawContext& dc, const Rect& bounds, doub
 void paintOffscreen(cairo_t* cr, const Offscreen& o, double alpha) {
   CairoSave save(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, o.surface.get(), o.x, o.y);
+  cairo_translate(cr, o.x, o.y);
+  cairo_scale(cr, o.downscale, o.downscale);
+  cairo_set_source_surface(cr, o.surface.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
   cairo_paint_with_alpha(cr, alpha);
+}
+
+void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, double dx, double dy) {
+  CairoSave save(cr);
+  cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
+  cairo_identity_matrix(cr);
+  cairo_translate(cr, o.x + dx, o.y + dy);
+  cairo_scale(cr, o.downscale, o.downscale);
+  PatternPtr pattern(cairo_pattern_create_for_surface(mask));
+  cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_BILINEAR);
+  cairo_set_source(cr, source);
+  cairo_pattern_destroy(source);
+  cairo_mask(cr, pattern.get());
 }
 
 }  // namespace ui

@@ -78,6 +78,8 @@ class OpacityNode final : public WrapperNode {
       drawChildren(self, dc);
       return;
     }
+    CairoSave save(dc.cr);
+    clipTo(dc.cr, inkBounds(self));
     cairo_push_group(dc.cr);
     drawChildren(self, dc);
     cairo_pop_group_to_source(dc.cr);
@@ -93,6 +95,8 @@ class CompositingGroupNode final : public WrapperNode {
   using WrapperNode::WrapperNode;
   const char* kind() const override { return "compositingGroup"; }
   void draw(const RenderNode& self, DrawContext& dc) const override {
+    CairoSave save(dc.cr);
+    clipTo(dc.cr, inkBounds(self));
     cairo_push_group(dc.cr);
     drawChildren(self, dc);
     cairo_pop_group_to_source(dc.cr);
@@ -116,6 +120,8 @@ class MaskNode final : public WrapperNode {
     self.data = std::move(holder.children.front());
   }
   void draw(const RenderNode& self, DrawContext& dc) const override {
+    CairoSave save(dc.cr);
+    clipTo(dc.cr, inkBounds(self));
     cairo_push_group(dc.cr);
     drawChildren(self, dc);
     cairo_push_group(dc.cr);
@@ -154,10 +160,11 @@ class BlendNode final : public WrapperNode {
       drawChildren(self, dc);
       return;
     }
+    CairoSave save(dc.cr);
+    clipTo(dc.cr, inkBounds(self));
     cairo_push_group(dc.cr);
     drawChildren(self, dc);
     PatternPtr content(cairo_pop_group(dc.cr));
-    CairoSave save(dc.cr);
     switch (mode_) {
       case BlendMode::multiply: cairo_set_operator(dc.cr, CAIRO_OPERATOR_MULTIPLY); break;
       case BlendMode::screen: cairo_set_operator(dc.cr, CAIRO_OPERATOR_SCREEN); break;
@@ -189,47 +196,40 @@ class ShadowNode final : public WrapperNode {
       : WrapperNode(std::move(child)), color_(color), radius_(radius), x_(x), y_(y) {}
   const char* kind() const override { return "shadow"; }
   void draw(const RenderNode& self, DrawContext& dc) const override {
+    // The shadow is the content's coverage, blurred, in the shadow colour, under the content.
+    // Only its coverage is needed, so it is drawn smaller when the blur is wide enough to hide
+    // that, and the content itself is drawn straight onto the target afterwards.
+    const double sigma = deviceLength(dc.cr, sigmaFor(radius_));
     const double margin = 3 * sigmaFor(radius_) + std::abs(x_) + std::abs(y_) + 1;
-    auto layer = drawOffscreen(dc, bounds(self), margin, [&](DrawContext& inner) { drawChildren(self, inner); });
-    if (!layer) {
-      drawChildren(self, dc);
-      return;
-    }
-    // The shadow is the content's coverage, blurred, in the shadow colour.
-    const int w = cairo_image_surface_get_width(layer->surface.get());
-    const int h = cairo_image_surface_get_height(layer->surface.get());
-    SurfacePtr shadow(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
-    {
-      CairoPtr cr(cairo_create(shadow.get()));
-      cairo_set_source_surface(cr.get(), layer->surface.get(), 0, 0);
-      cairo_paint(cr.get());
-    }
-    gaussianBlur(shadow.get(), deviceLength(dc.cr, sigmaFor(radius_)));
-    double dx = x_, dy = y_;
-    cairo_user_to_device_distance(dc.cr, &dx, &dy);
-    {
-      CairoSave save(dc.cr);
-      cairo_identity_matrix(dc.cr);
+    auto layer = drawOffscreen(dc, inkBounds(self), margin, [&](DrawContext& inner) { drawChildren(self, inner); },
+                               downscaleForBlur(sigma));
+    if (layer) {
+      const int w = cairo_image_surface_get_width(layer->surface.get());
+      const int h = cairo_image_surface_get_height(layer->surface.get());
+      SurfacePtr coverage(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+      {
+        CairoPtr cr(cairo_create(coverage.get()));
+        cairo_set_source_surface(cr.get(), layer->surface.get(), 0, 0);
+        cairo_paint(cr.get());
+      }
+      gaussianBlur(coverage.get(), sigma / layer->downscale);
+      double dx = x_, dy = y_;
+      cairo_user_to_device_distance(dc.cr, &dx, &dy);
       const Rgba c = color_.resolve(self.env->appearance);
+      CairoSave save(dc.cr);
       cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, c.a);
-      cairo_mask_surface(dc.cr, shadow.get(), layer->x + dx, layer->y + dy);
+      maskWithOffscreen(dc.cr, *layer, coverage.get(), dx, dy);
     }
-    paintOffscreen(dc.cr, *layer);
+    drawChildren(self, dc);
+  }
+  double inkOverflow(const RenderNode&) const override {
+    return 3 * sigmaFor(radius_) + std::abs(x_) + std::abs(y_) + 1;
   }
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     out["shadow"] = {{"color", toHex(color_.resolve(self.env->appearance))}, {"radius", radius_}, {"x", x_}, {"y", y_}};
   }
 
  private:
-  static Rect bounds(const RenderNode& self) {
-    Rect r = self.frame;
-    for (const auto& c : self.children) {
-      const double x0 = std::min(r.minX(), c.frame.minX()), y0 = std::min(r.minY(), c.frame.minY());
-      const double x1 = std::max(r.maxX(), c.frame.maxX()), y1 = std::max(r.maxY(), c.frame.maxY());
-      r = {x0, y0, x1 - x0, y1 - y0};
-    }
-    return r;
-  }
   Color color_;
   double radius_, x_, y_;
 };
@@ -239,12 +239,14 @@ class BlurNode final : public WrapperNode {
   BlurNode(View child, double radius) : WrapperNode(std::move(child)), radius_(radius) {}
   const char* kind() const override { return "blur"; }
   void draw(const RenderNode& self, DrawContext& dc) const override {
+    const double sigma = deviceLength(dc.cr, sigmaFor(radius_));
     auto layer = drawOffscreen(dc, self.frame, 3 * sigmaFor(radius_) + 1,
-                               [&](DrawContext& inner) { drawChildren(self, inner); });
+                               [&](DrawContext& inner) { drawChildren(self, inner); }, downscaleForBlur(sigma));
     if (!layer) return;
-    gaussianBlur(layer->surface.get(), deviceLength(dc.cr, sigmaFor(radius_)));
+    gaussianBlur(layer->surface.get(), sigma / layer->downscale);
     paintOffscreen(dc.cr, *layer);
   }
+  double inkOverflow(const RenderNode&) const override { return 3 * sigmaFor(radius_) + 1; }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["blur"] = radius_; }
 
  private:
@@ -265,6 +267,10 @@ class TransformNode final : public WrapperNode {
     cairo_scale(dc.cr, sx_, sy_);
     cairo_translate(dc.cr, -a.x, -a.y);
     drawChildren(self, dc);
+  }
+  // Turned or grown about any anchor, the content stays within this reach of the frame.
+  double inkOverflow(const RenderNode& self) const override {
+    return std::max(1.0, std::max(std::abs(sx_), std::abs(sy_))) * (self.frame.width + self.frame.height);
   }
   void describe(const RenderNode&, base::OrderedJson& out) const override {
     if (degrees_ != 0) out["rotation"] = degrees_;

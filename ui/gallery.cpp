@@ -369,6 +369,13 @@ View galleryScene() {
       .background(fillRect(Color::dynamic(Color::white(1), Color::hex(0x000000))));
 }
 
+std::string money(int dollars) {
+  std::string s = std::to_string(dollars);
+  s.insert(0, 1, '$');
+  s.append(".40");
+  return s;
+}
+
 View panelScene() {
   std::vector<View> cards;
   const Color accents[] = {kBlue, kGreen, kOrange, kPink, kPurple};
@@ -387,7 +394,7 @@ View panelScene() {
                                                                                       .foregroundColor(accent)),
                 vStack({hStack({text("Source " + std::to_string(i + 1), one).font(Font::system(13, FontWeight::semibold)),
                                 spacer(4),
-                                text("$" + std::to_string(12 * (i + 1)) + ".40").font(Font::system(13).withMonospacedDigits())},
+                                text(money(12 * (i + 1))).font(Font::system(13).withMonospacedDigits())},
                                VerticalAlignment::firstTextBaseline()),
                         bar,
                         text("Updated " + std::to_string(i + 2) + " min ago · 3 sessions", one).font(Font::system(11))

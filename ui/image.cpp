@@ -232,11 +232,12 @@ class ImageNode final : public Node {
       return;
     }
     // A template keeps only its coverage, painted in the foreground colour.
+    CairoSave save(dc.cr);
+    clipTo(dc.cr, self.frame);
     cairo_push_group(dc.cr);
     data_.draw(dc.cr, self.frame);
     PatternPtr shape(cairo_pop_group(dc.cr));
     const Rgba c = self.env->foreground.resolve(self.env->appearance);
-    CairoSave save(dc.cr);
     cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, c.a);
     cairo_mask(dc.cr, shape.get());
   }

@@ -48,12 +48,20 @@ std::optional<double> WrapperNode::explicitGuide(const GuideKey& key, Size size,
 double WrapperNode::priority() const { return child_.node().priority(); }
 bool WrapperNode::isSpacer() const { return child_.node().isSpacer(); }
 
-Size measure(const View& view, const Proposal& proposal, const LayoutScope& scope) {
+const TextMetrics* MeasureCache::findText(const Key& k) const {
+  if (auto it = texts_.find(k); it != texts_.end()) return &it->second;
+  return nullptr;
+}
+
+MeasureCache::Key cacheKey(const Node& node, const Proposal& proposal, const LayoutScope& scope) {
   // Proposals are never negative, so -1 stands for an absent dimension in the key.
   const double absent = -1;
-  const MeasureCache::Key key{&view.node(), scope.env->font,
-                              scope.stackAxis ? static_cast<int>(*scope.stackAxis) : -1,
-                              proposal.width.value_or(absent), proposal.height.value_or(absent)};
+  return {&node, scope.env->font, scope.stackAxis ? static_cast<int>(*scope.stackAxis) : -1,
+          proposal.width.value_or(absent), proposal.height.value_or(absent)};
+}
+
+Size measure(const View& view, const Proposal& proposal, const LayoutScope& scope) {
+  const MeasureCache::Key key = cacheKey(view.node(), proposal, scope);
   if (scope.cache) {
     if (auto hit = scope.cache->find(key)) return *hit;
   }

@@ -19,6 +19,7 @@
 #include "ui/environment.h"
 #include "ui/geometry.h"
 #include "ui/shape.h"
+#include "ui/text_layout.h"
 #include "ui/view.h"
 
 namespace ui {
@@ -41,9 +42,13 @@ class MeasureCache {
   };
   std::optional<Size> find(const Key& k) const;
   void store(const Key& k, Size s) { sizes_[k] = s; }
+  // Shaping text is the costly part of layout; texts are set once per proposal.
+  const TextMetrics* findText(const Key& k) const;
+  const TextMetrics& storeText(const Key& k, TextMetrics m) { return texts_[k] = std::move(m); }
 
  private:
   std::unordered_map<Key, Size, KeyHash> sizes_;
+  std::unordered_map<Key, TextMetrics, KeyHash> texts_;
 };
 
 // What a node sees while it is measured or placed.
@@ -102,6 +107,8 @@ class Node {
   // Whether the view keeps the point from reaching its children (clipping).
   virtual bool excludesPoint(const RenderNode&, Point) const { return false; }
   virtual const std::string* accessibilityLabel() const { return nullptr; }
+  // How far this view may draw outside its frame (strokes, shadows, blur, transforms).
+  virtual double inkOverflow(const RenderNode&) const { return 0; }
   // A shape that replaces the children's content for hit testing.
   virtual const Shape* hitShape() const { return nullptr; }
 };
@@ -124,6 +131,7 @@ class WrapperNode : public Node {
 // ---- Helpers shared by the nodes
 
 Size measure(const View& view, const Proposal& proposal, const LayoutScope& scope);
+MeasureCache::Key cacheKey(const Node& node, const Proposal& proposal, const LayoutScope& scope);
 RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope);
 // The guide's position in a view of `size`, from its top-left corner.
 double guideValue(const View& view, const HorizontalAlignment& g, Size size, const LayoutScope& scope);
@@ -146,16 +154,29 @@ base::OrderedJson dumpNode(const RenderNode& node);
 bool pathContains(const Path& path, Point p, FillRule rule = FillRule::nonZero);
 
 // Draws `content` into an image surface covering `bounds` (in the current user space, grown
-// by `margin`) at the current transform; the surface's top-left corner is at device (x, y).
+// by `margin`) at the current transform, at 1/`downscale` of the device resolution; the
+// surface's top-left corner is at device (x, y). Blurred layers lose nothing by being drawn
+// smaller, and blurring fewer pixels is what keeps large shadows cheap.
 struct Offscreen {
   SurfacePtr surface;
   double x = 0;
   double y = 0;
+  double downscale = 1;
 };
 std::optional<Offscreen> drawOffscreen(DrawContext& dc, const Rect& bounds, double margin,
-                                       const std::function<void(DrawContext&)>& content);
+                                       const std::function<void(DrawContext&)>& content, double downscale = 1);
 // Paints an offscreen surface back where it was taken, with `alpha`.
 void paintOffscreen(cairo_t* cr, const Offscreen& o, double alpha = 1);
+// Uses an offscreen surface (or one of its size and place) as a mask for the current source,
+// moved by a device offset.
+void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, double dx = 0, double dy = 0);
+// How much smaller a layer blurred by `sigma` device pixels may be drawn.
+double downscaleForBlur(double sigma);
+// The area a subtree may draw into, frames grown by their overflow.
+Rect inkBounds(const RenderNode& node);
+// Clips to `bounds` (grown to whole points). Groups pushed after it are only as large as the
+// clip, so a layer costs what it covers rather than the whole target.
+void clipTo(cairo_t* cr, const Rect& bounds);
 // A user-space length in device pixels, for blur radii.
 double deviceLength(cairo_t* cr, double userLength);
 

@@ -1,5 +1,6 @@
 #include "ui/shape_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/blur.h"
@@ -63,6 +64,15 @@ class ShapeNode final : public Node {
     return cairo_in_stroke(cr.get(), p.x, p.y);
   }
 
+  double inkOverflow(const RenderNode& self) const override {
+    // Shapes may reach outside their frame (custom paths), and strokes straddle the outline.
+    const Rect b = shape_.path(self.frame).bounds();
+    const double beyond = std::max({self.frame.minX() - b.minX(), self.frame.minY() - b.minY(),
+                                    b.maxX() - self.frame.maxX(), b.maxY() - self.frame.maxY(), 0.0});
+    const double stroke = mode_ == Mode::fill ? 0 : stroke_.lineWidth * std::max(1.0, stroke_.miterLimit) / 2;
+    return beyond + stroke + 1;
+  }
+
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     out["shape"] = shape_.name();
     const Appearance a = self.env->appearance;
@@ -83,6 +93,7 @@ class ShapeNode final : public Node {
   static void drawInnerShadow(DrawContext& dc, const Path& path, const InnerShadow& s, Appearance appearance) {
     const Rect b = path.bounds();
     const double margin = 1.5 * s.radius + std::abs(s.x) + std::abs(s.y) + 2;
+    const double sigma = deviceLength(dc.cr, s.radius / 2);
     auto layer = drawOffscreen(dc, b, margin, [&](DrawContext& inner) {
       cairo_t* cr = inner.cr;
       cairo_rectangle(cr, b.x - 2 * margin, b.y - 2 * margin, b.width + 4 * margin, b.height + 4 * margin);
@@ -91,9 +102,9 @@ class ShapeNode final : public Node {
       const Rgba c = s.color.resolve(appearance);
       cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
       cairo_fill(cr);
-    });
+    }, downscaleForBlur(sigma));
     if (!layer) return;
-    gaussianBlur(layer->surface.get(), deviceLength(dc.cr, s.radius / 2));
+    gaussianBlur(layer->surface.get(), sigma / layer->downscale);
     cairo_clip(dc.cr);  // the shape's path is still current
     paintOffscreen(dc.cr, *layer);
   }

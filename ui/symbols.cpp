@@ -182,6 +182,7 @@ class SymbolNode final : public Node {
     it->second.draw(pen, d);
     const Rgba c = self.env->foreground.resolve(self.env->appearance);
     CairoSave save(dc.cr);
+    clipTo(dc.cr, self.frame);
     cairo_push_group(dc.cr);
     cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, 1);
     cairo_set_line_width(dc.cr, lw);

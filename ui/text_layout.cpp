@@ -120,25 +120,39 @@ std::string joinedText(const std::vector<TextRun>& runs) {
 }
 
 TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
-                        const Proposal& proposal) {
+                        const Proposal& proposal, const TextMetrics* knownNatural) {
   const std::optional<int> limit = style.lineLimit ? std::optional<int>(std::max(1, *style.lineLimit)) : std::nullopt;
   const std::optional<double> width =
       proposal.width && std::isfinite(*proposal.width) ? std::optional<double>(std::max(0.0, *proposal.width))
                                                        : std::nullopt;
-  const std::optional<double> height =
-      proposal.height && std::isfinite(*proposal.height) ? proposal.height : std::nullopt;
+  // Infinite when the height does not limit the lines.
+  const double height = proposal.height && std::isfinite(*proposal.height) ? *proposal.height : kInfinity;
+  const bool heightLimits = std::isfinite(height);
 
   // Without a width to fit, lines break only at newlines.
-  TextMetrics natural = set(runs, style, baseFont, {1, std::nullopt, std::nullopt});
+  const TextMetrics natural = knownNatural ? *knownNatural : set(runs, style, baseFont, {1, std::nullopt, std::nullopt});
   const bool naturalFitsLines = !limit || natural.lineCount <= *limit;
   if (!width || natural.size.width <= *width + kFitSlack) {
     if (naturalFitsLines) return natural;
     return set(runs, style, baseFont, {1, natural.size.width, limit});
   }
 
+  if (*width < 0.5) {
+    // Offered nothing, as stacks do to learn how small a child can get: no text shows, and
+    // the height is that of one line.
+    TextMetrics none = natural;
+    none.size = {0, natural.lineCount > 0 ? natural.size.height / natural.lineCount : natural.size.height};
+    none.lastBaseline = none.firstBaseline;
+    none.wrapWidth = 0.0;
+    none.maxLines = 1;
+    none.lineCount = 1;
+    none.truncated = true;
+    return none;
+  }
+
   auto fits = [&](const TextMetrics& m) {
     if (limit && m.lineCount > *limit) return false;
-    if (!limit && height && m.size.height > *height + kFitSlack && m.lineCount > 1) return false;
+    if (!limit && heightLimits && m.size.height > height + kFitSlack && m.lineCount > 1) return false;
     return true;
   };
   auto wrapped = [&](double scale) { return set(runs, style, baseFont, {scale, width, std::nullopt}); };
@@ -169,10 +183,10 @@ TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style
   }
   // Still too long: keep as many lines as allowed and cut the rest.
   int keep = limit.value_or(best.lineCount);
-  if (!limit && height) {
+  if (!limit && heightLimits) {
     const TextMetrics one = set(runs, style, baseFont, {scale, width, 1});
     const double lineHeight = one.size.height + style.lineSpacing;
-    keep = std::max(1, static_cast<int>(std::floor((*height + style.lineSpacing + kFitSlack) / lineHeight)));
+    keep = std::max(1, static_cast<int>(std::floor((height + style.lineSpacing + kFitSlack) / lineHeight)));
   }
   return set(runs, style, baseFont, {scale, width, keep});
 }

@@ -47,8 +47,10 @@ struct TextMetrics {
 
 std::string joinedText(const std::vector<TextRun>& runs);
 
+// `natural`, when given, is this text's measure for an unspecified proposal, which every other
+// proposal starts from.
 TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
-                        const Proposal& proposal);
+                        const Proposal& proposal, const TextMetrics* natural = nullptr);
 
 // Draws text set as `metrics` says with its top-left corner at `origin`, runs without their
 // own colour in `baseColor`.

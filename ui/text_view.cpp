@@ -23,12 +23,10 @@ class TextNode final : public Node {
   TextNode(std::vector<TextRun> runs, TextStyle style) : runs_(std::move(runs)), style_(std::move(style)) {}
   const char* kind() const override { return "text"; }
 
-  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
-    return measureText(runs_, style_, scope.env->font, p).size;
-  }
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return metrics(p, scope).size; }
 
-  void place(RenderNode& self, const LayoutScope&) const override {
-    self.data = measureText(runs_, style_, self.env->font, Proposal::of(self.frame.size()));
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    self.data = metrics(Proposal::of(self.frame.size()), scope);
   }
 
   std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
@@ -36,7 +34,7 @@ class TextNode final : public Node {
     if (!v) return std::nullopt;
     if (v->kind != VerticalAlignment::Kind::firstTextBaseline && v->kind != VerticalAlignment::Kind::lastTextBaseline)
       return std::nullopt;
-    const TextMetrics m = measureText(runs_, style_, scope.env->font, Proposal::of(size));
+    const TextMetrics m = metrics(Proposal::of(size), scope);
     return v->kind == VerticalAlignment::Kind::firstTextBaseline ? m.firstBaseline : m.lastBaseline;
   }
 
@@ -72,6 +70,21 @@ class TextNode final : public Node {
   }
 
  private:
+  // Texts do not depend on the stack they sit in, so the key leaves the axis out.
+  TextMetrics metrics(const Proposal& p, const LayoutScope& scope) const {
+    if (!scope.cache) return measureText(runs_, style_, scope.env->font, p);
+    const LayoutScope anywhere = scope.inStack(std::nullopt);
+    const MeasureCache::Key key = cacheKey(*this, p, anywhere);
+    if (const TextMetrics* hit = scope.cache->findText(key)) return *hit;
+    const MeasureCache::Key naturalKey = cacheKey(*this, Proposal::unspecified(), anywhere);
+    const TextMetrics* natural = scope.cache->findText(naturalKey);
+    if (!natural) natural = &scope.cache->storeText(naturalKey, measureText(runs_, style_, scope.env->font, {}));
+    TextMetrics m = measureText(runs_, style_, scope.env->font, p, natural);
+    // Set at its own size a text comes out the same, which is what placing it asks next.
+    scope.cache->storeText(cacheKey(*this, Proposal::of(m.size), anywhere), m);
+    return scope.cache->storeText(key, std::move(m));
+  }
+
   std::vector<TextRun> runs_;
   TextStyle style_;
 };
