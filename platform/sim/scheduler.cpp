@@ -106,7 +106,9 @@ void Scheduler::timerThreadMain() {
       if (deadlines_.empty()) {
         changed_.wait(lock);
       } else {
-        changed_.wait_until(lock, deadlines_.begin()->first);
+        // A copy: the entry may be cancelled (and its node freed) while this thread waits.
+        const MonoTime next = deadlines_.begin()->first;
+        changed_.wait_until(lock, next);
       }
     } else {
       // Virtual time moves only under advance or auto-advance, which fire what falls due.
