@@ -1,6 +1,8 @@
 #include "ui/font_registry.h"
 
+#include <filesystem>
 #include <map>
+#include <set>
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -29,6 +31,10 @@ class Registry {
   PangoContext* context() { return context_.get(); }
 
   bool registerFile(const std::string& path, std::string* error) {
+    // Adding a file twice would give fontconfig a second copy of its faces to keep.
+    std::error_code ec;
+    const std::string canonical = std::filesystem::weakly_canonical(path, ec).string();
+    if (registered_.contains(canonical)) return true;
     FcConfig* config = FcConfigGetCurrent();
     if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
       if (error) *error = "not a readable font file: " + path;
@@ -36,6 +42,7 @@ class Registry {
     }
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_.get()));
     lookups_.clear();
+    registered_.insert(canonical);
     return true;
   }
 
@@ -80,6 +87,7 @@ class Registry {
   GObjectPtr<PangoFontMap> fontMap_;
   GObjectPtr<PangoContext> context_;
   std::map<std::string, std::optional<Face>> lookups_;
+  std::set<std::string> registered_;
 };
 
 PangoWeight pangoWeight(int cssWeight) { return static_cast<PangoWeight>(cssWeight); }
