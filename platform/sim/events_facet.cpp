@@ -153,6 +153,10 @@ auto withFacet(F&& f) {
 std::uint64_t addPostedEventListener(PostedEventListener listener) {
   return withFacet([&](EventsFacet& f) { return f.addListener(std::move(listener)); });
 }
+std::uint64_t addPostedEventListener(Desktop& desktop, PostedEventListener listener) {
+  auto lock = desktop.lock();
+  return desktop.facet<EventsFacet>().addListener(std::move(listener));
+}
 void removePostedEventListener(std::uint64_t id) {
   withFacet([&](EventsFacet& f) { f.removeListener(id); });
 }

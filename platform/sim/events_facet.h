@@ -28,6 +28,9 @@ struct PostedEvent {
 // listener must not post events itself.
 using PostedEventListener = std::function<void(const PostedEvent&)>;
 std::uint64_t addPostedEventListener(PostedEventListener listener);
+// The same, for a facet's load(), while the desktop is still being created.
+class Desktop;
+std::uint64_t addPostedEventListener(Desktop& desktop, PostedEventListener listener);
 void removePostedEventListener(std::uint64_t id);
 
 // The pointer position as posted mouse events left it.

@@ -1,0 +1,174 @@
+// The session facet: the login session's dictionary and its screen lock. Lock state is durable;
+// pressing the lock chord (Control-Command-Q) at the HID tap locks the session after the
+// scenario's delay, unless the scenario has disabled the shortcut. Documented in
+// docs/simulated-desktop/session.md.
+
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "platform/session.h"
+#include "platform/sim/desktop.h"
+#include "platform/sim/events_facet.h"
+#include "platform/sim/scheduler.h"
+
+namespace platform::sim {
+namespace {
+
+constexpr std::uint16_t kQKeyCode = 12;
+
+struct LockShortcut {
+  bool enabled = true;
+  double delay = 0.2;  // seconds from the chord's Q down to the lock
+};
+
+class SessionFacet final : public Facet {
+ public:
+  std::string_view name() const override { return "session"; }
+
+  // The user of this process, logged in on the console, screen unlocked.
+  base::Json defaultScenario() const override {
+    return {{"exists", true},
+            {"keys",
+             {{std::string(session::kUserIdKey), ::geteuid()},
+              {std::string(session::kOnConsoleKey), true},
+              {std::string(session::kLoginDoneKey), true}}},
+            {"locked", false},
+            {"lockShortcut", {{"enabled", true}, {"delay", 0.2}}}};
+  }
+
+  void load(const base::Json& section) override {
+    std::string error;
+    if (!apply(withDefaults(section), error, /*fromScenario=*/true)) throw std::invalid_argument("session scenario: " + error);
+    addPostedEventListener(desktop(), [this](const PostedEvent& posted) { onPosted(posted); });
+  }
+
+  void restore(const base::Json& saved) override {
+    if (const auto locked = saved.is_object() && saved.contains("locked") ? base::jsonBool(saved["locked"]) : std::nullopt) {
+      locked_ = *locked;
+    }
+  }
+  base::Json save() const override { return {{"locked", locked_}}; }
+
+  base::Json dump() const override {
+    return {{"exists", exists_},
+            {"locked", locked_},
+            {"dictionary", exists_ ? dictionary() : base::Json(nullptr)},
+            {"lockShortcut", {{"enabled", shortcut_.enabled}, {"delay", shortcut_.delay}}},
+            {"lockPending", lockPending_}};
+  }
+
+  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
+    if (cmd != "set") return std::nullopt;
+    std::string error;
+    if (!apply(request, error, /*fromScenario=*/false)) return base::Json{{"error", error}};
+    return base::Json::object();
+  }
+
+  std::optional<base::Json> currentDictionary() const {
+    if (!exists_) return std::nullopt;
+    return dictionary();
+  }
+
+ private:
+  base::Json withDefaults(const base::Json& section) const {
+    base::Json merged = defaultScenario();
+    if (section.is_object()) {
+      for (const auto& [key, value] : section.items()) merged[key] = value;
+    } else {
+      merged = section;  // refused below
+    }
+    return merged;
+  }
+
+  // The dictionary as the window server would hand it over: the scenario's keys, with the
+  // screen-lock key true while locked (and as the scenario left it otherwise).
+  base::Json dictionary() const {
+    base::Json dict = keys_;
+    if (locked_ && dict.is_object()) dict[std::string(session::kScreenIsLockedKey)] = true;
+    return dict;
+  }
+
+  bool apply(const base::Json& fields, std::string& error, bool fromScenario) {
+    base::FieldReader reader(fields);
+    const auto exists = reader.optional<bool>("exists");
+    const auto keys = reader.optional<base::Json>("keys");
+    const auto locked = reader.optional<bool>("locked");
+    const auto shortcut = reader.optional<base::Json>("lockShortcut");
+    if (!reader.ok()) {
+      error = reader.error();
+      return false;
+    }
+    LockShortcut newShortcut = shortcut_;
+    if (shortcut) {
+      base::FieldReader s(*shortcut);
+      newShortcut.enabled = s.optionalOr<bool>("enabled", newShortcut.enabled);
+      newShortcut.delay = s.optionalOr<double>("delay", newShortcut.delay);
+      if (!s.ok() || !(newShortcut.delay >= 0)) {
+        error = "lockShortcut: expected {\"enabled\": boolean, \"delay\": seconds >= 0}";
+        return false;
+      }
+    }
+    if (exists) exists_ = *exists;
+    if (keys) keys_ = *keys;  // any value: a session dictionary of the wrong shape is a case too
+    shortcut_ = newShortcut;
+    if (locked && *locked != locked_) {
+      locked_ = *locked;
+      if (!fromScenario) {
+        desktop().log(locked_ ? "session-locked" : "session-unlocked", {{"by", "set"}});
+        desktop().persist();
+      }
+    }
+    return true;
+  }
+
+  // The system shortcut acts on the key-down of Q while Control and Command are held.
+  void onPosted(const PostedEvent& posted) {
+    const auto& e = posted.event;
+    if (posted.target != PostTarget::hidTap || e.type() != events::EventType::keyDown) return;
+    if (e.integerField(events::EventField::keyboardEventKeycode) != kQKeyCode) return;
+    const auto chord = events::kFlagControl | events::kFlagCommand;
+    if ((e.flags() & chord) != chord) return;
+    desktop().log("lock-shortcut", {{"enabled", shortcut_.enabled}});
+    if (!shortcut_.enabled || !exists_ || locked_ || lockPending_) return;
+    lockPending_ = true;
+    auto& scheduler = Scheduler::instance();
+    scheduler.schedule(scheduler.now() + platform::seconds(shortcut_.delay), [](Block block) { block(); },
+                       [] {
+                         auto& desktop = Desktop::instance();
+                         auto lock = desktop.lock();
+                         desktop.facet<SessionFacet>().lockByShortcut();
+                       });
+  }
+
+ public:
+  void lockByShortcut() {
+    lockPending_ = false;
+    if (!exists_ || locked_) return;
+    locked_ = true;
+    desktop().log("session-locked", {{"by", "shortcut"}});
+    desktop().persist();
+  }
+
+ private:
+  bool exists_ = true;
+  base::Json keys_ = base::Json::object();
+  bool locked_ = false;
+  bool lockPending_ = false;
+  LockShortcut shortcut_;
+};
+
+SIMDESK_FACET(SessionFacet);
+
+}  // namespace
+}  // namespace platform::sim
+
+namespace platform::session {
+
+std::optional<base::Json> copyCurrentDictionary() {
+  auto& desktop = sim::Desktop::instance();
+  auto lock = desktop.lock();
+  return desktop.facet<sim::SessionFacet>().currentDictionary();
+}
+
+}  // namespace platform::session
