@@ -5,15 +5,21 @@
 #include <filesystem>
 #include <fstream>
 
-#include "apps/desktop/native/statusdock/tests/child_process.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
+#include "testkit/program.h"
 
 namespace statusdock {
 namespace {
 
-using testing::ChildProcess;
+using testkit::ExitStatus;
+using testkit::Program;
 
-const std::string kBinary = std::string(NATIVE_BIN_DIR) + "/statusdock";
+Program launch(std::vector<std::string> args = {}) {
+  testkit::LaunchOptions options;
+  options.program = testkit::binaryPath("statusdock");
+  options.args = std::move(args);
+  return Program::start(std::move(options));
+}
 const std::string kReady = R"({"type":"ready"})";
 const std::string kPanelOpened = R"({"open":true,"type":"panel"})";
 
@@ -28,7 +34,7 @@ const std::string kMarkerEvent =
     R"({"message":"Could not decode menu bar update: the line is not valid JSON","type":"error"})";
 
 TEST(StatusdockProgram, AnnouncesReadyAndAppliesUpdateThenOpen) {
-  ChildProcess program({kBinary});
+  auto program = launch();
   EXPECT_EQ(program.readLine(), kReady);
   program.write(updateLine());
   program.write(R"({"type":"open"})" "\n");
@@ -37,14 +43,13 @@ TEST(StatusdockProgram, AnnouncesReadyAndAppliesUpdateThenOpen) {
   program.write(kMarkerLine);
   EXPECT_EQ(program.readLine(), kMarkerEvent);
   program.closeStdin();
-  std::string extra;
-  EXPECT_TRUE(program.outputEnds(&extra)) << extra;
-  EXPECT_EQ(program.wait(), 0);
+  EXPECT_TRUE(program.outputEnds());
+  EXPECT_EQ(program.wait(), ExitStatus::exited(0));
   EXPECT_EQ(program.readAllErrors(), "");
 }
 
 TEST(StatusdockProgram, AnswersUndecodableLinesWithErrorsAndGoesOn) {
-  ChildProcess program({kBinary});
+  auto program = launch();
   ASSERT_EQ(program.readLine(), kReady);
   program.write("\n");
   program.write("not json\n");
@@ -65,21 +70,20 @@ TEST(StatusdockProgram, AnswersUndecodableLinesWithErrorsAndGoesOn) {
   };
   for (const auto& line : expected) EXPECT_EQ(program.readLine(), line);
   program.closeStdin();
-  EXPECT_EQ(program.wait(), 0);
+  EXPECT_EQ(program.wait(), ExitStatus::exited(0));
 }
 
 TEST(StatusdockProgram, ShutdownEndsWithStatusZeroAndNothingMore) {
-  ChildProcess program({kBinary});
+  auto program = launch();
   ASSERT_EQ(program.readLine(), kReady);
   program.write(updateLine());
   program.write(R"({"type":"shutdown"})" "\n" R"({"type":"open"})" "\n");
-  EXPECT_EQ(program.wait(), 0);
-  std::string extra;
-  EXPECT_TRUE(program.outputEnds(&extra)) << extra;
+  EXPECT_EQ(program.wait(), ExitStatus::exited(0));
+  EXPECT_TRUE(program.outputEnds());
 }
 
 TEST(StatusdockProgram, ShutdownWithABadViewIsAnErrorNotAShutdown) {
-  ChildProcess program({kBinary});
+  auto program = launch();
   ASSERT_EQ(program.readLine(), kReady);
   program.write(R"({"type":"shutdown","view":7})" "\n");
   EXPECT_EQ(program.readLine(),
@@ -87,25 +91,24 @@ TEST(StatusdockProgram, ShutdownWithABadViewIsAnErrorNotAShutdown) {
   program.write(R"({"type":"open"})" "\n");
   EXPECT_EQ(program.readLine(), kPanelOpened);
   program.closeStdin();
-  EXPECT_EQ(program.wait(), 0);
+  EXPECT_EQ(program.wait(), ExitStatus::exited(0));
 }
 
 TEST(StatusdockProgram, EndOfInputEndsWithoutAnEventAndReadsTheLastUnterminatedLine) {
-  ChildProcess program({kBinary});
+  auto program = launch();
   ASSERT_EQ(program.readLine(), kReady);
   program.write(R"({"type":"open"})");
   program.closeStdin();
   EXPECT_EQ(program.readLine(), kPanelOpened);
-  std::string extra;
-  EXPECT_TRUE(program.outputEnds(&extra)) << extra;
-  EXPECT_EQ(program.wait(), 0);
+  EXPECT_TRUE(program.outputEnds());
+  EXPECT_EQ(program.wait(), ExitStatus::exited(0));
 }
 
 TEST(StatusdockProgram, PreviewFlagAsLastArgumentRunsTheNormalMode) {
-  ChildProcess program({kBinary, "--preview"});
+  auto program = launch({"--preview"});
   EXPECT_EQ(program.readLine(), kReady);
   program.closeStdin();
-  EXPECT_EQ(program.wait(), 0);
+  EXPECT_EQ(program.wait(), ExitStatus::exited(0));
 }
 
 TEST(StatusdockProgram, PreviewOfAMissingOrBadFileSaysSoOnStderrAndEnds) {
@@ -122,11 +125,10 @@ TEST(StatusdockProgram, PreviewOfAMissingOrBadFileSaysSoOnStderrAndEnds) {
   for (const Case& c :
        {Case{(dir / "missing.json").string(), "menubar: preview file missing\n"},
         Case{bad.string(), "menubar: preview decode failed: moneySymbol: missing\n"}}) {
-    ChildProcess program({kBinary, "--preview", c.path});
-    std::string extra;
-    EXPECT_TRUE(program.outputEnds(&extra)) << extra;  // no "ready" in the preview mode
+    auto program = launch({"--preview", c.path});
+    EXPECT_TRUE(program.outputEnds());  // no "ready" in the preview mode
     EXPECT_EQ(program.readAllErrors(), c.stderrText);
-    EXPECT_EQ(program.wait(), 0);
+    EXPECT_EQ(program.wait(), ExitStatus::exited(0));
   }
   std::filesystem::remove_all(dir);
 }
