@@ -37,10 +37,11 @@ void ControlChannel::pump(Timeout timeout) {
   while (auto line = reader_.takeLine()) {
     auto json = base::parseJsonObject(*line);
     if (!json) throw std::runtime_error("control channel: not a JSON object: " + *line);
-    if (json->contains("log")) {
-      log_.push_back(std::move(*json));
-    } else {
+    // A dump's reply carries a "log" array too; only replies carry "reply".
+    if (json->contains("reply")) {
       replies_.push_back(std::move(*json));
+    } else {
+      log_.push_back(std::move(*json));
     }
   }
 }
