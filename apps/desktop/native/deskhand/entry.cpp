@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "apps/desktop/native/deskhand/input_stream.h"
 #include "apps/desktop/native/deskhand/mode_table.h"
 #include "apps/desktop/native/deskhand/run_state.h"
+#include "apps/desktop/native/deskhand/session_lock.h"
 #include "packages/remote-credentials-native/Sources/DesktopNativeCaller/desktop_input_caller.h"
 #include "platform/permissions.h"
 
@@ -37,9 +39,11 @@ int runEntry(const std::vector<std::string>& argv, std::FILE* out) {
       return answerLine(out, platform::permissions::isProcessTrusted() ? "ready" : "permission", kExitOk);
     case Mode::requestPermission:
       return answerLine(out, platform::permissions::isProcessTrustedWithPrompt() ? "ready" : "permission", kExitOk);
-    case Mode::handoffQr:
     case Mode::lockState:
+      return runLockState(out);
     case Mode::lockScreen:
+      return runLockScreen(*state, *caller, out);
+    case Mode::handoffQr:
       return modeNotAvailableInThisBuild(mode);
     default:
       break;
@@ -52,6 +56,7 @@ int runEntry(const std::vector<std::string>& argv, std::FILE* out) {
     if (!target) return kExitRefused;
     state->confine = *target;
   }
+  if (mode == Mode::window || mode == Mode::inputStream) inputStreamServe(*state, *caller, out);
   return modeNotAvailableInThisBuild(mode);
 }
 

@@ -5,13 +5,17 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "apps/desktop/native/deskhand/key_codes.h"
 #include "apps/desktop/native/deskhand/mode_table.h"
 #include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/runloop.h"
 
 namespace deskhand {
 
@@ -22,7 +26,12 @@ struct PointerLocation {
 };
 
 struct RunState {
-  // Input stream.
+  // Input stream. A source is none when the system refuses it; events are then made without
+  // one.
+  std::optional<platform::events::EventSource> source =
+      platform::events::EventSource::create(platform::events::SourceState::privateState);
+  std::optional<platform::events::EventSource> keyMetadataSource =
+      platform::events::EventSource::create(platform::events::SourceState::privateState);
   std::set<std::uint16_t> keys;
   std::set<std::int64_t> buttons;
   PointerLocation location;
@@ -32,6 +41,10 @@ struct RunState {
   std::int64_t lastClickButton = -1;
   std::int64_t clickCount = 0;
   std::mutex lock;
+  KeyCodeTable keyCodes = makeKeyCodeTable();
+  // Set when the stream starts; they live until the process ends.
+  std::unique_ptr<platform::Timer> watchdog;
+  std::unique_ptr<platform::SignalWatch> termination;
 
   // Window confinement.
   std::optional<WindowTarget> confine;

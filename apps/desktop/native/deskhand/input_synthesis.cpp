@@ -1,0 +1,208 @@
+#include "apps/desktop/native/deskhand/input_synthesis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "base/text.h"
+
+namespace deskhand {
+namespace {
+
+namespace ev = platform::events;
+
+struct ButtonKind {
+  ev::MouseButton button;
+  ev::EventType down;
+  ev::EventType up;
+};
+
+// Button numbers are the viewer's: 0 main, 1 middle, 2 secondary. Any other number acts as the
+// main button but stays held under its own number.
+ButtonKind buttonKind(std::int64_t button) {
+  switch (button) {
+    case 1: return {ev::MouseButton::center, ev::EventType::otherMouseDown, ev::EventType::otherMouseUp};
+    case 2: return {ev::MouseButton::right, ev::EventType::rightMouseDown, ev::EventType::rightMouseUp};
+    default: return {ev::MouseButton::left, ev::EventType::leftMouseDown, ev::EventType::leftMouseUp};
+  }
+}
+
+const ev::EventSource* sourceOf(const std::optional<ev::EventSource>& source) {
+  return source ? &*source : nullptr;
+}
+
+ev::EventLocation eventLocation(const PointerLocation& p) { return {p.x, p.y}; }
+
+void countClick(RunState& state, std::int64_t button) {
+  const double dx = state.location.x - state.lastClickLocation.x;
+  const double dy = state.location.y - state.lastClickLocation.y;
+  const bool near = std::hypot(dx, dy) < kClickDistance;
+  const auto now = platform::wallNow();
+  if (state.lastClickButton == button && near) {
+    // The distant past of a first press is no interval at all (and would overflow one).
+    const double elapsed = state.lastClickAt == platform::WallTime::min()
+                               ? std::numeric_limits<double>::infinity()
+                               : platform::toSeconds(now - state.lastClickAt);
+    state.clickCount = elapsed < kClickInterval ? std::min(kMaxClickCount, state.clickCount + 1) : 1;
+  } else {
+    state.clickCount = 1;
+  }
+  state.lastClickAt = now;
+  state.lastClickLocation = state.location;
+  state.lastClickButton = button;
+}
+
+void postMove(RunState& state) {
+  ev::EventType type = ev::EventType::mouseMoved;
+  ev::MouseButton button = ev::MouseButton::left;
+  if (state.buttons.contains(0)) {
+    type = ev::EventType::leftMouseDragged;
+  } else if (state.buttons.contains(2)) {
+    type = ev::EventType::rightMouseDragged;
+    button = ev::MouseButton::right;
+  } else if (state.buttons.contains(1)) {
+    type = ev::EventType::otherMouseDragged;
+    button = ev::MouseButton::center;
+  }
+  auto event = ev::Event::mouse(sourceOf(state.source), type, eventLocation(state.location), button);
+  if (!event) return;
+  event->setFlags(heldModifierFlags(state));
+  ev::postAtHidTap(*event);
+}
+
+void moveOrButton(RunState& state, const InputEvent& event, bool isButton) {
+  const auto x = event.number("x");
+  const auto y = event.number("y");
+  if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return;
+  state.location = {*x, *y};
+  if (isButton) {
+    const auto button = event.integer("button");
+    const auto down = event.boolean("down");
+    if (button && down) {
+      mouse(state, *button, *down);
+      return;
+    }
+  }
+  postMove(state);
+}
+
+void scroll(RunState& state, const InputEvent& event) {
+  const auto dy = event.number("dy");
+  const auto dx = event.number("dx");
+  if (!dy || !dx) return;
+  auto wheel = ev::Event::scrollWheel(sourceOf(state.source), ev::ScrollUnit::pixel, 2, wheelDelta(*dy), wheelDelta(*dx), 0);
+  if (wheel) ev::postAtHidTap(*wheel);
+}
+
+void typeText(RunState& state, const std::string& text) {
+  for (const auto character : base::graphemeClusters(text, kMaxTextCharacters)) {
+    const auto units = base::utf8ToUtf16(character);
+    if (!units) continue;
+    for (const bool down : {true, false}) {
+      auto event = ev::Event::keyboard(sourceOf(state.source), 0, down);
+      if (!event) continue;
+      event->setUnicodeString(*units);
+      ev::postAtHidTap(*event);
+    }
+  }
+}
+
+}  // namespace
+
+ev::EventFlags heldModifierFlags(const RunState& state) {
+  ev::EventFlags flags = 0;
+  for (const auto& [code, flag] : {std::pair{kKeyCommand, ev::kFlagCommand}, std::pair{kKeyShift, ev::kFlagShift},
+                                   std::pair{kKeyOption, ev::kFlagAlternate}, std::pair{kKeyControl, ev::kFlagControl}}) {
+    if (state.keys.contains(code)) flags |= flag;
+  }
+  return flags;
+}
+
+void configureKeyFlags(const RunState& state, ev::Event& event, std::uint16_t code, bool down) {
+  const auto base = ev::Event::keyboard(sourceOf(state.keyMetadataSource), code, down);
+  const ev::EventFlags system = base ? base->flags() : 0;
+  event.setFlags((system & ~ev::kModifierFlags) | heldModifierFlags(state));
+}
+
+std::optional<ev::Event> makeKeyEvent(const RunState& state, std::uint16_t code, bool down) {
+  auto event = ev::Event::keyboard(sourceOf(state.source), code, down);
+  if (event) configureKeyFlags(state, *event, code, down);
+  return event;
+}
+
+void key(RunState& state, std::uint16_t code, bool down) {
+  if (down) {
+    state.keys.insert(code);
+  } else {
+    state.keys.erase(code);
+  }
+  if (auto event = makeKeyEvent(state, code, down)) ev::postAtHidTap(*event);
+  platform::sleepFor(kKeyPause);
+}
+
+void mouse(RunState& state, std::int64_t button, bool down) {
+  const ButtonKind kind = buttonKind(button);
+  if (down) {
+    state.buttons.insert(button);
+    countClick(state, button);
+  } else {
+    state.buttons.erase(button);
+  }
+  auto event = ev::Event::mouse(sourceOf(state.source), down ? kind.down : kind.up, eventLocation(state.location),
+                                kind.button);
+  if (!event) return;
+  event->setIntegerField(ev::EventField::mouseEventClickState, state.clickCount);
+  event->setFlags(heldModifierFlags(state));
+  ev::postAtHidTap(*event);
+}
+
+void releaseAll(RunState& state) {
+  const std::vector<std::int64_t> buttons(state.buttons.begin(), state.buttons.end());
+  for (const auto button : buttons) mouse(state, button, false);
+  const std::vector<std::uint16_t> keys(state.keys.begin(), state.keys.end());
+  for (const auto code : keys) key(state, code, false);
+}
+
+std::int32_t wheelDelta(double delta) {
+  // The wheel scrolls against the viewer's delta. Saturating keeps a huge delta (or the one
+  // value whose negation does not fit) a full scroll in its direction instead of a wrap.
+  if (std::isnan(delta)) return 0;
+  const double negated = -std::trunc(delta);
+  constexpr double lo = std::numeric_limits<std::int32_t>::min();
+  constexpr double hi = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::clamp(negated, lo, hi));
+}
+
+void applyEvent(RunState& state, const InputEvent& event) {
+  const auto kind = event.kind();
+  if (!kind) return;
+  if (*kind == "release") {
+    releaseAll(state);
+  } else if (*kind == "move" || *kind == "button") {
+    moveOrButton(state, event, *kind == "button");
+  } else if (*kind == "key") {
+    const auto code = event.string("code");
+    const auto down = event.boolean("down");
+    if (!code || !down) return;
+    const auto it = state.keyCodes.find(*code);
+    if (it == state.keyCodes.end()) return;
+    key(state, it->second, *down);
+  } else if (*kind == "scroll") {
+    scroll(state, event);
+  } else if (*kind == "text") {
+    if (const auto text = event.string("text")) typeText(state, *text);
+  }
+}
+
+void apply(RunState& state, const InputEvent& event) {
+  if (state.confine && event.kind() != "release") {
+    // The window rules that would let an event through to the confined window are not part of
+    // this build; a confined viewer gets no more than the window, so nothing but "release"
+    // reaches the desktop.
+    return;
+  }
+  applyEvent(state, event);
+}
+
+}  // namespace deskhand

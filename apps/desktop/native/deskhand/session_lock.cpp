@@ -1,0 +1,100 @@
+#include "apps/desktop/native/deskhand/session_lock.h"
+
+#include <unistd.h>
+
+#include <mutex>
+
+#include "apps/desktop/native/deskhand/entry.h"
+#include "apps/desktop/native/deskhand/input_synthesis.h"
+#include "apps/desktop/native/deskhand/key_codes.h"
+#include "platform/permissions.h"
+#include "platform/session.h"
+
+namespace deskhand {
+namespace {
+
+namespace session = platform::session;
+
+std::optional<base::Json> currentDictionaryObject() {
+  auto dictionary = session::copyCurrentDictionary();
+  if (!dictionary || !dictionary->is_object()) return std::nullopt;
+  return dictionary;
+}
+
+bool screenLocked(const base::Json& dictionary) { return sessionFlag(dictionary, session::kScreenIsLockedKey); }
+
+bool callerPresent(bool requireCaller, const native_caller::DesktopInputCaller& caller) {
+  return !requireCaller || caller.code().has_value();
+}
+
+void pressLockChord(RunState& state) {
+  std::lock_guard guard(state.lock);
+  key(state, kKeyControl, true);
+  key(state, kKeyCommand, true);
+  key(state, kKeyQ, true);
+  key(state, kKeyQ, false);
+  key(state, kKeyCommand, false);
+  key(state, kKeyControl, false);
+}
+
+int answer(std::FILE* out, const char* word, int status) {
+  std::fputs(word, out);
+  std::fputc('\n', out);
+  std::fflush(out);
+  return status;
+}
+
+}  // namespace
+
+bool sessionFlag(const base::Json& dictionary, std::string_view key) {
+  const auto it = dictionary.find(key);
+  return it != dictionary.end() && it->is_boolean() && it->get<bool>();
+}
+
+std::optional<base::Json> ownedConsoleSession() {
+  auto dictionary = currentDictionaryObject();
+  if (!dictionary) return std::nullopt;
+  const auto user = dictionary->find(session::kUserIdKey);
+  if (user == dictionary->end()) return std::nullopt;
+  const auto uid = base::jsonInteger<std::uint32_t>(*user);
+  if (!uid || *uid != ::geteuid()) return std::nullopt;
+  if (!sessionFlag(*dictionary, session::kOnConsoleKey)) return std::nullopt;
+  if (!sessionFlag(*dictionary, session::kLoginDoneKey)) return std::nullopt;
+  return dictionary;
+}
+
+bool lockOwnedSession(RunState& state, bool requireCaller, const native_caller::DesktopInputCaller& caller) {
+  const auto session = ownedConsoleSession();
+  if (!session) return false;
+  if (!callerPresent(requireCaller, caller)) return false;
+  // Already locked: nothing to press, so no trust needed.
+  if (screenLocked(*session)) return true;
+  if (!platform::permissions::isProcessTrusted()) return false;
+  if (!ownedConsoleSession()) return false;
+
+  pressLockChord(state);
+  const auto deadline = platform::monotonicNow() + platform::seconds(kLockConfirmSeconds);
+  while (platform::monotonicNow() < deadline) {
+    const auto now = ownedConsoleSession();
+    if (!now) return false;
+    if (!callerPresent(requireCaller, caller)) return false;
+    if (screenLocked(*now)) return true;
+    platform::sleepFor(kLockPollInterval);
+  }
+  return false;
+}
+
+const char* lockStateWord() {
+  const auto dictionary = currentDictionaryObject();
+  if (!dictionary || !sessionFlag(*dictionary, session::kLoginDoneKey)) return "unavailable";
+  return screenLocked(*dictionary) ? "locked" : "unlocked";
+}
+
+int runLockState(std::FILE* out) { return answer(out, lockStateWord(), kExitOk); }
+
+int runLockScreen(RunState& state, const native_caller::DesktopInputCaller& caller, std::FILE* out) {
+  if (lockOwnedSession(state, true, caller)) return answer(out, "locked", kExitOk);
+  return kExitRefused;
+}
+
+}  // namespace deskhand
