@@ -17,8 +17,18 @@ struct RunningApplication {
 };
 
 std::vector<RunningApplication> runningApplications();
+// The running application with this process id; none when no application has it.
+std::optional<RunningApplication> runningApplication(ProcessId pid);
 // The application that receives keyboard input; none when no application is frontmost.
 std::optional<RunningApplication> frontmostApplication();
 ProcessId currentProcessId();
+
+struct ActivationOptions {
+  bool ignoringOtherApps = false;  // come forward even when the user is working elsewhere
+};
+// Asks the application to come to the front. The answer says whether the request was sent, not
+// whether the application came: applications may take their time or decline, so callers that
+// care watch the frontmost application.
+bool activateApplication(ProcessId pid, ActivationOptions options = {});
 
 }  // namespace platform

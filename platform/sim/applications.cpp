@@ -2,14 +2,17 @@
 // "applications" section. This process is always running; "self" names it wherever a process
 // id is expected. {"cmd":"set","facet":"applications","frontmost": pid | "self" | null}
 // changes the frontmost application, and a "running" list replaces the others.
+//
+// An activation that an application delays is kept as pending and takes effect when anyone
+// looks at the front once its time has come, so no timer is needed and a virtual clock that
+// advances by itself crosses the delay without real waiting.
 
 #include <errno.h>
 #include <unistd.h>
 
 #include <algorithm>
 
-#include "platform/applications.h"
-#include "platform/sim/desktop.h"
+#include "platform/sim/applications_facet.h"
 #include "platform/sim/screens_json.h"
 
 namespace platform::sim {
@@ -19,15 +22,29 @@ RunningApplication selfApplication() {
   return RunningApplication{static_cast<ProcessId>(::getpid()), program_invocation_short_name, ""};
 }
 
-std::optional<RunningApplication> applicationFromJson(const base::Json& json, std::string& error) {
+// "activation": "immediate" (default), "refused", or a delay in seconds.
+std::optional<SimApplication> applicationFromJson(const base::Json& json, std::string& error) {
   base::FieldReader reader(json);
-  RunningApplication app{reader.required<ProcessId>("pid"), reader.required<std::string>("name"),
-                         reader.optionalOr<std::string>("bundleId", "")};
+  SimApplication sim;
+  sim.app = RunningApplication{reader.required<ProcessId>("pid"), reader.required<std::string>("name"),
+                               reader.optionalOr<std::string>("bundleId", "")};
   if (!reader.ok()) {
     error = reader.error();
     return std::nullopt;
   }
-  return app;
+  if (auto it = json.find("activation"); it != json.end()) {
+    if (*it == "immediate") {
+      sim.activationDelay = 0.0;
+    } else if (*it == "refused") {
+      sim.activationDelay.reset();
+    } else if (auto delay = base::jsonNumber(*it); delay && *delay >= 0) {
+      sim.activationDelay = *delay;
+    } else {
+      error = "activation: expected \"immediate\", \"refused\" or a delay in seconds";
+      return std::nullopt;
+    }
+  }
+  return sim;
 }
 
 // A process id, or "self" for this process.
@@ -36,94 +53,149 @@ std::optional<ProcessId> pidFromJson(const base::Json& json) {
   return base::jsonInteger<ProcessId>(json);
 }
 
-class ApplicationsFacet final : public Facet {
- public:
-  std::string_view name() const override { return "applications"; }
+base::Json pidJson(const std::optional<ProcessId>& pid) { return pid ? base::Json(*pid) : base::Json(nullptr); }
 
-  base::Json defaultScenario() const override {
-    return base::Json::parse(R"({
-      "running": [
-        {"pid": 401, "name": "Finder", "bundleId": "com.apple.finder"},
-        {"pid": 502, "name": "Notes", "bundleId": "com.apple.Notes"},
-        {"pid": 503, "name": "Safari", "bundleId": "com.apple.Safari"},
-        {"pid": 504, "name": "Terminal", "bundleId": "com.apple.Terminal"}
-      ],
-      "frontmost": 502
-    })");
+}  // namespace
+
+base::Json ApplicationsFacet::defaultScenario() const {
+  return base::Json::parse(R"({
+    "running": [
+      {"pid": 401, "name": "Finder", "bundleId": "com.apple.finder"},
+      {"pid": 502, "name": "Notes", "bundleId": "com.apple.Notes"},
+      {"pid": 503, "name": "Safari", "bundleId": "com.apple.Safari"},
+      {"pid": 504, "name": "Terminal", "bundleId": "com.apple.Terminal"}
+    ],
+    "frontmost": 502
+  })");
+}
+
+void ApplicationsFacet::load(const base::Json& section) {
+  if (auto error = apply(section)) failScenario("applications", *error);
+}
+
+// Only a front that programs changed is kept; otherwise each process starts from the scenario.
+void ApplicationsFacet::restore(const base::Json& saved) {
+  if (!saved.is_object() || !saved.contains("frontmost")) return;
+  frontmost_ = saved["frontmost"].is_null() ? std::nullopt : base::jsonInteger<ProcessId>(saved["frontmost"]);
+  changedByPrograms_ = true;
+}
+
+base::Json ApplicationsFacet::save() const {
+  if (!changedByPrograms_) return nullptr;
+  return base::Json{{"frontmost", pidJson(frontmost_)}};
+}
+
+base::Json ApplicationsFacet::dump() const {
+  base::Json list = base::Json::array();
+  for (const auto& app : all()) {
+    list.push_back(base::Json{{"pid", app.pid}, {"name", app.name}, {"bundleId", app.bundleId}});
   }
+  return base::Json{{"running", std::move(list)}, {"frontmost", pidJson(frontmost_)}};
+}
 
-  void load(const base::Json& section) override {
-    if (auto error = apply(section)) failScenario("applications", *error);
+std::optional<base::Json> ApplicationsFacet::command(std::string_view cmd, const base::Json& request) {
+  if (cmd != "set") return std::nullopt;
+  if (auto error = apply(request)) return base::Json{{"error", *error}};
+  pending_.reset();
+  desktop().log("frontmost-changed", base::Json{{"pid", pidJson(frontmost_)}});
+  return base::Json{{"ok", true}};
+}
+
+std::vector<RunningApplication> ApplicationsFacet::all() const {
+  std::vector<RunningApplication> out;
+  for (const auto& sim : running_) out.push_back(sim.app);
+  out.push_back(selfApplication());
+  return out;
+}
+
+std::optional<RunningApplication> ApplicationsFacet::find(ProcessId pid) const {
+  for (const auto& app : all()) {
+    if (app.pid == pid) return app;
   }
+  return std::nullopt;
+}
 
-  base::Json dump() const override {
-    base::Json list = base::Json::array();
-    for (const auto& app : all()) {
-      list.push_back(base::Json{{"pid", app.pid}, {"name", app.name}, {"bundleId", app.bundleId}});
+std::optional<ProcessId> ApplicationsFacet::frontmostPid() {
+  settlePending();
+  if (!frontmost_ || !find(*frontmost_)) return std::nullopt;
+  return frontmost_;
+}
+
+std::optional<RunningApplication> ApplicationsFacet::frontmost() {
+  const auto pid = frontmostPid();
+  return pid ? find(*pid) : std::nullopt;
+}
+
+bool ApplicationsFacet::requestActivation(ProcessId pid, std::string_view how) {
+  settlePending();
+  if (!find(pid)) return false;
+  std::optional<double> delay = 0.0;  // this process itself comes when asked
+  for (const auto& sim : running_) {
+    if (sim.app.pid == pid) delay = sim.activationDelay;
+  }
+  desktop().log("activation-requested", base::Json{{"pid", pid}, {"how", how}, {"time", toSeconds(monotonicNow().time_since_epoch())}});
+  if (!delay) return false;
+  if (*delay <= 0) {
+    changeFrontmost(pid, how);
+  } else {
+    pending_ = Pending{pid, monotonicNow() + seconds(*delay)};
+  }
+  return true;
+}
+
+void ApplicationsFacet::bringToFront(ProcessId pid, std::string_view how) {
+  if (!find(pid)) return;
+  pending_.reset();
+  changeFrontmost(pid, how);
+}
+
+void ApplicationsFacet::settlePending() {
+  if (!pending_ || monotonicNow() < pending_->due) return;
+  const ProcessId pid = pending_->pid;
+  pending_.reset();
+  changeFrontmost(pid, "delayed");
+}
+
+void ApplicationsFacet::changeFrontmost(std::optional<ProcessId> pid, std::string_view how) {
+  if (frontmost_ == pid) return;
+  frontmost_ = pid;
+  changedByPrograms_ = true;
+  desktop().log("frontmost-changed",
+                base::Json{{"pid", pidJson(pid)}, {"how", how}, {"time", toSeconds(monotonicNow().time_since_epoch())}});
+  desktop().persist();
+}
+
+// Applies the fields present; nothing changes when one of them is malformed.
+std::optional<std::string> ApplicationsFacet::apply(const base::Json& section) {
+  if (!section.is_object()) return "expected an object";
+  auto running = running_;
+  auto frontmost = frontmost_;
+  if (auto it = section.find("running"); it != section.end()) {
+    if (!it->is_array()) return "running: expected an array";
+    running.clear();
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      std::string error;
+      auto app = applicationFromJson((*it)[i], error);
+      if (!app) return "running: [" + std::to_string(i) + "]: " + error;
+      running.push_back(std::move(*app));
     }
-    return base::Json{{"running", std::move(list)},
-                      {"frontmost", frontmost_ ? base::Json(*frontmost_) : base::Json(nullptr)}};
   }
-
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
-    if (cmd != "set") return std::nullopt;
-    if (auto error = apply(request)) return base::Json{{"error", *error}};
-    desktop().log("frontmost-changed",
-                            base::Json{{"pid", frontmost_ ? base::Json(*frontmost_) : base::Json(nullptr)}});
-    return base::Json{{"ok", true}};
-  }
-
-  std::vector<RunningApplication> all() const {
-    auto out = running_;
-    out.push_back(selfApplication());
-    return out;
-  }
-
-  std::optional<RunningApplication> frontmost() const {
-    if (!frontmost_) return std::nullopt;
-    for (const auto& app : all()) {
-      if (app.pid == *frontmost_) return app;
+  if (auto it = section.find("frontmost"); it != section.end()) {
+    if (it->is_null()) {
+      frontmost.reset();
+    } else if (auto pid = pidFromJson(*it)) {
+      frontmost = *pid;
+    } else {
+      return "frontmost: expected a process id, \"self\" or null";
     }
-    return std::nullopt;
   }
-
- private:
-  // Applies the fields present; nothing changes when one of them is malformed.
-  std::optional<std::string> apply(const base::Json& section) {
-    if (!section.is_object()) return "expected an object";
-    auto running = running_;
-    auto frontmost = frontmost_;
-    if (auto it = section.find("running"); it != section.end()) {
-      if (!it->is_array()) return "running: expected an array";
-      running.clear();
-      for (std::size_t i = 0; i < it->size(); ++i) {
-        std::string error;
-        auto app = applicationFromJson((*it)[i], error);
-        if (!app) return "running: [" + std::to_string(i) + "]: " + error;
-        running.push_back(std::move(*app));
-      }
-    }
-    if (auto it = section.find("frontmost"); it != section.end()) {
-      if (it->is_null()) {
-        frontmost.reset();
-      } else if (auto pid = pidFromJson(*it)) {
-        frontmost = *pid;
-      } else {
-        return "frontmost: expected a process id, \"self\" or null";
-      }
-    }
-    running_ = std::move(running);
-    frontmost_ = frontmost;
-    return std::nullopt;
-  }
-
-  std::vector<RunningApplication> running_;
-  std::optional<ProcessId> frontmost_;
-};
+  running_ = std::move(running);
+  frontmost_ = frontmost;
+  return std::nullopt;
+}
 
 SIMDESK_FACET(ApplicationsFacet);
 
-}  // namespace
 }  // namespace platform::sim
 
 namespace platform {
@@ -134,10 +206,23 @@ std::vector<RunningApplication> runningApplications() {
   return desktop.facet<sim::ApplicationsFacet>().all();
 }
 
+std::optional<RunningApplication> runningApplication(ProcessId pid) {
+  auto& desktop = sim::Desktop::instance();
+  auto lock = desktop.lock();
+  return desktop.facet<sim::ApplicationsFacet>().find(pid);
+}
+
 std::optional<RunningApplication> frontmostApplication() {
   auto& desktop = sim::Desktop::instance();
   auto lock = desktop.lock();
   return desktop.facet<sim::ApplicationsFacet>().frontmost();
+}
+
+bool activateApplication(ProcessId pid, ActivationOptions options) {
+  auto& desktop = sim::Desktop::instance();
+  auto lock = desktop.lock();
+  return desktop.facet<sim::ApplicationsFacet>().requestActivation(
+      pid, options.ignoringOtherApps ? "activate-ignoring-other-apps" : "activate");
 }
 
 ProcessId currentProcessId() { return static_cast<ProcessId>(::getpid()); }

@@ -5,18 +5,16 @@
 // list, so that a scenario can give the program under test windows of its own.
 
 
+#include <algorithm>
+
 #include "platform/applications.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/screens_json.h"
+#include "platform/sim/windows_facet.h"
 #include "platform/windows.h"
 
 namespace platform::sim {
 namespace {
-
-struct SimWindow {
-  WindowInfo info;
-  bool desktopElement = false;
-};
 
 std::optional<SimWindow> windowFromJson(const base::Json& json, std::string& error) {
   base::FieldReader reader(json);
@@ -34,6 +32,8 @@ std::optional<SimWindow> windowFromJson(const base::Json& json, std::string& err
   w.info.alpha = reader.optionalOr<double>("alpha", 1.0);
   w.info.onScreen = reader.optionalOr<bool>("onScreen", true);
   w.desktopElement = reader.optionalOr<bool>("desktopElement", false);
+  w.minimized = reader.optionalOr<bool>("minimized", false);
+  if (w.minimized) w.info.onScreen = false;
   if (!reader.ok()) {
     error = reader.error();
     return std::nullopt;
@@ -59,73 +59,115 @@ std::optional<std::vector<SimWindow>> windowsFromJson(const base::Json& section,
   return out;
 }
 
-class WindowsFacet final : public Facet {
- public:
-  std::string_view name() const override { return "windows"; }
+}  // namespace
 
-  // The desktop picture, the menu bar, and one window each of the default applications.
-  base::Json defaultScenario() const override {
-    return base::Json::parse(R"({"windows": [
-      {"number": 30, "ownerPid": 150, "ownerName": "Window Server", "title": "Menubar",
-       "layer": 24, "bounds": {"x": 0, "y": 0, "width": 1512, "height": 38}},
-      {"number": 1201, "ownerPid": 502, "ownerName": "Notes", "title": "Notes",
-       "bounds": {"x": 220, "y": 140, "width": 900, "height": 620}},
-      {"number": 1202, "ownerPid": 503, "ownerName": "Safari", "title": "Start Page",
-       "bounds": {"x": 120, "y": 80, "width": 1100, "height": 760}},
-      {"number": 1203, "ownerPid": 504, "ownerName": "Terminal", "title": "zsh",
-       "bounds": {"x": 600, "y": 300, "width": 720, "height": 460}},
-      {"number": 20, "ownerPid": 401, "ownerName": "Finder", "title": "",
-       "layer": -2147483603, "desktopElement": true,
-       "bounds": {"x": 0, "y": 0, "width": 1512, "height": 982}}
-    ]})");
-  }
+// The desktop picture, the menu bar, and one window each of the default applications.
+base::Json WindowsFacet::defaultScenario() const {
+  return base::Json::parse(R"({"windows": [
+    {"number": 30, "ownerPid": 150, "ownerName": "Window Server", "title": "Menubar",
+     "layer": 24, "bounds": {"x": 0, "y": 0, "width": 1512, "height": 38}},
+    {"number": 1201, "ownerPid": 502, "ownerName": "Notes", "title": "Notes",
+     "bounds": {"x": 220, "y": 140, "width": 900, "height": 620}},
+    {"number": 1202, "ownerPid": 503, "ownerName": "Safari", "title": "Start Page",
+     "bounds": {"x": 120, "y": 80, "width": 1100, "height": 760}},
+    {"number": 1203, "ownerPid": 504, "ownerName": "Terminal", "title": "zsh",
+     "bounds": {"x": 600, "y": 300, "width": 720, "height": 460}},
+    {"number": 20, "ownerPid": 401, "ownerName": "Finder", "title": "",
+     "layer": -2147483603, "desktopElement": true,
+     "bounds": {"x": 0, "y": 0, "width": 1512, "height": 982}}
+  ]})");
+}
 
-  void load(const base::Json& section) override {
-    std::string error;
-    auto windows = windowsFromJson(section, error);
-    if (!windows) failScenario("windows", error);
+void WindowsFacet::load(const base::Json& section) {
+  std::string error;
+  auto windows = windowsFromJson(section, error);
+  if (!windows) failScenario("windows", error);
+  windows_ = std::move(*windows);
+}
+
+// Only a list that programs changed (raised or minimised windows) is kept; otherwise the next
+// process starts from the scenario again.
+void WindowsFacet::restore(const base::Json& saved) {
+  std::string error;
+  if (auto windows = windowsFromJson(saved, error)) {
     windows_ = std::move(*windows);
+    changedByPrograms_ = true;
   }
+}
 
-  base::Json dump() const override {
-    base::Json list = base::Json::array();
-    for (const auto& w : windows_) {
-      list.push_back(base::Json{{"number", w.info.number},
-                                {"ownerPid", w.info.ownerPid},
-                                {"ownerName", w.info.ownerName},
-                                {"title", w.info.title},
-                                {"layer", w.info.layer},
-                                {"bounds", rectToJson(w.info.bounds)},
-                                {"alpha", w.info.alpha},
-                                {"onScreen", w.info.onScreen},
-                                {"desktopElement", w.desktopElement}});
-    }
-    return list;
+base::Json WindowsFacet::save() const {
+  if (!changedByPrograms_) return nullptr;
+  return base::Json{{"windows", windowsJson()}};
+}
+
+base::Json WindowsFacet::windowsJson() const {
+  base::Json list = base::Json::array();
+  for (const auto& w : windows_) {
+    list.push_back(base::Json{{"number", w.info.number},
+                              {"ownerPid", w.info.ownerPid},
+                              {"ownerName", w.info.ownerName},
+                              {"title", w.info.title},
+                              {"layer", w.info.layer},
+                              {"bounds", rectToJson(w.info.bounds)},
+                              {"alpha", w.info.alpha},
+                              {"onScreen", w.info.onScreen},
+                              {"desktopElement", w.desktopElement},
+                              {"minimized", w.minimized}});
   }
+  return list;
+}
 
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
-    if (cmd != "set") return std::nullopt;
-    std::string error;
-    auto windows = windowsFromJson(request, error);
-    if (!windows) return base::Json{{"error", error}};
-    windows_ = std::move(*windows);
-    return base::Json{{"ok", true}};
+base::Json WindowsFacet::dump() const { return windowsJson(); }
+
+std::optional<base::Json> WindowsFacet::command(std::string_view cmd, const base::Json& request) {
+  if (cmd != "set") return std::nullopt;
+  std::string error;
+  auto windows = windowsFromJson(request, error);
+  if (!windows) return base::Json{{"error", error}};
+  windows_ = std::move(*windows);
+  return base::Json{{"ok", true}};
+}
+
+std::vector<WindowInfo> WindowsFacet::list(WindowListOptions options) const {
+  std::vector<WindowInfo> out;
+  for (const auto& w : windows_) {
+    if (options.onScreenOnly && !w.info.onScreen) continue;
+    if (options.excludeDesktopElements && w.desktopElement) continue;
+    out.push_back(w.info);
   }
+  return out;
+}
 
-  std::vector<WindowInfo> list(WindowListOptions options) const {
-    std::vector<WindowInfo> out;
-    for (const auto& w : windows_) {
-      if (options.onScreenOnly && !w.info.onScreen) continue;
-      if (options.excludeDesktopElements && w.desktopElement) continue;
-      out.push_back(w.info);
-    }
-    return out;
+const SimWindow* WindowsFacet::find(std::uint32_t number) const {
+  for (const auto& w : windows_) {
+    if (w.info.number == number) return &w;
   }
+  return nullptr;
+}
 
- private:
-  std::vector<SimWindow> windows_;
-};
+void WindowsFacet::raise(std::uint32_t number) {
+  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.info.number == number; });
+  if (it == windows_.end()) return;
+  const auto layer = it->info.layer;
+  auto front = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.info.layer <= layer; });
+  if (front < it) std::rotate(front, it, it + 1);
+  changedByPrograms_ = true;
+  desktop().log("window-raised", base::Json{{"number", number}});
+  desktop().persist();
+}
 
+void WindowsFacet::setMinimized(std::uint32_t number, bool minimized) {
+  for (auto& w : windows_) {
+    if (w.info.number != number || w.minimized == minimized) continue;
+    w.minimized = minimized;
+    w.info.onScreen = !minimized;
+    changedByPrograms_ = true;
+    desktop().log(minimized ? "window-minimized" : "window-restored", base::Json{{"number", number}});
+    desktop().persist();
+  }
+}
+
+namespace {
 SIMDESK_FACET(WindowsFacet);
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The accessibility interface on the simulated desktop. Each call is a message to the
+// element's application: it first takes as long as that application takes to answer (on the
+// platform clock, outside the world lock), and an application slower than the messaging
+// timeout makes the call fail once the timeout has passed.
+
+#include "platform/accessibility.h"
+
+#include <atomic>
+
+#include "platform/clock.h"
+#include "platform/sim/accessibility_facet.h"
+
+namespace platform::ax {
+namespace {
+
+// The system's default messaging timeout, in seconds.
+std::atomic<float> processTimeout{6.0F};
+
+template <class F>
+Error message(const Element& element, F&& f) {
+  auto& desktop = sim::Desktop::instance();
+  const double timeout = element.messagingTimeout() > 0 ? element.messagingTimeout() : processTimeout.load();
+  sim::AccessibilityFacet::Delivery delivery;
+  {
+    auto lock = desktop.lock();
+    delivery = desktop.facet<sim::AccessibilityFacet>().delivery(element, timeout);
+  }
+  if (delivery.seconds > 0) sleepFor(seconds(delivery.seconds));
+  if (delivery.timesOut) return Error::cannotComplete;
+  auto lock = desktop.lock();
+  return f(desktop.facet<sim::AccessibilityFacet>());
+}
+
+}  // namespace
+
+std::string_view errorName(Error error) {
+  switch (error) {
+    case Error::success: return "success";
+    case Error::failure: return "failure";
+    case Error::illegalArgument: return "illegalArgument";
+    case Error::invalidElement: return "invalidElement";
+    case Error::cannotComplete: return "cannotComplete";
+    case Error::attributeUnsupported: return "attributeUnsupported";
+    case Error::actionUnsupported: return "actionUnsupported";
+    case Error::notImplemented: return "notImplemented";
+    case Error::apiDisabled: return "apiDisabled";
+    case Error::noValue: return "noValue";
+  }
+  return "unknown";
+}
+
+Element systemWide() { return Element::make(Element::Kind::systemWide, 0, ""); }
+
+Element application(ProcessId pid) { return Element::make(Element::Kind::application, pid, ""); }
+
+Error setMessagingTimeout(Element& element, float seconds) {
+  if (!(seconds >= 0)) return Error::illegalArgument;
+  if (element.kind() == Element::Kind::systemWide) {
+    processTimeout.store(seconds > 0 ? seconds : 6.0F);
+  } else {
+    element.timeout_ = seconds;
+  }
+  return Error::success;
+}
+
+Error copyAttributeValue(const Element& element, std::string_view attribute, Value& value) {
+  return message(element, [&](sim::AccessibilityFacet& facet) { return facet.read(element, attribute, value); });
+}
+
+Error setAttributeValue(const Element& element, std::string_view attribute, const Value& value) {
+  return message(element, [&](sim::AccessibilityFacet& facet) { return facet.write(element, attribute, value); });
+}
+
+Error isAttributeSettable(const Element& element, std::string_view attribute, bool& settable) {
+  return message(element, [&](sim::AccessibilityFacet& facet) { return facet.settable(element, attribute, settable); });
+}
+
+Error copyAttributeNames(const Element& element, std::vector<std::string>& names) {
+  return message(element, [&](sim::AccessibilityFacet& facet) { return facet.attributeNames(element, names); });
+}
+
+Error copyActionNames(const Element& element, std::vector<std::string>& names) {
+  return message(element, [&](sim::AccessibilityFacet& facet) { return facet.actionNames(element, names); });
+}
+
+Error performAction(const Element& element, std::string_view action) {
+  return message(element, [&](sim::AccessibilityFacet& facet) { return facet.perform(element, action); });
+}
+
+Error copyElementAtPosition(const Element& application, float x, float y, Element& element) {
+  return message(application, [&](sim::AccessibilityFacet& facet) { return facet.elementAt(application, x, y, element); });
+}
+
+Error getPid(const Element& element, ProcessId& pid) {
+  if (element.kind() == Element::Kind::systemWide) return Error::illegalArgument;
+  pid = element.pid();
+  return Error::success;
+}
+
+}  // namespace platform::ax

@@ -1,0 +1,146 @@
+// What the simulated applications do with the input that reaches them: a click brings its
+// window's application to the front, raises the window and focuses what it lands on; keys go
+// to the focused element of the frontmost application.
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "base/text.h"
+#include "platform/sim/accessibility_facet.h"
+#include "platform/sim/applications_facet.h"
+#include "platform/sim/windows_facet.h"
+
+namespace platform::sim {
+namespace {
+
+constexpr std::uint16_t kKeyA = 0;
+constexpr std::uint16_t kKeyReturn = 36;
+constexpr std::uint16_t kKeyTab = 48;
+constexpr std::uint16_t kKeyDelete = 51;
+constexpr std::uint16_t kKeyEscape = 53;
+
+// The characters of the US keyboard's keys, plain and with Shift, for key events that carry no
+// text of their own.
+std::optional<char> characterOfKey(std::uint16_t code, bool shift) {
+  static const std::map<std::uint16_t, std::pair<char, char>> keys{
+      {0, {'a', 'A'}},  {1, {'s', 'S'}},  {2, {'d', 'D'}},  {3, {'f', 'F'}},  {4, {'h', 'H'}},  {5, {'g', 'G'}},
+      {6, {'z', 'Z'}},  {7, {'x', 'X'}},  {8, {'c', 'C'}},  {9, {'v', 'V'}},  {11, {'b', 'B'}}, {12, {'q', 'Q'}},
+      {13, {'w', 'W'}}, {14, {'e', 'E'}}, {15, {'r', 'R'}}, {16, {'y', 'Y'}}, {17, {'t', 'T'}}, {18, {'1', '!'}},
+      {19, {'2', '@'}}, {20, {'3', '#'}}, {21, {'4', '$'}}, {22, {'6', '^'}}, {23, {'5', '%'}}, {24, {'=', '+'}},
+      {25, {'9', '('}}, {26, {'7', '&'}}, {27, {'-', '_'}}, {28, {'8', '*'}}, {29, {'0', ')'}}, {30, {']', '}'}},
+      {31, {'o', 'O'}}, {32, {'u', 'U'}}, {33, {'[', '{'}}, {34, {'i', 'I'}}, {35, {'p', 'P'}}, {37, {'l', 'L'}},
+      {38, {'j', 'J'}}, {39, {'\'', '"'}}, {40, {'k', 'K'}}, {41, {';', ':'}}, {42, {'\\', '|'}}, {43, {',', '<'}},
+      {44, {'/', '?'}}, {45, {'n', 'N'}}, {46, {'m', 'M'}}, {47, {'.', '>'}}, {49, {' ', ' '}}, {50, {'`', '~'}}};
+  auto it = keys.find(code);
+  if (it == keys.end()) return std::nullopt;
+  return shift ? it->second.second : it->second.first;
+}
+
+bool contains(const Rect& r, double x, double y) { return x >= r.minX() && x < r.maxX() && y >= r.minY() && y < r.maxY(); }
+
+}  // namespace
+
+void AccessibilityFacet::mouseDown(double x, double y) {
+  std::optional<WindowInfo> hit;
+  for (const auto& info : desktop().facet<WindowsFacet>().list(WindowListOptions{true, false})) {
+    if (info.alpha > 0.01 && contains(info.bounds, x, y)) {
+      hit = info;
+      break;
+    }
+  }
+  if (!hit) return;
+  const ProcessId pid = hit->ownerPid;
+  desktop().facet<ApplicationsFacet>().bringToFront(pid, "click");
+  base::Json entry{{"pid", pid}, {"window", hit->number}, {"x", x}, {"y", y}, {"time", toSeconds(monotonicNow().time_since_epoch())}};
+  if (AxApplication* app = model(pid)) {
+    for (int index : app->windows) {
+      const AxNode& window = app->nodes[static_cast<std::size_t>(index)];
+      if (window.windowNumber != hit->number) continue;
+      desktop().facet<WindowsFacet>().raise(hit->number);
+      makeMain(pid, window);
+      ax::Element element;
+      if (elementAt(ax::application(pid), x, y, element) == ax::Error::success) {
+        const AxNode* node = app->node(element.identity());
+        entry["element"] = element.identity();
+        if (node && node->parent >= 0 && node->focusable && !node->refusesFocus) focus(pid, *node, "click");
+        if (node && node->actions.contains("AXPress") && !node->pressFails) {
+          desktop().log("press", base::Json{{"pid", pid}, {"element", node->identity}, {"via", "click"},
+                                            {"time", entry["time"]}});
+        }
+      }
+      break;
+    }
+  }
+  desktop().log("click", std::move(entry));
+}
+
+void AccessibilityFacet::onPosted(const PostedEvent& posted) {
+  const events::Event& e = posted.event;
+  if (e.type() == events::EventType::leftMouseDown && posted.target == PostTarget::hidTap) {
+    mouseDown(e.location().x, e.location().y);
+    return;
+  }
+  if (e.type() != events::EventType::keyDown) return;
+  const auto pid = posted.target == PostTarget::process && posted.pid
+                       ? std::optional<ProcessId>(static_cast<ProcessId>(*posted.pid))
+                       : desktop().facet<ApplicationsFacet>().frontmostPid();
+  if (!pid) return;
+  const auto code = static_cast<std::uint16_t>(e.integerField(events::EventField::keyboardEventKeycode));
+  std::u16string text = e.unicodeString();
+  const bool command = (e.flags() & events::kFlagCommand) != 0;
+  const bool otherChord = (e.flags() & (events::kFlagControl | events::kFlagAlternate)) != 0;
+  if (text.empty() && !command && !otherChord) {
+    if (auto c = characterOfKey(code, (e.flags() & (events::kFlagShift | events::kFlagAlphaShift)) != 0)) text = std::u16string(1, static_cast<char16_t>(*c));
+  }
+  keyDown(*pid, code, command, text);
+}
+
+void AccessibilityFacet::keyDown(ProcessId targetPid, std::uint16_t virtualKey, bool command, const std::u16string& unicode) {
+  const std::optional<ProcessId> pid = targetPid;
+  AxApplication* app = model(*pid);
+  if (!app) return;
+  AppState& s = state(*pid);
+  const AxNode* node = s.focused ? app->node(*s.focused) : nullptr;
+  const bool editable = node && node->isTextRole() && node->settable.contains("AXValue");
+  const base::Json element = node ? base::Json(node->identity) : base::Json(nullptr);
+
+  if (virtualKey == kKeyReturn || virtualKey == kKeyTab || virtualKey == kKeyEscape) {
+    static const std::map<std::uint16_t, const char*> names{{kKeyReturn, "return"}, {kKeyTab, "tab"}, {kKeyEscape, "escape"}};
+    desktop().log("key-received", base::Json{{"pid", *pid}, {"element", element}, {"key", names.at(virtualKey)},
+                                             {"time", toSeconds(monotonicNow().time_since_epoch())}});
+    return;
+  }
+  if (!editable) return;
+  if (command) {
+    if (virtualKey == kKeyA) s.allSelected = true;
+    return;
+  }
+  if (virtualKey == kKeyDelete) {
+    std::string text = currentValue(*pid, *node);
+    if (s.allSelected) {
+      text.clear();
+    } else {
+      const auto clusters = base::graphemeClusters(text);
+      if (!clusters.empty()) text.resize(text.size() - clusters.back().size());
+    }
+    s.allSelected = false;
+    storeValue(*pid, *node, std::move(text), "typing");
+    return;
+  }
+  const auto typed = base::utf16ToUtf8(unicode);
+  if (!typed || typed->empty()) return;
+  std::string text = s.allSelected ? std::string() : currentValue(*pid, *node);
+  s.allSelected = false;
+  text += *typed;
+  storeValue(*pid, *node, std::move(text), "typing");
+  s.typedSinceFocus += base::graphemeCount(*typed);
+  if (node->dropsFocusAfter && s.typedSinceFocus >= *node->dropsFocusAfter) {
+    s.focused.reset();
+    desktop().log("focus-changed", base::Json{{"pid", *pid}, {"element", nullptr}, {"how", "application"}});
+    changed();
+  }
+}
+
+}  // namespace platform::sim

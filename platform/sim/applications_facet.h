@@ -1,0 +1,58 @@
+#pragma once
+// The applications facet: running applications, the frontmost one, and how each answers a
+// request to come to the front (at once, after a delay on the platform clock, or never).
+// Activation by programs is durable, so the next process finds the same application in front.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/applications.h"
+#include "platform/clock.h"
+#include "platform/sim/desktop.h"
+
+namespace platform::sim {
+
+struct SimApplication {
+  RunningApplication app;
+  // Seconds until an activation request takes effect; none: the application refuses it.
+  std::optional<double> activationDelay = 0.0;
+};
+
+class ApplicationsFacet final : public Facet {
+ public:
+  std::string_view name() const override { return "applications"; }
+  base::Json defaultScenario() const override;
+  void load(const base::Json& section) override;
+  void restore(const base::Json& saved) override;
+  base::Json save() const override;
+  base::Json dump() const override;
+  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override;
+
+  std::vector<RunningApplication> all() const;
+  std::optional<RunningApplication> find(ProcessId pid) const;
+  std::optional<RunningApplication> frontmost();
+  std::optional<ProcessId> frontmostPid();
+
+  // A request from a program to bring `pid` to the front, judged by the application's own
+  // activation behaviour. Returns whether the request was accepted (not whether it is done).
+  bool requestActivation(ProcessId pid, std::string_view how);
+  // The user brought `pid` to the front (a click on its window): no application refuses that.
+  void bringToFront(ProcessId pid, std::string_view how);
+
+ private:
+  std::optional<std::string> apply(const base::Json& section);
+  void settlePending();
+  void changeFrontmost(std::optional<ProcessId> pid, std::string_view how);
+
+  std::vector<SimApplication> running_;
+  std::optional<ProcessId> frontmost_;
+  struct Pending {
+    ProcessId pid;
+    MonoTime due;
+  };
+  std::optional<Pending> pending_;
+  bool changedByPrograms_ = false;
+};
+
+}  // namespace platform::sim

@@ -1,0 +1,44 @@
+#pragma once
+// The windows facet: the window server's list, front to back. Other facets reach it to raise,
+// minimise and restore windows the way applications do; those changes are durable, so the next
+// process sees the windows where this one left them.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sim/desktop.h"
+#include "platform/windows.h"
+
+namespace platform::sim {
+
+struct SimWindow {
+  WindowInfo info;
+  bool desktopElement = false;
+  bool minimized = false;  // a minimised window is off screen until it is restored
+};
+
+class WindowsFacet final : public Facet {
+ public:
+  std::string_view name() const override { return "windows"; }
+  base::Json defaultScenario() const override;
+  void load(const base::Json& section) override;
+  void restore(const base::Json& saved) override;
+  base::Json save() const override;
+  base::Json dump() const override;
+  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override;
+
+  std::vector<WindowInfo> list(WindowListOptions options) const;
+  const SimWindow* find(std::uint32_t number) const;
+
+  // Moves the window in front of every other window of its layer.
+  void raise(std::uint32_t number);
+  void setMinimized(std::uint32_t number, bool minimized);
+
+ private:
+  base::Json windowsJson() const;
+  std::vector<SimWindow> windows_;
+  bool changedByPrograms_ = false;
+};
+
+}  // namespace platform::sim
