@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "apps/desktop/native/deskhand/handoff_exchange.h"
 #include "apps/desktop/native/deskhand/input_stream.h"
 #include "apps/desktop/native/deskhand/mode_table.h"
 #include "apps/desktop/native/deskhand/run_state.h"
@@ -56,6 +57,7 @@ int runEntry(const std::vector<std::string>& argv, std::FILE* out) {
     if (!target) return kExitRefused;
     state->confine = *target;
   }
+  if (mode == Mode::handoff) return handoffServe(*state, 0, out);
   if (mode == Mode::window || mode == Mode::inputStream) inputStreamServe(*state, *caller, out);
   return modeNotAvailableInThisBuild(mode);
 }

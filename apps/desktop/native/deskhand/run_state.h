@@ -55,6 +55,15 @@ struct RunState {
   int handoffMaxWalked = 6000;
   int handoffMaxEmitted = 1500;
   int handoffMaxDepth = 64;
+  // The roles whose elements a snapshot lists.
+  std::set<std::string> handoffInteresting{
+      "AXButton",    "AXLink",        "AXTextField", "AXTextArea",     "AXComboBox",
+      "AXPopUpButton", "AXCheckBox",  "AXRadioButton", "AXRadioGroup", "AXMenuButton",
+      "AXStaticText", "AXHeading",    "AXWebArea",   "AXDateTimeArea", "AXDisclosureTriangle",
+      "AXTabGroup",  "AXSearchField", "AXMenuItem",  "AXSheet"};
+  // Every event a handoff operation posts comes from this source, never from the stream's.
+  std::optional<platform::events::EventSource> handoffSource =
+      platform::events::EventSource::create(platform::events::SourceState::privateState);
   std::set<std::string> handoffEditableRoles{"AXTextField", "AXTextArea", "AXComboBox", "AXSearchField"};
 };
 

@@ -1,0 +1,180 @@
+#include "apps/desktop/native/deskhand/handoff_act.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "apps/desktop/native/deskhand/handoff_activation.h"
+#include "base/text.h"
+#include "platform/applications.h"
+#include "platform/clock.h"
+
+namespace deskhand {
+
+namespace ax = platform::ax;
+namespace events = platform::events;
+
+namespace {
+
+constexpr std::size_t kMaxRefCharacters = 512;
+constexpr std::size_t kMaxTextUnits = 4096;
+constexpr std::uint16_t kKeyA = 0;
+constexpr std::uint16_t kKeyDelete = 51;
+constexpr std::uint16_t kKeyTypingCarrier = 0;
+constexpr auto kKeyEventPause = std::chrono::milliseconds(6);
+constexpr auto kCharacterPause = std::chrono::milliseconds(4);
+constexpr auto kSettleBase = std::chrono::milliseconds(300);
+constexpr auto kSettlePerCharacter = std::chrono::milliseconds(10);
+constexpr auto kSettleLimit = std::chrono::milliseconds(1500);
+constexpr auto kFocusRequestPause = std::chrono::milliseconds(80);
+constexpr auto kFocusClickPause = std::chrono::milliseconds(120);
+
+const std::map<std::string, std::uint16_t, std::less<>> kKeyNames{{"return", 36}, {"escape", 53}, {"tab", 48}};
+
+HandoffReply error(const char* code) { return HandoffReply{{"error", code}}; }
+HandoffReply ok() { return HandoffReply{{"ok", true}}; }
+
+const events::EventSource* sourceOf(const RunState& state) {
+  return state.handoffSource ? &*state.handoffSource : nullptr;
+}
+
+std::optional<std::string> stringField(const HandoffRequest& request, const char* key) {
+  const auto it = request.find(key);
+  if (it == request.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+HandoffReply press(const RunState& state, std::int32_t pid, const ax::Element& element) {
+  if (ax::performAction(element, "AXPress") == ax::Error::success) return ok();
+  if (const auto frame = handoffFrame(element); frame && handoffClickOwned(state, pid, *frame)) return ok();
+  return error("action_failed");
+}
+
+HandoffReply sendKey(const RunState& state, std::int32_t pid, bool activated, const ax::Element& application,
+                     const ax::Element& element, const HandoffRequest& request) {
+  const auto name = stringField(request, "value");
+  const auto key = name ? kKeyNames.find(*name) : kKeyNames.end();
+  if (key == kKeyNames.end()) return error("invalid");
+  // Return confirms the element itself, so it goes to that element; Tab and Escape go to
+  // whatever has the focus.
+  if (key->first == "return" && !handoffFocused(application, element)) handoffFocus(state, application, element);
+  if (activated && handoffFrontPid() == pid) {
+    handoffKey(state, key->second);
+    return ok();
+  }
+  return error("focus_failed");
+}
+
+HandoffReply enterText(const RunState& state, std::int32_t pid, bool activated, const ax::Element& application,
+                       const ax::Element& element, const HandoffRequest& request) {
+  const auto value = stringField(request, "value");
+  if (!value) return error("invalid");
+  const auto units = base::utf16Length(*value);
+  if (!units || *units > kMaxTextUnits) return error("invalid");
+  const bool secure = handoffIsSecure(element);
+
+  // A secure field's value is never written or read back directly.
+  if (!secure && ax::setAttributeValue(element, "AXValue", ax::Value(*value)) == ax::Error::success) {
+    const auto readBack = handoffAttr(element, "AXValue");
+    if (readBack && readBack->as<std::string>() && *readBack->as<std::string>() == *value) {
+      handoffFocus(state, application, element);
+      return HandoffReply{{"ok", true}, {"method", "set"}};
+    }
+  }
+
+  if (!activated || !handoffFocus(state, application, element)) return error("focus_failed");
+  if (handoffFrontPid() != pid) return error("focus_failed");
+  handoffKey(state, kKeyA, events::kFlagCommand);
+  handoffKey(state, kKeyDelete);
+  if (!handoffFocused(application, element)) return error("focus_failed");
+  if (handoffFrontPid() != pid) return error("focus_failed");
+  handoffTypeAndSettle(state, *value);
+  if (!handoffFocused(application, element)) return error("focus_lost");
+
+  const HandoffReply typed{{"ok", true}, {"method", "typed"}};
+  const HandoffReply unverified{{"ok", true}, {"method", "typed"}, {"unverified", true}};
+  if (secure) {
+    const auto count = handoffAttr(element, "AXNumberOfCharacters");
+    const double* n = count ? count->as<double>() : nullptr;
+    if (!n) return unverified;
+    return *n == static_cast<double>(base::graphemeCount(*value)) ? typed : error("verify_failed");
+  }
+  const auto readBack = handoffAttr(element, "AXValue");
+  if (readBack && readBack->as<std::string>() && *readBack->as<std::string>() == *value) return typed;
+  return unverified;
+}
+
+}  // namespace
+
+void handoffKey(const RunState& state, std::uint16_t virtualKey, events::EventFlags flags) {
+  for (const bool down : {true, false}) {
+    if (auto event = events::Event::keyboard(sourceOf(state), virtualKey, down)) {
+      event->setFlags(flags);
+      events::postAtHidTap(*event);
+    }
+    platform::sleepFor(kKeyEventPause);
+  }
+}
+
+void handoffType(const RunState& state, std::string_view text) {
+  for (const std::string_view character : base::graphemeClusters(text)) {
+    const auto units = base::utf8ToUtf16(character).value_or(std::u16string());
+    for (const bool down : {true, false}) {
+      if (auto event = events::Event::keyboard(sourceOf(state), kKeyTypingCarrier, down)) {
+        event->setUnicodeString(units);
+        events::postAtHidTap(*event);
+      }
+    }
+    platform::sleepFor(kCharacterPause);
+  }
+}
+
+void handoffTypeAndSettle(const RunState& state, std::string_view text) {
+  handoffType(state, text);
+  const auto characters = static_cast<long>(base::graphemeCount(text));
+  platform::sleepFor(std::min<platform::Duration>(kSettleBase + kSettlePerCharacter * characters, kSettleLimit));
+}
+
+bool handoffFocused(const ax::Element& application, const ax::Element& element) {
+  const auto focused = handoffElement(handoffAttr(application, "AXFocusedUIElement"));
+  return focused && *focused == element;
+}
+
+bool handoffFocus(const RunState& state, const ax::Element& application, const ax::Element& element) {
+  ax::setAttributeValue(element, "AXFocused", ax::Value(true));
+  platform::sleepFor(kFocusRequestPause);
+  if (handoffFocused(application, element)) return true;
+  platform::ProcessId pid = 0;
+  if (ax::getPid(application, pid) == ax::Error::success) {
+    if (const auto frame = handoffFrame(element); frame && handoffClickOwned(state, pid, *frame)) {
+      platform::sleepFor(kFocusClickPause);
+    }
+  }
+  return handoffFocused(application, element);
+}
+
+HandoffReply handoffAct(const RunState& state, const HandoffRequest& request) {
+  const auto pid = handoffPid(request);
+  if (!pid || !platform::runningApplication(*pid)) return error("target_gone");
+  ax::Element application = ax::application(*pid);
+  handoffPrepare(application);
+  const auto resolved = handoffResolveWindow(application, request);
+  if (!resolved) return error("target_gone");
+
+  const auto ref = stringField(request, "ref");
+  if (!ref || base::graphemeCount(*ref) > kMaxRefCharacters) return error("stale");
+  const auto element = handoffResolveRef(resolved->window, *ref);
+  if (!element) return error("stale");
+  if (const auto fp = stringField(request, "fp"); fp && *fp != handoffFingerprint(*element)) return error("stale");
+  if (handoffBool(*element, "AXEnabled") == false) return error("disabled");
+
+  const std::string kind = stringField(request, "kind").value_or("");
+  // Every kind activates first, also one that turns out to be invalid.
+  const bool activated = handoffActivate(state, *pid, resolved->window);
+  if (kind == "press") return press(state, *pid, *element);
+  if (kind == "text") return enterText(state, *pid, activated, application, *element, request);
+  if (kind == "key") return sendKey(state, *pid, activated, application, *element, request);
+  return error("invalid");
+}
+
+}  // namespace deskhand

@@ -1,0 +1,28 @@
+#pragma once
+// Op "act": one press, text entry or key on one element that an earlier snapshot named, after
+// making sure the reference still leads to the same kind of element. Also the keyboard and
+// focus primitives that the pointer operation shares.
+
+#include <cstdint>
+#include <string_view>
+
+#include "apps/desktop/native/deskhand/handoff_ax.h"
+#include "apps/desktop/native/deskhand/run_state.h"
+#include "platform/events.h"
+
+namespace deskhand {
+
+HandoffReply handoffAct(const RunState& state, const HandoffRequest& request);
+
+// One key press and release with exactly `flags`, from the handoff's own source.
+void handoffKey(const RunState& state, std::uint16_t virtualKey, platform::events::EventFlags flags = 0);
+// Types the text one user-perceived character at a time.
+void handoffType(const RunState& state, std::string_view text);
+// Types, then gives the application time to catch up: 300 ms plus 10 ms per character, at
+// most 1.5 s.
+void handoffTypeAndSettle(const RunState& state, std::string_view text);
+bool handoffFocused(const platform::ax::Element& application, const platform::ax::Element& element);
+// Asks for the focus, and clicks the element when asking is not enough.
+bool handoffFocus(const RunState& state, const platform::ax::Element& application, const platform::ax::Element& element);
+
+}  // namespace deskhand

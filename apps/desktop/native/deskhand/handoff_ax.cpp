@@ -1,0 +1,217 @@
+#include "apps/desktop/native/deskhand/handoff_ax.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "apps/desktop/native/deskhand/handoff_text.h"
+#include "platform/windows.h"
+
+namespace deskhand {
+
+namespace ax = platform::ax;
+
+std::optional<ax::Value> handoffAttr(const ax::Element& element, std::string_view name) {
+  ax::Value value;
+  if (ax::copyAttributeValue(element, name, value) != ax::Error::success) return std::nullopt;
+  return value;
+}
+
+std::optional<ax::Element> handoffElement(const std::optional<ax::Value>& value) {
+  if (!value) return std::nullopt;
+  if (const auto* element = value->as<ax::Element>()) return *element;
+  return std::nullopt;
+}
+
+std::optional<std::string> handoffString(const ax::Element& element, std::string_view name, std::size_t limit) {
+  const auto value = handoffAttr(element, name);
+  if (!value) return std::nullopt;
+  std::string_view text;
+  if (const auto* s = value->as<std::string>()) {
+    text = *s;
+  } else if (const auto* a = value->as<ax::AttributedString>()) {
+    text = a->text;
+  } else if (const auto* u = value->as<ax::Url>()) {
+    text = u->absolute;
+  } else {
+    return std::nullopt;
+  }
+  const std::string_view trimmed = trimWhiteSpace(text);
+  if (trimmed.empty()) return std::nullopt;
+  return firstCharacters(trimmed, limit);
+}
+
+std::optional<bool> handoffBool(const ax::Element& element, std::string_view name) {
+  const auto value = handoffAttr(element, name);
+  if (!value) return std::nullopt;
+  if (const auto* b = value->as<bool>()) return *b;
+  if (const auto* n = value->as<double>()) return *n != 0;
+  return std::nullopt;
+}
+
+namespace {
+
+std::vector<ax::Element> elementArray(const std::optional<ax::Value>& value) {
+  const auto* list = value ? value->as<ax::ValueList>() : nullptr;
+  if (!list) return {};
+  std::vector<ax::Element> out;
+  out.reserve(list->size());
+  for (const auto& item : *list) {
+    const auto* element = item.as<ax::Element>();
+    if (!element) return {};
+    out.push_back(*element);
+  }
+  return out;
+}
+
+bool rectContains(const platform::Rect& r, HandoffPoint p) {
+  return p.x >= r.minX() && p.x < r.maxX() && p.y >= r.minY() && p.y < r.maxY();
+}
+
+// A whole decimal number with an optional sign, within 64 bits.
+std::optional<std::int64_t> parseIndex(std::string_view piece) {
+  std::string_view digits = piece;
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty()) return std::nullopt;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  std::uint64_t magnitude = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  constexpr std::uint64_t kMax = static_cast<std::uint64_t>(INT64_MAX);
+  if (negative) {
+    if (magnitude > kMax + 1) return std::nullopt;
+    return magnitude == kMax + 1 ? INT64_MIN : -static_cast<std::int64_t>(magnitude);
+  }
+  if (magnitude > kMax) return std::nullopt;
+  return static_cast<std::int64_t>(magnitude);
+}
+
+}  // namespace
+
+std::vector<ax::Element> handoffChildren(const ax::Element& element) {
+  return elementArray(handoffAttr(element, "AXChildren"));
+}
+
+std::vector<ax::Element> handoffWindows(const ax::Element& application) {
+  return elementArray(handoffAttr(application, "AXWindows"));
+}
+
+std::optional<HandoffFrame> handoffFrame(const ax::Element& element) {
+  const auto position = handoffAttr(element, "AXPosition");
+  if (!position) return std::nullopt;
+  const auto size = handoffAttr(element, "AXSize");
+  if (!size) return std::nullopt;
+  const auto* p = position->as<ax::Point>();
+  const auto* s = size->as<ax::Size>();
+  if (!p || !s) return std::nullopt;
+  return HandoffFrame{p->x, p->y, s->width, s->height};
+}
+
+bool handoffSameFrame(const std::optional<HandoffFrame>& a, const std::optional<HandoffFrame>& b) {
+  if (!a || !b || a->size() != 4 || b->size() != 4) return false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    // Written so that a difference that is not a number fails.
+    if (!(std::fabs((*a)[i] - (*b)[i]) <= 1)) return false;
+  }
+  return true;
+}
+
+bool handoffOwnsPoint(std::int32_t pid, HandoffPoint point) {
+  const auto windows = platform::windowList(platform::WindowListOptions{.onScreenOnly = true, .excludeDesktopElements = false});
+  for (const auto& window : windows) {
+    if (window.alpha <= 0.01) continue;
+    if (!rectContains(window.bounds, point)) continue;
+    return window.ownerPid == pid;
+  }
+  return false;
+}
+
+bool handoffIsSecure(const ax::Element& element) {
+  return handoffString(element, "AXSubrole") == "AXSecureTextField";
+}
+
+std::string handoffFingerprint(const ax::Element& element) {
+  const auto titleElement = handoffElement(handoffAttr(element, "AXTitleUIElement"));
+  std::optional<std::string> titleText;
+  if (titleElement) {
+    titleText = handoffString(*titleElement, "AXValue");
+    if (!titleText) titleText = handoffString(*titleElement, "AXTitle");
+  }
+  const std::optional<std::string> fields[] = {
+      handoffString(element, "AXRole"),        handoffString(element, "AXSubrole"),
+      handoffString(element, "AXTitle"),       handoffString(element, "AXDescription"),
+      handoffString(element, "AXPlaceholderValue"), titleText};
+  std::string out;
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    if (i > 0) out += '|';
+    out += fields[i].value_or("");
+  }
+  return out;
+}
+
+void handoffPrepare(ax::Element& application) {
+  ax::setMessagingTimeout(application, 0.5F);
+  ax::setAttributeValue(application, "AXManualAccessibility", ax::Value(true));
+}
+
+std::optional<std::int32_t> handoffPid(const HandoffRequest& request) {
+  if (!request.is_object()) return std::nullopt;
+  const auto it = request.find("pid");
+  if (it == request.end()) return std::nullopt;
+  return base::jsonInteger<std::int32_t>(*it);
+}
+
+std::optional<ResolvedWindow> handoffResolveWindow(const ax::Element& application, const HandoffRequest& request) {
+  const auto windows = handoffWindows(application);
+  const auto titleOf = [&](std::size_t i) { return handoffString(windows[i], "AXTitle").value_or(""); };
+  const auto selector = request.is_object() ? request.find("window") : request.end();
+  if (selector != request.end() && selector->is_object()) {
+    std::optional<std::string> title;
+    std::optional<std::int64_t> index;
+    if (auto t = selector->find("title"); t != selector->end() && t->is_string()) title = t->get<std::string>();
+    if (auto i = selector->find("index"); i != selector->end()) index = base::jsonInteger<std::int64_t>(*i);
+    if (index && *index >= 0 && static_cast<std::size_t>(*index) < windows.size()) {
+      const auto i = static_cast<std::size_t>(*index);
+      if (!title || titleOf(i) == *title) return ResolvedWindow{windows[i], *index};
+    }
+    if (title) {
+      for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (titleOf(i) == *title) return ResolvedWindow{windows[i], static_cast<std::int64_t>(i)};
+      }
+    }
+    return std::nullopt;
+  }
+  for (const char* attribute : {"AXFocusedWindow", "AXMainWindow"}) {
+    const auto window = handoffElement(handoffAttr(application, attribute));
+    if (!window) continue;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      if (windows[i] == *window) return ResolvedWindow{*window, static_cast<std::int64_t>(i)};
+    }
+  }
+  if (windows.empty()) return std::nullopt;
+  return ResolvedWindow{windows[0], 0};
+}
+
+std::optional<ax::Element> handoffResolveRef(const ax::Element& window, std::string_view ref) {
+  ax::Element current = window;
+  std::size_t start = 0;
+  while (start <= ref.size()) {
+    const std::size_t dot = std::min(ref.find('.', start), ref.size());
+    const std::string_view piece = ref.substr(start, dot - start);
+    start = dot + 1;
+    if (piece.empty()) continue;
+    const auto index = parseIndex(piece);
+    if (!index) return std::nullopt;
+    const auto children = handoffChildren(current);
+    if (*index < 0 || static_cast<std::uint64_t>(*index) >= children.size()) return std::nullopt;
+    current = children[static_cast<std::size_t>(*index)];
+  }
+  return current;
+}
+
+}  // namespace deskhand

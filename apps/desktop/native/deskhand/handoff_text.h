@@ -1,0 +1,18 @@
+#pragma once
+// Text as the handoff reports it: trimmed of white space at both ends and cut to a number of
+// user-perceived characters.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace deskhand {
+
+// Removes Unicode separators (spaces, line and paragraph separators), tab, line feed to
+// carriage return and next-line from both ends.
+std::string_view trimWhiteSpace(std::string_view text);
+
+// The first `limit` grapheme clusters of `text` (all of it when it is shorter).
+std::string firstCharacters(std::string_view text, std::size_t limit);
+
+}  // namespace deskhand
