@@ -30,18 +30,18 @@ struct HandoffRun {
   }
 };
 
+// The sections given, on a virtual clock that advances by itself.
+inline base::Json world(base::Json sections = base::Json::object()) {
+  if (!sections.contains("clock")) sections["clock"] = {{"virtual", true}, {"autoAdvance", true}};
+  return sections;
+}
+
 class HandoffTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testkit::HostBundleSpec spec;
     spec.program = testkit::binaryPath("deskhand");
     bundle_.emplace(testkit::HostBundle::create(spec));
-  }
-
-  // The sections given, on a virtual clock that advances by itself.
-  static base::Json world(base::Json sections = base::Json::object()) {
-    if (!sections.contains("clock")) sections["clock"] = {{"virtual", true}, {"autoAdvance", true}};
-    return sections;
   }
 
   testkit::LaunchOptions launch(const base::Json& scenario) const {
