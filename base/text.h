@@ -50,4 +50,7 @@ std::string_view graphemePrefix(std::string_view text, std::size_t count);
 std::vector<std::string_view> graphemeClusters(std::string_view text,
                                                std::size_t limit = static_cast<std::size_t>(-1));
 
+// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 }  // namespace base

@@ -239,7 +239,10 @@ std::optional<ax::Value> axValueFromJson(const base::Json& json, std::string& er
     return ax::Value(std::move(list));
   }
   if (json.is_object() && json.size() == 1) {
-    const auto& [type, payload] = *json.items().begin();
+    // items() is a temporary proxy: take the key and value from a plain iterator instead.
+    const auto entry = json.begin();
+    const std::string& type = entry.key();
+    const base::Json& payload = entry.value();
     if (type == "url" && payload.is_string()) return ax::Value(ax::Url{payload.get<std::string>()});
     if (type == "attributed" && payload.is_string()) return ax::Value(ax::AttributedString{payload.get<std::string>()});
     if (auto pair = pairFromJson(payload)) {

@@ -3,6 +3,8 @@
 
 #include "platform/sim/codesign_plist.h"
 
+#include "base/text.h"
+
 #include <charconv>
 #include <cstdint>
 #include <vector>
@@ -15,23 +17,6 @@ struct Token {
   std::string value;  // tag name, or decoded text
 };
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::optional<std::string> decodeText(std::string_view raw) {
   std::string out;
@@ -57,7 +42,7 @@ std::optional<std::string> decodeText(std::string_view raw) {
           (cp >= 0xD800 && cp <= 0xDFFF)) {
         return std::nullopt;
       }
-      appendUtf8(out, cp);
+      base::appendUtf8(out, static_cast<char32_t>(cp));
     } else {
       return std::nullopt;
     }

@@ -12,31 +12,10 @@
 #include <vector>
 
 #include "apps/desktop/native/statusdock/fmt.h"
+#include "base/decimal.h"
 
 namespace statusdock {
 namespace {
-
-// An optional sign followed by digits only, within 64 bits.
-std::optional<std::int64_t> wholeNumber(std::string_view piece) {
-  std::string_view digits = piece;
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
-  }
-  if (digits.empty()) return std::nullopt;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  std::uint64_t magnitude = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-  if (magnitude > kMax + (negative ? 1 : 0)) return std::nullopt;
-  if (negative) return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min()
-                                             : -static_cast<std::int64_t>(magnitude);
-  return static_cast<std::int64_t>(magnitude);
-}
 
 std::vector<std::int64_t> numbersBetweenHyphens(const std::string& text) {
   std::vector<std::int64_t> numbers;
@@ -46,7 +25,7 @@ std::vector<std::int64_t> numbersBetweenHyphens(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     std::string_view piece(text.data() + start, end - start);
     if (!piece.empty()) {
-      if (auto n = wholeNumber(piece)) numbers.push_back(*n);
+      if (auto n = base::parseDecimal<std::int64_t>(piece)) numbers.push_back(*n);
     }
     start = end + 1;
   }
