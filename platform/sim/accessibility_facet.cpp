@@ -490,7 +490,10 @@ ax::Error AccessibilityFacet::perform(const ax::Element& element, std::string_vi
                                           {"time", nowSeconds()}});
       }
     } else if (action == "AXRaise") {
-      if (node->windowNumber) desktop().facet<WindowsFacet>().raise(*node->windowNumber);
+      if (node->windowNumber) {
+        const bool front = desktop().facet<ApplicationsFacet>().frontmostPid() == pid;
+        desktop().facet<WindowsFacet>().raise(*node->windowNumber, front);
+      }
       makeMain(pid, *node);
       result = ax::Error::success;
     } else {

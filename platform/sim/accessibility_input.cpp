@@ -58,14 +58,15 @@ void AccessibilityFacet::mouseDown(double x, double y) {
     for (int index : app->windows) {
       const AxNode& window = app->nodes[static_cast<std::size_t>(index)];
       if (window.windowNumber != hit->number) continue;
-      desktop().facet<WindowsFacet>().raise(hit->number);
+      desktop().facet<WindowsFacet>().raise(hit->number, true);
       makeMain(pid, window);
       ax::Element element;
       if (elementAt(ax::application(pid), x, y, element) == ax::Error::success) {
         const AxNode* node = app->node(element.identity());
         entry["element"] = element.identity();
         if (node && node->parent >= 0 && node->focusable && !node->refusesFocus) focus(pid, *node, "click");
-        if (node && node->actions.contains("AXPress") && !node->pressFails) {
+        // A click presses a control even where its accessibility action fails.
+        if (node && node->actions.contains("AXPress")) {
           desktop().log("press", base::Json{{"pid", pid}, {"element", node->identity}, {"via", "click"},
                                             {"time", entry["time"]}});
         }

@@ -145,11 +145,14 @@ const SimWindow* WindowsFacet::find(std::uint32_t number) const {
   return nullptr;
 }
 
-void WindowsFacet::raise(std::uint32_t number) {
+void WindowsFacet::raise(std::uint32_t number, bool aboveOtherApplications) {
   auto it = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.info.number == number; });
   if (it == windows_.end()) return;
   const auto layer = it->info.layer;
-  auto front = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.info.layer <= layer; });
+  const auto owner = it->info.ownerPid;
+  auto front = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) {
+    return w.info.layer <= layer && (aboveOtherApplications || w.info.ownerPid == owner);
+  });
   if (front < it) std::rotate(front, it, it + 1);
   changedByPrograms_ = true;
   desktop().log("window-raised", base::Json{{"number", number}});

@@ -31,8 +31,9 @@ class WindowsFacet final : public Facet {
   std::vector<WindowInfo> list(WindowListOptions options) const;
   const SimWindow* find(std::uint32_t number) const;
 
-  // Moves the window in front of every other window of its layer.
-  void raise(std::uint32_t number);
+  // Moves the window in front of every other window of its layer, or, for an application that
+  // is not in front, only in front of that application's own windows.
+  void raise(std::uint32_t number, bool aboveOtherApplications);
   void setMinimized(std::uint32_t number, bool minimized);
 
  private:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class HandoffTest : public ::testing::Test {
     options.stateFile = state_.file("state.json");
     return options;
   }
+
+  // Forgets what earlier processes of the test left in the world.
+  void forgetState() const { std::remove(state_.file("state.json").c_str()); }
 
   // Writes `input` (as is), reads everything the process writes and its world log.
   HandoffRun runRaw(const base::Json& scenario, const std::string& input, bool closeInput = true) const {
