@@ -152,6 +152,23 @@ TEST_F(InputStreamTest, TextTypesEachCharacterAsOnePairUpToTheLimit) {
   EXPECT_EQ(posted.at(2 * 4000), "keyDown 0 0x100 'y'");
 }
 
+// The default desktop's front application has a focused text field; what the viewer types
+// lands there, keys with their Shift state, text as it is, Command chords not at all.
+TEST_F(InputStreamTest, KeysAndTextReachTheFocusedTextField) {
+  testkit::Program p = start();
+  send(p, "[" + keyEvent("ShiftLeft", true) + "," + keyEvent("KeyH", true) + "," + keyEvent("KeyH", false) + "," +
+              keyEvent("ShiftLeft", false) + "," + keyEvent("KeyI", true) + "," + keyEvent("KeyI", false) + "," +
+              keyEvent("MetaLeft", true) + "," + keyEvent("KeyX", true) + "," + keyEvent("KeyX", false) + "," +
+              keyEvent("MetaLeft", false) + R"(,{"kind":"text","text":" é👍🏽"}])");
+  const auto changes = p.control().logOf("value-changed");
+  ASSERT_FALSE(changes.empty());
+  const std::string value = changes.back().at("value").get<std::string>();
+  const std::string typed = "Hi é👍🏽";
+  ASSERT_GE(value.size(), typed.size());
+  EXPECT_EQ(value.substr(value.size() - typed.size()), typed) << value;
+  for (const auto& change : changes) EXPECT_EQ(change.at("via"), "typing");
+}
+
 TEST_F(InputStreamTest, LinesThatAreNotArraysOfObjectsGetNoReplyAndChangeNothing) {
   testkit::Program p = start();
   const std::string key = keyEvent("KeyA", true);
