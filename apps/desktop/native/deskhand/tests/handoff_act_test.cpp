@@ -122,6 +122,15 @@ TEST_F(HandoffTest, PressFallsBackToAClickOnlyWhereItLands) {
   EXPECT_EQ(clicked.logOf("click")[0]["x"], 340);
   EXPECT_EQ(clicked.logOf("click")[0]["y"], 152);
 
+  // A window that is all but transparent does not cover the point; one barely visible does.
+  for (const double alpha : {0.01, 0.02}) {
+    forgetState();
+    base::Json scenario = formsActWorld();
+    scenario["windows"]["windows"][0]["alpha"] = alpha;
+    const HandoffRun r = run(scenario, actRequest("10", "press"));
+    EXPECT_EQ(r.reply, alpha <= 0.01 ? kOk : errorReply("action_failed")) << alpha;
+  }
+
   // Covered by another application's window, or with no area to click: nothing is posted.
   for (const char* ref : {"10", "6"}) {
     forgetState();
@@ -152,6 +161,10 @@ TEST_F(HandoffTest, ActAnswersEachFailureWithItsCode) {
       {"ref of 513 characters", here, actRequest(longRef + ".", "press"), errorReply("stale"), false},
       {"fingerprint changed", here, actRequest("0", "press", {{"fp", "AXButton||Cancel|||"}}), errorReply("stale"), false},
       {"disabled", here, actRequest("7", "press"), errorReply("disabled"), false},
+      {"ref with a plus sign", here, actRequest("+0", "press"), kOk, true},
+      {"negative index", here, actRequest("-1", "press"), errorReply("stale"), false},
+      {"index after a letter", here, actRequest("0.x", "press"), errorReply("stale"), false},
+      {"index equal to the child count", here, actRequest("13", "press"), errorReply("stale"), false},
       {"ref of 512 characters", here, actRequest(longRef, "press", {{"fp", "AXButton||Save|||"}}), kOk, true},
       {"unknown kind", here, actRequest("0", "jump"), errorReply("invalid"), true},
       {"text without value", here, actRequest("1", "text"), errorReply("invalid"), true},
