@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/mask_tiles.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -172,7 +173,9 @@ void paintOffscreen(cairo_t* cr, const Offscreen& o, double alpha) {
   cairo_paint_with_alpha(cr, alpha);
 }
 
-void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, double dx, double dy) {
+namespace {
+
+void maskScaled(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, double dx, double dy) {
   CairoSave save(cr);
   cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
   cairo_identity_matrix(cr);
@@ -183,6 +186,64 @@ void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, d
   cairo_set_source(cr, source);
   cairo_pattern_destroy(source);
   cairo_mask(cr, pattern.get());
+}
+
+}  // namespace
+
+void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, double dx, double dy) {
+  // Flat stretches of the mask are painted as plain fills, which needs whole device pixels per
+  // mask pixel, a mask placed on the pixel grid, and a source that looks the same everywhere.
+  const double left = o.x + dx, top = o.y + dy;
+  const int ds = static_cast<int>(o.downscale);
+  const bool tileable = cairo_surface_get_type(mask) == CAIRO_SURFACE_TYPE_IMAGE &&
+                        cairo_image_surface_get_format(mask) == CAIRO_FORMAT_A8 && ds >= 1 && ds == o.downscale &&
+                        left == std::floor(left) && top == std::floor(top) &&
+                        cairo_pattern_get_type(cairo_get_source(cr)) == CAIRO_PATTERN_TYPE_SOLID;
+  if (!tileable) {
+    maskScaled(cr, o, mask, dx, dy);
+    return;
+  }
+  cairo_surface_flush(mask);
+  const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
+  const std::vector<MaskRun> runs =
+      maskRuns(cairo_image_surface_get_data(mask), w, h, cairo_image_surface_get_stride(mask), std::max(4, 32 / ds));
+
+  CairoSave save(cr);
+  cairo_identity_matrix(cr);
+  // Filtering spreads an edge pixel half a mask pixel beyond the mask, so runs at the edge
+  // that are not empty are masked over that much more.
+  auto addRun = [&](const MaskRun& r, bool reachOut) {
+    const double grow = reachOut ? ds : 0;
+    const double x0 = left + r.x * ds - (reachOut && r.x == 0 ? grow : 0);
+    const double y0 = top + r.y * ds - (reachOut && r.y == 0 ? grow : 0);
+    const double x1 = left + (r.x + r.width) * ds + (reachOut && r.x + r.width == w ? grow : 0);
+    const double y1 = top + (r.y + r.height) * ds + (reachOut && r.y + r.height == h ? grow : 0);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+  };
+  cairo_new_path(cr);
+  bool varies = false;
+  std::vector<std::uint8_t> levels;
+  for (const auto& r : runs) {
+    if (!r.flat) {
+      addRun(r, true);
+      varies = true;
+    } else if (*r.flat != 0 && std::find(levels.begin(), levels.end(), *r.flat) == levels.end()) {
+      levels.push_back(*r.flat);
+    }
+  }
+  if (varies) {
+    CairoSave clip(cr);
+    cairo_clip(cr);
+    maskScaled(cr, o, mask, dx, dy);
+  }
+  for (const std::uint8_t level : levels) {
+    CairoSave clip(cr);
+    cairo_new_path(cr);
+    for (const auto& r : runs)
+      if (r.flat == level) addRun(r, false);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, level / 255.0);
+  }
 }
 
 }  // namespace ui
