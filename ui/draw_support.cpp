@@ -210,37 +210,32 @@ void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, d
 
   CairoSave save(cr);
   cairo_identity_matrix(cr);
-  // Filtering spreads an edge pixel half a mask pixel beyond the mask, so runs at the edge
-  // that are not empty are masked over that much more.
-  auto addRun = [&](const MaskRun& r, bool reachOut) {
-    const double grow = reachOut ? ds : 0;
-    const double x0 = left + r.x * ds - (reachOut && r.x == 0 ? grow : 0);
-    const double y0 = top + r.y * ds - (reachOut && r.y == 0 ? grow : 0);
-    const double x1 = left + (r.x + r.width) * ds + (reachOut && r.x + r.width == w ? grow : 0);
-    const double y1 = top + (r.y + r.height) * ds + (reachOut && r.y + r.height == h ? grow : 0);
-    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-  };
-  cairo_new_path(cr);
-  bool varies = false;
+  const std::uint8_t* data = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  std::vector<std::uint8_t> scaled;
   std::vector<std::uint8_t> levels;
   for (const auto& r : runs) {
-    if (!r.flat) {
-      addRun(r, true);
-      varies = true;
-    } else if (*r.flat != 0 && std::find(levels.begin(), levels.end(), *r.flat) == levels.end()) {
-      levels.push_back(*r.flat);
+    if (r.flat) {
+      if (*r.flat != 0 && std::find(levels.begin(), levels.end(), *r.flat) == levels.end()) levels.push_back(*r.flat);
+      continue;
     }
-  }
-  if (varies) {
-    CairoSave clip(cr);
-    cairo_clip(cr);
-    maskScaled(cr, o, mask, dx, dy);
+    // Filtering spreads an edge pixel half a mask pixel beyond the mask, so runs at its edge
+    // reach that much further.
+    const int x0 = r.x * ds - (r.x == 0 ? ds : 0), y0 = r.y * ds - (r.y == 0 ? ds : 0);
+    const int x1 = (r.x + r.width) * ds + (r.x + r.width == w ? ds : 0);
+    const int y1 = (r.y + r.height) * ds + (r.y + r.height == h ? ds : 0);
+    const int sw = x1 - x0, sh = y1 - y0;
+    const int sstride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, sw);
+    scaled.resize(static_cast<std::size_t>(sstride) * static_cast<std::size_t>(sh));
+    upscaleMask(data, w, h, stride, ds, x0, y0, scaled.data(), sw, sh, sstride);
+    SurfacePtr piece(cairo_image_surface_create_for_data(scaled.data(), CAIRO_FORMAT_A8, sw, sh, sstride));
+    cairo_mask_surface(cr, piece.get(), left + x0, top + y0);
   }
   for (const std::uint8_t level : levels) {
     CairoSave clip(cr);
     cairo_new_path(cr);
     for (const auto& r : runs)
-      if (r.flat == level) addRun(r, false);
+      if (r.flat == level) cairo_rectangle(cr, left + r.x * ds, top + r.y * ds, r.width * ds, r.height * ds);
     cairo_clip(cr);
     cairo_paint_with_alpha(cr, level / 255.0);
   }

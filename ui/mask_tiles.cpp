@@ -22,7 +22,65 @@ std::optional<std::uint8_t> flatValue(const std::uint8_t* data, int width, int h
   return v;
 }
 
+// Where a scaled pixel samples the mask: the pixel to its left or above, and how far towards
+// the next one, in 1/128ths as Cairo's bilinear filter weighs them.
+struct Tap {
+  int index;
+  int weight;
+};
+
+std::vector<Tap> taps(int from, int count, int scale) {
+  std::vector<Tap> out(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    // Centre of scaled pixel k in mask pixels, less half a pixel: (2k + 1 - scale) / (2 scale).
+    const int twice = 2 * (from + i) + 1 - scale;
+    const int denominator = 2 * scale;
+    const int index = twice >= 0 ? twice / denominator : -((-twice + denominator - 1) / denominator);
+    out[static_cast<std::size_t>(i)] = {index, (twice - index * denominator) * 128 / denominator};
+  }
+  return out;
+}
+
 }  // namespace
+
+void upscaleMask(const std::uint8_t* data, int width, int height, int stride, int scale, int x, int y,
+                 std::uint8_t* out, int outWidth, int outHeight, int outStride) {
+  const std::vector<Tap> columns = taps(x, outWidth, scale), rows = taps(y, outHeight, scale);
+  // Each mask row is filtered across once, at 1/128 steps, and shared by the scaled rows
+  // between it and the next.
+  auto across = [&](int j, std::vector<std::uint16_t>& line) {
+    line.assign(static_cast<std::size_t>(outWidth), 0);
+    if (j < 0 || j >= height) return;
+    const std::uint8_t* row = data + static_cast<std::ptrdiff_t>(j) * stride;
+    for (int c = 0; c < outWidth; ++c) {
+      const Tap col = columns[static_cast<std::size_t>(c)];
+      const int left = col.index >= 0 && col.index < width ? row[col.index] : 0;
+      const int right = col.index + 1 >= 0 && col.index + 1 < width ? row[col.index + 1] : 0;
+      line[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(left * (128 - col.weight) + right * col.weight);
+    }
+  };
+  std::vector<std::uint16_t> upper, lower;
+  int upperRow = 0;
+  bool filled = false;
+  for (int r = 0; r < outHeight; ++r) {
+    const Tap row = rows[static_cast<std::size_t>(r)];
+    if (!filled || row.index != upperRow) {
+      if (filled && row.index == upperRow + 1) {
+        std::swap(upper, lower);
+      } else {
+        across(row.index, upper);
+      }
+      across(row.index + 1, lower);
+      upperRow = row.index;
+      filled = true;
+    }
+    std::uint8_t* line = out + static_cast<std::ptrdiff_t>(r) * outStride;
+    const int down = row.weight, up = 128 - row.weight;
+    for (int c = 0; c < outWidth; ++c) {
+      line[c] = static_cast<std::uint8_t>((upper[static_cast<std::size_t>(c)] * up + lower[static_cast<std::size_t>(c)] * down) >> 14);
+    }
+  }
+}
 
 std::vector<MaskRun> maskRuns(const std::uint8_t* data, int width, int height, int stride, int tile) {
   std::vector<MaskRun> runs;

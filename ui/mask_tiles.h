@@ -24,4 +24,10 @@ struct MaskRun {
 // row that are alike. Runs cover the mask exactly, row of tiles by row of tiles.
 std::vector<MaskRun> maskRuns(const std::uint8_t* data, int width, int height, int stride, int tile);
 
+// Fills `out` (`outWidth` x `outHeight`, rows `outStride` bytes apart) with the mask scaled up
+// `scale` times and filtered bilinearly, sampled at pixel centres as Cairo samples it; `out`'s
+// top-left pixel is (`x`, `y`) scaled pixels from the mask's. Samples beyond the mask are 0.
+void upscaleMask(const std::uint8_t* data, int width, int height, int stride, int scale, int x, int y,
+                 std::uint8_t* out, int outWidth, int outHeight, int outStride);
+
 }  // namespace ui
