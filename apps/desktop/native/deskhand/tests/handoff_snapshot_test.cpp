@@ -232,6 +232,17 @@ TEST_F(HandoffTest, SnapshotOfNoUsableTargetIsTargetGone) {
   }
 }
 
+// A slow application is waited for; one that answers nothing costs the short timeout the
+// handoff sets on the application element, and reads as having no windows.
+TEST_F(HandoffTest, SnapshotOfSlowAndHungApplications) {
+  const base::Json children = base::Json::parse(R"([{"role": "AXButton", "title": "OK"}])");
+  const base::Json slow = reply(formsWorld(children, {{"latency", 0.2}}), snapshotRequest());
+  EXPECT_EQ(nodeAt(slow, "0")["title"], "OK");
+  const HandoffRun hung = run(formsWorld(children, {{"hung", true}}), snapshotRequest());
+  EXPECT_EQ(hung.reply, base::Json::parse(R"({"error":"target_gone"})"));
+  EXPECT_TRUE(hung.logOf("ax-set").empty());
+}
+
 // The built-in desktop: Notes in front, its note focused.
 TEST_F(HandoffTest, SnapshotOfTheDefaultDesktop) {
   const base::Json snapshot = reply(world(), {{"op", "snapshot"}, {"pid", 502}});
