@@ -1,5 +1,6 @@
 #include "ui/text_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <pango/pangocairo.h>
@@ -108,7 +109,9 @@ TextMetrics metricsOf(PangoLayout* layout, const Setting& setting) {
 
 TextMetrics set(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont, const Setting& s) {
   auto layout = makeLayout(runs, style, baseFont, s, std::nullopt);
-  return metricsOf(layout.get(), s);
+  TextMetrics m = metricsOf(layout.get(), s);
+  m.layout = std::shared_ptr<PangoLayout>(layout.release(), GObjectDeleter());
+  return m;
 }
 
 }  // namespace
@@ -147,6 +150,7 @@ TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style
     none.maxLines = 1;
     none.lineCount = 1;
     none.truncated = true;
+    none.layout.reset();
     return none;
   }
 
@@ -193,12 +197,19 @@ TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style
 
 void drawText(cairo_t* cr, const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
               const Color& baseColor, Appearance appearance, const TextMetrics& metrics, Point origin) {
-  auto layout = makeLayout(runs, style, baseFont, {metrics.scale, metrics.wrapWidth, metrics.maxLines}, appearance);
+  // Runs with colours of their own need them in the layout, which shapes it anew.
+  const bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.color.has_value(); });
+  GObjectPtr<PangoLayout> own;
+  PangoLayout* layout = metrics.layout.get();
+  if (!layout || coloured) {
+    own = makeLayout(runs, style, baseFont, {metrics.scale, metrics.wrapWidth, metrics.maxLines}, appearance);
+    layout = own.get();
+  }
   const Rgba c = baseColor.resolve(appearance);
   CairoSave save(cr);
   cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
   cairo_move_to(cr, origin.x, origin.y);
-  pango_cairo_show_layout(cr, layout.get());
+  pango_cairo_show_layout(cr, layout);
   cairo_new_path(cr);
 }
 

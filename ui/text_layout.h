@@ -2,11 +2,13 @@
 // Shaping and measuring text with Pango: natural size, wrapping at a width, a line limit, a
 // minimum scale factor that is tried before the text is truncated, and drawing the result.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <cairo.h>
+#include <pango/pango.h>
 
 #include "ui/color.h"
 #include "ui/font.h"
@@ -43,6 +45,9 @@ struct TextMetrics {
   std::optional<int> maxLines;     // lines kept when truncating
   int lineCount = 1;
   bool truncated = false;
+  // The shaped text behind these numbers, so that drawing does not shape it again; absent
+  // when the numbers were not read from a layout set exactly this way. It carries no colours.
+  std::shared_ptr<PangoLayout> layout;
 };
 
 std::string joinedText(const std::vector<TextRun>& runs);

@@ -175,6 +175,51 @@ TEST(TextRuns, EachRunKeepsItsColourAndFont) {
   EXPECT_GT(blue, 20);
 }
 
+// Texts are drawn from the layout they were measured with; what is drawn must still follow
+// where each one was placed and in which colours.
+TEST(TextDrawing, FollowsEachPlacementOfOneText) {
+  auto inkIn = [](const Bitmap& b, int x0, int y0, int x1, int y1, auto pick) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (pick(b.at(x, y))) ++n;
+    return n;
+  };
+  auto dark = [](const Rgba& c) { return c.a > 0.5; };
+  auto red = [](const Rgba& c) { return c.a > 0.5 && c.r > 0.7 && c.b < 0.3; };
+  auto blue = [](const Rgba& c) { return c.a > 0.5 && c.b > 0.7 && c.r < 0.3; };
+
+  // One view in a wide column and a narrow one: only the narrow one wraps onto a second line.
+  const View words = text("wrapping words here").font(Font::system(14)).foregroundColor(Color::black());
+  const View columns = hStack({words.frame(200, 60, Alignment::topLeading()),
+                               words.frame(60, 60, Alignment::topLeading())}, VerticalAlignment::top(), 0);
+  const Bitmap wrapped = renderBitmap(columns, {260, 60}, 1);
+  EXPECT_EQ(inkIn(wrapped, 0, 20, 200, 60, dark), 0);
+  EXPECT_GT(inkIn(wrapped, 200, 20, 260, 60, dark), 10);
+
+  // One view in two colours, and a run's own colour under each appearance.
+  const View plain = text("Colour").font(Font::system(16));
+  const Bitmap tinted = renderBitmap(
+      hStack({plain.foregroundColor(Color::rgb(1, 0, 0)), plain.foregroundColor(Color::rgb(0, 0, 1))}, {}, 0)
+          .frame(160, 30, Alignment::leading()),
+      {160, 30}, 1);
+  const int split = static_cast<int>(naturalWidth("Colour", Font::system(16)));
+  EXPECT_GT(inkIn(tinted, 0, 0, split, 30, red), 10);
+  EXPECT_EQ(inkIn(tinted, 0, 0, split, 30, blue), 0);
+  EXPECT_GT(inkIn(tinted, split, 0, 160, 30, blue), 10);
+
+  const View run = text(std::vector<TextRun>{{"Run", std::nullopt,
+                                              Color::dynamic(Color::rgb(1, 0, 0), Color::rgb(0, 0, 1))}})
+                       .font(Font::system(16));
+  const Bitmap both = renderBitmap(
+      hStack({run.appearance(Appearance::light), run.appearance(Appearance::dark)}, {}, 0)
+          .frame(160, 30, Alignment::leading()),
+      {160, 30}, 1);
+  const int runSplit = static_cast<int>(naturalWidth("Run", Font::system(16)));
+  EXPECT_GT(inkIn(both, 0, 0, runSplit, 30, red), 5);
+  EXPECT_GT(inkIn(both, runSplit, 0, 160, 30, blue), 5);
+}
+
 TEST(TextFallback, CjkAndEmojiAreDrawn) {
   // Without fallback these would be drawn as empty boxes of one width; with it the CJK text
   // takes real glyphs and the emoji comes out in colour.
