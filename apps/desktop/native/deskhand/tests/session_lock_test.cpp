@@ -125,7 +125,9 @@ TEST_F(SessionLock, LockScreenGivesUpAtOnceWhenTheCallerGoesDuringTheWait) {
   base::Json session{{"lockShortcut", {{"enabled", false}}}};
   testkit::Program p = testkit::Program::start(launch({"--lock-screen"}, scenario(session, true, /*autoAdvance=*/false)));
   p.closeStdin();
-  // Step the clock through the chord's key pauses.
+  // Step the clock through the chord's key pauses, once the program has begun the chord: a
+  // slow start must not use up the steps before there is anything to step through.
+  ASSERT_TRUE(p.control().waitForLog("event-posted"));
   for (int i = 0; i < 100 && p.control().logOf("event-posted").size() < kChord.size(); ++i) p.control().advance(0.01);
   ASSERT_EQ(p.control().logOf("event-posted").size(), kChord.size());
   p.control().set("codeSigning", {{"signatures", {{hostExecutable(), nullptr}}}});
