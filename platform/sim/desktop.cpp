@@ -180,6 +180,10 @@ base::Json Desktop::control(const base::Json& request) {
     const auto secondsValue = request.contains("seconds") ? base::jsonNumber(request["seconds"]) : std::nullopt;
     if (!secondsValue || *secondsValue < 0) return fail("\"seconds\" must be a number >= 0");
     if (!scheduler.isVirtual()) return fail("the clock is not virtual");
+    const auto whenWaiting = request.contains("whenWaiting") ? base::jsonBool(request["whenWaiting"]) : std::nullopt;
+    if (whenWaiting.value_or(false) && !scheduler.waitForClockWaiter(settleLimit)) {
+      return fail("nothing waits on the clock");
+    }
     const bool settled = scheduler.advance(platform::seconds(*secondsValue), settleLimit);
     return {{"ok", true}, {"settled", settled}};
   }

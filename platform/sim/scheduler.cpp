@@ -184,6 +184,11 @@ bool Scheduler::isIdle() {
   return inFlight_ == 0 && outstanding_ <= waitingInBlocks_ && !timerDue;
 }
 
+bool Scheduler::waitForClockWaiter(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, limit, [&] { return !sleepers_.empty(); });
+}
+
 bool Scheduler::waitIdle(std::chrono::milliseconds limit) {
   // A block can be between two hand-offs (read from a descriptor, about to be posted) for a
   // moment, so idleness must hold over a few checks in a row.

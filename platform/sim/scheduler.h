@@ -51,6 +51,10 @@ class Scheduler {
   // within `settleLimit` of real time at some step.
   bool advance(Duration d, std::chrono::milliseconds settleLimit);
 
+  // Waits (real time) until some thread waits on the clock. A test that moves the clock by
+  // exactly a pause must know the pause has begun.
+  bool waitForClockWaiter(std::chrono::milliseconds limit);
+
   // Idle bookkeeping: blocks posted and not finished, and how many of those wait on the clock.
   void blockPosted();
   void blockFinished();

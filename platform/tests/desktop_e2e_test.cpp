@@ -65,6 +65,17 @@ TEST_F(SimulatedDesktop, AdvanceFiresTimersInOrderAndNothingMovesWithoutIt) {
   EXPECT_EQ(probe.wait(), testkit::ExitStatus::exited(0));
 }
 
+TEST_F(SimulatedDesktop, AdvanceWhenWaitingMovesTheClockByExactlyOnePause) {
+  auto probe = startProbe(dir_, kVirtual);
+  ASSERT_EQ(probe.readLine(), "ready");
+  probe.writeLine("sleep 5");
+  // Sent at once: without waiting for the pause to begin, the clock could move before it.
+  probe.control().requestOk({{"cmd", "advance"}, {"seconds", 4.999}, {"whenWaiting", true}});
+  EXPECT_EQ(probe.readLine(testkit::Timeout(200)), std::nullopt);
+  probe.control().advance(0.001);
+  EXPECT_EQ(probe.readLine(), "slept");
+}
+
 TEST_F(SimulatedDesktop, AutoAdvanceLetsAnHourLongSleepEndAtOnce) {
   auto probe = startProbe(dir_, {{"clock", {{"virtual", true}, {"autoAdvance", true}}}});
   ASSERT_EQ(probe.readLine(), "ready");

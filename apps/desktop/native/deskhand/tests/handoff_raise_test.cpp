@@ -31,7 +31,8 @@ TEST_F(HandoffTest, RaiseReadsTheFrameAfterItsPause) {
     ASSERT_TRUE(set.has_value());
     if ((*set)["attribute"] == "AXMain") break;
   }
-  p.control().advance(0.179);
+  // The pause begins a moment after the window is made main; move the clock only once it has.
+  p.control().requestOk({{"cmd", "advance"}, {"seconds", 0.179}, {"whenWaiting", true}});
   EXPECT_EQ(p.readLine(testkit::Timeout(300)), std::nullopt);
   // The process may end before the channel answers the advance that lets it reply.
   try {
