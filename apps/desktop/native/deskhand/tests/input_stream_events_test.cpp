@@ -146,7 +146,9 @@ TEST_F(InputStreamTest, TextTypesEachCharacterAsOnePairUpToTheLimit) {
   EXPECT_EQ(send(p, R"([{"kind":"text","text":"a👍🏽"}])"),
             (Events{"keyDown 0 0x100 'a'", "keyUp 0 0x100 'a'", "keyDown 0 0x100 '👍🏽'", "keyUp 0 0x100 '👍🏽'"}));
   EXPECT_EQ(send(p, R"([{"kind":"text","text":""},{"kind":"text","text":5}])"), Events{});
-  const auto posted = send(p, R"([{"kind":"text","text":")" + std::string(4000, 'x') + std::string(1000, 'y') + R"("}])");
+  // Eight thousand logged events take a while under the sanitizers on a busy machine.
+  const auto posted = send(p, R"([{"kind":"text","text":")" + std::string(4000, 'x') + std::string(1000, 'y') + R"("}])",
+                           testkit::Timeout(60'000));
   ASSERT_EQ(posted.size(), 2u * 4096);
   EXPECT_EQ(posted.back(), "keyUp 0 0x100 'y'");
   EXPECT_EQ(posted.at(2 * 4000), "keyDown 0 0x100 'y'");

@@ -74,10 +74,11 @@ class InputStreamTest : public ::testing::Test {
   }
 
   // Sends one line and expects its "ok"; returns the events it posted.
-  std::vector<std::string> send(testkit::Program& p, const std::string& line) {
+  std::vector<std::string> send(testkit::Program& p, const std::string& line,
+                                testkit::Timeout timeout = testkit::kDefaultTimeout) {
     const std::size_t before = postedSoFar(p).size();
     p.writeLine(line);
-    EXPECT_EQ(p.readLine(), "ok") << line;
+    EXPECT_EQ(p.readLine(timeout), "ok") << line;
     auto all = postedSoFar(p);
     return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
   }
