@@ -44,10 +44,10 @@ std::string infoPlist(const std::string& identifier, const std::string& executab
          "</dict>\n</plist>\n";
 }
 
-HostBundle HostBundle::create(HostBundleSpec spec) {
-  if (spec.hostBinary.empty()) spec.hostBinary = binaryPath("simhost");
-  HostBundle bundle(std::move(spec));
-  const HostBundleSpec& s = bundle.spec_;
+HostBundle HostBundle::create(HostBundleLayout layout) {
+  if (layout.hostBinary.empty()) layout.hostBinary = binaryPath("simhost");
+  HostBundle bundle(std::move(layout));
+  const HostBundleLayout& s = bundle.layout_;
   copyExecutable(s.hostBinary, bundle.hostExecutable());
   copyExecutable(s.hostBinary, bundle.helperExecutable());
   copyExecutable(s.program, bundle.programPath());
@@ -72,12 +72,12 @@ HostBundle HostBundle::create(HostBundleSpec spec) {
 }
 
 std::string HostBundle::bundlePath() const { return dir_.file("Tavik.app"); }
-std::string HostBundle::hostExecutable() const { return bundlePath() + "/Contents/MacOS/" + spec_.executableName; }
+std::string HostBundle::hostExecutable() const { return bundlePath() + "/Contents/MacOS/" + layout_.executableName; }
 std::string HostBundle::helperExecutable() const {
-  return bundlePath() + "/Contents/MacOS/" + spec_.executableName + " Helper";
+  return bundlePath() + "/Contents/MacOS/" + layout_.executableName + " Helper";
 }
 std::string HostBundle::programPath() const {
-  return bundlePath() + "/Contents/" + kToolsFolder + spec_.programName;
+  return bundlePath() + "/Contents/" + kToolsFolder + layout_.programName;
 }
 
 base::Json HostBundle::scenario(base::Json base) const {

@@ -7,7 +7,7 @@
 //   <tmp>/Tavik.app/Contents/MacOS/Tavik Helper                  another executable of the bundle
 //   <tmp>/Tavik.app/Contents/Resources/tools/remote-desktop/<name>   the program
 //
-// The spec's defaults make the accepted signed form; a test changes one field to make one
+// The layout's defaults make the accepted signed form; a test changes one field to make one
 // rejection. The folder goes with the object.
 
 #include <optional>
@@ -23,14 +23,14 @@ namespace testkit {
 
 inline constexpr const char* kHostTeam = "TAVIK0TEAM";
 
-struct HostBundleSpec {
+struct HostBundleLayout {
   std::string program;                      // the binary to place in the bundle
   std::string programName = "deskhand";     // its file name there
   std::string bundleIdentifier = "com.qj.tavik";
   std::string executableName = "Tavik";
   std::string hostBinary;                   // copied as the host's executables; default: simhost
-  SignatureSpec host = SignatureSpec::team("com.qj.tavik", kHostTeam);
-  SignatureSpec programSignature = SignatureSpec::team("deskhand", kHostTeam);
+  SignatureTerms host = SignatureTerms::team("com.qj.tavik", kHostTeam);
+  SignatureTerms programSignature = SignatureTerms::team("deskhand", kHostTeam);
   // The name the host's seal gives the program; default: programName. A file of that name
   // holding the sealed bytes is placed beside the program when the names differ.
   std::optional<std::string> sealedName;
@@ -38,9 +38,9 @@ struct HostBundleSpec {
   std::optional<std::string> sealedBytes;
 
   // Both sides ad hoc with the hardened runtime, no teams.
-  HostBundleSpec& adhoc() {
-    host = SignatureSpec::adhoc(bundleIdentifier);
-    programSignature = SignatureSpec::adhoc(programName);
+  HostBundleLayout& adhoc() {
+    host = SignatureTerms::adhoc(bundleIdentifier);
+    programSignature = SignatureTerms::adhoc(programName);
     return *this;
   }
 };
@@ -48,16 +48,16 @@ struct HostBundleSpec {
 class HostBundle {
  public:
   // Throws when a file cannot be written.
-  static HostBundle create(HostBundleSpec spec);
+  static HostBundle create(HostBundleLayout layout);
 
   const std::string& root() const { return dir_.path(); }
   std::string bundlePath() const;
   std::string hostExecutable() const;
   std::string helperExecutable() const;
   std::string programPath() const;
-  const HostBundleSpec& spec() const { return spec_; }
+  const HostBundleLayout& layout() const { return layout_; }
 
-  // The "codeSigning" section: every file of the bundle signed as the spec says.
+  // The "codeSigning" section: every file of the bundle signed as the layout says.
   const base::Json& codeSigning() const { return codeSigning_; }
   // `base` with this bundle's "codeSigning" section.
   base::Json scenario(base::Json base = base::Json::object()) const;
@@ -68,8 +68,8 @@ class HostBundle {
                        base::Json scenarioBase = base::Json::object()) const;
 
  private:
-  explicit HostBundle(HostBundleSpec spec) : spec_(std::move(spec)), dir_("hostbundle") {}
-  HostBundleSpec spec_;
+  explicit HostBundle(HostBundleLayout layout) : layout_(std::move(layout)), dir_("hostbundle") {}
+  HostBundleLayout layout_;
   TempDir dir_;
   base::Json codeSigning_;
 };

@@ -21,12 +21,12 @@ std::string hex(const unsigned char* bytes, std::size_t size) {
 
 }  // namespace
 
-SignatureSpec SignatureSpec::adhoc(std::string identifier) {
-  return SignatureSpec{std::move(identifier), std::nullopt, kFlagAdhoc | kFlagRuntime, std::nullopt};
+SignatureTerms SignatureTerms::adhoc(std::string identifier) {
+  return SignatureTerms{std::move(identifier), std::nullopt, kFlagAdhoc | kFlagRuntime, std::nullopt};
 }
 
-SignatureSpec SignatureSpec::team(std::string identifier, std::string team) {
-  return SignatureSpec{std::move(identifier), std::move(team), kFlagRuntime, std::nullopt};
+SignatureTerms SignatureTerms::team(std::string identifier, std::string team) {
+  return SignatureTerms{std::move(identifier), std::move(team), kFlagRuntime, std::nullopt};
 }
 
 std::string readFile(const std::string& path) {
@@ -47,12 +47,12 @@ std::string sha256Hex(const std::string& bytes) {
 // A code directory hash is a SHA-256 digest cut to its first 20 bytes.
 std::string codeDirectoryHashHex(const std::string& bytes) { return sha256Hex(bytes).substr(0, 40); }
 
-base::Json signFile(const std::string& file, const SignatureSpec& spec, const std::map<std::string, std::string>& sealed) {
-  base::Json record{{"identifier", spec.identifier},
-                    {"flags", spec.flags},
+base::Json signFile(const std::string& file, const SignatureTerms& terms, const std::map<std::string, std::string>& sealed) {
+  base::Json record{{"identifier", terms.identifier},
+                    {"flags", terms.flags},
                     {"cdhash", codeDirectoryHashHex(readFile(file))}};
-  if (spec.teamIdentifier) record["teamIdentifier"] = *spec.teamIdentifier;
-  const bool anchored = spec.appleAnchor.value_or(spec.teamIdentifier.has_value());
+  if (terms.teamIdentifier) record["teamIdentifier"] = *terms.teamIdentifier;
+  const bool anchored = terms.appleAnchor.value_or(terms.teamIdentifier.has_value());
   record["anchor"] = anchored ? "apple-generic" : "none";
   if (!sealed.empty()) {
     base::Json resources = base::Json::object();

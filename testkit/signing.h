@@ -15,7 +15,7 @@ namespace testkit {
 inline constexpr std::uint32_t kFlagAdhoc = 0x2;
 inline constexpr std::uint32_t kFlagRuntime = 0x10000;
 
-struct SignatureSpec {
+struct SignatureTerms {
   std::string identifier;
   std::optional<std::string> teamIdentifier;
   std::uint32_t flags = kFlagRuntime;
@@ -24,14 +24,14 @@ struct SignatureSpec {
   std::optional<bool> appleAnchor;
 
   // Ad hoc with the hardened runtime, no team.
-  static SignatureSpec adhoc(std::string identifier);
+  static SignatureTerms adhoc(std::string identifier);
   // Signed by `team` with the hardened runtime.
-  static SignatureSpec team(std::string identifier, std::string team);
+  static SignatureTerms team(std::string identifier, std::string team);
 };
 
-// The record of `file` signed as `spec`. `sealed` maps resource paths (relative to a bundle's
+// The record of `file` signed as `terms`. `sealed` maps resource paths (relative to a bundle's
 // Contents folder) to the bytes the seal records.
-base::Json signFile(const std::string& file, const SignatureSpec& spec,
+base::Json signFile(const std::string& file, const SignatureTerms& terms,
                     const std::map<std::string, std::string>& sealed = {});
 
 // The 40 hexadecimal digits of the code-directory hash signing gives these bytes.

@@ -397,15 +397,15 @@ int runAsHost(const Options& options) {
 
 int runInHostBundle(const Options& options) {
   try {
-    HostBundleSpec spec;
-    spec.program = options.program;
-    spec.programName = std::filesystem::path(options.program).filename().string();
-    spec.hostBinary = std::filesystem::read_symlink("/proc/self/exe").string();
-    spec.bundleIdentifier = options.bundleIdentifier;
-    spec.host = SignatureSpec::team(options.bundleIdentifier, options.team);
-    spec.programSignature = SignatureSpec::team(spec.programName, options.team);
-    if (options.adhoc) spec.adhoc();
-    HostBundle bundle = HostBundle::create(spec);
+    HostBundleLayout layout;
+    layout.program = options.program;
+    layout.programName = std::filesystem::path(options.program).filename().string();
+    layout.hostBinary = std::filesystem::read_symlink("/proc/self/exe").string();
+    layout.bundleIdentifier = options.bundleIdentifier;
+    layout.host = SignatureTerms::team(options.bundleIdentifier, options.team);
+    layout.programSignature = SignatureTerms::team(layout.programName, options.team);
+    if (options.adhoc) layout.adhoc();
+    HostBundle bundle = HostBundle::create(layout);
 
     base::Json scenario = base::Json::object();
     if (const char* file = std::getenv("SIMDESK_SCENARIO"); file && *file) {

@@ -48,13 +48,13 @@ struct Pen {
   }
 };
 
-struct SymbolSpec {
+struct SymbolDrawing {
   double aspect;  // width over height
   std::function<void(const Pen&, Drawing&)> draw;
 };
 
-const std::map<std::string, SymbolSpec>& catalogue() {
-  static const std::map<std::string, SymbolSpec> symbols = {
+const std::map<std::string, SymbolDrawing>& catalogue() {
+  static const std::map<std::string, SymbolDrawing> symbols = {
       {"checkmark", {1.0, [](const Pen& p, Drawing& d) { p.polyline(d.strokes, {{0.12, 0.55}, {0.4, 0.82}, {0.9, 0.2}}); }}},
       {"xmark", {1.0, [](const Pen& p, Drawing& d) {
          p.polyline(d.strokes, {{0.2, 0.2}, {0.8, 0.8}});
@@ -225,7 +225,7 @@ bool isKnownSymbol(const std::string& name) { return catalogue().contains(name);
 
 std::vector<std::string> knownSymbols() {
   std::vector<std::string> names;
-  for (const auto& [name, spec] : catalogue()) names.push_back(name);
+  for (const auto& [name, symbol] : catalogue()) names.push_back(name);
   return names;
 }
 

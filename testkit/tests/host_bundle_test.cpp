@@ -12,9 +12,9 @@ namespace testkit {
 namespace {
 
 TEST(HostBundle, LaysOutTheHostAndSignsEachFileFromItsBytes) {
-  HostBundleSpec spec;
-  spec.program = "/bin/true";
-  const auto bundle = HostBundle::create(spec);
+  HostBundleLayout layout;
+  layout.program = "/bin/true";
+  const auto bundle = HostBundle::create(layout);
   namespace fs = std::filesystem;
   EXPECT_EQ(bundle.hostExecutable(), bundle.root() + "/Tavik.app/Contents/MacOS/Tavik");
   EXPECT_EQ(bundle.programPath(), bundle.root() + "/Tavik.app/Contents/Resources/tools/remote-desktop/deskhand");
@@ -37,12 +37,12 @@ TEST(HostBundle, LaysOutTheHostAndSignsEachFileFromItsBytes) {
 }
 
 TEST(HostBundle, SealsAnotherNameOrOtherBytesWhenAsked) {
-  HostBundleSpec spec;
-  spec.program = "/bin/true";
-  spec.sealedName = "deskhand-old";
-  spec.sealedBytes = "older bytes";
-  spec.adhoc();
-  const auto bundle = HostBundle::create(spec);
+  HostBundleLayout layout;
+  layout.program = "/bin/true";
+  layout.sealedName = "deskhand-old";
+  layout.sealedBytes = "older bytes";
+  layout.adhoc();
+  const auto bundle = HostBundle::create(layout);
   const base::Json& host = bundle.codeSigning()["signatures"][bundle.hostExecutable()];
   EXPECT_EQ(host["flags"], kFlagAdhoc | kFlagRuntime);
   EXPECT_FALSE(host.contains("teamIdentifier"));
@@ -54,9 +54,9 @@ TEST(HostBundle, SealsAnotherNameOrOtherBytesWhenAsked) {
 TEST(HostBundle, TheFolderGoesWithTheObject) {
   std::string root;
   {
-    HostBundleSpec spec;
-    spec.program = "/bin/true";
-    const auto bundle = HostBundle::create(spec);
+    HostBundleLayout layout;
+    layout.program = "/bin/true";
+    const auto bundle = HostBundle::create(layout);
     root = bundle.root();
     EXPECT_TRUE(std::filesystem::exists(bundle.hostExecutable()));
   }

@@ -14,19 +14,19 @@ namespace {
 
 using testkit::ExitStatus;
 using testkit::HostBundle;
-using testkit::HostBundleSpec;
-using testkit::SignatureSpec;
+using testkit::HostBundleLayout;
+using testkit::SignatureTerms;
 
-HostBundleSpec signedSpec() {
-  HostBundleSpec spec;
-  spec.program = testkit::binaryPath("deskhand");
-  return spec;
+HostBundleLayout signedLayout() {
+  HostBundleLayout layout;
+  layout.program = testkit::binaryPath("deskhand");
+  return layout;
 }
 
-HostBundleSpec adhocSpec() {
-  HostBundleSpec spec = signedSpec();
-  spec.adhoc();
-  return spec;
+HostBundleLayout adhocLayout() {
+  HostBundleLayout layout = signedLayout();
+  layout.adhoc();
+  return layout;
 }
 
 void expectRejected(const testkit::RunResult& r, const std::string& why) {
@@ -36,13 +36,13 @@ void expectRejected(const testkit::RunResult& r, const std::string& why) {
 }
 
 TEST(CallerAuthentication, TheSignedAndTheAdHocHostAreAccepted) {
-  for (const auto& [name, spec] : {std::pair{"signed by the team", signedSpec()}, std::pair{"ad hoc", adhocSpec()}}) {
-    const auto bundle = HostBundle::create(spec);
+  for (const auto& [name, layout] : {std::pair{"signed by the team", signedLayout()}, std::pair{"ad hoc", adhocLayout()}}) {
+    const auto bundle = HostBundle::create(layout);
     const auto r = testkit::runToEnd(bundle.launch({"--check"}));
     EXPECT_EQ(r.output, "ready\n") << name;
     EXPECT_EQ(r.status, ExitStatus::exited(0)) << name;
   }
-  HostBundleSpec china = signedSpec();
+  HostBundleLayout china = signedLayout();
   china.bundleIdentifier = "com.qj.tavikcn";
   china.host.identifier = "com.qj.tavikcn";
   EXPECT_EQ(testkit::runToEnd(HostBundle::create(china).launch({"--check"})).output, "ready\n");
@@ -54,7 +54,7 @@ TEST(CallerAuthentication, RejectsStreamsParentAndUserItCannotTrust) {
     const char* why;
     std::vector<std::string> hostOptions;
   };
-  const auto bundle = HostBundle::create(signedSpec());
+  const auto bundle = HostBundle::create(signedLayout());
   for (const Case& c : {
            Case{"standard error a pipe", {"--pipe", "stderr"}},
            Case{"standard input a pipe", {"--pipe", "stdin"}},
@@ -82,74 +82,74 @@ TEST(CallerAuthentication, RejectsStreamsParentAndUserItCannotTrust) {
 TEST(CallerAuthentication, RejectsSignaturesAndBundlesItCannotTrust) {
   struct Case {
     const char* why;
-    std::function<void(HostBundleSpec&)> change;
+    std::function<void(HostBundleLayout&)> change;
   };
   const std::string programBytes = testkit::readFile(testkit::binaryPath("deskhand"));
   const std::vector<Case> cases = {
       {"ad hoc without the hardened runtime",
-       [](HostBundleSpec& s) {
+       [](HostBundleLayout& s) {
          s.adhoc();
          s.programSignature.flags = testkit::kFlagAdhoc;
        }},
       {"ad hoc program, host signed by a team",
-       [](HostBundleSpec& s) { s.programSignature = SignatureSpec::adhoc("deskhand"); }},
+       [](HostBundleLayout& s) { s.programSignature = SignatureTerms::adhoc("deskhand"); }},
       {"ad hoc host with a team identifier",
-       [](HostBundleSpec& s) {
+       [](HostBundleLayout& s) {
          s.adhoc();
          s.host.teamIdentifier = "TAVIK0TEAM";
        }},
-      {"host sealing another name", [](HostBundleSpec& s) { s.sealedName = "deskhand-old"; }},
+      {"host sealing another name", [](HostBundleLayout& s) { s.sealedName = "deskhand-old"; }},
       {"ad hoc host sealing another name",
-       [](HostBundleSpec& s) {
+       [](HostBundleLayout& s) {
          s.adhoc();
          s.sealedName = "deskhand-old";
        }},
-      {"host sealing an older copy", [&](HostBundleSpec& s) { s.sealedBytes = programBytes + "older"; }},
+      {"host sealing an older copy", [&](HostBundleLayout& s) { s.sealedBytes = programBytes + "older"; }},
       {"ad hoc host sealing an older copy",
-       [&](HostBundleSpec& s) {
+       [&](HostBundleLayout& s) {
          s.adhoc();
          s.sealedBytes = programBytes + "older";
        }},
       {"lower-case team identifier",
-       [](HostBundleSpec& s) {
+       [](HostBundleLayout& s) {
          s.host.teamIdentifier = "tavik0team";
          s.programSignature.teamIdentifier = "tavik0team";
        }},
       {"hyphenated team identifier",
-       [](HostBundleSpec& s) {
+       [](HostBundleLayout& s) {
          s.host.teamIdentifier = "TAVIK-TEAM";
          s.programSignature.teamIdentifier = "TAVIK-TEAM";
        }},
-      {"host signed by another team", [](HostBundleSpec& s) { s.host.teamIdentifier = "OTHERTEAM"; }},
+      {"host signed by another team", [](HostBundleLayout& s) { s.host.teamIdentifier = "OTHERTEAM"; }},
       {"host signing identifier differs from its bundle identifier",
-       [](HostBundleSpec& s) { s.host.identifier = "com.qj.other"; }},
-      {"host certificate not anchored at the vendor", [](HostBundleSpec& s) { s.host.appleAnchor = false; }},
+       [](HostBundleLayout& s) { s.host.identifier = "com.qj.other"; }},
+      {"host certificate not anchored at the vendor", [](HostBundleLayout& s) { s.host.appleAnchor = false; }},
       {"bundle identifier that only begins with an accepted one",
-       [](HostBundleSpec& s) {
+       [](HostBundleLayout& s) {
          s.bundleIdentifier = "com.qj.tavik.beta";
          s.host.identifier = "com.qj.tavik.beta";
        }},
       {"another bundle identifier",
-       [](HostBundleSpec& s) {
+       [](HostBundleLayout& s) {
          s.bundleIdentifier = "com.example.app";
          s.host.identifier = "com.example.app";
        }},
-      {"host without the hardened runtime", [](HostBundleSpec& s) { s.host.flags = 0; }},
+      {"host without the hardened runtime", [](HostBundleLayout& s) { s.host.flags = 0; }},
       {"ad hoc host without the hardened runtime",
-       [](HostBundleSpec& s) {
+       [](HostBundleLayout& s) {
          s.adhoc();
          s.host.flags = testkit::kFlagAdhoc;
        }},
   };
   for (const Case& c : cases) {
-    HostBundleSpec spec = signedSpec();
-    c.change(spec);
-    expectRejected(testkit::runToEnd(HostBundle::create(spec).launch({"--check"})), c.why);
+    HostBundleLayout layout = signedLayout();
+    c.change(layout);
+    expectRejected(testkit::runToEnd(HostBundle::create(layout).launch({"--check"})), c.why);
   }
 }
 
 TEST(CallerAuthentication, RejectsAnUnsignedProgramOrHost) {
-  const auto bundle = HostBundle::create(signedSpec());
+  const auto bundle = HostBundle::create(signedLayout());
   for (const std::string& file : {bundle.programPath(), bundle.hostExecutable()}) {
     auto options = bundle.launch({"--check"});
     (*options.scenario)["codeSigning"]["signatures"].erase(file);
@@ -160,7 +160,7 @@ TEST(CallerAuthentication, RejectsAnUnsignedProgramOrHost) {
 // Files replaced after signing really fail: the signatures record the bytes as they were.
 TEST(CallerAuthentication, RejectsFilesReplacedAfterSigning) {
   for (const bool replaceHost : {true, false}) {
-    const auto bundle = HostBundle::create(adhocSpec());
+    const auto bundle = HostBundle::create(adhocLayout());
     const auto options = bundle.launch({"--check"});
     std::ofstream(replaceHost ? bundle.hostExecutable() : bundle.programPath(), std::ios::binary | std::ios::app)
         << "replaced";

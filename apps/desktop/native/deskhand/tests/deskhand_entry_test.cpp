@@ -13,9 +13,9 @@ using testkit::ExitStatus;
 class DeskhandEntry : public ::testing::Test {
  protected:
   void SetUp() override {
-    testkit::HostBundleSpec spec;
-    spec.program = testkit::binaryPath("deskhand");
-    bundle_.emplace(testkit::HostBundle::create(spec));
+    testkit::HostBundleLayout layout;
+    layout.program = testkit::binaryPath("deskhand");
+    bundle_.emplace(testkit::HostBundle::create(layout));
   }
 
   testkit::LaunchOptions launch(std::vector<std::string> args, bool trusted) const {

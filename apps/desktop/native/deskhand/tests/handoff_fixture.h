@@ -40,9 +40,9 @@ inline base::Json world(base::Json sections = base::Json::object()) {
 class HandoffTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testkit::HostBundleSpec spec;
-    spec.program = testkit::binaryPath("deskhand");
-    bundle_.emplace(testkit::HostBundle::create(spec));
+    testkit::HostBundleLayout layout;
+    layout.program = testkit::binaryPath("deskhand");
+    bundle_.emplace(testkit::HostBundle::create(layout));
   }
 
   testkit::LaunchOptions launch(const base::Json& scenario) const {

@@ -57,9 +57,9 @@ inline std::string describe(const base::Json& posted) {
 class InputStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testkit::HostBundleSpec spec;
-    spec.program = testkit::binaryPath("deskhand");
-    bundle_.emplace(testkit::HostBundle::create(spec));
+    testkit::HostBundleLayout layout;
+    layout.program = testkit::binaryPath("deskhand");
+    bundle_.emplace(testkit::HostBundle::create(layout));
   }
 
   static base::Json virtualClock() {

@@ -12,15 +12,15 @@
 namespace {
 
 using testkit::ExitStatus;
-using testkit::HostBundleSpec;
-using testkit::SignatureSpec;
+using testkit::HostBundleLayout;
+using testkit::SignatureTerms;
 
-HostBundleSpec probeSpec(const std::string& name) {
-  HostBundleSpec spec;
-  spec.program = testkit::binaryPath("caller_probe");
-  spec.programName = name;
-  spec.programSignature = SignatureSpec::team(name, testkit::kHostTeam);
-  return spec;
+HostBundleLayout probeLayout(const std::string& name) {
+  HostBundleLayout layout;
+  layout.program = testkit::binaryPath("caller_probe");
+  layout.programName = name;
+  layout.programSignature = SignatureTerms::team(name, testkit::kHostTeam);
+  return layout;
 }
 
 struct Case {
@@ -40,9 +40,9 @@ TEST(Authenticate, AdHocOnlyForDeskhandWhenAllowed) {
            Case{"deskhand ad hoc with the allowance", "deskhand", true, true, true},
            Case{"deskhand signed by the team", "deskhand", true, false, true},
        }) {
-    HostBundleSpec spec = probeSpec(c.resourceName);
-    if (c.adhoc) spec.adhoc();
-    const auto bundle = testkit::HostBundle::create(spec);
+    HostBundleLayout layout = probeLayout(c.resourceName);
+    if (c.adhoc) layout.adhoc();
+    const auto bundle = testkit::HostBundle::create(layout);
     const auto result = testkit::runToEnd(bundle.launch({c.resourceName, c.allowAdhoc ? "1" : "0"}));
     if (c.accepted) {
       EXPECT_EQ(result.status, ExitStatus::exited(0)) << c.name;
@@ -58,14 +58,14 @@ TEST(Authenticate, AdHocOnlyForDeskhandWhenAllowed) {
 // code() re-checks the parent against the requirement fixed at start: a host whose signature
 // changes while the program runs is no longer its caller.
 TEST(Authenticate, CodeRechecksTheParentAgainstTheRequirement) {
-  const auto bundle = testkit::HostBundle::create(probeSpec("keyward"));
+  const auto bundle = testkit::HostBundle::create(probeLayout("keyward"));
   testkit::Program probe = testkit::Program::start(bundle.launch({"keyward", "0"}));
   const auto greeting = probe.readLine();
   ASSERT_TRUE(greeting && greeting->starts_with("authenticated ")) << greeting.value_or("(nothing)");
   probe.writeLine("code");
   EXPECT_EQ(probe.readLine(), "present");
 
-  SignatureSpec otherTeam = SignatureSpec::team("com.qj.tavik", "OTHERTEAM");
+  SignatureTerms otherTeam = SignatureTerms::team("com.qj.tavik", "OTHERTEAM");
   const base::Json reply = probe.control().set(
       "codeSigning",
       {{"signatures", {{bundle.hostExecutable(), testkit::signFile(bundle.hostExecutable(), otherTeam)}}}});

@@ -85,9 +85,9 @@ TEST(Plist, ReadsTheTopLevelStrings) {
 class SignedBundle : public ::testing::Test {
  protected:
   void SetUp() override {
-    testkit::HostBundleSpec spec;
-    spec.program = "/bin/true";
-    bundle_.emplace(testkit::HostBundle::create(spec));
+    testkit::HostBundleLayout layout;
+    layout.program = "/bin/true";
+    bundle_.emplace(testkit::HostBundle::create(layout));
     setSignatures(bundle_->codeSigning()["signatures"]);
   }
   cs::StaticCode host() const { return *cs::staticCodeWithPath(bundle_->bundlePath()); }
@@ -141,7 +141,7 @@ TEST_F(SignedBundle, ValidityFollowsTheFilesBytesAndTheRequirement) {
   EXPECT_EQ(cs::checkValidity(host(), &*otherHash), cs::Status::requirementFailed);
 
   // A team signature whose chain does not end in the vendor's root fails the anchored form.
-  testkit::SignatureSpec selfSigned = testkit::SignatureSpec::team("com.qj.tavik", testkit::kHostTeam);
+  testkit::SignatureTerms selfSigned = testkit::SignatureTerms::team("com.qj.tavik", testkit::kHostTeam);
   selfSigned.appleAnchor = false;
   setSignatures({{bundle_->hostExecutable(), testkit::signFile(bundle_->hostExecutable(), selfSigned)}});
   EXPECT_EQ(cs::checkValidity(host(), &*byTeam), cs::Status::requirementFailed);
@@ -181,7 +181,7 @@ TEST(RunningCode, SelfIsValidOnceItsFileIsSigned) {
   EXPECT_EQ(cs::copyStaticCode(*self), cs::staticCodeWithPath(exe));
   setSignatures({{exe, nullptr}});
   EXPECT_EQ(cs::checkValidity(*self), cs::Status::notSigned);
-  setSignatures({{exe, testkit::signFile(exe, testkit::SignatureSpec::adhoc("tests"))}});
+  setSignatures({{exe, testkit::signFile(exe, testkit::SignatureTerms::adhoc("tests"))}});
   EXPECT_EQ(cs::checkValidity(*self), cs::Status::ok);
   setSignatures({{exe, nullptr}});
 }
@@ -190,7 +190,7 @@ TEST(RunningCode, AProcessWhoseFileWasReplacedOrThatEndedFails) {
   testkit::TempDir dir;
   const std::string exe = dir.file("sleeper");
   testkit::copyExecutable("/bin/sleep", exe);
-  setSignatures({{exe, testkit::signFile(exe, testkit::SignatureSpec::adhoc("sleeper"))}});
+  setSignatures({{exe, testkit::signFile(exe, testkit::SignatureTerms::adhoc("sleeper"))}});
   testkit::LaunchOptions options;
   options.program = exe;
   options.args = {"30"};
