@@ -10,34 +10,13 @@
 #include <variant>
 #include <vector>
 
+#include "base/geometry.h"
+
 namespace platform {
 
-struct Point {
-  double x = 0;
-  double y = 0;
-  bool operator==(const Point&) const = default;
-};
-
-struct Rect {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-
-  double minX() const { return x; }
-  double minY() const { return y; }
-  double maxX() const { return x + width; }
-  double maxY() const { return y + height; }
-  double midX() const { return x + width / 2; }
-  double midY() const { return y + height / 2; }
-  bool isEmpty() const { return !(width > 0) || !(height > 0); }
-  // Half-open on the far edges, as the window system tests a point against a rectangle.
-  bool contains(Point p) const { return p.x >= x && p.x < maxX() && p.y >= y && p.y < maxY(); }
-  bool operator==(const Rect&) const = default;
-};
-
-// The overlap of two rectangles; an empty rectangle at the origin when they do not overlap.
-Rect intersection(const Rect& a, const Rect& b);
+using Point = base::Point;
+using Rect = base::Rect;
+using base::intersection;
 
 // A value of a screen's device description. The display number lives there and is not always a
 // number: it may be missing, a whole number, a fraction or something else entirely (a text).

@@ -6,43 +6,15 @@
 #include <limits>
 #include <optional>
 
+#include "base/geometry.h"
+
 namespace ui {
 
 inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-struct Point {
-  double x = 0;
-  double y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Size {
-  double width = 0;
-  double height = 0;
-  friend bool operator==(const Size&, const Size&) = default;
-};
-
-struct Rect {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-
-  double minX() const { return x; }
-  double minY() const { return y; }
-  double maxX() const { return x + width; }
-  double maxY() const { return y + height; }
-  double midX() const { return x + width / 2; }
-  double midY() const { return y + height / 2; }
-  Size size() const { return {width, height}; }
-  Point origin() const { return {x, y}; }
-  bool contains(Point p) const { return p.x >= x && p.x < maxX() && p.y >= y && p.y < maxY(); }
-  Rect offsetBy(double dx, double dy) const { return {x + dx, y + dy, width, height}; }
-  Rect insetBy(double dx, double dy) const {
-    return {x + dx, y + dy, std::max(0.0, width - 2 * dx), std::max(0.0, height - 2 * dy)};
-  }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+using Point = base::Point;
+using Size = base::Size;
+using Rect = base::Rect;
 
 struct EdgeInsets {
   double top = 0;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/file.h"
 #include "platform/codesign.h"
 #include "platform/sim/codesign_process.h"
 #include "platform/sim/codesign_signatures.h"
@@ -82,7 +83,7 @@ class CodeSigningFacet final : public Facet {
     const FileKey key{info.st_dev, info.st_ino, info.st_size,
                       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
     if (auto it = hashes_.find(key); it != hashes_.end()) return it->second;
-    const auto bytes = readWholeFile(path);
+    const auto bytes = base::readFile(path);
     if (!bytes) return std::nullopt;
     const auto hash = codesign::codeDirectoryHash(*bytes);
     hashes_.emplace(key, hash);

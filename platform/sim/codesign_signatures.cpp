@@ -7,6 +7,8 @@
 #include <openssl/evp.h>
 #include <sstream>
 
+#include "base/file.h"
+
 namespace platform::sim {
 namespace {
 
@@ -83,14 +85,6 @@ Digest sha256(std::string_view bytes) {
   return digest;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return buffer.str();
-}
 
 std::optional<FileSignature> FileSignature::fromJson(const base::Json& json, std::string& error) {
   base::FieldReader reader(json);
@@ -207,7 +201,7 @@ codesign::Status checkStaticCode(const SignatureTable& table, const codesign::St
   if (code.bundle) {
     const std::filesystem::path contents = std::filesystem::path(*code.bundle) / "Contents";
     for (const auto& [path, digest] : signature->sealedResources) {
-      const auto bytes = readWholeFile((contents / path).string());
+      const auto bytes = base::readFile((contents / path).string());
       if (!bytes || sha256(*bytes) != digest) return Status::signatureInvalid;
     }
   }

@@ -41,7 +41,6 @@ using SignatureTable = std::map<std::string, FileSignature>;
 std::optional<SignatureTable> signatureTableFromJson(const base::Json& section, std::string& error);
 
 Digest sha256(std::string_view bytes);
-std::optional<std::string> readWholeFile(const std::string& path);
 std::string hexString(const std::uint8_t* bytes, std::size_t size);
 template <std::size_t N>
 std::optional<std::array<std::uint8_t, N>> parseHex(std::string_view text);

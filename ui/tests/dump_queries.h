@@ -48,8 +48,9 @@ inline base::Json textNode(const base::Json& root, const std::string& text) {
 
 }  // namespace ui::testing
 
-namespace ui {
+// Found by argument-dependent lookup, so it lives beside the type.
+namespace base {
 inline std::ostream& operator<<(std::ostream& os, const Rect& r) {
   return os << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
 }
-}  // namespace ui
+}  // namespace base

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "base/file.h"
+
 namespace native_caller {
 
 namespace cs = platform::codesign;
@@ -49,14 +51,6 @@ std::optional<std::string> resolved(const std::string& path) {
   return out.string();
 }
 
-std::optional<std::string> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return buffer.str();
-}
 
 // The requirement text for a host whose own signature is ad hoc: the host executable must be
 // signed ad hoc with the hardened runtime, by no team, and is then named by its hash.
@@ -85,7 +79,7 @@ bool DesktopInputCaller::hasSealedHelper(const cs::RunningCode& code, const std:
                                          std::string_view resourceName) {
   const auto staticCode = cs::copyStaticCode(code);
   if (!staticCode) return false;
-  const auto bytes = readBytes(executable);
+  const auto bytes = base::readFile(executable);
   if (!bytes) return false;
   const std::string path = std::string(caller_rules::kSealedFolder) + std::string(resourceName);
   return cs::validateFileResource(*staticCode, path, *bytes) == cs::Status::ok;
