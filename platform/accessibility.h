@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/geometry.h"
 #include "platform/applications.h"
 
 namespace platform::ax {
@@ -70,16 +71,8 @@ class Element {
   float timeout_ = 0;
 };
 
-struct Point {
-  double x = 0;
-  double y = 0;
-  bool operator==(const Point&) const = default;
-};
-struct Size {
-  double width = 0;
-  double height = 0;
-  bool operator==(const Size&) const = default;
-};
+using Point = base::Point;
+using Size = base::Size;
 struct Range {
   std::int64_t location = 0;
   std::int64_t length = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "apps/desktop/native/deskhand/handoff_text.h"
+#include "base/decimal.h"
 #include "platform/windows.h"
 
 namespace deskhand {
@@ -67,29 +68,6 @@ bool rectContains(const platform::Rect& r, HandoffPoint p) {
   return p.x >= r.minX() && p.x < r.maxX() && p.y >= r.minY() && p.y < r.maxY();
 }
 
-// A whole decimal number with an optional sign, within 64 bits.
-std::optional<std::int64_t> parseIndex(std::string_view piece) {
-  std::string_view digits = piece;
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
-  }
-  if (digits.empty()) return std::nullopt;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  std::uint64_t magnitude = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  constexpr std::uint64_t kMax = static_cast<std::uint64_t>(INT64_MAX);
-  if (negative) {
-    if (magnitude > kMax + 1) return std::nullopt;
-    return magnitude == kMax + 1 ? INT64_MIN : -static_cast<std::int64_t>(magnitude);
-  }
-  if (magnitude > kMax) return std::nullopt;
-  return static_cast<std::int64_t>(magnitude);
-}
 
 }  // namespace
 
@@ -205,7 +183,7 @@ std::optional<ax::Element> handoffResolveRef(const ax::Element& window, std::str
     const std::string_view piece = ref.substr(start, dot - start);
     start = dot + 1;
     if (piece.empty()) continue;
-    const auto index = parseIndex(piece);
+    const auto index = base::parseDecimal<std::int64_t>(piece);
     if (!index) return std::nullopt;
     const auto children = handoffChildren(current);
     if (*index < 0 || static_cast<std::uint64_t>(*index) >= children.size()) return std::nullopt;
