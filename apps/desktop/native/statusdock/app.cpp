@@ -1,8 +1,5 @@
 #include "apps/desktop/native/statusdock/app.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "apps/desktop/native/statusdock/bridge.h"
 #include "apps/desktop/native/statusdock/fmt.h"
 #include "apps/desktop/native/statusdock/host_protocol.h"
@@ -10,6 +7,7 @@
 #include "apps/desktop/native/statusdock/status_controller.h"
 #include "apps/desktop/native/statusdock/stdin_reader.h"
 #include "apps/desktop/native/statusdock/store.h"
+#include "base/file.h"
 #include "platform/clock.h"
 #include "platform/runloop.h"
 
@@ -33,16 +31,14 @@ void terminate() {
 // TODO(panel): options, the pinned panel on the chosen page and the snapshot come with the
 // panel window.
 void startPreview(const std::string& path, MenubarStore& store, Bridge::Sink& err) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  if (file) bytes << file.rdbuf();
-  if (!file || file.bad()) {
+  const auto bytes = base::readFile(path);
+  if (!bytes) {
     err("menubar: preview file missing\n");
     terminate();
     return;
   }
   std::string error;
-  auto view = decodeView(bytes.str(), error);
+  auto view = decodeView(*bytes, error);
   if (!view) {
     err("menubar: preview decode failed: " + error + "\n");
     terminate();

@@ -124,6 +124,7 @@ TEST(StatusdockProgram, PreviewOfAMissingOrBadFileSaysSoOnStderrAndEnds) {
   };
   for (const Case& c :
        {Case{(dir / "missing.json").string(), "menubar: preview file missing\n"},
+        Case{dir.string(), "menubar: preview file missing\n"},
         Case{bad.string(), "menubar: preview decode failed: moneySymbol: missing\n"}}) {
     auto program = launch({"--preview", c.path});
     EXPECT_TRUE(program.outputEnds());  // no "ready" in the preview mode
