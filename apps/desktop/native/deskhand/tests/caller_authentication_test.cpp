@@ -168,8 +168,8 @@ TEST(CallerAuthentication, RejectsFilesReplacedAfterSigning) {
   }
 }
 
-// Started from a shell, with pipes, /dev/null or sockets to an unsigned parent as its streams,
-// deskhand answers nothing, whatever it is asked.
+// Started from a shell, with pipes, /dev/null, a terminal or sockets to an unsigned parent as
+// its streams, deskhand answers nothing, whatever it is asked.
 TEST(CallerAuthentication, WithoutItsHostItAnswersNothingToAnyArguments) {
   const std::string deskhand = testkit::binaryPath("deskhand");
   const std::vector<std::vector<std::string>> argumentLists = {
@@ -206,6 +206,16 @@ TEST(CallerAuthentication, WithoutItsHostItAnswersNothingToAnyArguments) {
     piped.args = {"--pipe", "all", deskhand};
     piped.args.insert(piped.args.end(), args.begin(), args.end());
     expectRejected(testkit::runToEnd(piped), "pipes " + what);
+
+    // A terminal as all three streams: script(1) runs the program on a new pseudo-terminal and
+    // copies what it writes there to its own output.
+    std::string command = "\"$DESKHAND\"";
+    for (const auto& a : args) command += " '" + a + "'";
+    testkit::LaunchOptions terminal;
+    terminal.program = "/usr/bin/script";
+    terminal.args = {"-qec", command, "/dev/null"};
+    terminal.environment = {{"DESKHAND", deskhand}, {"SHELL", "/bin/sh"}};
+    expectRejected(testkit::runToEnd(terminal), "a terminal " + what);
   }
 }
 
