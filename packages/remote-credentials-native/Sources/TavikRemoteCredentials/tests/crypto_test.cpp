@@ -72,7 +72,7 @@ struct GcmVector {
   std::string tag = "76fc6ece0f4e1768cddf8853bb2d551b";
 };
 
-TEST(AesGcm, SealsTheGcmSpecificationVector) {
+TEST(AesGcm, SealsThePublishedGcmTestVector) {
   const GcmVector v;
   const auto sealed = aesGcmSeal(v.key, v.iv, v.plaintext, v.aad);
   ASSERT_TRUE(sealed);

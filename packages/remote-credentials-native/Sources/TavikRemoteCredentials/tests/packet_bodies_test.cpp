@@ -72,7 +72,7 @@ TEST(PacketBodies, ReadingIgnoresUnknownMembersAndTreatsNullAsAbsent) {
       asBytes(R"({"accepted":false,"failure":"CREDENTIAL_UNLOCK_UNAVAILABLE","id":"i","account":)" + account + "}"));
   ASSERT_TRUE(withFailure);
   EXPECT_EQ(withFailure->failure, CredentialError::unlockUnavailable);
-  // Unpadded and escaped forms that the peer's encoder might write are read back.
+  // A payload whose base64 has its solidus escaped, as the peer's encoder writes it, reads back.
   const auto request = decodeBody<CredentialDesktopRequest>(asBytes(R"({"payload":"+\/8=","id":"r"})"));
   ASSERT_TRUE(request);
   EXPECT_EQ(request->payload, (Bytes{0xfb, 0xff}));
