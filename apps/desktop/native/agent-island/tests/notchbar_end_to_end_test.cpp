@@ -166,6 +166,20 @@ TEST(NotchbarHostStream, LastLineWithoutNewlineIsStillRead) {
   EXPECT_EQ(program.wait(), ExitStatus::exited(0));
 }
 
+TEST(NotchbarHostStream, ClosedInputIsTheEndOfInput) {
+  // Started with standard input closed, the program must not read from whatever file takes
+  // descriptor 0 next, nor wait forever: there is no input, so it ends.
+  LaunchOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "exec \"$0\" <&-", testkit::binaryPath("notchbar")};
+  auto program = Program::start(std::move(options));
+  const auto metrics = program.readJsonLine();
+  ASSERT_TRUE(metrics);
+  EXPECT_EQ((*metrics)["type"], "screen-metrics");
+  EXPECT_EQ(program.readLine(), R"({"type":"ready"})");
+  EXPECT_EQ(program.wait(), ExitStatus::exited(0));
+}
+
 TEST(NotchbarRunModes, ExportAndPreviewAreRoutedAwayFromTheHostStream) {
   struct Case {
     const char* name;
