@@ -38,6 +38,11 @@ std::optional<KeychainFault> faultFromJson(const base::Json& value, std::string&
     error = reader.error();
     return std::nullopt;
   }
+  // A fault that fires no time at all is a mistake in the scenario, not a fault that fires once.
+  if (fault.remaining && *fault.remaining < 1) {
+    error = "times: must be at least 1";
+    return std::nullopt;
+  }
   std::optional<Status> status;
   if (statusText.is_string()) status = keychain::statusFromName(statusText.get<std::string>());
   if (const auto number = base::jsonInteger<std::int32_t>(statusText)) status = static_cast<Status>(*number);

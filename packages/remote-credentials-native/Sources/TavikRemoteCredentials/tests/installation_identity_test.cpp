@@ -140,6 +140,14 @@ TEST_F(InstallationIdentityTest, ADuplicateThatCannotBeReadBackIsUnavailable) {
   EXPECT_EQ(result.error(), CredentialError::unavailable);
 }
 
+TEST_F(InstallationIdentityTest, AKeychainFaultThatWouldNeverFireIsRefused) {
+  const auto reply = setKeychain({{"faults", {{{"op", "copyMatchingKey"}, {"status", "itemNotFound"}, {"times", 0}}}}});
+  EXPECT_EQ(reply["ok"], false);
+  // Nothing was armed: the key is created and found as usual.
+  EXPECT_TRUE(loadOrCreateInstallationIdentity(installation, IdentityRealm::global));
+  EXPECT_TRUE(isStored(installation, IdentityRealm::global));
+}
+
 // Runs the probe program in several processes at once against one shared keychain.
 std::vector<std::string> probeConcurrently(const std::string& statePath, const std::string& installation, int count) {
   std::vector<FILE*> pipes;
