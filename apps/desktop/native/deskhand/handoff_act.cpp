@@ -1,6 +1,7 @@
 #include "apps/desktop/native/deskhand/handoff_act.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -97,7 +98,8 @@ HandoffReply enterText(const RunState& state, std::int32_t pid, bool activated, 
     const auto count = handoffAttr(element, "AXNumberOfCharacters");
     const double* n = count ? count->as<double>() : nullptr;
     if (!n) return unverified;
-    return *n == static_cast<double>(base::graphemeCount(*value)) ? typed : error("verify_failed");
+    // The field's count is taken as a whole number, whatever fraction it reports.
+    return std::trunc(*n) == static_cast<double>(base::graphemeCount(*value)) ? typed : error("verify_failed");
   }
   const auto readBack = handoffAttr(element, "AXValue");
   if (readBack && readBack->as<std::string>() && *readBack->as<std::string>() == *value) return typed;

@@ -71,15 +71,23 @@ TEST_F(HandoffTest, SecureFieldsAreTypedAndJudgedByTheirCount) {
     const char* ref;
     const char* value;
     base::Json reply;
+    base::Json reportedCount = nullptr;  // what Mute PIN reports as its count, when anything
   };
   const Case cases[] = {
       {"4", "12👍🏽4", base::Json::parse(R"({"ok":true,"method":"typed"})")},
       {"11", "12345", errorReply("verify_failed")},
       {"12", "12345", base::Json::parse(R"({"ok":true,"method":"typed","unverified":true})")},
+      // The count is judged by its whole part.
+      {"12", "12345", base::Json::parse(R"({"ok":true,"method":"typed"})"), 5.5},
+      {"12", "12345", errorReply("verify_failed"), 4.9},
   };
   for (const Case& c : cases) {
     forgetState();
-    const HandoffRun r = run(formsActWorld(), actRequest(c.ref, "text", {{"value", c.value}}));
+    base::Json scenario = formsActWorld();
+    if (!c.reportedCount.is_null()) {
+      scenario["accessibility"]["applications"][0]["windows"][0]["children"][12]["AXNumberOfCharacters"] = c.reportedCount;
+    }
+    const HandoffRun r = run(scenario, actRequest(c.ref, "text", {{"value", c.value}}));
     EXPECT_EQ(r.reply, c.reply) << c.ref;
     // The secure field's value is never written directly, and its text stays out of the log.
     for (const auto& set : r.logOf("ax-set")) EXPECT_NE(set["attribute"], "AXValue") << c.ref;
