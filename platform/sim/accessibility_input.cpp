@@ -139,7 +139,8 @@ void AccessibilityFacet::keyDown(ProcessId targetPid, std::uint16_t virtualKey, 
   s.typedSinceFocus += base::graphemeCount(*typed);
   if (node->dropsFocusAfter && s.typedSinceFocus >= *node->dropsFocusAfter) {
     s.focused.reset();
-    desktop().log("focus-changed", base::Json{{"pid", *pid}, {"element", nullptr}, {"how", "application"}});
+    desktop().log("focus-changed", base::Json{{"pid", *pid}, {"element", nullptr}, {"how", "application"},
+                                              {"time", toSeconds(monotonicNow().time_since_epoch())}});
     changed();
   }
 }
