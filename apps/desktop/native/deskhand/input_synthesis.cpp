@@ -165,13 +165,12 @@ void releaseAll(RunState& state) {
 }
 
 std::int32_t wheelDelta(double delta) {
-  // The wheel scrolls against the viewer's delta. Saturating keeps a huge delta (or the one
-  // value whose negation does not fit) a full scroll in its direction instead of a wrap.
+  // The wheel scrolls against the viewer's delta. The delta saturates before it is negated,
+  // so a huge delta is a full scroll in its direction instead of a wrap; the bound is
+  // symmetric because the lowest 32-bit value has no negation that fits.
   if (std::isnan(delta)) return 0;
-  const double negated = -std::trunc(delta);
-  constexpr double lo = std::numeric_limits<std::int32_t>::min();
-  constexpr double hi = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(std::clamp(negated, lo, hi));
+  constexpr double bound = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(-std::clamp(std::trunc(delta), -bound, bound));
 }
 
 void applyEvent(RunState& state, const InputEvent& event) {

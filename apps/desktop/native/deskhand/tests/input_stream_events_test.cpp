@@ -122,8 +122,10 @@ TEST_F(InputStreamTest, ScrollsNegateTruncatedDeltasOnTwoWheelsAndSaturate) {
   for (const Case& c : {
            Case{R"("dx":0,"dy":3.9)", {"scrollWheel v=-3 h=0"}},
            Case{R"("dx":-7.5,"dy":-2)", {"scrollWheel v=2 h=7"}},
-           Case{R"("dx":1e12,"dy":-1e12)", {"scrollWheel v=2147483647 h=-2147483648"}},
-           Case{R"("dx":2147483648,"dy":-2147483648)", {"scrollWheel v=2147483647 h=-2147483648"}},
+           // Deltas saturate before they are negated, so both directions reach the same size.
+           Case{R"("dx":1e12,"dy":-1e12)", {"scrollWheel v=2147483647 h=-2147483647"}},
+           Case{R"("dx":2147483648,"dy":-2147483648)", {"scrollWheel v=2147483647 h=-2147483647"}},
+           Case{R"("dx":-2147483647.9,"dy":2147483647)", {"scrollWheel v=-2147483647 h=2147483647"}},
            Case{R"("dy":3)", {}},
            Case{R"("dx":"1","dy":3)", {}},
        }) {
