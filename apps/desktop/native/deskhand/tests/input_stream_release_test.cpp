@@ -77,6 +77,24 @@ TEST_F(InputStreamTest, EverythingHeldIsReleasedWheneverTheStreamEnds) {
   }
 }
 
+// The terminate handler waits for the line being applied: a release in the middle of it would
+// leave the line's later keys held after the process has gone.
+TEST_F(InputStreamTest, SigtermDuringALineReleasesOnceTheLineIsDone) {
+  testkit::Program p = start();
+  std::string line = "[";
+  for (int i = 0; i < 200; ++i) {
+    line += R"({"kind":"key","code":"KeyA","down":true},{"kind":"key","code":"KeyA","down":false},)";
+  }
+  line += R"({"kind":"key","code":"KeyB","down":true}])";
+  p.writeLine(line);
+  ASSERT_TRUE(p.control().waitForLog("event-posted"));
+  p.kill(SIGTERM);
+  EXPECT_EQ(p.wait(), ExitStatus::exited(0));
+  const auto posted = postedSoFar(p);
+  ASSERT_EQ(posted.size(), 402u);
+  EXPECT_EQ(after(posted, 399), (Events{"keyUp 0 0x100", "keyDown 11 0x100", "keyUp 11 0x100"}));
+}
+
 TEST_F(InputStreamTest, IdleWatchdogReleasesAfterFiveSecondsAndTheStreamGoesOn) {
   testkit::Program p = start();
   const std::size_t held = send(p, kHoldLine).size();
