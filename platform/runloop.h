@@ -48,7 +48,8 @@ class Timer {
 std::unique_ptr<Timer> scheduleTimer(Queue& queue, Duration interval, bool repeats, Block block);
 
 // Calls `onReadable` on `queue` each time `fd` has data or has reached its end, until the
-// returned watch is destroyed. The handler reads the descriptor itself.
+// returned watch is destroyed. The handler reads the descriptor itself. The end of a pipe or
+// socket is told once: after that the watch is quiet.
 class FdWatch {
  public:
   virtual ~FdWatch() = default;

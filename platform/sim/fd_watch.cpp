@@ -1,4 +1,5 @@
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -30,6 +31,11 @@ struct WatchState {
   }
 };
 
+bool nothingPending(int fd) {
+  int pending = 0;
+  return ::ioctl(fd, FIONREAD, &pending) == 0 && pending == 0;
+}
+
 class FdWatchImpl final : public FdWatch {
  public:
   FdWatchImpl(std::shared_ptr<WatchState> state) : state_(std::move(state)) {
@@ -53,7 +59,7 @@ class FdWatchImpl final : public FdWatch {
  private:
   static void pollLoop(const std::shared_ptr<WatchState>& state) {
     for (;;) {
-      pollfd fds[2] = {{state->fd, POLLIN, 0}, {state->wakeFd, POLLIN, 0}};
+      pollfd fds[2] = {{state->fd, POLLIN | POLLRDHUP, 0}, {state->wakeFd, POLLIN, 0}};
       const int n = ::poll(fds, 2, -1);
       if (n < 0) {
         if (errno == EINTR) continue;
@@ -63,6 +69,9 @@ class FdWatchImpl final : public FdWatch {
       if (state->stopping) return;
       if (fds[1].revents != 0) continue;
       if (fds[0].revents & POLLNVAL) return;
+      // A closed pipe or socket with nothing left in it stays readable for ever; once the
+      // handler has been told of that end, there is nothing more to tell.
+      const bool atEnd = (fds[0].revents & (POLLHUP | POLLRDHUP)) != 0 && nothingPending(state->fd);
       state->handlerDone = false;
       lock.unlock();
       state->poster([state] {
@@ -77,7 +86,7 @@ class FdWatchImpl final : public FdWatch {
       });
       lock.lock();
       state->cv.wait(lock, [&] { return state->handlerDone || state->stopping; });
-      if (state->stopping) return;
+      if (state->stopping || atEnd) return;
     }
   }
 

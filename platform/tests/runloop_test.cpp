@@ -129,6 +129,28 @@ TEST(RunLoop, ReadabilityWatchDeliversEachChunkAndEndOfInput) {
   EXPECT_TRUE(ended);
 }
 
+TEST(RunLoop, TheEndOfAPipeIsToldOnceNotForEver) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  auto queue = platform::makeSerialQueue("test.reader");
+  std::atomic<int> ends{0};
+  std::atomic<int> bytes{0};
+  auto watch = platform::watchReadable(*queue, fds[0], [&] {
+    char buffer[64];
+    const auto n = ::read(fds[0], buffer, sizeof buffer);
+    if (n > 0) bytes += static_cast<int>(n);
+    if (n == 0) ++ends;
+  });
+  (void)!::write(fds[1], "last words", 10);
+  ::close(fds[1]);
+  std::this_thread::sleep_for(100ms);
+  watch.reset();
+  queue.reset();
+  ::close(fds[0]);
+  EXPECT_EQ(bytes, 10);
+  EXPECT_EQ(ends, 1);
+}
+
 TEST(RunLoop, SignalArrivesAsABlockOnTheChosenQueue) {
   bool onMain = false;
   const auto mainThread = std::this_thread::get_id();
