@@ -22,6 +22,7 @@ std::optional<SimWindow> windowFromJson(const base::Json& json, std::string& err
   w.info.number = reader.required<std::uint32_t>("number");
   if (reader.ok() && json.contains("ownerPid") && json["ownerPid"] == "self") {
     w.info.ownerPid = currentProcessId();
+    w.ownedBySelf = true;
   } else {
     w.info.ownerPid = reader.required<std::int32_t>("ownerPid");
   }
@@ -97,14 +98,14 @@ void WindowsFacet::restore(const base::Json& saved) {
 
 base::Json WindowsFacet::save() const {
   if (!changedByPrograms_) return nullptr;
-  return base::Json{{"windows", windowsJson()}};
+  return base::Json{{"windows", windowsJson(true)}};
 }
 
-base::Json WindowsFacet::windowsJson() const {
+base::Json WindowsFacet::windowsJson(bool forState) const {
   base::Json list = base::Json::array();
   for (const auto& w : windows_) {
     list.push_back(base::Json{{"number", w.info.number},
-                              {"ownerPid", w.info.ownerPid},
+                              {"ownerPid", forState && w.ownedBySelf ? base::Json("self") : base::Json(w.info.ownerPid)},
                               {"ownerName", w.info.ownerName},
                               {"title", w.info.title},
                               {"layer", w.info.layer},
@@ -117,7 +118,7 @@ base::Json WindowsFacet::windowsJson() const {
   return list;
 }
 
-base::Json WindowsFacet::dump() const { return windowsJson(); }
+base::Json WindowsFacet::dump() const { return windowsJson(false); }
 
 std::optional<base::Json> WindowsFacet::command(std::string_view cmd, const base::Json& request) {
   if (cmd != "set") return std::nullopt;

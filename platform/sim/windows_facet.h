@@ -16,6 +16,7 @@ struct SimWindow {
   WindowInfo info;
   bool desktopElement = false;
   bool minimized = false;  // a minimised window is off screen until it is restored
+  bool ownedBySelf = false;  // "self" in the scenario: whichever process reads it
 };
 
 class WindowsFacet final : public Facet {
@@ -37,7 +38,9 @@ class WindowsFacet final : public Facet {
   void setMinimized(std::uint32_t number, bool minimized);
 
  private:
-  base::Json windowsJson() const;
+  // For the state file, a window of "self" stays "self" so that it belongs to the next
+  // process that reads it, not to this one.
+  base::Json windowsJson(bool forState) const;
   std::vector<SimWindow> windows_;
   bool changedByPrograms_ = false;
 };
