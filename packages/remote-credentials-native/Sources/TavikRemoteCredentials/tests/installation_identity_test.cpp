@@ -13,7 +13,7 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/identity_id.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/installation_identity.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/keychain_test_support.h"
-#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/temporary_directory.h"
+#include "testkit/temp_dir.h"
 
 namespace credentials {
 namespace {
@@ -167,8 +167,8 @@ std::vector<std::string> probeConcurrently(const std::string& statePath, const s
 }
 
 TEST(InstallationIdentityAcrossProcesses, ConcurrentProcessesShareOneKeyKeptEncrypted) {
-  testing::TemporaryDirectory temporary;
-  const std::string state = (temporary.path() / "state.json").string();
+  testkit::TempDir temporary{"credentials-test"};
+  const std::string state = (std::filesystem::path(temporary.path()) / "state.json").string();
   const std::string installation = newIdentityID();
 
   const auto first = probeConcurrently(state, installation, 6);

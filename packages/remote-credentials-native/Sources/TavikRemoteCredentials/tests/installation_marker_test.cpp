@@ -14,7 +14,7 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/identity_id.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/installation_marker.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/installation_marker_publish.h"
-#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/temporary_directory.h"
+#include "testkit/temp_dir.h"
 
 namespace credentials {
 namespace {
@@ -59,8 +59,8 @@ int linkFailsOtherwise(const char*, const char*) {
 
 class InstallationMarkerTest : public ::testing::Test {
  protected:
-  testing::TemporaryDirectory temporary;
-  fs::path directory = temporary.path() / "storage";
+  testkit::TempDir temporary{"credentials-test"};
+  fs::path directory = std::filesystem::path(temporary.path()) / "storage";
   fs::path marker = directory / kInstallationMarkerName;
 };
 
@@ -82,9 +82,9 @@ TEST_F(InstallationMarkerTest, CreatesOnceAndReadsTheSameIdentifierAgain) {
 }
 
 TEST_F(InstallationMarkerTest, CreatesMissingParentsOwnerOnly) {
-  const fs::path nested = temporary.path() / "a" / "b" / "viewer";
+  const fs::path nested = std::filesystem::path(temporary.path()) / "a" / "b" / "viewer";
   ASSERT_TRUE(loadOrCreateInstallationMarker(nested));
-  for (const auto& dir : {temporary.path() / "a", temporary.path() / "a" / "b", nested}) {
+  for (const auto& dir : {std::filesystem::path(temporary.path()) / "a", std::filesystem::path(temporary.path()) / "a" / "b", nested}) {
     EXPECT_EQ(modeOf(dir), 0700u) << dir;
   }
 }
@@ -97,8 +97,8 @@ TEST_F(InstallationMarkerTest, KeepsAnExistingDirectoryAsItIs) {
 }
 
 TEST_F(InstallationMarkerTest, FailsWhenTheDirectoryCannotBeMade) {
-  writeFile(temporary.path() / "file", "x");
-  const auto result = loadOrCreateInstallationMarker(temporary.path() / "file" / "storage");
+  writeFile(std::filesystem::path(temporary.path()) / "file", "x");
+  const auto result = loadOrCreateInstallationMarker(std::filesystem::path(temporary.path()) / "file" / "storage");
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), CredentialError::unavailable);
 }
@@ -124,8 +124,8 @@ TEST_F(InstallationMarkerTest, RefusesAMarkerItDidNotWrite) {
       {"a FIFO", [&](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
   };
   for (const auto& c : cases) {
-    testing::TemporaryDirectory scratch;
-    const fs::path dir = scratch.path() / "storage";
+    testkit::TempDir scratch{"credentials-test"};
+    const fs::path dir = std::filesystem::path(scratch.path()) / "storage";
     fs::create_directory(dir);
     c.plant(dir / kInstallationMarkerName);
     const auto result = loadOrCreateInstallationMarker(dir);
@@ -218,8 +218,8 @@ std::set<std::string> raceProcesses(const fs::path& directory, marker_detail::Li
 
 TEST_F(InstallationMarkerTest, ConcurrentProcessesAgreeOnOneIdentifier) {
   for (const auto link : {marker_detail::LinkFunction(::link), marker_detail::LinkFunction(linkNotPermitted)}) {
-    testing::TemporaryDirectory scratch;
-    const fs::path dir = scratch.path() / "storage";
+    testkit::TempDir scratch{"credentials-test"};
+    const fs::path dir = std::filesystem::path(scratch.path()) / "storage";
     const auto ids = raceProcesses(dir, link, 12);
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(*ids.begin(), readFile(dir / kInstallationMarkerName));
