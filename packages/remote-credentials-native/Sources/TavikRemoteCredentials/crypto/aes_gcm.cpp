@@ -2,9 +2,11 @@
 
 #include <climits>
 
-#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/openssl_handles.h"
+#include "base/openssl_handles.h"
 
 namespace credentials::crypto {
+
+using namespace base::openssl;
 namespace {
 
 bool fitsInt(std::size_t size) { return size <= static_cast<std::size_t>(INT_MAX); }

@@ -6,10 +6,12 @@
 
 #include <openssl/core_names.h>
 
-#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/openssl_handles.h"
+#include "base/openssl_handles.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/sha256.h"
 
 namespace credentials::crypto {
+
+using namespace base::openssl;
 namespace {
 
 void appendBigEndian32(SecretBytes& out, std::size_t& at, std::uint32_t value) {

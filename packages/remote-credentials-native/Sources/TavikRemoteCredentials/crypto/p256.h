@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/bytes.h"
-#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/openssl_handles.h"
+#include "base/openssl_handles.h"
 
 namespace credentials::crypto {
+
+using namespace base::openssl;
 
 inline constexpr std::size_t kP256CoordinateSize = 32;
 inline constexpr std::size_t kP256X963Size = 65;        // 0x04 || x || y

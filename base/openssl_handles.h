@@ -1,5 +1,5 @@
 #pragma once
-// Owning handles for the OpenSSL objects the crypto module uses, so every path frees them.
+// Owning handles for OpenSSL objects, so every path frees them.
 
 #include <memory>
 
@@ -9,7 +9,7 @@
 #include <openssl/kdf.h>
 #include <openssl/param_build.h>
 
-namespace credentials::crypto {
+namespace base::openssl {
 
 template <class T, void (*Free)(T*)>
 struct OpenSslDeleter {
@@ -30,4 +30,4 @@ using ParamPtr = std::unique_ptr<OSSL_PARAM, OpenSslDeleter<OSSL_PARAM, OSSL_PAR
 using EcGroupPtr = std::unique_ptr<EC_GROUP, OpenSslDeleter<EC_GROUP, EC_GROUP_free>>;
 using EcPointPtr = std::unique_ptr<EC_POINT, OpenSslDeleter<EC_POINT, EC_POINT_free>>;
 
-}  // namespace credentials::crypto
+}  // namespace base::openssl
