@@ -37,7 +37,14 @@ Seen runReport(std::vector<std::string> hostOptions, const TempDir& dir) {
   p.closeStdin();
   p.readAllOutput();
   seen.status = p.wait().value_or(ExitStatus{});
-  seen.report = base::parseJson(readFile(reportFile)).value_or(base::Json());
+  // Where no process namespace can be had, an orphaned program outlives simhost: give its
+  // report a moment to arrive.
+  for (int i = 0; i < 1000 && seen.report.is_null(); ++i) {
+    if (std::filesystem::exists(reportFile)) {
+      seen.report = base::parseJsonObject(readFile(reportFile)).value_or(base::Json());
+    }
+    if (seen.report.is_null()) ::usleep(10'000);
+  }
   return seen;
 }
 
