@@ -21,7 +21,8 @@ struct Seen {
   ExitStatus status;
 };
 
-Seen runReport(std::vector<std::string> hostOptions, const TempDir& dir) {
+Seen runReport(std::vector<std::string> hostOptions, const TempDir& dir,
+               const std::string& reporter = binaryPath("stream_report")) {
   // Writable by everyone: one of the runs is as another user.
   std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
   const std::string reportFile = dir.file("report.json");
@@ -29,7 +30,7 @@ Seen runReport(std::vector<std::string> hostOptions, const TempDir& dir) {
   LaunchOptions options;
   options.program = binaryPath("simhost");
   options.args = std::move(hostOptions);
-  options.args.push_back(binaryPath("stream_report"));
+  options.args.push_back(reporter);
   options.args.push_back(reportFile);
   Program p = Program::start(options);
   Seen seen;
@@ -82,7 +83,11 @@ TEST(Simhost, MakesEachRejectedConditionForReal) {
   EXPECT_EQ(orphan.report["parent"], 1);
   EXPECT_EQ(orphan.status, ExitStatus::exited(0)) << "the orphan's status is passed on";
 
-  const Seen nobody = runReport({"--as-user", "nobody"}, dir);
+  // Another user may not reach the build folder (a checkout under a private folder), so that
+  // run starts a copy inside the test's own, world-readable folder.
+  const std::string reporter = dir.file("stream_report");
+  copyExecutable(binaryPath("stream_report"), reporter);
+  const Seen nobody = runReport({"--as-user", "nobody"}, dir, reporter);
   EXPECT_EQ(nobody.report["euid"], 65534);
   EXPECT_EQ(nobody.report["stdin"]["peerUid"], ::geteuid());
 }
