@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "apps/desktop/native/agent-island/model/published.h"
 #include "apps/desktop/native/agent-island/records/display_state.h"
 #include "apps/desktop/native/agent-island/records/geometry_records.h"
+#include "ui/observable.h"
 
 namespace notchbar {
 
@@ -19,20 +19,20 @@ class AgentIslandModel {
   AgentIslandModel& operator=(const AgentIslandModel&) = delete;
 
   // Fires before any published value changes. Declared first: the values refer to it.
-  Signal<> objectWillChange;
+  ui::Signal<> objectWillChange;
 
-  Published<AgentIslandDisplayState> state{AgentIslandDisplayState::empty(), objectWillChange};
-  Published<double> carrierWidth{680, objectWillChange};
-  Published<std::optional<double>> preferredContentWidth{std::nullopt, objectWillChange};
-  Published<double> notchBaselineHeight{24, objectWillChange};
-  Published<AgentIslandScreenMetrics> screenMetrics{AgentIslandScreenMetrics::fallback(), objectWillChange};
-  Published<bool> hardwareNotchLayoutEnabled{false, objectWillChange};
-  Published<bool> mascotAnimationsActive{false, objectWillChange};
-  Published<std::int64_t> mascotAnimationEpoch{0, objectWillChange};
-  Published<bool> locallyHovered{false, objectWillChange};
-  Published<bool> layoutDragActive{false, objectWillChange};
-  Published<bool> layoutSnapAnimating{false, objectWillChange};
-  Published<std::optional<std::string>> layoutDragMode{std::nullopt, objectWillChange};
+  ui::Published<AgentIslandDisplayState> state{AgentIslandDisplayState::empty(), objectWillChange};
+  ui::Published<double> carrierWidth{680, objectWillChange};
+  ui::Published<std::optional<double>> preferredContentWidth{std::nullopt, objectWillChange};
+  ui::Published<double> notchBaselineHeight{24, objectWillChange};
+  ui::Published<AgentIslandScreenMetrics> screenMetrics{AgentIslandScreenMetrics::fallback(), objectWillChange};
+  ui::Published<bool> hardwareNotchLayoutEnabled{false, objectWillChange};
+  ui::Published<bool> mascotAnimationsActive{false, objectWillChange};
+  ui::Published<std::int64_t> mascotAnimationEpoch{0, objectWillChange};
+  ui::Published<bool> locallyHovered{false, objectWillChange};
+  ui::Published<bool> layoutDragActive{false, objectWillChange};
+  ui::Published<bool> layoutSnapAnimating{false, objectWillChange};
+  ui::Published<std::optional<std::string>> layoutDragMode{std::nullopt, objectWillChange};
 
   // The current session of `state`; null when it has no sessions.
   const AgentIslandSession* currentSession() const { return state.get().currentSession(); }

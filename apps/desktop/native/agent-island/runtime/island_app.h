@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/desktop/native/agent-island/model/published.h"
 #include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
 #include "apps/desktop/native/agent-island/runtime/event_writer.h"
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
 #include "apps/desktop/native/agent-island/runtime/line_splitter.h"
 #include "platform/runloop.h"
+#include "ui/observable.h"
 
 namespace notchbar {
 
@@ -38,7 +38,7 @@ class IslandApp {
   int run(const std::vector<std::string>& arguments);
 
   // The host's answers to completion actions, announced on the main thread.
-  Signal<CompletionActionResult>& completionActionResults() { return completionActionResults_; }
+  ui::Signal<CompletionActionResult>& completionActionResults() { return completionActionResults_; }
 
  private:
   void launchNormalMode();
@@ -49,7 +49,7 @@ class IslandApp {
   EventWriter& writer_;
   Options options_;
   AgentIslandDisplayControllerManager controllerManager_;
-  Signal<CompletionActionResult> completionActionResults_;
+  ui::Signal<CompletionActionResult> completionActionResults_;
   LineSplitter splitter_{kMaxHostLineBytes};
   bool inputEnded_ = false;
   std::shared_ptr<platform::Queue> readerQueue_;

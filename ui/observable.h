@@ -1,0 +1,149 @@
+#pragma once
+// Observable state, what views and the models behind them are built on. A Signal is a list of
+// callbacks; a Published value announces each assignment before it lands, first to its owner's
+// will-change signal, then to its own subscribers with the new value. Every subscription is a
+// handle that ends when destroyed and may outlive what it subscribed to, so whoever reads an
+// observable can hold its subscriptions beside its other state and drop them together.
+// Main thread only.
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace ui {
+
+namespace detail {
+
+// What a subscription reaches back into to end itself, whatever its signal's arguments.
+class SlotTable {
+ public:
+  virtual ~SlotTable() = default;
+  virtual void erase(std::size_t key) = 0;
+};
+
+}  // namespace detail
+
+// One subscription to a signal or a published value; destroying it (or `reset`) ends it.
+class Subscription {
+ public:
+  Subscription() = default;
+  Subscription(std::weak_ptr<detail::SlotTable> table, std::size_t key) : table_(std::move(table)), key_(key) {}
+  Subscription(Subscription&& other) noexcept = default;
+  Subscription& operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+      reset();
+      table_ = std::move(other.table_);
+      key_ = other.key_;
+    }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { reset(); }
+
+  void reset() {
+    if (auto table = table_.lock()) table->erase(key_);
+    table_.reset();
+  }
+
+ private:
+  std::weak_ptr<detail::SlotTable> table_;
+  std::size_t key_ = 0;
+};
+
+// A list of callbacks, called in the order they subscribed. Subscribing changes no state that a
+// reader of the signal sees, so it is allowed through a const reference.
+template <class... Args>
+class Signal {
+ public:
+  using Callback = std::function<void(const Args&...)>;
+
+  Signal() = default;
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+
+  [[nodiscard]] Subscription subscribe(Callback callback) const {
+    const std::size_t key = slots_->nextKey++;
+    slots_->callbacks.emplace(key, std::move(callback));
+    return Subscription(slots_, key);
+  }
+
+  void notify(const Args&... args) const {
+    // A callback may end its own subscription or others, subscribe anew, or destroy the signal
+    // itself: hold the table, work from a copy, and skip whoever has left meanwhile. Whoever
+    // subscribes during a notification hears the next one.
+    const auto slots = slots_;
+    const auto snapshot = slots->callbacks;
+    for (const auto& [key, callback] : snapshot) {
+      if (slots->callbacks.contains(key)) callback(args...);
+    }
+  }
+
+ private:
+  struct Slots final : detail::SlotTable {
+    std::map<std::size_t, Callback> callbacks;
+    std::size_t nextKey = 0;
+    void erase(std::size_t key) override { callbacks.erase(key); }
+  };
+  std::shared_ptr<Slots> slots_ = std::make_shared<Slots>();
+};
+
+// Any observable value, whatever its type: what a reader holds that only needs to know that
+// something it read is about to change.
+class Observable {
+ public:
+  virtual ~Observable() = default;
+  [[nodiscard]] virtual Subscription subscribeChanges(std::function<void()> onChange) const = 0;
+};
+
+// One published value. Every assignment is announced, even of an equal value: the owner's
+// will-change signal first, then this value's subscribers with the new value; only then is it
+// stored, so during the announcement `get` still answers the old value.
+//
+// With a `Writer`, only that class may assign (the value is read-only to everyone else), for
+// state that only its owner's operations may change.
+template <class T, class Writer = void>
+class Published final : public Observable {
+ public:
+  using Callback = std::function<void(const T&)>;
+
+  Published(T initial, const Signal<>& ownerWillChange)
+      : value_(std::move(initial)), ownerWillChange_(ownerWillChange) {}
+  Published(const Published&) = delete;
+  Published& operator=(const Published&) = delete;
+
+  const T& get() const { return value_; }
+  void set(T value)
+    requires std::is_void_v<Writer>
+  {
+    assign(std::move(value));
+  }
+
+  [[nodiscard]] Subscription subscribe(Callback callback) const { return changes_.subscribe(std::move(callback)); }
+  [[nodiscard]] Subscription subscribeChanges(std::function<void()> onChange) const override {
+    return changes_.subscribe([onChange = std::move(onChange)](const T&) { onChange(); });
+  }
+
+ private:
+  friend Writer;
+
+  void set(T value)
+    requires(!std::is_void_v<Writer>)
+  {
+    assign(std::move(value));
+  }
+  void assign(T value) {
+    ownerWillChange_.notify();
+    changes_.notify(value);
+    value_ = std::move(value);
+  }
+
+  T value_;
+  const Signal<>& ownerWillChange_;
+  Signal<T> changes_;
+};
+
+}  // namespace ui

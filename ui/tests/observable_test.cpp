@@ -1,0 +1,122 @@
+// Signals and published values: who hears an announcement, when, and what they read meanwhile.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/observable.h"
+
+namespace ui {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A model whose `count` anyone may set and whose `total` only the model itself may set.
+class Counter {
+ public:
+  Signal<> objectWillChange;
+  Published<int> count{0, objectWillChange};
+  Published<int, Counter> total{0, objectWillChange};
+
+  void add(int n) {
+    count.set(count.get() + n);
+    total.set(total.get() + n);
+  }
+};
+
+template <class P>
+concept SettableFromOutside = requires(P& p) { p.set(1); };
+static_assert(SettableFromOutside<Published<int>>);
+static_assert(!SettableFromOutside<Published<int, Counter>>, "only the writer may set a written value");
+
+TEST(Published, AnnouncesToTheOwnerThenItsSubscribersWhileTheOldValueStands) {
+  Counter counter;
+  Log log;
+  auto owner = counter.objectWillChange.subscribe(
+      [&] { log.push_back("will-change count=" + std::to_string(counter.count.get())); });
+  auto count = counter.count.subscribe([&](const int& next) {
+    log.push_back("count " + std::to_string(counter.count.get()) + "->" + std::to_string(next));
+  });
+  counter.count.set(2);
+  counter.count.set(2);  // an equal value is announced all the same
+  EXPECT_EQ(log, (Log{"will-change count=0", "count 0->2", "will-change count=2", "count 2->2"}));
+  EXPECT_EQ(counter.count.get(), 2);
+}
+
+TEST(Published, AnyValueCanBeObservedWithoutKnowingItsType) {
+  Counter counter;
+  Published<std::string> name{"a", counter.objectWillChange};
+  Log log;
+  std::vector<Subscription> reads;
+  const std::vector<const Observable*> read = {&counter.total, &name};
+  for (const Observable* observable : read) {
+    reads.push_back(observable->subscribeChanges([&] { log.push_back("changed"); }));
+  }
+  counter.add(1);  // count is not among them
+  name.set("b");
+  EXPECT_EQ(log, (Log{"changed", "changed"}));
+  reads.clear();
+  name.set("c");
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST(Subscription, EndsWhenDestroyedOrResetAndMovesWithoutEnding) {
+  Signal<int> signal;
+  Log log;
+  Subscription kept = signal.subscribe([&](const int& n) { log.push_back("kept " + std::to_string(n)); });
+  {
+    auto dropped = signal.subscribe([&](const int&) { log.push_back("dropped"); });
+  }
+  Subscription moved = std::move(kept);
+  signal.notify(1);
+  moved = signal.subscribe([&](const int& n) { log.push_back("new " + std::to_string(n)); });
+  signal.notify(2);  // assigning over a subscription ends the one it held
+  moved.reset();
+  signal.notify(3);
+  EXPECT_EQ(log, (Log{"kept 1", "new 2"}));
+}
+
+TEST(Subscription, MayOutliveItsSignal) {
+  auto counter = std::make_unique<Counter>();
+  Subscription subscription = counter->count.subscribe([](const int&) {});
+  counter.reset();
+  subscription.reset();  // must not reach into the destroyed model
+  SUCCEED();
+}
+
+TEST(Signal, CallbacksMayChangeTheSubscriptionsDuringANotification) {
+  Signal<> signal;
+  Log log;
+  Subscription first;
+  Subscription second;
+  Subscription late;
+  first = signal.subscribe([&] {
+    log.push_back("first");
+    if (log.size() > 1) return;
+    second.reset();  // not heard in this notification any more
+    late = signal.subscribe([&] { log.push_back("late"); });
+  });
+  second = signal.subscribe([&] { log.push_back("second"); });
+  signal.notify();
+  signal.notify();
+  EXPECT_EQ(log, (Log{"first", "first", "late"}));
+}
+
+TEST(Signal, ACallbackMayDestroyTheSignal) {
+  auto signal = std::make_unique<Signal<>>();
+  int calls = 0;
+  auto destroy = signal->subscribe([&] {
+    ++calls;
+    signal.reset();
+  });
+  auto after = signal->subscribe([&] { ++calls; });
+  Signal<>& notifying = *signal;
+  notifying.notify();
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(signal, nullptr);
+}
+
+}  // namespace
+}  // namespace ui
