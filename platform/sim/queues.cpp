@@ -96,6 +96,16 @@ bool MainQueueCore::takeStop() {
   return was;
 }
 
+void MainQueueCore::discard() {
+  std::deque<Block> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(blocks_);
+    stop_ = false;
+  }
+  for (std::size_t i = 0; i < dropped.size(); ++i) Scheduler::instance().blockFinished();
+}
+
 MainQueueCore& mainQueueCore() {
   static MainQueueCore* core = new MainQueueCore();
   return *core;

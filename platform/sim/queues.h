@@ -34,6 +34,8 @@ class MainQueueCore {
   Block pop(MonoTime deadline, bool& stopRequested);
   void requestStop();
   bool takeStop();
+  // Forgets every queued block without running it, and a stop request not yet taken.
+  void discard();
 
  private:
   std::mutex mutex_;

@@ -48,6 +48,24 @@ void Scheduler::useVirtualClock(WallTime start, bool autoAdvance) {
   changed_.notify_all();
 }
 
+void Scheduler::useRealClock() {
+  std::lock_guard lock(mutex_);
+  virtual_ = false;
+  autoAdvance_ = false;
+  changed_.notify_all();
+}
+
+void Scheduler::discardPending() {
+  std::map<std::uint64_t, std::pair<MonoTime, Entry>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(entries_);
+    deadlines_.clear();
+    changed_.notify_all();
+  }
+  // Destroyed outside the lock: what a block holds may cancel a timer as it goes.
+}
+
 std::uint64_t Scheduler::schedule(MonoTime deadline, Poster poster, Block block) {
   std::lock_guard lock(mutex_);
   const auto id = nextId_++;
@@ -147,7 +165,7 @@ void Scheduler::sleepUntil(MonoTime deadline) {
   if (inBlock) ++waitingInBlocks_;
   changed_.notify_all();
   if (autoAdvance_) moveVirtualTo(deadline, lock);
-  changed_.wait(lock, [&] { return virtualNow_ >= deadline; });
+  changed_.wait(lock, [&] { return !virtual_ || virtualNow_ >= deadline; });
   sleepers_.erase(it);
   if (inBlock) --waitingInBlocks_;
   changed_.notify_all();
@@ -203,6 +221,10 @@ bool Scheduler::waitIdle(std::chrono::milliseconds limit) {
 }
 
 bool Scheduler::advance(Duration d, std::chrono::milliseconds settleLimit) {
+  return advance(d, [this, settleLimit] { return waitIdle(settleLimit); });
+}
+
+bool Scheduler::advance(Duration d, const std::function<bool()>& settle) {
   std::unique_lock lock(mutex_);
   if (!virtual_) return false;
   const MonoTime target = virtualNow_ + d;
@@ -212,7 +234,7 @@ bool Scheduler::advance(Duration d, std::chrono::milliseconds settleLimit) {
     fireDueLocked(lock);
     changed_.notify_all();
     lock.unlock();
-    settled = waitIdle(settleLimit) && settled;
+    settled = settle() && settled;
     lock.lock();
     // What just ran may have scheduled more for this same instant; a timer that keeps doing
     // so must not hold the clock forever.

@@ -30,6 +30,10 @@ class Scheduler {
   // Switches to the virtual clock starting at `start`. With autoAdvance a thread that waits
   // on the clock moves it to its own deadline instead of waiting for `advance`.
   void useVirtualClock(WallTime start, bool autoAdvance);
+  // Back to real time; a thread still waiting on the virtual clock wakes at once.
+  void useRealClock();
+  // Forgets every delayed block and timer fire not yet due, without running it.
+  void discardPending();
 
   std::uint64_t schedule(MonoTime deadline, Poster poster, Block block);
   void cancel(std::uint64_t id);
@@ -50,6 +54,9 @@ class Scheduler {
   // letting the process settle after each step. Returns false when the process did not settle
   // within `settleLimit` of real time at some step.
   bool advance(Duration d, std::chrono::milliseconds settleLimit);
+  // The same, with the step's settling left to `settle` (which says whether it did), for a
+  // caller that must take part in it, such as a test whose thread runs the main queue.
+  bool advance(Duration d, const std::function<bool()>& settle);
 
   // Waits (real time) until some thread waits on the clock. A test that moves the clock by
   // exactly a pause must know the pause has begun.

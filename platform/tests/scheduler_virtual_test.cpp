@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/runloop.h"
 #include "platform/sim/scheduler.h"
+#include "platform/virtual_clock.h"
 
 namespace {
 
@@ -71,6 +73,56 @@ TEST_F(VirtualClock, AdvanceReportsAProcessThatDoesNotSettle) {
   });
   EXPECT_FALSE(Scheduler::instance().advance(platform::seconds(2), 100ms));
   *release = true;
+}
+
+// The switch a unit test uses: virtual time in its own process, the test's thread running the
+// main queue as the clock moves.
+TEST(InProcessVirtualClock, MainQueueWorkRunsOnTheTestThreadAtItsOwnTime) {
+  platform::VirtualClock clock;
+  const auto start = platform::monotonicNow();
+  const auto testThread = std::this_thread::get_id();
+  std::vector<std::string> seen;
+  auto at = [&](const char* what) {
+    EXPECT_EQ(std::this_thread::get_id(), testThread) << what;
+    seen.push_back(std::string(what) + "@" + std::to_string(platform::toSeconds(platform::monotonicNow() - start)));
+  };
+  platform::mainQueue().asyncAfter(platform::seconds(1.5), [&] { at("delayed"); });
+  auto timer = platform::scheduleTimer(platform::mainQueue(), platform::seconds(1), true, [&] { at("tick"); });
+  platform::mainQueue().async([&] { at("now"); });
+
+  EXPECT_TRUE(seen.empty());  // nothing runs until the test moves the clock
+  ASSERT_TRUE(clock.advance(platform::seconds(2)));
+  EXPECT_EQ(seen, (std::vector<std::string>{"now@0.000000", "tick@1.000000", "delayed@1.500000",
+                                            "tick@2.000000"}));
+  EXPECT_EQ(platform::wallNow(), platform::VirtualClock::kDefaultStart + std::chrono::seconds(2));
+}
+
+TEST(InProcessVirtualClock, WaitsForWorkHandedToAnotherQueueAndBack) {
+  platform::VirtualClock clock;
+  auto worker = platform::makeSerialQueue("test.worker");
+  std::vector<std::string> seen;
+  platform::mainQueue().asyncAfter(platform::seconds(1), [&] {
+    seen.push_back("main");
+    worker->async([&] {
+      std::this_thread::sleep_for(20ms);  // slower than one look at the queues
+      platform::mainQueue().async([&] { seen.push_back("back on main"); });
+    });
+  });
+  ASSERT_TRUE(clock.advance(platform::seconds(1)));
+  EXPECT_EQ(seen, (std::vector<std::string>{"main", "back on main"}));
+}
+
+TEST(InProcessVirtualClock, EndingItDropsWhatIsPendingAndReturnsToRealTime) {
+  bool ran = false;
+  {
+    platform::VirtualClock clock;
+    platform::mainQueue().asyncAfter(platform::seconds(1), [&] { ran = true; });
+    platform::mainQueue().async([&] { ran = true; });
+  }
+  EXPECT_FALSE(platform::clockIsVirtual());
+  platform::VirtualClock next;
+  ASSERT_TRUE(next.advance(platform::seconds(2)));
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace
