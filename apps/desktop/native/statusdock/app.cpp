@@ -14,13 +14,6 @@
 namespace statusdock {
 namespace {
 
-class MainQueueScheduler final : public Scheduler {
- public:
-  void after(double seconds, std::function<void()> block) override {
-    platform::mainQueue().asyncAfter(platform::seconds(seconds), std::move(block));
-  }
-};
-
 Date now() { return std::chrono::time_point_cast<std::chrono::milliseconds>(platform::wallNow()); }
 
 void terminate() {
@@ -52,10 +45,9 @@ void startPreview(const std::string& path, MenubarStore& store, Bridge::Sink& er
 int runStatusdock(const std::vector<std::string>& args) {
   Bridge::Sink err = fdSink(2);
   Bridge bridge(fdSink(1), err);
-  MainQueueScheduler scheduler;
   Fmt fmt(now);
-  MenubarStore store(bridge, scheduler, fmt);
-  StatusController controller(store, bridge, scheduler);
+  MenubarStore store(bridge, fmt);
+  StatusController controller(store, bridge);
   std::unique_ptr<StdinReader> reader;
 
   if (auto path = previewPath(args)) {

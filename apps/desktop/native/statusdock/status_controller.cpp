@@ -1,10 +1,11 @@
 #include "apps/desktop/native/statusdock/status_controller.h"
 
+#include "platform/runloop.h"
+
 namespace statusdock {
 
-StatusController::StatusController(MenubarStore& store, Bridge& bridge, Scheduler& scheduler)
-    : store_(store), bridge_(bridge), scheduler_(scheduler),
-      self_(std::make_shared<StatusController*>(this)) {}
+StatusController::StatusController(MenubarStore& store, Bridge& bridge)
+    : store_(store), bridge_(bridge), self_(std::make_shared<StatusController*>(this)) {}
 
 StatusController::~StatusController() = default;
 
@@ -12,12 +13,12 @@ void StatusController::open() {
   if (isOpen_) return;
   isOpen_ = true;
   closing_ = false;
-  store_.setPanelVisible(true);
+  store_.panelVisible.set(true);
   const bool isShort = forceShort_;
-  if (store_.shortLayout() != isShort) store_.setShortLayout(isShort);
-  store_.setPage(Page::main());
+  if (store_.shortLayout.get() != isShort) store_.shortLayout.set(isShort);
+  store_.page.set(Page::main());
   store_.openTaskTab();
-  store_.setFillToken(store_.fillToken() + 1);
+  store_.fillToken.set(store_.fillToken.get() + 1);
   bridge_.emit(base::Json{{"type", "panel"}, {"open", true}});
 }
 
@@ -26,16 +27,16 @@ void StatusController::close() {
   isOpen_ = false;
   closing_ = true;
   std::weak_ptr<StatusController*> weak = self_;
-  scheduler_.after(kCloseDuration, [weak] {
+  platform::mainQueue().asyncAfter(kCloseDuration, [weak] {
     auto self = weak.lock();
     if (!self) return;
     StatusController& controller = **self;
     // A reopen during the fade keeps the panel and its state.
     if (!controller.closing_) return;
     controller.closing_ = false;
-    controller.store_.setPanelVisible(false);
-    controller.store_.setPage(Page::main());
-    controller.store_.setDraftOrder(std::nullopt);
+    controller.store_.panelVisible.set(false);
+    controller.store_.page.set(Page::main());
+    controller.store_.draftOrder.set(std::nullopt);
   });
   bridge_.emit(base::Json{{"type", "panel"}, {"open", false}});
 }

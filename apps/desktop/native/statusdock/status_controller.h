@@ -5,16 +5,18 @@
 // protocol only.
 
 #include "apps/desktop/native/statusdock/bridge.h"
-#include "apps/desktop/native/statusdock/scheduler.h"
 #include "apps/desktop/native/statusdock/store.h"
+#include "platform/clock.h"
 
 namespace statusdock {
 
 class StatusController {
  public:
-  static constexpr double kCloseDuration = 0.16;  // the fade-out; the panel is gone after it
+  // The fade-out; the panel is gone after it.
+  static constexpr platform::Duration kCloseDuration = std::chrono::milliseconds(160);
 
-  StatusController(MenubarStore& store, Bridge& bridge, Scheduler& scheduler);
+  // The close completion runs on the main queue.
+  StatusController(MenubarStore& store, Bridge& bridge);
   ~StatusController();
   StatusController(const StatusController&) = delete;
   StatusController& operator=(const StatusController&) = delete;
@@ -37,7 +39,6 @@ class StatusController {
  private:
   MenubarStore& store_;
   Bridge& bridge_;
-  Scheduler& scheduler_;
   std::shared_ptr<StatusController*> self_;  // the close completion holds it weakly
   bool forceShort_ = false;
   bool isOpen_ = false;

@@ -4,9 +4,10 @@
 // width, short-lived flags), looks texts up for the views, and edits the source order and
 // visibility on the manage page. Main thread only.
 //
-// Observation: every assignment to a published property is reported to the observers right
-// after it is made, with the property and the animation it was made in, even when the value did
-// not change; where a value is only assigned when it differs, that is stated.
+// Observation: each published value announces every assignment before it lands, even of an
+// equal value, to the store's will-change signal and then to its own subscribers, who are handed
+// the new value (ui/observable.h). Where a value is only assigned when it differs, that is
+// stated. Observers subscribe to the values they read.
 
 #include <cstdint>
 #include <functional>
@@ -14,98 +15,67 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/desktop/native/statusdock/bridge.h"
 #include "apps/desktop/native/statusdock/fmt.h"
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/records.h"
-#include "apps/desktop/native/statusdock/scheduler.h"
 #include "apps/desktop/native/statusdock/store_types.h"
+#include "platform/clock.h"
+#include "ui/observable.h"
 
 namespace statusdock {
 
-enum class StoreProperty {
-  view,
-  page,
-  fillToken,
-  refreshing,
-  usageRange,
-  usageList,
-  taskTab,
-  tasksExpanded,
-  draftOrder,
-  mainContentHeight,
-  narrowWidth,
-  detailContentHeight,
-  usageContentHeight,
-  manageContentHeight,
-  shakeId,
-  shortLayout,
-  panelVisible,
-};
-
-struct StoreChange {
-  StoreProperty property;
-  std::optional<Animation> animation;  // none: the change is shown at once
-};
-
 class MenubarStore {
  public:
-  using Observer = std::function<void(const StoreChange&)>;
   using Variables = std::map<std::string, std::string>;
 
   static constexpr int kInitialUsageRange = 30;
   static constexpr double kGateWidth = 320;
-  static constexpr double kRefreshTimeout = 4.0;  // seconds a refresh stays pending unanswered
-  static constexpr double kShakeDuration = 0.3;
+  // How long a refresh stays pending unanswered.
+  static constexpr platform::Duration kRefreshTimeout = std::chrono::seconds(4);
+  static constexpr platform::Duration kShakeDuration = std::chrono::milliseconds(300);
 
-  // The store sends its events through `bridge`, runs its delayed steps on `scheduler` and
+  // The store sends its events through `bridge`, runs its delayed steps on the main queue and
   // installs each view's money symbol in `fmt`.
-  MenubarStore(Bridge& bridge, Scheduler& scheduler, Fmt& fmt);
+  MenubarStore(Bridge& bridge, Fmt& fmt);
   ~MenubarStore();
   MenubarStore(const MenubarStore&) = delete;
   MenubarStore& operator=(const MenubarStore&) = delete;
 
-  void observe(Observer observer);
-
   // ---- Published state ----
-  const std::optional<MBView>& view() const { return view_; }
-  const Page& page() const { return page_; }
-  int fillToken() const { return fillToken_; }
-  bool refreshing() const { return refreshing_; }
-  int usageRange() const { return usageRange_; }
-  UsageList usageList() const { return usageList_; }
-  TaskTab taskTab() const { return taskTab_; }
-  bool tasksExpanded() const { return tasksExpanded_; }
-  const std::optional<std::vector<std::string>>& draftOrder() const { return draftOrder_; }
-  double mainContentHeight() const { return mainContentHeight_; }
-  double narrowWidth() const { return narrowWidth_; }
-  double detailContentHeight() const { return detailContentHeight_; }
-  double usageContentHeight() const { return usageContentHeight_; }
-  double manageContentHeight() const { return manageContentHeight_; }
-  const std::optional<std::string>& shakeId() const { return shakeId_; }
+  // Announced before any published value changes. Declared first: the values refer to it.
+  ui::Signal<> objectWillChange;
+
+  // Values written by the store's own operations only are read-only to everyone else.
+  ui::Published<std::optional<MBView>, MenubarStore> view{std::nullopt, objectWillChange};
+  ui::Published<Page> page{Page::main(), objectWillChange};
+  ui::Published<int> fillToken{0, objectWillChange};
+  ui::Published<bool, MenubarStore> refreshing{false, objectWillChange};
+  ui::Published<int> usageRange{kInitialUsageRange, objectWillChange};
+  ui::Published<UsageList> usageList{UsageList::models, objectWillChange};
+  ui::Published<TaskTab, MenubarStore> taskTab{TaskTab::ongoing, objectWillChange};
+  ui::Published<bool> tasksExpanded{false, objectWillChange};
+  ui::Published<std::optional<std::vector<std::string>>> draftOrder{std::nullopt, objectWillChange};
+  ui::Published<double> mainContentHeight{0, objectWillChange};
+  ui::Published<double, MenubarStore> narrowWidth{368, objectWillChange};
+  ui::Published<double> detailContentHeight{0, objectWillChange};
+  ui::Published<double> usageContentHeight{0, objectWillChange};
+  ui::Published<double> manageContentHeight{0, objectWillChange};
+  ui::Published<std::optional<std::string>, MenubarStore> shakeId{std::nullopt, objectWillChange};
   // The compact layout for short screens.
-  bool shortLayout() const { return shortLayout_; }
-  bool panelVisible() const { return panelVisible_; }
+  ui::Published<bool> shortLayout{false, objectWillChange};
+  ui::Published<bool> panelVisible{false, objectWillChange};
+
+  // The animation of the change being announced now, for observers that animate it: the page
+  // animation while `go` changes the page, the reorder spring while a reorder changes the draft.
+  // None for a change that shows at once.
+  const std::optional<Animation>& animation() const { return animation_; }
 
   // The user's last explicit task tab other than unread; kept for the life of the process.
   std::optional<TaskTab> preferredTaskTab() const { return preferredTaskTab_; }
-
-  // What the pages and the controller may write directly.
-  void setPage(Page page, std::optional<Animation> animation = std::nullopt);
-  void setFillToken(int token);
-  void setUsageRange(int days);
-  void setUsageList(UsageList list);
-  void setTasksExpanded(bool expanded);
-  void setMainContentHeight(double height);
-  void setDetailContentHeight(double height);
-  void setUsageContentHeight(double height);
-  void setManageContentHeight(double height);
-  void setShortLayout(bool isShort);
-  void setPanelVisible(bool visible);
-  void setDraftOrder(std::optional<std::vector<std::string>> order,
-                     std::optional<Animation> animation = std::nullopt);
 
   // ---- Derived ----
   // The view's text table; empty without a view.
@@ -123,18 +93,18 @@ class MenubarStore {
 
   // ---- Operations ----
   // Installs a host view and reconciles the interface state with it.
-  void apply(MBView view);
+  void apply(MBView next);
   // The task tab for a panel that is opening.
   void openTaskTab();
   // The user picked a tab.
   void selectTaskTab(TaskTab tab);
   // Navigates with the page animation.
-  void go(Page page);
+  void go(Page target);
   // Asks the host for fresh data unless a request is pending.
   void refresh();
 
   // The panel width for a number of measured sources.
-  static double narrowWidth(std::int64_t tubes);
+  static double narrowWidthFor(std::int64_t tubes);
 
   // ---- Source order and visibility (the manage page) ----
   // The manage rows in display order: the draft's order while there is one.
@@ -149,41 +119,21 @@ class MenubarStore {
   void toggleHidden(const MBManageRow& row);
 
  private:
-  template <class T>
-  void publish(T& field, T value, StoreProperty property,
-               std::optional<Animation> animation = std::nullopt) {
-    field = std::move(value);
-    notify(property, animation);
+  // Makes `change` inside an animation transaction: its announcements carry `animation`.
+  template <class Change>
+  void withAnimation(const Animation& animation, Change&& change) {
+    const auto outer = std::exchange(animation_, animation);
+    change();
+    animation_ = outer;
   }
-  void notify(StoreProperty property, std::optional<Animation> animation);
-  // Runs `step` after `seconds` unless the store is gone by then.
-  void later(double seconds, std::function<void(MenubarStore&)> step);
+  // Runs `step` on the main queue after `delay` unless the store is gone by then.
+  void later(platform::Duration delay, std::function<void(MenubarStore&)> step);
   std::vector<std::string> manageIds() const;
 
   Bridge& bridge_;
-  Scheduler& scheduler_;
   Fmt& fmt_;
-  std::vector<Observer> observers_;
   std::shared_ptr<MenubarStore*> self_;  // delayed steps hold it weakly
-
-  std::optional<MBView> view_;
-  Page page_ = Page::main();
-  int fillToken_ = 0;
-  bool refreshing_ = false;
-  int usageRange_ = kInitialUsageRange;
-  UsageList usageList_ = UsageList::models;
-  TaskTab taskTab_ = TaskTab::ongoing;
-  bool tasksExpanded_ = false;
-  std::optional<std::vector<std::string>> draftOrder_;
-  double mainContentHeight_ = 0;
-  double narrowWidth_ = 368;
-  double detailContentHeight_ = 0;
-  double usageContentHeight_ = 0;
-  double manageContentHeight_ = 0;
-  std::optional<std::string> shakeId_;
-  bool shortLayout_ = false;
-  bool panelVisible_ = false;
-
+  std::optional<Animation> animation_;
   std::optional<TaskTab> preferredTaskTab_;
 };
 

@@ -9,13 +9,15 @@
 namespace statusdock {
 
 std::vector<MBManageRow> MenubarStore::manageRows() const {
-  if (!view_) return {};
-  if (!draftOrder_) return view_->manage;
+  const auto& current = view.get();
+  const auto& draft = draftOrder.get();
+  if (!current) return {};
+  if (!draft) return current->manage;
   // Ids are meant to be unique; should the host repeat one, its first row stands for it.
   std::unordered_map<std::string, const MBManageRow*> byId;
-  for (const auto& row : view_->manage) byId.emplace(row.id, &row);
+  for (const auto& row : current->manage) byId.emplace(row.id, &row);
   std::vector<MBManageRow> rows;
-  for (const auto& id : *draftOrder_) {
+  for (const auto& id : *draft) {
     if (auto it = byId.find(id); it != byId.end()) rows.push_back(*it->second);
   }
   return rows;
@@ -32,7 +34,7 @@ void MenubarStore::move(const std::string& draggedId, const std::string& targetI
   // The dragged row takes the target's former index: after it when dragged down, before it
   // when dragged up.
   ids.insert(ids.begin() + target, draggedId);
-  setDraftOrder(std::move(ids), Motion::reorder);
+  withAnimation(Motion::reorder, [&] { draftOrder.set(std::move(ids)); });
 }
 
 void MenubarStore::moveBy(const std::string& id, int offset) {
@@ -44,32 +46,31 @@ void MenubarStore::moveBy(const std::string& id, int offset) {
   const auto j = i + offset;
   if (j < 0 || j >= static_cast<std::ptrdiff_t>(ids.size())) return;
   std::swap(ids[static_cast<std::size_t>(i)], ids[static_cast<std::size_t>(j)]);
-  setDraftOrder(std::move(ids), Motion::reorder);
+  withAnimation(Motion::reorder, [&] { draftOrder.set(std::move(ids)); });
   commitOrder();
 }
 
 void MenubarStore::commitOrder() {
-  if (!draftOrder_) return;
-  bridge_.emitSettings(base::Json{{"order", *draftOrder_}});
+  if (!draftOrder.get()) return;
+  bridge_.emitSettings(base::Json{{"order", *draftOrder.get()}});
 }
 
 void MenubarStore::toggleHidden(const MBManageRow& row) {
-  if (!view_) return;
+  const auto& current = view.get();
+  if (!current) return;
   // Computed from the host's settings, not from earlier unanswered patches.
-  std::set<std::string> hidden(view_->settings.hidden.begin(), view_->settings.hidden.end());
-  std::set<std::string> shown(view_->settings.shown.begin(), view_->settings.shown.end());
+  std::set<std::string> hidden(current->settings.hidden.begin(), current->settings.hidden.end());
+  std::set<std::string> shown(current->settings.shown.begin(), current->settings.shown.end());
   if (row.hidden) {
     hidden.erase(row.id);
     shown.insert(row.id);
   } else {
-    const auto visible = std::count_if(view_->manage.begin(), view_->manage.end(),
+    const auto visible = std::count_if(current->manage.begin(), current->manage.end(),
                                        [](const MBManageRow& r) { return !r.hidden; });
     if (visible < 2) {
       // The last visible source cannot be hidden; the row shakes instead.
-      publish(shakeId_, std::optional<std::string>(row.id), StoreProperty::shakeId);
-      later(kShakeDuration, [](MenubarStore& store) {
-        store.publish(store.shakeId_, std::optional<std::string>(), StoreProperty::shakeId);
-      });
+      shakeId.set(row.id);
+      later(kShakeDuration, [](MenubarStore& store) { store.shakeId.set(std::nullopt); });
       return;
     }
     hidden.insert(row.id);

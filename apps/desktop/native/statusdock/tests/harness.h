@@ -1,14 +1,16 @@
 #pragma once
-// What the store tests run against: a bridge that keeps its lines and a scheduler on a clock
-// the test moves.
+// What the store tests run against: a bridge that keeps its lines, and a record of what one
+// published value of the store announced. Delayed steps run on the main queue, which a test
+// drives with platform::VirtualClock.
 
-#include <map>
+#include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "apps/desktop/native/statusdock/bridge.h"
-#include "apps/desktop/native/statusdock/scheduler.h"
+#include "apps/desktop/native/statusdock/store.h"
+#include "ui/observable.h"
 
 namespace statusdock::testing {
 
@@ -22,26 +24,20 @@ struct CapturedOutput {
   }
 };
 
-class ManualScheduler : public Scheduler {
- public:
-  void after(double seconds, std::function<void()> block) override {
-    pending_.emplace(now_ + seconds, std::move(block));
-  }
-  // Moves the clock and runs what falls due, in time order.
-  void advance(double seconds) {
-    const double until = now_ + seconds;
-    while (!pending_.empty() && pending_.begin()->first <= until + 1e-9) {
-      auto node = pending_.extract(pending_.begin());
-      now_ = node.key();
-      node.mapped()();
-    }
-    now_ = until;
-  }
-  std::size_t pending() const { return pending_.size(); }
+// Every announcement of one published value of the store: the value announced, and the animation
+// the store announced it with.
+template <class T>
+struct Announcements {
+  template <class Writer>
+  Announcements(const MenubarStore& store, const ui::Published<T, Writer>& published)
+      : subscription(published.subscribe([this, &store](const T& value) {
+          values.push_back(value);
+          animations.push_back(store.animation());
+        })) {}
 
- private:
-  double now_ = 0;
-  std::multimap<double, std::function<void()>> pending_;
+  std::vector<T> values;
+  std::vector<std::optional<Animation>> animations;
+  ui::Subscription subscription;
 };
 
 }  // namespace statusdock::testing

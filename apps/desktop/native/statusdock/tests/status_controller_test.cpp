@@ -3,34 +3,35 @@
 
 #include "apps/desktop/native/statusdock/status_controller.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
+#include "platform/virtual_clock.h"
 
 namespace statusdock {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::CapturedOutput;
-using testing::ManualScheduler;
 
 class ControllerTest : public ::testing::Test {
  protected:
+  platform::VirtualClock clock;
   CapturedOutput output;
   Bridge bridge = output.bridge();
-  ManualScheduler scheduler;
   Fmt fmt{[] { return Date{}; }};
-  MenubarStore store{bridge, scheduler, fmt};
-  StatusController controller{store, bridge, scheduler};
+  MenubarStore store{bridge, fmt};
+  StatusController controller{store, bridge};
 };
 
 TEST_F(ControllerTest, OpenResetsThePageChoosesTabAndMovesTheFillToken) {
   store.go(Page::manage());
   controller.open();
-  EXPECT_TRUE(store.panelVisible());
-  EXPECT_EQ(store.page(), Page::main());
-  EXPECT_EQ(store.taskTab(), TaskTab::usage);
-  EXPECT_EQ(store.fillToken(), 1);
+  EXPECT_TRUE(store.panelVisible.get());
+  EXPECT_EQ(store.page.get(), Page::main());
+  EXPECT_EQ(store.taskTab.get(), TaskTab::usage);
+  EXPECT_EQ(store.fillToken.get(), 1);
   EXPECT_EQ(output.out, std::vector<std::string>{"{\"open\":true,\"type\":\"panel\"}\n"});
 
   controller.open();  // already open: nothing
-  EXPECT_EQ(store.fillToken(), 1);
+  EXPECT_EQ(store.fillToken.get(), 1);
   EXPECT_EQ(output.out.size(), 1u);
 }
 
@@ -39,31 +40,32 @@ TEST_F(ControllerTest, CloseWritesAtOnceAndClearsTheStoreAfterTheFade) {
   EXPECT_TRUE(output.out.empty());
 
   controller.open();
-  store.setDraftOrder(std::vector<std::string>{"b", "a"});
+  store.draftOrder.set(std::vector<std::string>{"b", "a"});
   store.go(Page::usage());
   controller.close();
   EXPECT_EQ(output.out.back(), "{\"open\":false,\"type\":\"panel\"}\n");
-  EXPECT_TRUE(store.panelVisible());
-  scheduler.advance(StatusController::kCloseDuration);
-  EXPECT_FALSE(store.panelVisible());
-  EXPECT_EQ(store.page(), Page::main());
-  EXPECT_FALSE(store.draftOrder());
+  ASSERT_TRUE(clock.advance(StatusController::kCloseDuration - 1ms));
+  EXPECT_TRUE(store.panelVisible.get());
+  ASSERT_TRUE(clock.advance(1ms));
+  EXPECT_FALSE(store.panelVisible.get());
+  EXPECT_EQ(store.page.get(), Page::main());
+  EXPECT_FALSE(store.draftOrder.get());
 }
 
 TEST_F(ControllerTest, ReopeningDuringTheFadeKeepsThePanel) {
   controller.open();
   controller.close();
   controller.open();
-  scheduler.advance(1.0);
-  EXPECT_TRUE(store.panelVisible());
-  EXPECT_EQ(store.fillToken(), 2);
+  ASSERT_TRUE(clock.advance(1s));
+  EXPECT_TRUE(store.panelVisible.get());
+  EXPECT_EQ(store.fillToken.get(), 2);
   EXPECT_EQ(output.out.size(), 3u);
 }
 
 TEST_F(ControllerTest, ForcedShortLayoutIsSetOnOpen) {
   controller.setForceShort(true);
   controller.open();
-  EXPECT_TRUE(store.shortLayout());
+  EXPECT_TRUE(store.shortLayout.get());
 }
 
 TEST_F(ControllerTest, OpenAppWritesItsEventThenCloses) {

@@ -4,12 +4,14 @@
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/case_name.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
+#include "platform/virtual_clock.h"
 
 namespace statusdock {
 namespace {
 
+using namespace std::chrono_literals;
+using testing::Announcements;
 using testing::CapturedOutput;
-using testing::ManualScheduler;
 using Ids = std::vector<std::string>;
 
 MBView viewWithRows(const Ids& ids, const Ids& hiddenIds = {}) {
@@ -31,17 +33,17 @@ class ManageTest : public ::testing::Test {
     return ids;
   }
   const MBManageRow& row(const std::string& id) const {
-    for (const auto& r : store.view()->manage) {
+    for (const auto& r : store.view.get()->manage) {
       if (r.id == id) return r;
     }
     throw std::logic_error("no row " + id);
   }
 
+  platform::VirtualClock clock;
   CapturedOutput output;
   Bridge bridge = output.bridge();
-  ManualScheduler scheduler;
   Fmt fmt{[] { return Date{}; }};
-  MenubarStore store{bridge, scheduler, fmt};
+  MenubarStore store{bridge, fmt};
 };
 
 struct MoveCase {
@@ -56,7 +58,7 @@ class DragTest : public ManageTest, public ::testing::WithParamInterface<MoveCas
 TEST_P(DragTest, DraggedRowTakesTheTargetsIndex) {
   store.apply(viewWithRows({"a", "b", "c", "d"}));
   store.move(GetParam().dragged, GetParam().target);
-  EXPECT_EQ(store.draftOrder(), GetParam().draft);
+  EXPECT_EQ(store.draftOrder.get(), GetParam().draft);
   EXPECT_TRUE(output.out.empty());
 }
 
@@ -71,14 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, DragTest,
 
 TEST_F(ManageTest, DragWorksOnTheDraftAndAnimatesWithTheSpring) {
   store.apply(viewWithRows({"a", "b", "c", "d"}));
-  std::optional<Animation> animation;
-  store.observe([&](const StoreChange& change) {
-    if (change.property == StoreProperty::draftOrder) animation = change.animation;
-  });
+  Announcements drafts(store, store.draftOrder);
   store.move("a", "c");
   store.move("d", "b");  // from the draft b, c, a, d
-  EXPECT_EQ(store.draftOrder(), (Ids{"d", "b", "c", "a"}));
-  EXPECT_EQ(animation, Motion::reorder);
+  EXPECT_EQ(store.draftOrder.get(), (Ids{"d", "b", "c", "a"}));
+  EXPECT_EQ(drafts.animations, (std::vector<std::optional<Animation>>{Motion::reorder, Motion::reorder}));
 }
 
 TEST_F(ManageTest, StepMoveSwapsAndCommitsAtOnce) {
@@ -87,10 +86,10 @@ TEST_F(ManageTest, StepMoveSwapsAndCommitsAtOnce) {
   store.moveBy("c", +1);
   store.moveBy("x", +1);
   EXPECT_TRUE(output.out.empty());
-  EXPECT_FALSE(store.draftOrder());
+  EXPECT_FALSE(store.draftOrder.get());
 
   store.moveBy("b", +1);
-  EXPECT_EQ(store.draftOrder(), (Ids{"a", "c", "b"}));
+  EXPECT_EQ(store.draftOrder.get(), (Ids{"a", "c", "b"}));
   EXPECT_EQ(output.out,
             Ids{"{\"patch\":{\"order\":[\"a\",\"c\",\"b\"]},\"type\":\"settings\"}\n"});
 }
@@ -102,15 +101,15 @@ TEST_F(ManageTest, CommitWithoutDraftWritesNothingAndCommitKeepsTheDraft) {
   store.move("a", "b");
   store.commitOrder();
   EXPECT_EQ(output.out.size(), 1u);
-  EXPECT_EQ(store.draftOrder(), (Ids{"b", "a"}));
+  EXPECT_EQ(store.draftOrder.get(), (Ids{"b", "a"}));
 }
 
 TEST_F(ManageTest, RowsFollowTheDraftSkippingUnknownIdsAndLeavingOutNewRows) {
   store.apply(viewWithRows({"a", "b", "c", "e"}));
   EXPECT_EQ(rowIds(), (Ids{"a", "b", "c", "e"}));
-  store.setDraftOrder(Ids{"c", "a", "b"});
+  store.draftOrder.set(Ids{"c", "a", "b"});
   EXPECT_EQ(rowIds(), (Ids{"c", "a", "b"}));
-  store.setDraftOrder(Ids{"x", "a", "b", "c"});
+  store.draftOrder.set(Ids{"x", "a", "b", "c"});
   EXPECT_EQ(rowIds(), (Ids{"a", "b", "c"}));
 }
 
@@ -120,13 +119,13 @@ TEST_F(ManageTest, RepeatedIdsNeverBreakTheRows) {
   store.apply(v);
   EXPECT_EQ(rowIds(), (Ids{"a", "b", "a", "c"}));
   store.move("c", "a");  // onto the first a
-  EXPECT_EQ(store.draftOrder(), (Ids{"c", "a", "b", "a"}));
+  EXPECT_EQ(store.draftOrder.get(), (Ids{"c", "a", "b", "a"}));
   const auto rows = store.manageRows();
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1].title, "T a");  // the first row with an id stands for it
   EXPECT_EQ(rows[3].title, "T a");
   store.moveBy("a", +1);
-  EXPECT_EQ(store.draftOrder(), (Ids{"c", "b", "a", "a"}));
+  EXPECT_EQ(store.draftOrder.get(), (Ids{"c", "b", "a", "a"}));
   store.toggleHidden(rows[1]);
   EXPECT_EQ(output.out.back(),
             "{\"patch\":{\"hidden\":[\"a\"],\"shown\":[]},\"type\":\"settings\"}\n");
@@ -141,20 +140,20 @@ TEST_F(ManageTest, HidingWritesAPatchUntilTheLastVisibleSourceWhichShakes) {
   store.apply(viewWithRows({"a", "b"}, {"a"}));
   store.toggleHidden(row("b"));
   EXPECT_EQ(output.out.size(), 1u);
-  EXPECT_EQ(store.shakeId(), "b");
-  scheduler.advance(0.29);
-  EXPECT_EQ(store.shakeId(), "b");
-  scheduler.advance(0.02);
-  EXPECT_EQ(store.shakeId(), std::nullopt);
+  EXPECT_EQ(store.shakeId.get(), "b");
+  ASSERT_TRUE(clock.advance(299ms));
+  EXPECT_EQ(store.shakeId.get(), "b");
+  ASSERT_TRUE(clock.advance(1ms));
+  EXPECT_EQ(store.shakeId.get(), std::nullopt);
 }
 
 TEST_F(ManageTest, ASecondRefusalShakesOnlyUntilTheFirstTimer) {
   store.apply(viewWithRows({"a"}));
   store.toggleHidden(row("a"));
-  scheduler.advance(0.2);
+  ASSERT_TRUE(clock.advance(200ms));
   store.toggleHidden(row("a"));
-  scheduler.advance(0.1);
-  EXPECT_EQ(store.shakeId(), std::nullopt);
+  ASSERT_TRUE(clock.advance(100ms));
+  EXPECT_EQ(store.shakeId.get(), std::nullopt);
 }
 
 TEST_F(ManageTest, ChangesBeforeTheHostAnswersStartFromTheSameView) {
@@ -180,7 +179,7 @@ TEST_F(ManageTest, ShowingTheOnlyRowIsNeverRefused) {
   store.apply(viewWithRows({"a"}, {"a"}));
   store.toggleHidden(row("a"));
   EXPECT_EQ(output.out.size(), 1u);
-  EXPECT_EQ(store.shakeId(), std::nullopt);
+  EXPECT_EQ(store.shakeId.get(), std::nullopt);
 }
 
 TEST_F(ManageTest, WithoutAViewNothingHappens) {
@@ -188,7 +187,7 @@ TEST_F(ManageTest, WithoutAViewNothingHappens) {
   store.move("a", "b");
   store.moveBy("a", 1);
   EXPECT_TRUE(output.out.empty());
-  EXPECT_FALSE(store.draftOrder());
+  EXPECT_FALSE(store.draftOrder.get());
 }
 
 }  // namespace

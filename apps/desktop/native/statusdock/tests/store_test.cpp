@@ -1,17 +1,17 @@
 // The store's rules: text lookup, installing views, task tabs, navigation and refresh.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/case_name.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
+#include "platform/virtual_clock.h"
 
 namespace statusdock {
 namespace {
 
+using namespace std::chrono_literals;
+using testing::Announcements;
 using testing::CapturedOutput;
-using testing::ManualScheduler;
 
 MBCell cell(std::string id, std::optional<double> fill) {
   MBCell c;
@@ -29,15 +29,6 @@ MBActivity activity(std::string phase) {
 
 class StoreTest : public ::testing::Test {
  protected:
-  StoreTest() {
-    store.observe([this](const StoreChange& change) { changes.push_back(change); });
-  }
-
-  std::size_t countChanges(StoreProperty property) const {
-    return static_cast<std::size_t>(std::count_if(changes.begin(), changes.end(),
-        [&](const StoreChange& c) { return c.property == property; }));
-  }
-
   static MBView baseView() {
     MBView v;
     v.locale = "de";
@@ -46,25 +37,24 @@ class StoreTest : public ::testing::Test {
     return v;
   }
 
+  platform::VirtualClock clock;
   CapturedOutput output;
   Bridge bridge = output.bridge();
-  ManualScheduler scheduler;
   Fmt fmt{[] { return Date{}; }};
-  MenubarStore store{bridge, scheduler, fmt};
-  std::vector<StoreChange> changes;
+  MenubarStore store{bridge, fmt};
 };
 
 TEST_F(StoreTest, NewStoreStartsAtItsInitialState) {
-  EXPECT_EQ(store.page(), Page::main());
-  EXPECT_EQ(store.taskTab(), TaskTab::ongoing);
-  EXPECT_EQ(store.usageRange(), 30);
-  EXPECT_EQ(store.usageList(), UsageList::models);
-  EXPECT_EQ(store.narrowWidth(), 368);
+  EXPECT_EQ(store.page.get(), Page::main());
+  EXPECT_EQ(store.taskTab.get(), TaskTab::ongoing);
+  EXPECT_EQ(store.usageRange.get(), 30);
+  EXPECT_EQ(store.usageList.get(), UsageList::models);
+  EXPECT_EQ(store.narrowWidth.get(), 368);
   EXPECT_EQ(store.locale(), "en");
   EXPECT_TRUE(store.strings().empty());
   EXPECT_EQ(store.s("any.key"), "any.key");
   EXPECT_EQ(store.s("n {{n}}", {{"n", "2"}}), "n 2");
-  EXPECT_FALSE(store.view());
+  EXPECT_FALSE(store.view.get());
   EXPECT_TRUE(store.manageRows().empty());
 }
 
@@ -121,9 +111,7 @@ TEST_F(StoreTest, TextLookupShowsKeyAndKeepsUnknownPlaceholders) {
 
 TEST_F(StoreTest, ApplyInstallsTheMoneySymbolBeforePublishing) {
   std::string symbolSeen;
-  store.observe([&](const StoreChange& change) {
-    if (change.property == StoreProperty::view) symbolSeen = store.fmt().symbol();
-  });
+  auto view = store.view.subscribe([&](const std::optional<MBView>&) { symbolSeen = store.fmt().symbol(); });
   store.apply(baseView());
   EXPECT_EQ(symbolSeen, "\u20AC");
   EXPECT_EQ(store.fmt().money(1234), "\u20AC1,234");
@@ -143,7 +131,7 @@ TEST_P(WidthTest, FollowsMeasuredSources) {
   for (int i = 0; i < GetParam().measured; ++i) v.sources.push_back(cell("m" + std::to_string(i), 0.5));
   for (int i = 0; i < GetParam().unmeasured; ++i) v.sources.push_back(cell("u" + std::to_string(i), {}));
   store.apply(v);
-  EXPECT_EQ(store.narrowWidth(), GetParam().width);
+  EXPECT_EQ(store.narrowWidth.get(), GetParam().width);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, WidthTest,
@@ -154,17 +142,19 @@ INSTANTIATE_TEST_SUITE_P(Counts, WidthTest,
                          testing::CaseName());
 
 TEST_F(StoreTest, NarrowWidthOfCountsBelowZero) {
-  EXPECT_EQ(MenubarStore::narrowWidth(-3), 320);
-  EXPECT_EQ(MenubarStore::narrowWidth(100), 368);
+  EXPECT_EQ(MenubarStore::narrowWidthFor(-3), 320);
+  EXPECT_EQ(MenubarStore::narrowWidthFor(100), 368);
 }
 
 TEST_F(StoreTest, WidthIsPublishedOnlyWhenItChanges) {
   MBView v = baseView();
   v.sources = {cell("a", 1), cell("b", 1), cell("c", 1)};
+  Announcements widths(store, store.narrowWidth);
+  Announcements views(store, store.view);
   store.apply(v);
   store.apply(v);
-  EXPECT_EQ(countChanges(StoreProperty::narrowWidth), 1u);
-  EXPECT_EQ(countChanges(StoreProperty::view), 2u);
+  EXPECT_EQ(widths.values, std::vector<double>{332});
+  EXPECT_EQ(views.values.size(), 2u);
 }
 
 TEST_F(StoreTest, GateKeepsNarrowestWidthAndLeavesUsagePage) {
@@ -172,14 +162,15 @@ TEST_F(StoreTest, GateKeepsNarrowestWidthAndLeavesUsagePage) {
   v.sources = {cell("a", 1), cell("b", 1), cell("c", 1), cell("d", 1), cell("e", 1)};
   v.gate = "locked";
   store.go(Page::usage());
+  Announcements pages(store, store.page);
   store.apply(v);
-  EXPECT_EQ(store.narrowWidth(), 320);
-  EXPECT_EQ(store.page(), Page::main());
-  EXPECT_FALSE(changes.back().animation);  // set at once
+  EXPECT_EQ(store.narrowWidth.get(), 320);
+  EXPECT_EQ(store.page.get(), Page::main());
+  EXPECT_EQ(pages.animations, std::vector<std::optional<Animation>>{std::nullopt});  // set at once
 
   store.go(Page::manage());
   store.apply(v);
-  EXPECT_EQ(store.page(), Page::manage());
+  EXPECT_EQ(store.page.get(), Page::manage());
 }
 
 TEST_F(StoreTest, DetailPageFallsBackToMainWhenItsDetailDisappears) {
@@ -188,22 +179,26 @@ TEST_F(StoreTest, DetailPageFallsBackToMainWhenItsDetailDisappears) {
   store.apply(v);
   store.go(Page::detail("a"));
   store.apply(v);
-  EXPECT_EQ(store.page(), Page::detail("a"));
+  EXPECT_EQ(store.page.get(), Page::detail("a"));
   v.gate = "";  // a gate keeps a detail page that still exists
   store.apply(v);
-  EXPECT_EQ(store.page(), Page::detail("a"));
+  EXPECT_EQ(store.page.get(), Page::detail("a"));
   v.details.clear();
   store.apply(v);
-  EXPECT_EQ(store.page(), Page::main());
+  EXPECT_EQ(store.page.get(), Page::main());
 }
 
 TEST_F(StoreTest, GoPublishesWithThePageAnimationEvenForTheSamePage) {
+  int storeChanges = 0;
+  auto whole = store.objectWillChange.subscribe([&] { ++storeChanges; });
+  Announcements pages(store, store.page);
   store.go(Page::main());
-  ASSERT_EQ(changes.size(), 1u);
-  EXPECT_EQ(changes[0].property, StoreProperty::page);
-  EXPECT_EQ(changes[0].animation, Motion::page);
+  EXPECT_EQ(storeChanges, 1);
+  EXPECT_EQ(pages.values, std::vector<Page>{Page::main()});
+  EXPECT_EQ(pages.animations, std::vector<std::optional<Animation>>{Motion::page});
+  EXPECT_EQ(store.animation(), std::nullopt);  // only for the change it was made with
   store.go(Page::detail("nowhere"));
-  EXPECT_EQ(store.page(), Page::detail("nowhere"));
+  EXPECT_EQ(store.page.get(), Page::detail("nowhere"));
 }
 
 struct DraftCase {
@@ -216,12 +211,12 @@ struct DraftCase {
 class DraftTest : public StoreTest, public ::testing::WithParamInterface<DraftCase> {};
 
 TEST_P(DraftTest, DroppedOnlyWhenTheHostMatchesIt) {
-  store.setDraftOrder(std::vector<std::string>{"b", "a", "c"});
+  store.draftOrder.set(std::vector<std::string>{"b", "a", "c"});
   MBView v = baseView();
   v.settings.order = GetParam().settingsOrder;
   for (const auto& id : GetParam().manageIds) v.manage.push_back(MBManageRow{id, "", "", "", "", false});
   store.apply(v);
-  EXPECT_EQ(store.draftOrder().has_value(), !GetParam().dropped);
+  EXPECT_EQ(store.draftOrder.get().has_value(), !GetParam().dropped);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,31 +231,31 @@ TEST_F(StoreTest, RefreshIsPendingUntilAViewOrFourSeconds) {
   store.refresh();
   store.refresh();
   EXPECT_EQ(output.out, std::vector<std::string>{"{\"type\":\"refresh\"}\n"});
-  EXPECT_TRUE(store.refreshing());
+  EXPECT_TRUE(store.refreshing.get());
 
   store.apply(baseView());
-  EXPECT_FALSE(store.refreshing());
-  scheduler.advance(1.0);
+  EXPECT_FALSE(store.refreshing.get());
+  ASSERT_TRUE(clock.advance(1s));
   store.refresh();  // a second request, 1 s after the first
   EXPECT_EQ(output.out.size(), 2u);
 
   // The first request's timer ends the second request early.
-  scheduler.advance(3.0);
-  EXPECT_FALSE(store.refreshing());
+  ASSERT_TRUE(clock.advance(2999ms));
+  EXPECT_TRUE(store.refreshing.get());
+  ASSERT_TRUE(clock.advance(1ms));
+  EXPECT_FALSE(store.refreshing.get());
   store.refresh();
   EXPECT_EQ(output.out.size(), 3u);
-  scheduler.advance(4.0);
-  EXPECT_FALSE(store.refreshing());
+  ASSERT_TRUE(clock.advance(4s));
+  EXPECT_FALSE(store.refreshing.get());
 }
 
 TEST_F(StoreTest, RefreshTimerAfterTheStoreIsGoneDoesNothing) {
-  ManualScheduler laterScheduler;
   {
-    MenubarStore shortLived(bridge, laterScheduler, fmt);
+    MenubarStore shortLived(bridge, fmt);
     shortLived.refresh();
   }
-  laterScheduler.advance(5.0);  // must not touch the destroyed store
-  EXPECT_EQ(laterScheduler.pending(), 0u);
+  EXPECT_TRUE(clock.advance(5s));  // must not touch the destroyed store
 }
 
 struct OpenTabCase {
@@ -283,10 +278,10 @@ TEST_P(OpenTabTest, ChoosesTheTabForAnOpeningPanel) {
   }
   store.apply(v);
   if (c.chosenBefore) store.selectTaskTab(*c.chosenBefore);
-  store.setTasksExpanded(true);
+  store.tasksExpanded.set(true);
   store.openTaskTab();
-  EXPECT_EQ(store.taskTab(), c.expected);
-  EXPECT_FALSE(store.tasksExpanded());
+  EXPECT_EQ(store.taskTab.get(), c.expected);
+  EXPECT_FALSE(store.tasksExpanded.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,28 +301,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StoreTest, OpenTaskTabWithoutAViewChoosesUsage) {
   store.openTaskTab();
-  EXPECT_EQ(store.taskTab(), TaskTab::usage);
+  EXPECT_EQ(store.taskTab.get(), TaskTab::usage);
 }
 
 TEST_F(StoreTest, PickingUnreadKeepsTheRememberedTab) {
   store.selectTaskTab(TaskTab::usage);
   store.selectTaskTab(TaskTab::unread);
-  EXPECT_EQ(store.taskTab(), TaskTab::unread);
+  EXPECT_EQ(store.taskTab.get(), TaskTab::unread);
   EXPECT_EQ(store.preferredTaskTab(), TaskTab::usage);
   store.openTaskTab();
-  EXPECT_EQ(store.taskTab(), TaskTab::usage);
+  EXPECT_EQ(store.taskTab.get(), TaskTab::usage);
 }
 
 TEST_F(StoreTest, ApplyLeavesTheInterfaceChoicesAlone) {
   store.selectTaskTab(TaskTab::usage);
-  store.setUsageRange(7);
-  store.setUsageList(UsageList::tasks);
-  store.setFillToken(4);
+  store.usageRange.set(7);
+  store.usageList.set(UsageList::tasks);
+  store.fillToken.set(4);
   store.apply(baseView());
-  EXPECT_EQ(store.taskTab(), TaskTab::usage);
-  EXPECT_EQ(store.usageRange(), 7);
-  EXPECT_EQ(store.usageList(), UsageList::tasks);
-  EXPECT_EQ(store.fillToken(), 4);
+  EXPECT_EQ(store.taskTab.get(), TaskTab::usage);
+  EXPECT_EQ(store.usageRange.get(), 7);
+  EXPECT_EQ(store.usageList.get(), UsageList::tasks);
+  EXPECT_EQ(store.fillToken.get(), 4);
 }
 
 TEST(StoreTypes, TextsMakeOnlyExactCases) {
