@@ -50,6 +50,10 @@ std::string_view graphemePrefix(std::string_view text, std::size_t count);
 std::vector<std::string_view> graphemeClusters(std::string_view text,
                                                std::size_t limit = static_cast<std::size_t>(-1));
 
+// Removes white space and line breaks from both ends: Unicode separators (spaces, line and
+// paragraph separators), tab, line feed to carriage return and next-line.
+std::string_view trimWhiteSpace(std::string_view text);
+
 // Appends the UTF-8 form of one code point.
 void appendUtf8(std::string& out, char32_t codePoint);
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
+
 namespace deskhand {
 
-// Removes Unicode separators (spaces, line and paragraph separators), tab, line feed to
-// carriage return and next-line from both ends.
-std::string_view trimWhiteSpace(std::string_view text);
+using base::trimWhiteSpace;
 
 // The first `limit` grapheme clusters of `text` (all of it when it is shorter).
 std::string firstCharacters(std::string_view text, std::size_t limit);

@@ -1,0 +1,55 @@
+#include "base/text.h"
+
+namespace base {
+namespace {
+
+bool isWhiteSpace(char32_t c) {
+  if (c == 0x09 || (c >= 0x0A && c <= 0x0D) || c == 0x85) return true;
+  // General category Z: space separators, the line separator and the paragraph separator.
+  return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+         c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Decodes the code point that starts at `i`; `length` gets its byte count. Ill-formed bytes
+// count as one byte that is not white space.
+char32_t decodeAt(std::string_view s, std::size_t i, std::size_t& length) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > s.size()) {
+    length = 1;
+    return 0xFFFD;
+  }
+  char32_t c = n == 1 ? b : b & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  length = n;
+  return c;
+}
+
+// The start of the code point that ends just before `end`.
+std::size_t previousStart(std::string_view s, std::size_t end) {
+  std::size_t i = end - 1;
+  while (i > 0 && end - i < 4 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  return i;
+}
+
+}  // namespace
+
+std::string_view trimWhiteSpace(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t length = 0;
+    if (!isWhiteSpace(decodeAt(text, begin, length))) break;
+    begin += length;
+  }
+  std::size_t end = text.size();
+  while (end > begin) {
+    const std::size_t start = previousStart(text, end);
+    std::size_t length = 0;
+    const char32_t c = decodeAt(text, start, length);
+    if (start + length != end || !isWhiteSpace(c)) break;
+    end = start;
+  }
+  return text.substr(begin, end - begin);
+}
+
+}  // namespace base
