@@ -10,6 +10,9 @@
 
 namespace base {
 
+// The value of one hexadecimal digit in either case; -1 for any other character.
+int hexDigitValue(char c);
+
 // Lower-case digits, no separators.
 std::string hexEncode(std::span<const std::uint8_t> bytes);
 // Digits in either case; blanks between bytes are allowed. nullopt for anything else, or an

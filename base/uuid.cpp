@@ -4,6 +4,8 @@
 
 #include <openssl/rand.h>
 
+#include "base/hex.h"
+
 namespace base {
 namespace {
 
@@ -11,13 +13,6 @@ constexpr char kHexUpper[] = "0123456789ABCDEF";
 constexpr std::size_t kTextLength = 36;
 
 bool isDashPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -38,7 +33,7 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
       if (text[i] != '-') return std::nullopt;
       continue;
     }
-    const int v = hexValue(text[i]);
+    const int v = hexDigitValue(text[i]);
     if (v < 0) return std::nullopt;
     auto& byte = uuid.bytes[nibble / 2];
     byte = static_cast<std::uint8_t>(nibble % 2 == 0 ? v << 4 : byte | v);
