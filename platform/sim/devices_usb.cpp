@@ -66,62 +66,60 @@ class SimUsbInterface final : public usb::Interface {
   IoReturn readPipe(std::uint8_t pipeRef, std::span<std::uint8_t> buffer, std::uint32_t& size, std::uint32_t noDataTimeoutMs,
                     std::uint32_t completionTimeoutMs) override {
     size = 0;
-    if (const auto status = check(pipeRef, usb::Direction::in); status != usb::kIoReturnSuccess) return status;
-    const MonoTime deadline = transferDeadline(noDataTimeoutMs, completionTimeoutMs);
-    auto& desktop = Desktop::instance();
-    auto& facet = desktop.facet<DevicesFacet>();
-    auto lock = desktop.lock();
-    auto ready = [&] {
-      const auto at = facet.findUsbService(registryId_);
-      return !at.iface || !open_ || (at.device->usb->answers && !at.iface->pending.empty());
-    };
-    waitOnClock(facet.changed(), lock, deadline, ready);
-    if (!open_) return usb::kIoReturnNotOpen;
-    const auto at = facet.findUsbService(registryId_);
-    if (!at.iface) return usb::kIoReturnNoDevice;
-    if (!at.device->usb->answers || at.iface->pending.empty()) return usb::kIoUsbTransactionTimeout;
-    const auto packet = std::move(at.iface->pending.front());
-    at.iface->pending.pop_front();
-    const std::size_t length = std::min(packet.size(), buffer.size());
-    std::copy_n(packet.begin(), length, buffer.begin());
-    size = static_cast<std::uint32_t>(length);
-    return usb::kIoReturnSuccess;
+    return transfer(
+        pipeRef, usb::Direction::in, noDataTimeoutMs, completionTimeoutMs,
+        [](const UsbModel& device, const UsbInterfaceModel& iface) { return device.answers && !iface.pending.empty(); },
+        [&](DeviceModel&, UsbInterfaceModel& iface) {
+          const auto packet = std::move(iface.pending.front());
+          iface.pending.pop_front();
+          const std::size_t length = std::min(packet.size(), buffer.size());
+          std::copy_n(packet.begin(), length, buffer.begin());
+          size = static_cast<std::uint32_t>(length);
+        });
   }
 
   IoReturn writePipe(std::uint8_t pipeRef, std::span<const std::uint8_t> bytes, std::uint32_t noDataTimeoutMs,
                      std::uint32_t completionTimeoutMs) override {
-    if (const auto status = check(pipeRef, usb::Direction::out); status != usb::kIoReturnSuccess) return status;
-    const MonoTime deadline = transferDeadline(noDataTimeoutMs, completionTimeoutMs);
     auto& desktop = Desktop::instance();
-    auto& facet = desktop.facet<DevicesFacet>();
-    auto lock = desktop.lock();
-    auto ready = [&] {
-      const auto at = facet.findUsbService(registryId_);
-      return !at.iface || !open_ || at.device->usb->answers;
-    };
-    waitOnClock(facet.changed(), lock, deadline, ready);
-    if (!open_) return usb::kIoReturnNotOpen;
-    const auto at = facet.findUsbService(registryId_);
-    if (!at.iface) return usb::kIoReturnNoDevice;
-    const std::string hex = base::hexEncode(bytes);
-    if (!at.device->usb->answers) {
-      desktop.log("usb-write-timeout", {{"device", deviceId_}, {"interface", number_}, {"bytes", hex}});
-      return usb::kIoUsbTransactionTimeout;
+    const auto status = transfer(
+        pipeRef, usb::Direction::out, noDataTimeoutMs, completionTimeoutMs,
+        [](const UsbModel& device, const UsbInterfaceModel&) { return device.answers; },
+        [&](DeviceModel& device, UsbInterfaceModel& iface) {
+          desktop.log("usb-write", {{"device", deviceId_}, {"interface", number_}, {"bytes", base::hexEncode(bytes)}});
+          if (device.usb->reply) {
+            iface.pending.push_back(*device.usb->reply);
+            desktop.facet<DevicesFacet>().changed().notify_all();
+          }
+        });
+    if (status == usb::kIoUsbTransactionTimeout) {
+      desktop.log("usb-write-timeout", {{"device", deviceId_}, {"interface", number_}, {"bytes", base::hexEncode(bytes)}});
     }
-    desktop.log("usb-write", {{"device", deviceId_}, {"interface", number_}, {"bytes", hex}});
-    if (at.device->usb->reply) {
-      at.iface->pending.push_back(*at.device->usb->reply);
-      facet.changed().notify_all();
-    }
-    return usb::kIoReturnSuccess;
+    return status;
   }
 
  private:
-  IoReturn check(std::uint8_t pipeRef, usb::Direction direction) const {
+  // One transfer on the pipe: waits until the device can do it (`canComplete`), goes, or the
+  // time-out passes; `complete` then does it with the world lock held.
+  template <class CanComplete, class Complete>
+  IoReturn transfer(std::uint8_t pipeRef, usb::Direction direction, std::uint32_t noDataTimeoutMs,
+                    std::uint32_t completionTimeoutMs, CanComplete canComplete, Complete complete) {
+    auto& desktop = Desktop::instance();
+    auto& facet = desktop.facet<DevicesFacet>();
+    auto lock = desktop.lock();
     if (!open_) return usb::kIoReturnNotOpen;
     if (pipeRef == 0 || pipeRef > endpoints_.size() || endpoints_[pipeRef - 1].direction != direction) {
       return usb::kIoReturnBadArgument;
     }
+    const MonoTime deadline = transferDeadline(noDataTimeoutMs, completionTimeoutMs);
+    waitOnClock(facet.changed(), lock, deadline, [&] {
+      const auto at = facet.findUsbService(registryId_);
+      return !at.iface || !open_ || canComplete(*at.device->usb, *at.iface);
+    });
+    if (!open_) return usb::kIoReturnNotOpen;
+    const auto at = facet.findUsbService(registryId_);
+    if (!at.iface) return usb::kIoReturnNoDevice;
+    if (!canComplete(*at.device->usb, *at.iface)) return usb::kIoUsbTransactionTimeout;
+    complete(*at.device, *at.iface);
     return usb::kIoReturnSuccess;
   }
 
