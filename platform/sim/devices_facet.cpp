@@ -378,7 +378,7 @@ std::optional<std::string> DevicesFacet::unplug(const std::string& id) {
 
 std::optional<std::string> DevicesFacet::input(const base::Json& request) {
   base::FieldReader r(request);
-  const auto id = r.required<std::string>("id");
+  const auto id = r.required<std::string>("device");
   const auto elements = r.optional<base::Json>("elements");
   const auto bulk = r.optional<std::string>("bulk");
   const auto report = r.optional<std::string>("report");
@@ -429,7 +429,7 @@ std::optional<std::string> DevicesFacet::input(const base::Json& request) {
 
 std::optional<std::string> DevicesFacet::set(const base::Json& request) {
   base::FieldReader r(request);
-  const auto id = r.required<std::string>("id");
+  const auto id = r.required<std::string>("device");
   const auto battery = r.optional<base::Json>("battery");
   const auto answers = r.optional<bool>("answers");
   if (!r.ok()) return r.error();
@@ -460,7 +460,7 @@ std::optional<base::Json> DevicesFacet::command(std::string_view cmd, const base
   std::optional<std::string> error;
   auto idOf = [&]() -> std::optional<std::string> {
     base::FieldReader r(request);
-    const auto id = r.required<std::string>("id");
+    const auto id = r.required<std::string>("device");
     if (!r.ok()) {
       error = r.error();
       return std::nullopt;
@@ -484,7 +484,8 @@ std::optional<base::Json> DevicesFacet::command(std::string_view cmd, const base
     }
   } else if (cmd == "input") {
     error = input(request);
-  } else if (cmd == "set") {
+  } else if (cmd == "set" && request.contains("facet") && base::jsonString(request["facet"]) == name()) {
+    // A `set` that names no facet is some other facet's.
     error = set(request);
   } else {
     return std::nullopt;

@@ -65,7 +65,7 @@ TEST(SimUsb, AWriteIsAnsweredAndReadsTakeQueuedTransfersInOrder) {
   ASSERT_TRUE(iface);
   const std::vector<std::uint8_t> command = {0x07, 0x91, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
   ASSERT_EQ(iface->writePipe(2, command, 100, 100), usb::kIoReturnSuccess);
-  ASSERT_TRUE(control({{"cmd", "input"}, {"id", "pro2"}, {"bulk", "0a0b0c"}})["ok"]);
+  ASSERT_TRUE(control({{"cmd", "input"}, {"device", "pro2"}, {"bulk", "0a0b0c"}})["ok"]);
   std::array<std::uint8_t, 64> buffer{};
   std::uint32_t size = 0;
   ASSERT_EQ(iface->readPipe(1, buffer, size, 10000, 10000), usb::kIoReturnSuccess);
@@ -83,15 +83,15 @@ TEST(SimUsb, AWriteIsAnsweredAndReadsTakeQueuedTransfersInOrder) {
 TEST(SimUsb, ASilentDeviceEndsTransfersOnlyWithTheirTimeOut) {
   auto iface = openVendorInterface();
   ASSERT_TRUE(iface);
-  ASSERT_TRUE(control({{"cmd", "input"}, {"id", "pro2"}, {"bulk", "01"}})["ok"]);
-  ASSERT_TRUE(control({{"cmd", "set"}, {"facet", "devices"}, {"id", "pro2"}, {"answers", false}})["ok"]);
+  ASSERT_TRUE(control({{"cmd", "input"}, {"device", "pro2"}, {"bulk", "01"}})["ok"]);
+  ASSERT_TRUE(control({{"cmd", "set"}, {"facet", "devices"}, {"device", "pro2"}, {"answers", false}})["ok"]);
   const std::vector<std::uint8_t> command = {0x01};
   EXPECT_EQ(iface->writePipe(2, command, 20, 20), usb::kIoUsbTransactionTimeout);
   std::array<std::uint8_t, 64> buffer{};
   std::uint32_t size = 0;
   EXPECT_EQ(iface->readPipe(1, buffer, size, 20, 20), usb::kIoUsbTransactionTimeout);
   // A write without a time-out waits until the device answers again.
-  std::thread answerLater([] { control({{"cmd", "set"}, {"facet", "devices"}, {"id", "pro2"}, {"answers", true}}); });
+  std::thread answerLater([] { control({{"cmd", "set"}, {"facet", "devices"}, {"device", "pro2"}, {"answers", true}}); });
   EXPECT_EQ(iface->writePipe(2, command, 0, 0), usb::kIoReturnSuccess);
   answerLater.join();
   EXPECT_EQ(iface->readPipe(1, buffer, size, 10000, 10000), usb::kIoReturnSuccess);
@@ -101,7 +101,7 @@ TEST(SimUsb, ASilentDeviceEndsTransfersOnlyWithTheirTimeOut) {
 TEST(SimUsb, UnpluggingEndsAWaitingReadWithNoDevice) {
   auto iface = openVendorInterface();
   ASSERT_TRUE(iface);
-  std::thread unplug([] { control({{"cmd", "unplug"}, {"id", "pro2"}}); });
+  std::thread unplug([] { control({{"cmd", "unplug"}, {"device", "pro2"}}); });
   std::array<std::uint8_t, 64> buffer{};
   std::uint32_t size = 0;
   // No time-out: only the unplug can end it.
@@ -151,7 +151,7 @@ TEST(SimHid, ReportsReachTheScheduledThreadCutToTheBuffer) {
     onReader = std::this_thread::get_id() == reader;
   });
   manager->scheduleWithCurrentThread();
-  ASSERT_TRUE(control({{"cmd", "input"}, {"id", "pro2"}, {"reportId", 48}, {"report", "30 01 02 03 04 05"}})["ok"]);
+  ASSERT_TRUE(control({{"cmd", "input"}, {"device", "pro2"}, {"reportId", 48}, {"report", "30 01 02 03 04 05"}})["ok"]);
   ASSERT_TRUE(hid::runCurrentThreadFor(std::chrono::seconds(10)));
   EXPECT_TRUE(onReader);
   EXPECT_EQ(gotId, 48u);
@@ -160,7 +160,7 @@ TEST(SimHid, ReportsReachTheScheduledThreadCutToTheBuffer) {
   EXPECT_FALSE(hid::runCurrentThreadFor(std::chrono::milliseconds(5)));
   // A closed manager's registrations end.
   manager->close();
-  ASSERT_TRUE(control({{"cmd", "input"}, {"id", "pro2"}, {"report", "01"}})["ok"]);
+  ASSERT_TRUE(control({{"cmd", "input"}, {"device", "pro2"}, {"report", "01"}})["ok"]);
   EXPECT_FALSE(hid::runCurrentThreadFor(std::chrono::milliseconds(5)));
 }
 
@@ -183,9 +183,9 @@ TEST(SimControllers, InputCallsTheHandlerOnTheMainQueueOncePerElement) {
   EXPECT_EQ(pad->info().extendedGamepad, controllers::ExtendedProfileKind::xbox);
   int calls = 0;
   pad->setValueChangedHandler([&] { ++calls; });
-  ASSERT_TRUE(control({{"cmd", "input"}, {"id", "xbox"}, {"elements", {{"buttonA", true}, {"leftTrigger", 0.25}}}})["ok"]);
+  ASSERT_TRUE(control({{"cmd", "input"}, {"device", "xbox"}, {"elements", {{"buttonA", true}, {"leftTrigger", 0.25}}}})["ok"]);
   // The refused input changes nothing.
-  EXPECT_FALSE(control({{"cmd", "input"}, {"id", "xbox"}, {"elements", {{"buttonB", true}, {"paddle", true}}}})["ok"]);
+  EXPECT_FALSE(control({{"cmd", "input"}, {"device", "xbox"}, {"elements", {{"buttonB", true}, {"paddle", true}}}})["ok"]);
   platform::mainQueue().async(platform::stopMain);
   platform::runMain();
   EXPECT_EQ(calls, 2);
@@ -204,11 +204,11 @@ TEST(SimControllers, DisconnectNotifiesAndKeepsTheDevicesOtherSides) {
   int disconnects = 0;
   auto observation = controllers::observeConnections([&] { ++connects; }, [&] { ++disconnects; });
   const auto before = controllers::currentControllers();
-  ASSERT_TRUE(control({{"cmd", "disconnect"}, {"id", "xbox"}})["ok"]);
+  ASSERT_TRUE(control({{"cmd", "disconnect"}, {"device", "xbox"}})["ok"]);
   EXPECT_TRUE(controllers::currentControllers().empty());
   EXPECT_EQ(Desktop::instance().control({{"cmd", "dump"}, {"facet", "devices"}})["world"]["devices"]["devices"][0]["hid"]["Transport"],
             "Bluetooth Low Energy");
-  ASSERT_TRUE(control({{"cmd", "unplug"}, {"id", "xbox"}})["ok"]);
+  ASSERT_TRUE(control({{"cmd", "unplug"}, {"device", "xbox"}})["ok"]);
   base::Json again = {{"id", "xbox"}, {"controller", {{"productCategory", "Xbox Wireless Controller"}, {"profile", "xbox"}}}};
   ASSERT_TRUE(control({{"cmd", "connect"}, {"device", again}})["ok"]);
   const auto after = controllers::currentControllers();
