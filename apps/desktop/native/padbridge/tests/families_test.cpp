@@ -19,6 +19,8 @@ struct FamilyCase {
   ControllerInfo info;
   const char* family;
 };
+// Test logs name the case, not its bytes.
+void PrintTo(const FamilyCase& c, std::ostream* out) { *out << c.name; }
 
 class FamilyTest : public testing::TestWithParam<FamilyCase> {};
 

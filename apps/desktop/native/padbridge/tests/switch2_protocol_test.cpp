@@ -48,6 +48,8 @@ struct BitCase {
   std::uint8_t value;
   bool GamepadButtons::*only;
 };
+// Test logs name the case, not its bytes.
+void PrintTo(const BitCase& c, std::ostream* out) { *out << c.name; }
 
 class Switch2ButtonBits : public testing::TestWithParam<BitCase> {};
 
