@@ -112,6 +112,8 @@ class EventSource {
 // One event: a value. Creating an event never posts it.
 class Event {
  public:
+  // An event of no type, made only to be read: its location is the pointer's position.
+  static std::optional<Event> empty(const EventSource* source);
   // A key-down or key-up event with the virtual key code. Its flags start as the system gives
   // a key of that kind (arrow and function keys carry their device flags). `source` may be null.
   static std::optional<Event> keyboard(const EventSource* source, std::uint16_t keyCode, bool down);

@@ -16,6 +16,7 @@ namespace platform {
 
 using Point = base::Point;
 using Rect = base::Rect;
+using Size = base::Size;
 using base::intersection;
 
 // A value of a screen's device description. The display number lives there and is not always a
@@ -41,6 +42,9 @@ struct Screen {
   // capability bits of the display.
   std::optional<Rect> centerHudDefaultFrame{};
   std::optional<std::uint64_t> touchCapabilities{};
+  // The display's current mode in pixels (on a Retina display, the frame times the backing
+  // scale); none when the mode cannot be read.
+  std::optional<Size> modePixels{};
 };
 
 // One consistent reading of the screen list.

@@ -3,6 +3,7 @@
 // coordinates: origin at the top left of the first screen, y downwards, points.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct WindowListOptions {
 };
 
 std::vector<WindowInfo> windowList(WindowListOptions options = {});
+// The list entry of one window, on screen or not; none when there is no such window.
+std::optional<WindowInfo> windowInfo(std::uint32_t number);
 
 // Converts a rectangle between the window list's top-left space and the screens' bottom-left
 // space. Both spaces share the first screen's top edge, so the conversion only needs the

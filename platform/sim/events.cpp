@@ -74,6 +74,15 @@ bool EventSource::keyIsDown(std::uint16_t keyCode) const {
   return shared_->keysDown.contains(keyCode);
 }
 
+std::optional<Event> Event::empty(const EventSource* source) {
+  if (sim::eventCreationRefused()) return std::nullopt;
+  Event event;
+  event.location_ = sim::pointerLocation();
+  event.fields_[EventField::eventSourceStateId] = stateIdOf(source);
+  if (source) event.source_ = source->shared();
+  return event;
+}
+
 std::optional<Event> Event::keyboard(const EventSource* source, std::uint16_t keyCode, bool down) {
   if (sim::eventCreationRefused()) return std::nullopt;
   Event event;

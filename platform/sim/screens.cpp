@@ -45,6 +45,15 @@ std::optional<Screen> screenFromJson(const base::Json& json, std::string& error)
   screen.auxiliaryTopRightArea = reader.optional<Rect>("auxiliaryTopRightArea");
   screen.centerHudDefaultFrame = reader.optional<Rect>("centerHudDefaultFrame");
   screen.touchCapabilities = reader.optional<std::uint64_t>("touchCapabilities");
+  // "mode": {"pixelWidth", "pixelHeight"}; null: the mode cannot be read; absent: the frame at
+  // the backing scale.
+  if (const auto mode = json.find("mode"); mode == json.end()) {
+    screen.modePixels = Size{screen.frame.width * screen.backingScale, screen.frame.height * screen.backingScale};
+  } else if (!mode->is_null()) {
+    base::FieldReader modeReader(*mode);
+    screen.modePixels = Size{modeReader.required<double>("pixelWidth"), modeReader.required<double>("pixelHeight")};
+    if (!modeReader.ok()) reader.fail("mode: " + modeReader.error());
+  }
   if (!reader.ok()) {
     error = reader.error();
     return std::nullopt;
@@ -65,6 +74,8 @@ base::Json screenToJson(const Screen& s) {
   if (s.auxiliaryTopRightArea) out["auxiliaryTopRightArea"] = rectToJson(*s.auxiliaryTopRightArea);
   if (s.centerHudDefaultFrame) out["centerHudDefaultFrame"] = rectToJson(*s.centerHudDefaultFrame);
   if (s.touchCapabilities) out["touchCapabilities"] = *s.touchCapabilities;
+  out["mode"] = s.modePixels ? base::Json{{"pixelWidth", s.modePixels->width}, {"pixelHeight", s.modePixels->height}}
+                             : base::Json(nullptr);
   return out;
 }
 

@@ -34,6 +34,10 @@ std::optional<SimWindow> windowFromJson(const base::Json& json, std::string& err
   w.info.onScreen = reader.optionalOr<bool>("onScreen", true);
   w.desktopElement = reader.optionalOr<bool>("desktopElement", false);
   w.minimized = reader.optionalOr<bool>("minimized", false);
+  w.content = reader.optionalOr<std::string>("content", "simple");
+  if (w.content != "simple" && w.content != "detailed" && w.content != "noise") {
+    reader.fail("content: expected \"simple\", \"detailed\" or \"noise\"");
+  }
   if (w.minimized) w.info.onScreen = false;
   if (!reader.ok()) {
     error = reader.error();
@@ -70,9 +74,9 @@ base::Json WindowsFacet::defaultScenario() const {
     {"number": 1201, "ownerPid": 502, "ownerName": "Notes", "title": "Notes",
      "bounds": {"x": 220, "y": 140, "width": 900, "height": 620}},
     {"number": 1202, "ownerPid": 503, "ownerName": "Safari", "title": "Start Page",
-     "bounds": {"x": 120, "y": 80, "width": 1100, "height": 760}},
+     "content": "detailed", "bounds": {"x": 120, "y": 80, "width": 1100, "height": 760}},
     {"number": 1203, "ownerPid": 504, "ownerName": "Terminal", "title": "zsh",
-     "bounds": {"x": 600, "y": 300, "width": 720, "height": 460}},
+     "content": "detailed", "bounds": {"x": 600, "y": 300, "width": 720, "height": 460}},
     {"number": 20, "ownerPid": 401, "ownerName": "Finder", "title": "",
      "layer": -2147483603, "desktopElement": true,
      "bounds": {"x": 0, "y": 0, "width": 1512, "height": 982}}
@@ -113,7 +117,8 @@ base::Json WindowsFacet::windowsJson(bool forState) const {
                               {"alpha", w.info.alpha},
                               {"onScreen", w.info.onScreen},
                               {"desktopElement", w.desktopElement},
-                              {"minimized", w.minimized}});
+                              {"minimized", w.minimized},
+                              {"content", w.content}});
   }
   return list;
 }
@@ -183,6 +188,14 @@ std::vector<WindowInfo> windowList(WindowListOptions options) {
   auto& desktop = sim::Desktop::instance();
   auto lock = desktop.lock();
   return desktop.facet<sim::WindowsFacet>().list(options);
+}
+
+std::optional<WindowInfo> windowInfo(std::uint32_t number) {
+  auto& desktop = sim::Desktop::instance();
+  auto lock = desktop.lock();
+  const auto* window = desktop.facet<sim::WindowsFacet>().find(number);
+  if (!window) return std::nullopt;
+  return window->info;
 }
 
 }  // namespace platform

@@ -17,6 +17,9 @@ struct SimWindow {
   bool desktopElement = false;
   bool minimized = false;  // a minimised window is off screen until it is restored
   bool ownedBySelf = false;  // "self" in the scenario: whichever process reads it
+  // What the window shows when the screen is captured: "simple" (flat areas), "detailed"
+  // (text-like lines) or "noise" (every pixel different), so captured frames vary in size.
+  std::string content = "simple";
 };
 
 class WindowsFacet final : public Facet {
@@ -31,6 +34,8 @@ class WindowsFacet final : public Facet {
 
   std::vector<WindowInfo> list(WindowListOptions options) const;
   const SimWindow* find(std::uint32_t number) const;
+  // Every window, front to back, off-screen ones and desktop elements included.
+  const std::vector<SimWindow>& windows() const { return windows_; }
 
   // Moves the window in front of every other window of its layer, or, for an application that
   // is not in front, only in front of that application's own windows.

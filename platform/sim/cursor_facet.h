@@ -1,0 +1,44 @@
+#pragma once
+// The cursor facet: the current system cursor and whether it is visible. The compositor draws
+// it into captured frames that show the pointer.
+
+#include <optional>
+
+#include "platform/cursor.h"
+#include "platform/sim/desktop.h"
+
+namespace platform::cursor {
+
+struct Cursor::Object {
+  base::Size size;  // points
+  base::Point hotSpot;
+  std::optional<Bitmap> bitmap;
+  bool tiffAvailable = true;
+};
+
+}  // namespace platform::cursor
+
+namespace platform::sim {
+
+class CursorFacet final : public Facet {
+ public:
+  std::string_view name() const override { return "cursor"; }
+  base::Json defaultScenario() const override;
+  void load(const base::Json& section) override;
+  base::Json dump() const override;
+  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override;
+
+  const std::optional<cursor::Cursor>& current() const { return current_; }
+  // The object behind the current cursor, for drawing; null when there is none.
+  const std::shared_ptr<const cursor::Cursor::Object>& currentObject() const { return currentObject_; }
+  bool visible() const { return visible_; }
+
+ private:
+  std::optional<std::string> apply(const base::Json& section);
+  std::optional<cursor::Cursor> current_;
+  std::shared_ptr<const cursor::Cursor::Object> currentObject_;
+  base::Json currentJson_;
+  bool visible_ = true;
+};
+
+}  // namespace platform::sim
