@@ -8,6 +8,7 @@
 #include <turbojpeg.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -40,7 +41,10 @@ platform::SurfaceRef captureFrame(std::size_t width, std::size_t height) {
                           [&](ds::FrameStatus status, std::uint64_t, platform::SurfaceRef surface, const ds::FrameUpdate*) {
                             if (status != ds::FrameStatus::complete || !surface) return;
                             std::lock_guard lock(mutex);
-                            if (!frame) frame = std::make_shared<platform::PixelSurface>(*surface);
+                            if (frame) return;
+                            // A copy: the stream draws into its own surfaces again.
+                            frame = std::make_shared<platform::PixelSurface>(surface->width(), surface->height());
+                            std::copy_n(surface->data(), surface->bytesPerRow() * surface->height(), frame->data());
                             arrived.notify_all();
                           });
   if (!stream || (*start)(*stream) != 0) return nullptr;

@@ -195,7 +195,7 @@ TEST(FramecastExit, ARunningStreamThatStopsEndsTheProgramWithCodeFive) {
     SCOPED_TRACE(c.event);
     Framecast p(launch(c.args, captureScenario(base::Json::object())));
     p.waitFor(c.started);
-    EXPECT_EQ(p.control().request({{"cmd", "stream-event"}, {"facet", "capture"}, {"event", c.event}})["streams"], 1);
+    EXPECT_NE(p.streamEvent(c.event), std::optional<int>(0));
     p.advance(5);
     EXPECT_EQ(p.exitStatus(), ExitStatus::exited(5));
   }

@@ -89,6 +89,17 @@ class Framecast {
   }
   void run(double seconds = 0.2) { advance(seconds); }
 
+  // Sends a status or error to the live streams; returns how many took it. The program may
+  // end before it replies (a stopped stream ends it at once): then none.
+  std::optional<int> streamEvent(const char* event) {
+    try {
+      return control().request({{"cmd", "stream-event"}, {"facet", "capture"}, {"event", event}})["streams"].get<int>();
+    } catch (const std::exception&) {
+      if (!program_.wait(testkit::Timeout(2000))) throw;
+      return std::nullopt;
+    }
+  }
+
   // The next line, or none when nothing more comes within a short real-time wait (the clock
   // stands still meanwhile, so nothing more can come).
   std::optional<std::string> line(testkit::Timeout timeout = testkit::Timeout(3000)) {

@@ -196,7 +196,7 @@ TEST(FramecastFrames, BlankDisplayHoldsRequestsUntilACompleteFrame) {
   Framecast p(launch({"1"}));
   p.waitFor("display-stream-started");
   p.run();  // a frame is captured and kept
-  EXPECT_EQ(p.control().request({{"cmd", "stream-event"}, {"facet", "capture"}, {"event", "blank"}})["streams"], 1);
+  EXPECT_EQ(p.streamEvent("blank"), 1);
   p.request();
   EXPECT_TRUE(p.silent());
   p.run();
