@@ -82,6 +82,8 @@ base::Json CaptureFacet::dump() const {
 }
 
 std::optional<base::Json> CaptureFacet::command(std::string_view cmd, const base::Json& request) {
+  // Commands that name no facet are some other facet's.
+  if (!request.contains("facet")) return std::nullopt;
   if (cmd == "set") {
     auto guard = desktop().lock();
     if (auto error = applyBehaviour(request, behaviour_)) return base::Json{{"error", *error}};

@@ -284,7 +284,8 @@ std::optional<std::string> CursorFacet::apply(const base::Json& section) {
 base::Json CursorFacet::dump() const { return {{"current", currentJson_}, {"visible", visible_}}; }
 
 std::optional<base::Json> CursorFacet::command(std::string_view cmd, const base::Json& request) {
-  if (cmd != "set") return std::nullopt;
+  // A `set` that names no facet is some other facet's.
+  if (cmd != "set" || !request.contains("facet")) return std::nullopt;
   if (auto error = apply(request)) return base::Json{{"error", *error}};
   desktop().log("cursor-changed", dump());
   return base::Json::object();

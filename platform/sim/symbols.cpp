@@ -39,7 +39,8 @@ class SymbolsFacet final : public Facet {
   }
 
   std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
-    if (cmd != "set") return std::nullopt;
+    // A `set` that names no facet is some other facet's.
+    if (cmd != "set" || !request.contains("facet")) return std::nullopt;
     std::string error;
     if (!apply(request, error)) return base::Json{{"error", error}};
     return base::Json::object();
