@@ -25,26 +25,27 @@ constexpr std::array<std::uint8_t, 256> reverse(std::string_view alphabet) {
 constexpr auto kStandardReverse = reverse(kStandard);
 constexpr auto kUrlReverse = reverse(kUrl);
 
+// Both directions write into storage sized up front: these run over tens of megabytes of
+// channel traffic, where growing a string one character at a time shows even in release builds.
 std::string encode(std::span<const std::uint8_t> bytes, std::string_view alphabet, bool pad) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) |
-                            bytes[i + 2];
-    out += alphabet[(n >> 18) & 63];
-    out += alphabet[(n >> 12) & 63];
-    out += alphabet[(n >> 6) & 63];
-    out += alphabet[n & 63];
+  const std::size_t whole = bytes.size() / 3;
+  const std::size_t rest = bytes.size() % 3;
+  std::string out(whole * 4 + (rest == 0 ? 0 : pad ? 4 : rest + 1), '=');
+  char* to = out.data();
+  const std::uint8_t* from = bytes.data();
+  for (std::size_t g = 0; g < whole; ++g, from += 3) {
+    const std::uint32_t n = (std::uint32_t{from[0]} << 16) | (std::uint32_t{from[1]} << 8) | from[2];
+    *to++ = alphabet[(n >> 18) & 63];
+    *to++ = alphabet[(n >> 12) & 63];
+    *to++ = alphabet[(n >> 6) & 63];
+    *to++ = alphabet[n & 63];
   }
-  const std::size_t rest = bytes.size() - i;
   if (rest == 0) return out;
-  std::uint32_t n = std::uint32_t{bytes[i]} << 16;
-  if (rest == 2) n |= std::uint32_t{bytes[i + 1]} << 8;
-  out += alphabet[(n >> 18) & 63];
-  out += alphabet[(n >> 12) & 63];
-  if (rest == 2) out += alphabet[(n >> 6) & 63];
-  if (pad) out.append(3 - rest, '=');
+  std::uint32_t n = std::uint32_t{from[0]} << 16;
+  if (rest == 2) n |= std::uint32_t{from[1]} << 8;
+  *to++ = alphabet[(n >> 18) & 63];
+  *to++ = alphabet[(n >> 12) & 63];
+  if (rest == 2) *to++ = alphabet[(n >> 6) & 63];
   return out;
 }
 
@@ -52,31 +53,33 @@ std::string encode(std::span<const std::uint8_t> bytes, std::string_view alphabe
 // unused low bits must be zero.
 std::optional<std::vector<std::uint8_t>> decodeUnpadded(
     std::string_view text, const std::array<std::uint8_t, 256>& table) {
-  if (text.size() % 4 == 1) return std::nullopt;
-  std::vector<std::uint8_t> out;
-  out.reserve(text.size() / 4 * 3 + 2);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    const std::size_t group = std::min<std::size_t>(4, text.size() - i);
+  const std::size_t tail = text.size() % 4;
+  if (tail == 1) return std::nullopt;
+  std::vector<std::uint8_t> out(text.size() / 4 * 3 + (tail == 0 ? 0 : tail - 1));
+  std::uint8_t* to = out.data();
+  const char* from = text.data();
+  const auto value = [&](std::size_t at, std::uint32_t& n) {
+    const std::uint8_t v = table[static_cast<unsigned char>(from[at])];
+    n = (n << 6) | v;
+    return v != kInvalid;
+  };
+  for (std::size_t g = 0; g < text.size() / 4; ++g, from += 4) {
     std::uint32_t n = 0;
-    for (std::size_t j = 0; j < 4; ++j) {
-      std::uint8_t v = 0;
-      if (j < group) {
-        v = table[static_cast<unsigned char>(text[i + j])];
-        if (v == kInvalid) return std::nullopt;
-      }
-      n = (n << 6) | v;
-    }
-    out.push_back(static_cast<std::uint8_t>(n >> 16));
-    if (group == 2) {
-      if ((n & 0xFFFF) != 0) return std::nullopt;
-      break;
-    }
-    out.push_back(static_cast<std::uint8_t>(n >> 8));
-    if (group == 3) {
-      if ((n & 0xFF) != 0) return std::nullopt;
-      break;
-    }
-    out.push_back(static_cast<std::uint8_t>(n));
+    if (!value(0, n) || !value(1, n) || !value(2, n) || !value(3, n)) return std::nullopt;
+    *to++ = static_cast<std::uint8_t>(n >> 16);
+    *to++ = static_cast<std::uint8_t>(n >> 8);
+    *to++ = static_cast<std::uint8_t>(n);
+  }
+  if (tail == 0) return out;
+  std::uint32_t n = 0;
+  if (!value(0, n) || !value(1, n) || (tail == 3 && !value(2, n))) return std::nullopt;
+  if (tail == 2) {
+    if ((n & 0xF) != 0) return std::nullopt;
+    *to = static_cast<std::uint8_t>(n >> 4);
+  } else {
+    if ((n & 0x3) != 0) return std::nullopt;
+    *to++ = static_cast<std::uint8_t>(n >> 10);
+    *to = static_cast<std::uint8_t>(n >> 2);
   }
   return out;
 }

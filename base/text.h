@@ -57,4 +57,10 @@ std::string_view trimWhiteSpace(std::string_view text);
 // Appends the UTF-8 form of one code point.
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// ---- Canonical equivalence --------------------------------------------------------------
+
+// The text in Unicode normalization form C (canonical composition), so that canonically
+// equivalent texts compare equal byte for byte. nullopt when the text is not valid UTF-8.
+std::optional<std::string> canonicalComposition(std::string_view text);
+
 }  // namespace base
