@@ -1,0 +1,191 @@
+// Sealing and opening one channel packet, against the bare OpenSSL operations that make it up:
+// a fresh ephemeral key, ECDH and the Concat KDF on both ends, AES-256-GCM both ways, one ES256
+// signature and its check, over the same byte counts. The last line gives the ratio of the two
+// (1 means the channel adds nothing of its own), minimum and median over the repetitions. Run:
+//   build/release/bin/credentials_channel_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+
+#include <benchmark/benchmark.h>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "base/openssl_handles.h"
+#include "base/uuid.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/installation_identity.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/native_channel.h"
+
+namespace {
+
+using namespace credentials;
+using namespace base::openssl;
+
+struct Pair {
+  std::unique_ptr<NativeChannel> viewer;
+  std::unique_ptr<NativeChannel> host;
+};
+
+std::shared_ptr<const IdentityKey> installationKey() {
+  return loadOrCreateInstallationIdentity(base::Uuid::random(), IdentityRealm::global).value();
+}
+
+// Two confirmed ends of one channel.
+Pair confirmedPair() {
+  const auto viewerKey = installationKey();
+  const auto hostKey = installationKey();
+  const auto now = platform::wallNow();
+  const ChannelIdentity viewer{"viewer-device", "membership", viewerKey->publicKey(), IdentityRealm::global, now};
+  const ChannelIdentity host{"host-device", "membership", hostKey->publicKey(), IdentityRealm::global, now};
+  Pair pair{NativeChannel::create(viewer, host, viewerKey).value(), NativeChannel::create(host, viewer, hostKey).value()};
+  if (!pair.host->accept(pair.viewer->offer().value()) || !pair.viewer->accept(pair.host->offer().value()) ||
+      !pair.host->open(pair.viewer->seal({}, "ready").value()) ||
+      !pair.viewer->open(pair.host->seal({}, "ready").value())) {
+    std::abort();
+  }
+  return pair;
+}
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+void channelSealAndOpen(benchmark::State& state) {
+  auto pair = confirmedPair();
+  const Bytes body(static_cast<std::size_t>(state.range(0)), 0x42);
+  for (auto _ : state) {
+    auto packet = pair.viewer->seal(body, "request");
+    check(packet.ok());
+    auto opened = pair.host->open(*packet);
+    check(opened.ok());
+    benchmark::DoNotOptimize(opened->body.data());
+  }
+}
+BENCHMARK(channelSealAndOpen)->Arg(256)->Arg(65536)->Unit(benchmark::kMicrosecond);
+
+// ---- The same work with OpenSSL alone -------------------------------------------------------
+
+PkeyPtr p256Key() { return PkeyPtr(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256")); }
+
+Bytes ecdh(EVP_PKEY* own, EVP_PKEY* peer) {
+  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, own, nullptr));
+  std::size_t length = 32;
+  Bytes secret(length);
+  check(ctx && EVP_PKEY_derive_init(ctx.get()) == 1 && EVP_PKEY_derive_set_peer(ctx.get(), peer) == 1 &&
+        EVP_PKEY_derive(ctx.get(), secret.data(), &length) == 1);
+  return secret;
+}
+
+// One round of the Concat KDF: SHA-256 over counter, Z and the fixed OtherInfo.
+Bytes concatKdf(const Bytes& z) {
+  static const unsigned char kOtherInfo[] = {0, 0, 0, 7, 'A', '2', '5', '6', 'G', 'C', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  Bytes input = {0, 0, 0, 1};
+  input.insert(input.end(), z.begin(), z.end());
+  input.insert(input.end(), std::begin(kOtherInfo), std::end(kOtherInfo));
+  Bytes key(32);
+  check(EVP_Digest(input.data(), input.size(), key.data(), nullptr, EVP_sha256(), nullptr) == 1);
+  return key;
+}
+
+Bytes gcm(bool encrypt, const Bytes& key, const Bytes& iv, const Bytes& in, const Bytes& aad, Bytes& tag) {
+  CipherCtxPtr ctx(EVP_CIPHER_CTX_new());
+  Bytes out(in.size());
+  int n = 0;
+  check(EVP_CipherInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.data(), iv.data(), encrypt) == 1 &&
+        EVP_CipherUpdate(ctx.get(), nullptr, &n, aad.data(), static_cast<int>(aad.size())) == 1 &&
+        EVP_CipherUpdate(ctx.get(), out.data(), &n, in.data(), static_cast<int>(in.size())) == 1);
+  if (!encrypt) check(EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16, tag.data()) == 1);
+  check(EVP_CipherFinal_ex(ctx.get(), out.data() + n, &n) == 1);
+  if (encrypt) check(EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, 16, tag.data()) == 1);
+  return out;
+}
+
+Bytes sign(EVP_PKEY* key, const Bytes& message) {
+  MdCtxPtr ctx(EVP_MD_CTX_new());
+  std::size_t length = 80;
+  Bytes signature(length);
+  check(EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key) == 1 &&
+        EVP_DigestSign(ctx.get(), signature.data(), &length, message.data(), message.size()) == 1);
+  signature.resize(length);
+  return signature;
+}
+
+bool verify(EVP_PKEY* key, const Bytes& message, const Bytes& signature) {
+  MdCtxPtr ctx(EVP_MD_CTX_new());
+  return EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key) == 1 &&
+         EVP_DigestVerify(ctx.get(), signature.data(), signature.size(), message.data(), message.size()) == 1;
+}
+
+void bareOpenSsl(benchmark::State& state) {
+  // The byte counts of one real packet of this body size: its plaintext and its signing input.
+  auto pair = confirmedPair();
+  const Bytes body(static_cast<std::size_t>(state.range(0)), 0x42);
+  const auto sample = pair.viewer->seal(body, "request").value();
+  const std::size_t signed_ = sample.rfind('.');
+  const std::size_t plaintextSize = body.size() * 4 / 3 + 230;  // the packet's JSON around the body
+  const Bytes plaintext(plaintextSize, 0x42);
+  const Bytes signingInput(signed_, 'A');
+  const Bytes aad(200, 'A');
+  Bytes iv(12);
+  check(RAND_bytes(iv.data(), 12) == 1);
+
+  const auto sender = p256Key();
+  const auto recipient = p256Key();
+  for (auto _ : state) {
+    // Seal: per-message key, agreement, key derivation, encryption, signature.
+    const auto ephemeral = p256Key();
+    Bytes tag(16);
+    const auto ciphertext = gcm(true, concatKdf(ecdh(ephemeral.get(), recipient.get())), iv, plaintext, aad, tag);
+    const auto signature = sign(sender.get(), signingInput);
+    // Open: signature check, agreement, key derivation, decryption.
+    check(verify(sender.get(), signingInput, signature));
+    const auto opened = gcm(false, concatKdf(ecdh(recipient.get(), ephemeral.get())), iv, ciphertext, aad, tag);
+    benchmark::DoNotOptimize(opened.data());
+  }
+}
+BENCHMARK(bareOpenSsl)->Arg(256)->Arg(65536)->Unit(benchmark::kMicrosecond);
+
+// Prints the runs as usual, then channel time over bare time per body size.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      const auto name = run.benchmark_name();
+      const auto slash = name.find('/');
+      const auto family = name.substr(0, slash);
+      const auto arg = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
+      times_[arg][family].push_back(run.GetAdjustedRealTime());
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [arg, families] : times_) {
+      const auto channel = families.find("channelSealAndOpen");
+      const auto bare = families.find("bareOpenSsl");
+      if (channel == families.end() || bare == families.end()) continue;
+      const auto n = std::min(channel->second.size(), bare->second.size());
+      std::vector<double> ratios;
+      for (std::size_t i = 0; i < n; ++i) ratios.push_back(channel->second[i] / bare->second[i]);
+      std::sort(ratios.begin(), ratios.end());
+      std::printf("ratio channel/bare, body %s bytes: min %.3f median %.3f over %zu runs\n", arg.c_str(), ratios.front(),
+                  ratios[ratios.size() / 2], ratios.size());
+    }
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, std::vector<double>>> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}

@@ -1,0 +1,123 @@
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/channel_records.h"
+
+#include <algorithm>
+
+#include "base/base64.h"
+#include "base/text.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/sha256.h"
+
+namespace credentials {
+namespace {
+
+void wipeString(std::string& text) {
+  wipe(text.data(), text.size());
+  text.clear();
+}
+
+// The members of an offer as a JSON object of either kind; member order is the object's own.
+template <class J>
+J offerJson(const ChannelOffer& offer) {
+  J out = J::object();
+  out["domain"] = offer.domain;
+  out["realm"] = std::string(rawValue(offer.realm));
+  out["membership"] = offer.membership;
+  out["from"] = offer.from;
+  out["to"] = offer.to;
+  out["nonce"] = offer.nonce;
+  J ephemeral = J::object();
+  ephemeral["kty"] = offer.ephemeral.kty;
+  ephemeral["crv"] = offer.ephemeral.crv;
+  ephemeral["x"] = offer.ephemeral.x;
+  ephemeral["y"] = offer.ephemeral.y;
+  out["ephemeral"] = std::move(ephemeral);
+  out["expiresAt"] = offer.expiresAt;
+  return out;
+}
+
+// "from" in the order both ends agree on: canonically equivalent texts compare equal, and
+// only then do the bytes decide, so that two such ids still sort the same on both ends.
+bool fromPrecedes(const ChannelOffer& a, const ChannelOffer& b) {
+  const auto left = base::canonicalComposition(a.from);
+  const auto right = base::canonicalComposition(b.from);
+  if (left && right && *left != *right) return *left < *right;
+  return a.from < b.from;
+}
+
+}  // namespace
+
+bool isChannelPurpose(std::string_view purpose) {
+  return std::find(kChannelPurposes.begin(), kChannelPurposes.end(), purpose) != kChannelPurposes.end();
+}
+
+std::optional<std::string> ChannelOffer::payload() const {
+  return base::writeJson(offerJson<base::OrderedJson>(*this), {.sortKeys = false, .escapeSlash = true});
+}
+
+std::optional<ChannelOffer> ChannelOffer::fromPayload(ByteView bytes) {
+  const auto json = base::parseJsonObject(asText(bytes));
+  if (!json) return std::nullopt;
+  base::FieldReader reader(*json);
+  ChannelOffer offer{reader.required<std::string>("domain"),     reader.required<IdentityRealm>("realm"),
+                     reader.required<std::string>("membership"), reader.required<std::string>("from"),
+                     reader.required<std::string>("to"),         reader.required<std::string>("nonce"),
+                     reader.required<IdentityPublicKey>("ephemeral"), reader.required<std::int64_t>("expiresAt")};
+  if (!reader.ok()) return std::nullopt;
+  return offer;
+}
+
+std::optional<std::string> canonicalOffers(const ChannelOffer& first, const ChannelOffer& second) {
+  const base::Json pair = base::Json::array({offerJson<base::Json>(first), offerJson<base::Json>(second)});
+  return base::writeJson(pair, {.sortKeys = true, .escapeSlash = false});
+}
+
+std::optional<std::string> sessionIdOf(const ChannelOffer& a, const ChannelOffer& b) {
+  const bool aFirst = !fromPrecedes(b, a);
+  const auto text = aFirst ? canonicalOffers(a, b) : canonicalOffers(b, a);
+  if (!text) return std::nullopt;
+  return base::base64UrlEncode(crypto::sha256(asBytes(*text)));
+}
+
+std::optional<SecretBytes> ChannelPacket::payload() const {
+  base::OrderedJson json = base::OrderedJson::object();
+  json["domain"] = domain;
+  json["session"] = session;
+  json["from"] = from;
+  json["to"] = to;
+  json["sequence"] = sequence;
+  json["purpose"] = purpose;
+  json["body"] = base::base64Encode(body.view());
+  auto text = base::writeJson(json, {.sortKeys = false, .escapeSlash = true});
+  wipeString(json["body"].get_ref<std::string&>());
+  if (!text) return std::nullopt;
+  SecretBytes out(asBytes(*text));
+  wipeString(*text);
+  return out;
+}
+
+std::optional<ChannelPacket> ChannelPacket::fromPayload(ByteView bytes) {
+  auto json = base::parseJsonObject(asText(bytes));
+  if (!json) return std::nullopt;
+  std::optional<ChannelPacket> packet;
+  {
+    base::FieldReader reader(*json);
+    ChannelPacket read{reader.required<std::string>("domain"), reader.required<std::string>("session"),
+                       reader.required<std::string>("from"),   reader.required<std::string>("to"),
+                       reader.required<std::uint64_t>("sequence"), reader.required<std::string>("purpose"),
+                       SecretBytes()};
+    if (reader.ok()) {
+      if (const auto body = json->find("body"); body != json->end() && body->is_string()) {
+        if (auto decoded = base::base64Decode(body->get_ref<const std::string&>())) {
+          read.body = SecretBytes(ByteView(*decoded));
+          wipe(decoded->data(), decoded->size());
+          packet = std::move(read);
+        }
+      }
+    }
+  }
+  if (const auto body = json->find("body"); body != json->end() && body->is_string()) {
+    wipeString(body->get_ref<std::string&>());
+  }
+  return packet;
+}
+
+}  // namespace credentials

@@ -1,0 +1,168 @@
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/sealed_message.h"
+
+#include "base/base64.h"
+#include "base/text.h"
+#include "base/uuid.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/canonical_base64url.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/aes_gcm.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/kdf.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/random.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/jose_compact.h"
+
+namespace credentials {
+
+namespace keychain = platform::keychain;
+namespace {
+
+constexpr std::string_view kContentEncryption = "A256GCM";
+constexpr std::size_t kContentKeyBits = 256;
+
+// ECDH with the private half inside the keychain, then the Concat KDF of ECDH-ES with empty
+// party information. Neither the shared secret nor the key outlives this call's result.
+std::optional<SecretBytes> contentKey(const keychain::KeyRef& privateKey, const keychain::KeyRef& peer) {
+  auto agreed = keychain::copyKeyExchangeResult(privateKey, keychain::KeyAlgorithm::ecdhKeyExchangeStandard, peer);
+  SecretBytes shared(agreed.data);
+  wipe(agreed.data.data(), agreed.data.size());
+  if (agreed.status != keychain::Status::success || shared.size() != 32) return std::nullopt;
+  return crypto::concatKdfSha256(shared.view(), kContentEncryption, {}, {}, kContentKeyBits);
+}
+
+std::optional<std::string> sealedJwe(ByteView plaintext, const keychain::KeyRef& recipient) {
+  keychain::KeyGeneration generation;
+  generation.type = keychain::KeyType::ecSecPrimeRandom;
+  generation.sizeInBits = 256;
+  const auto ephemeral = keychain::createRandomKey(generation);
+  if (!ephemeral.key) return std::nullopt;
+  const auto ephemeralPublic = IdentityPublicKey::fromKey(keychain::copyPublicKey(ephemeral.key));
+  if (!ephemeralPublic) return std::nullopt;
+
+  base::OrderedJson header = base::OrderedJson::object();
+  header["alg"] = "ECDH-ES";
+  header["enc"] = kContentEncryption;
+  header["typ"] = kSealedMessageType;
+  header["epk"] = ephemeralPublic->toJson();
+  const auto encodedHeader = jose::encodeProtectedHeader(header);
+  if (!encodedHeader) return std::nullopt;
+
+  const auto key = contentKey(ephemeral.key, recipient);
+  const auto iv = crypto::randomBytes(crypto::kAesGcmIvSize);
+  if (!key || !iv) return std::nullopt;
+  const auto sealed = crypto::aesGcmSeal(key->view(), *iv, plaintext, asBytes(*encodedHeader));
+  if (!sealed) return std::nullopt;
+  // Direct key agreement: the encrypted-key piece is empty.
+  return *encodedHeader + ".." + base::base64UrlEncode(*iv) + "." + base::base64UrlEncode(sealed->ciphertext) + "." +
+         base::base64UrlEncode(sealed->tag);
+}
+
+bool isOuterHeader(const base::Json& header) {
+  return jose::hasExactMembers(header, {"alg", "typ", "cty"}) && jose::hasString(header, "alg", "ES256") &&
+         jose::hasString(header, "typ", kSealedMessageType) && jose::hasString(header, "cty", "JWE");
+}
+
+bool isInnerHeader(const base::Json& header) {
+  return jose::hasExactMembers(header, {"alg", "enc", "typ", "epk"}) && jose::hasString(header, "alg", "ECDH-ES") &&
+         jose::hasString(header, "enc", kContentEncryption) && jose::hasString(header, "typ", kSealedMessageType);
+}
+
+// The sender's per-message key from "epk": the four JWK members, optionally a "kid" that names
+// a UUID, nothing else, and a point on the curve.
+std::optional<keychain::KeyRef> ephemeralKeyOf(const base::Json& epk) {
+  if (!epk.is_object()) return std::nullopt;
+  for (const auto& [name, value] : epk.items()) {
+    if (name != "kty" && name != "crv" && name != "x" && name != "y" && name != "kid") return std::nullopt;
+  }
+  if (const auto kid = epk.find("kid"); kid != epk.end()) {
+    if (!kid->is_string() || !base::Uuid::parse(kid->get_ref<const std::string&>())) return std::nullopt;
+  }
+  std::string why;
+  const auto jwk = IdentityPublicKey::fromJson(epk, why);
+  if (!jwk) return std::nullopt;
+  auto key = jwk->securityKey();
+  if (!key) return std::nullopt;
+  return std::move(*key);
+}
+
+// A piece that must hold bytes; the ciphertext of an empty message is the one empty piece.
+std::optional<Bytes> decodePiece(std::string_view piece, bool mayBeEmpty) {
+  if (piece.empty() && mayBeEmpty) return Bytes{};
+  auto bytes = decodeCanonicalBase64Url(piece);
+  if (!bytes) return std::nullopt;
+  return std::move(*bytes);
+}
+
+std::optional<SecretBytes> openedJwe(std::string_view token, const IdentityKey& recipient) {
+  const auto header = jose::readProtectedHeader(token);
+  if (!header || !isInnerHeader(*header)) return std::nullopt;
+  const auto ephemeral = ephemeralKeyOf(header->at("epk"));
+  if (!ephemeral) return std::nullopt;
+
+  const auto pieces = jose::splitCompact(token);
+  if (pieces.size() != 5 || !pieces[1].empty()) return std::nullopt;
+  const auto iv = decodePiece(pieces[2], false);
+  const auto ciphertext = decodePiece(pieces[3], true);
+  const auto tag = decodePiece(pieces[4], false);
+  if (!iv || !ciphertext || !tag || iv->size() != crypto::kAesGcmIvSize || tag->size() != crypto::kAesGcmTagSize) {
+    return std::nullopt;
+  }
+  // GCM keeps the length, so the plaintext bound is known before any work is spent on it.
+  if (ciphertext->size() > kSealedPlaintextMaxBytes) return std::nullopt;
+  const auto key = contentKey(recipient.key(), *ephemeral);
+  if (!key) return std::nullopt;
+  return crypto::aesGcmOpen(key->view(), *iv, *ciphertext, *tag, asBytes(pieces[0]));
+}
+
+}  // namespace
+
+Result<std::string> SealedMessage::seal(ByteView plaintext, const IdentityKey& sender,
+                                        const IdentityPublicKey& recipient) {
+  if (plaintext.size() > kSealedPlaintextMaxBytes) return CredentialError::invalidMessage;
+  const auto key = recipient.securityKey();
+  if (!key) return CredentialError::invalidMessage;
+  return seal(plaintext, sender, *key);
+}
+
+Result<std::string> SealedMessage::seal(ByteView plaintext, const IdentityKey& sender,
+                                        const keychain::KeyRef& recipient) {
+  if (plaintext.size() > kSealedPlaintextMaxBytes || !recipient) return CredentialError::invalidMessage;
+  if (!keychain::isAlgorithmSupported(sender.key(), keychain::KeyOperation::sign,
+                                      keychain::KeyAlgorithm::ecdsaSignatureMessageX962Sha256)) {
+    return CredentialError::invalidMessage;
+  }
+  const auto jwe = sealedJwe(plaintext, recipient);
+  if (!jwe) return CredentialError::invalidMessage;
+
+  base::OrderedJson header = base::OrderedJson::object();
+  header["alg"] = "ES256";
+  header["typ"] = kSealedMessageType;
+  header["cty"] = "JWE";
+  const auto encodedHeader = jose::encodeProtectedHeader(header);
+  if (!encodedHeader) return CredentialError::invalidMessage;
+  auto token = jose::signCompactJws(*encodedHeader, asBytes(*jwe), sender);
+  if (!token) return CredentialError::invalidMessage;
+  return std::move(*token);
+}
+
+Result<SecretBytes> SealedMessage::open(std::string_view token, const IdentityPublicKey& sender,
+                                        const IdentityKey& recipient) {
+  if (token.size() > kSealedTokenMaxBytes) return CredentialError::invalidMessage;
+  const auto key = sender.securityKey();
+  if (!key) return CredentialError::invalidMessage;
+  return open(token, *key, recipient);
+}
+
+Result<SecretBytes> SealedMessage::open(std::string_view token, const keychain::KeyRef& sender,
+                                        const IdentityKey& recipient) {
+  if (token.size() > kSealedTokenMaxBytes || !sender) return CredentialError::invalidMessage;
+  const auto jws = jose::parseCompactJws(token);
+  if (!jws) return CredentialError::invalidMessage;
+  const auto header = jose::readProtectedHeader(token);
+  if (!header || !isOuterHeader(*header)) return CredentialError::invalidMessage;
+  if (!jose::verifyEs256(sender, jws->signingInput, jws->signature)) return CredentialError::invalidMessage;
+  const auto inner = asText(jws->payload);
+  if (!base::isValidUtf8(inner)) return CredentialError::invalidMessage;
+  auto plaintext = openedJwe(inner, recipient);
+  if (!plaintext || plaintext->size() > kSealedPlaintextMaxBytes) return CredentialError::invalidMessage;
+  return std::move(*plaintext);
+}
+
+}  // namespace credentials
