@@ -84,7 +84,9 @@ Pkey publicFromX963(ByteView point) {
   Pkey key = fromParams(builder.get(), EVP_PKEY_PUBLIC_KEY);
   if (!key) return nullptr;
   PkeyCtxPtr check(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
-  if (!check || EVP_PKEY_public_check(check.get()) != 1) return nullptr;
+  // Coordinates in range, on the curve, not infinity: on P-256 (cofactor 1) that is a point of
+  // the group's order, so the full check's extra scalar multiplication adds nothing.
+  if (!check || EVP_PKEY_public_check_quick(check.get()) != 1) return nullptr;
   return key;
 }
 

@@ -15,10 +15,18 @@ bool isUrlAlphabet(char c) {
 
 Result<Bytes> decodeCanonicalBase64Url(std::string_view text) {
   if (text.empty() || !std::all_of(text.begin(), text.end(), isUrlAlphabet)) return CredentialError::invalidMessage;
+  // Unpadded text has one spelling per byte string once its length is possible and the bits
+  // its last character carries beyond the data are zero. Checked here rather than left to the
+  // decoder, so a lenient decoder swapped in later could not silently weaken it; the check
+  // stands in for encoding the bytes again, which costs a copy of every large message.
+  static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  const auto lastValue = kAlphabet.find(text.back());
+  const std::size_t tail = text.size() % 4;
+  if (tail == 1 || (tail == 2 && (lastValue & 0xF) != 0) || (tail == 3 && (lastValue & 0x3) != 0)) {
+    return CredentialError::invalidMessage;
+  }
   auto bytes = base::base64UrlDecode(text);
-  // The decoder is strict already; the round trip keeps the guarantee in this file, where a
-  // lenient decoder swapped in later could not silently weaken it.
-  if (!bytes || base::base64UrlEncode(*bytes) != text) return CredentialError::invalidMessage;
+  if (!bytes) return CredentialError::invalidMessage;
   return std::move(*bytes);
 }
 

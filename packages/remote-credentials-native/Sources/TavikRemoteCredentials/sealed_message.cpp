@@ -50,8 +50,12 @@ std::optional<std::string> sealedJwe(ByteView plaintext, const keychain::KeyRef&
   const auto sealed = crypto::aesGcmSeal(key->view(), *iv, plaintext, asBytes(*encodedHeader));
   if (!sealed) return std::nullopt;
   // Direct key agreement: the encrypted-key piece is empty.
-  return *encodedHeader + ".." + base::base64UrlEncode(*iv) + "." + base::base64UrlEncode(sealed->ciphertext) + "." +
-         base::base64UrlEncode(sealed->tag);
+  const auto ciphertext = base::base64UrlEncode(sealed->ciphertext);
+  std::string jwe;
+  jwe.reserve(encodedHeader->size() + ciphertext.size() + 48);
+  jwe.append(*encodedHeader).append("..").append(base::base64UrlEncode(*iv)).append(".").append(ciphertext);
+  jwe.append(".").append(base::base64UrlEncode(sealed->tag));
+  return jwe;
 }
 
 bool isOuterHeader(const base::Json& header) {

@@ -48,10 +48,12 @@ std::optional<P256PublicKey> P256PublicKey::fromX963(ByteView bytes) {
   EVP_PKEY* raw = nullptr;
   if (EVP_PKEY_fromdata(ctx.get(), &raw, EVP_PKEY_PUBLIC_KEY, params.get()) != 1) return std::nullopt;
   PkeyPtr pkey(raw);
-  // Import decodes the point; the explicit check states the requirement (on the curve, not
-  // infinity, right order) instead of relying on it.
+  // Import decodes the point; the explicit check states the requirement (coordinates in range,
+  // on the curve, not infinity) instead of relying on it. P-256 has cofactor 1, so every such
+  // point has the group's order: the full check's extra scalar multiplication proves nothing
+  // more and would cost as much as a key agreement on every key a peer sends.
   PkeyCtxPtr check(EVP_PKEY_CTX_new_from_pkey(nullptr, pkey.get(), nullptr));
-  if (!check || EVP_PKEY_public_check(check.get()) != 1) return std::nullopt;
+  if (!check || EVP_PKEY_public_check_quick(check.get()) != 1) return std::nullopt;
   std::array<std::uint8_t, kP256X963Size> x963{};
   std::copy(bytes.begin(), bytes.end(), x963.begin());
   return P256PublicKey(std::move(pkey), x963);
