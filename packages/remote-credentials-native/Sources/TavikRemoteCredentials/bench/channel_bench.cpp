@@ -159,7 +159,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto slash = name.find('/');
       const auto family = name.substr(0, slash);
       const auto arg = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-      times_[arg][family].push_back(run.GetAdjustedRealTime());
+      // CPU time: on a shared machine it moves less with the load than wall time does.
+      times_[arg][family].push_back(run.GetAdjustedCPUTime());
     }
   }
   void Finalize() override {
@@ -172,7 +173,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::vector<double> ratios;
       for (std::size_t i = 0; i < n; ++i) ratios.push_back(channel->second[i] / bare->second[i]);
       std::sort(ratios.begin(), ratios.end());
-      std::printf("ratio channel/bare, body %s bytes: min %.3f median %.3f over %zu runs\n", arg.c_str(), ratios.front(),
+      std::printf("ratio channel/bare (CPU time), body %s bytes: min %.3f median %.3f over %zu runs\n", arg.c_str(), ratios.front(),
                   ratios[ratios.size() / 2], ratios.size());
     }
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/channel_records.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/test_bytes.h"
 

@@ -66,7 +66,10 @@ TEST_F(SealedMessageTest, WritesTheProfileHeadersAndFreshKeysPerMessage) {
   auto header = headerOf(inner);
   const auto epk = header["epk"];
   EXPECT_EQ(epk.size(), 4u);
-  EXPECT_TRUE(IdentityPublicKey::fromJson(epk, *std::make_unique<std::string>())->securityKey());
+  std::string why;
+  const auto epkKey = IdentityPublicKey::fromJson(epk, why);
+  ASSERT_TRUE(epkKey) << why;
+  EXPECT_TRUE(epkKey->securityKey());
   header.erase("epk");
   EXPECT_EQ(header, (base::Json{{"alg", "ECDH-ES"}, {"enc", "A256GCM"}, {"typ", "tavik-remote-desktop-v1"}}));
 
