@@ -181,7 +181,15 @@ AccessibilityFacet::Delivery AccessibilityFacet::delivery(const ax::Element& ele
   return {};
 }
 
-void AccessibilityFacet::changed() { desktop().persist(); }
+void AccessibilityFacet::changed() { changed_ = true; }
+
+bool AccessibilityFacet::asTransaction(const std::function<void()>& call) {
+  return transact([&] {
+    changed_ = false;
+    call();
+    return changed_;
+  });
+}
 
 // ---- reading -----------------------------------------------------------------------------
 
@@ -247,6 +255,7 @@ ax::Error AccessibilityFacet::readApplication(ProcessId pid, std::string_view at
     if (!node) return ax::Error::noValue;
     value = elementOf(pid, *node);
   } else if (attribute == "AXManualAccessibility" || attribute == "AXEnhancedUserInterface") {
+    refresh();  // another process may have set the switch meanwhile
     const AppState& s = state(pid);
     auto it = s.switches.find(std::string(attribute));
     value = it != s.switches.end() && it->second;
@@ -399,7 +408,23 @@ ax::Error AccessibilityFacet::settable(const ax::Element& element, std::string_v
 
 // ---- writing and actions ------------------------------------------------------------------
 
+ax::Error AccessibilityFacet::logged(std::string_view kind, const ax::Element& element, std::string_view key,
+                                     std::string_view what, const std::function<ax::Error()>& call) {
+  ax::Error result = ax::Error::success;
+  asTransaction([&] { result = call(); });
+  desktop().log(kind, base::Json{{"pid", element.pid()},
+                                 {"element", element.identity()},
+                                 {key, what},
+                                 {"result", ax::errorName(result)},
+                                 {"time", nowSeconds()}});
+  return result;
+}
+
 ax::Error AccessibilityFacet::write(const ax::Element& element, std::string_view attribute, const ax::Value& value) {
+  return logged("ax-set", element, "attribute", attribute, [&] { return writeNow(element, attribute, value); });
+}
+
+ax::Error AccessibilityFacet::writeNow(const ax::Element& element, std::string_view attribute, const ax::Value& value) {
   ax::Error result = ax::Error::success;
   const ProcessId pid = element.pid();
   if (element.kind() == ax::Element::Kind::systemWide) {
@@ -423,11 +448,6 @@ ax::Error AccessibilityFacet::write(const ax::Element& element, std::string_view
   } else {
     result = ax::Error::invalidElement;
   }
-  desktop().log("ax-set", base::Json{{"pid", pid},
-                                     {"element", element.identity()},
-                                     {"attribute", attribute},
-                                     {"result", ax::errorName(result)},
-                                     {"time", nowSeconds()}});
   return result;
 }
 
@@ -475,6 +495,10 @@ ax::Error AccessibilityFacet::writeNode(ProcessId pid, const AxNode& node, std::
 }
 
 ax::Error AccessibilityFacet::perform(const ax::Element& element, std::string_view action) {
+  return logged("ax-action", element, "action", action, [&] { return performNow(element, action); });
+}
+
+ax::Error AccessibilityFacet::performNow(const ax::Element& element, std::string_view action) {
   ax::Error result = ax::Error::actionUnsupported;
   const ProcessId pid = element.pid();
   const AxNode* node = element.kind() == ax::Element::Kind::node ? nodeOf(element) : nullptr;
@@ -500,11 +524,6 @@ ax::Error AccessibilityFacet::perform(const ax::Element& element, std::string_vi
       result = ax::Error::success;
     }
   }
-  desktop().log("ax-action", base::Json{{"pid", pid},
-                                        {"element", element.identity()},
-                                        {"action", action},
-                                        {"result", ax::errorName(result)},
-                                        {"time", nowSeconds()}});
   return result;
 }
 

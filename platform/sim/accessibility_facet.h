@@ -6,6 +6,7 @@
 // focused and main window, accessibility switches set on it) is durable, so the process that
 // acts on an element sees what the process that took the snapshot saw.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,10 +50,10 @@ class AccessibilityFacet final : public Facet {
   // the application under the pointer or with the key focus; events posted to a process go to
   // that process.
   void onPosted(const PostedEvent& posted);
-  void mouseDown(double x, double y);
-  void keyDown(ProcessId pid, std::uint16_t virtualKey, bool command, const std::u16string& unicode);
 
  private:
+  void mouseDown(double x, double y);
+  void keyDown(ProcessId pid, std::uint16_t virtualKey, bool command, const std::u16string& unicode);
   struct AppState {
     std::map<std::string, ax::Value> values;  // by identity; values that differ from the scenario
     std::optional<std::string> focused;
@@ -84,10 +85,20 @@ class AccessibilityFacet final : public Facet {
   void storeValue(ProcessId pid, const AxNode& node, std::string text, std::string_view how);
   void focus(ProcessId pid, const AxNode& node, std::string_view how);
   void makeMain(ProcessId pid, const AxNode& window);
+  // A program's call, or input reaching the applications, as one transaction of the durable
+  // section: it starts from the latest saved state, and what changed() marks is written.
+  bool asTransaction(const std::function<void()>& call);
   void changed();
+  // A program's write or action as one transaction, then its entry in the log with the result.
+  ax::Error logged(std::string_view kind, const ax::Element& element, std::string_view key, std::string_view what,
+                   const std::function<ax::Error()>& call);
+  ax::Error writeNow(const ax::Element& element, std::string_view attribute, const ax::Value& value);
+  ax::Error performNow(const ax::Element& element, std::string_view action);
+  void reactTo(const PostedEvent& posted);
 
   AxScenario scenario_;
   std::map<ProcessId, AppState> states_;
+  bool changed_ = false;
 };
 
 }  // namespace platform::sim

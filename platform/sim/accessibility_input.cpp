@@ -78,6 +78,10 @@ void AccessibilityFacet::mouseDown(double x, double y) {
 }
 
 void AccessibilityFacet::onPosted(const PostedEvent& posted) {
+  asTransaction([&] { reactTo(posted); });
+}
+
+void AccessibilityFacet::reactTo(const PostedEvent& posted) {
   const events::Event& e = posted.event;
   if (e.type() == events::EventType::leftMouseDown && posted.target == PostTarget::hidTap) {
     mouseDown(e.location().x, e.location().y);

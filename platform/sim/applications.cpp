@@ -157,12 +157,15 @@ void ApplicationsFacet::settlePending() {
 }
 
 void ApplicationsFacet::changeFrontmost(std::optional<ProcessId> pid, std::string_view how) {
-  if (frontmost_ == pid) return;
-  frontmost_ = pid;
-  changedByPrograms_ = true;
+  const bool changed = transact([&] {
+    if (frontmost_ == pid) return false;
+    frontmost_ = pid;
+    changedByPrograms_ = true;
+    return true;
+  });
+  if (!changed) return;
   desktop().log("frontmost-changed",
                 base::Json{{"pid", pidJson(pid)}, {"how", how}, {"time", toSeconds(monotonicNow().time_since_epoch())}});
-  desktop().persist();
 }
 
 // Applies the fields present; nothing changes when one of them is malformed.

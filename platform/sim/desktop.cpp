@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <charconv>
 #include "platform/sim/control_channel.h"
@@ -64,9 +65,30 @@ struct Desktop::Impl {
   std::map<std::string, Facet*, std::less<>> byName;
   mutable std::mutex logMutex;
   std::vector<base::Json> log;
+  // While a transaction holds the state file: the thread that runs it and the log entries it
+  // made, sent once the file is written. Guarded by logMutex.
+  std::thread::id logHolder;
+  std::vector<base::Json> heldLog;
   std::unique_ptr<StateFile> state;
+  // The state file's document while a transaction holds its lock (world lock held), and
+  // whether a section of it changed. Transactions started within one join it.
+  base::Json* openDocument = nullptr;
+  bool documentChanged = false;
   std::unique_ptr<ControlChannel> channel;
 };
+
+namespace {
+
+// Takes the facet's section from `document` when it differs from what this process last saw
+// of it: another process changed it since.
+void takeLatest(Facet& facet, base::Json& seen, const base::Json& document) {
+  const auto it = document.find(std::string(facet.name()));
+  if (it == document.end() || *it == seen) return;
+  facet.restore(*it);
+  seen = *it;
+}
+
+}  // namespace
 
 Desktop& Desktop::instance() {
   // Created once and never destroyed: threads of the process may use it until exit.
@@ -100,7 +122,7 @@ void Desktop::start() {
   }
   if (const char* path = std::getenv("SIMDESK_STATE"); path != nullptr && *path != '\0') {
     impl_->state = std::make_unique<StateFile>(path);
-    refreshFromState();
+    refresh(nullptr);
   }
   if (const char* fdText = std::getenv("SIMDESK_CONTROL_FD"); fdText != nullptr && *fdText != '\0') {
     const std::string_view text(fdText);
@@ -129,6 +151,12 @@ void Desktop::log(std::string_view kind, base::Json details) {
   details["log"] = std::string(kind);
   {
     std::lock_guard guard(impl_->logMutex);
+    // A change is told only once it is durable: a test that hears of it may at once start a
+    // process that reads the state file.
+    if (impl_->logHolder == std::this_thread::get_id()) {
+      impl_->heldLog.push_back(std::move(details));
+      return;
+    }
     impl_->log.push_back(details);
   }
   if (impl_->channel) impl_->channel->send(details);
@@ -139,24 +167,65 @@ std::vector<base::Json> Desktop::logEntries() const {
   return impl_->log;
 }
 
-void Desktop::persist() {
-  if (!impl_->state) return;
+bool Facet::transact(const std::function<bool()>& change) { return desktop().transact(*this, change); }
+
+void Facet::refresh() { desktop().refresh(this); }
+
+bool Desktop::transact(Facet& facet, const std::function<bool()>& change) {
   auto guard = lock();
-  impl_->state->update([&](base::Json& doc) {
-    for (auto& facet : impl_->facets) {
-      base::Json section = facet->save();
-      if (!section.is_null()) doc[std::string(facet->name())] = std::move(section);
+  if (!impl_->state) return change();
+  // The section as it is in the file, changed, and written back if it differs.
+  auto changeSection = [&] {
+    takeLatest(facet, facet.seenSection_, *impl_->openDocument);
+    if (!change()) return false;
+    base::Json section = facet.save();
+    if (!section.is_null() && section != facet.seenSection_) {
+      (*impl_->openDocument)[std::string(facet.name())] = section;
+      facet.seenSection_ = std::move(section);
+      impl_->documentChanged = true;
     }
+    return true;
+  };
+  if (impl_->openDocument != nullptr) return changeSection();
+
+  {
+    std::lock_guard logGuard(impl_->logMutex);
+    impl_->logHolder = std::this_thread::get_id();
+  }
+  bool ran = false;
+  bool changed = false;
+  impl_->state->update([&](base::Json& document) {
+    ran = true;
+    impl_->openDocument = &document;
+    impl_->documentChanged = false;
+    changed = changeSection();
+    impl_->openDocument = nullptr;
+    return impl_->documentChanged;
   });
+  // A state file that cannot be opened keeps the change in this process only.
+  if (!ran) changed = change();
+
+  std::vector<base::Json> held;
+  {
+    std::lock_guard logGuard(impl_->logMutex);
+    impl_->logHolder = std::thread::id();
+    held.swap(impl_->heldLog);
+    impl_->log.insert(impl_->log.end(), held.begin(), held.end());
+  }
+  if (impl_->channel) {
+    for (const auto& entry : held) impl_->channel->send(entry);
+  }
+  return changed;
 }
 
-void Desktop::refreshFromState() {
-  if (!impl_->state) return;
-  const base::Json doc = impl_->state->read();
+// Every facet's section when `only` is null.
+void Desktop::refresh(Facet* only) {
   auto guard = lock();
+  if (!impl_->state) return;
+  // Within a transaction the file is locked by this process already: its document is the latest.
+  const base::Json document = impl_->openDocument != nullptr ? *impl_->openDocument : impl_->state->read();
   for (auto& facet : impl_->facets) {
-    const std::string name(facet->name());
-    if (doc.contains(name)) facet->restore(doc[name]);
+    if (only == nullptr || only == facet.get()) takeLatest(*facet, facet->seenSection_, document);
   }
 }
 
@@ -192,6 +261,7 @@ base::Json Desktop::control(const base::Json& request) {
     const auto only = request.contains("facet") ? base::jsonString(request["facet"]) : std::nullopt;
     {
       auto guard = lock();
+      refresh(nullptr);
       for (auto& facet : impl_->facets) {
         if (only && *only != facet->name()) continue;
         base::Json d = facet->dump();

@@ -34,8 +34,9 @@ class Facet {
   virtual base::Json defaultScenario() const { return base::Json::object(); }
   // Called once with the scenario section (or defaultScenario()).
   virtual void load(const base::Json& section) = 0;
-  // Durable state: restore() gets the saved section when the state file has one; save()
-  // returns what to keep (null keeps nothing). Called with the world lock held.
+  // Durable state: restore() takes the facet's section as the state file holds it, over what
+  // the facet has; save() returns the section to write (null: nothing to keep yet). Called
+  // with the world lock held, at start and within transact() and refresh().
   virtual void restore(const base::Json& /*saved*/) {}
   virtual base::Json save() const { return nullptr; }
   // What `dump` shows of this facet (null: nothing).
@@ -52,9 +53,22 @@ class Facet {
   // desktop is being created, so they use this rather than Desktop::instance().
   Desktop& desktop() const { return *desktop_; }
 
+  // One change of this facet's durable section, made the way the keychain keeps its items, so
+  // that processes running at once never put back each other's stale values: under the state
+  // file's exclusive lock the facet first takes its section as another process may have left
+  // it (restore()), then `change` runs on the latest values and says whether it changed
+  // anything, and then save() is written as this facet's section, every other section staying
+  // as the file holds it. Log entries made meanwhile go out once the file is written. Without
+  // a state file `change` just runs. Returns what `change` returned. Takes the world lock.
+  bool transact(const std::function<bool()>& change);
+  // Takes the section as the state file holds it now: for answers about values that another
+  // process may change while this one runs. Takes the world lock.
+  void refresh();
+
  private:
   friend class Desktop;
   Desktop* desktop_ = nullptr;
+  base::Json seenSection_;  // the section as this process last read or wrote it
 };
 
 class Desktop {
@@ -79,12 +93,6 @@ class Desktop {
   void log(std::string_view kind, base::Json details = base::Json::object());
   std::vector<base::Json> logEntries() const;
 
-  // Writes the durable sections of every facet back to the state file under its exclusive
-  // lock. Facets call it after a durable change.
-  void persist();
-  // Re-reads the state file, for facets whose durable state another process may have changed.
-  void refreshFromState();
-
   // The whole scenario as read (after defaults), for facets that read other sections.
   const base::Json& scenario() const { return scenario_; }
 
@@ -96,9 +104,12 @@ class Desktop {
   ~Desktop();
 
  private:
+  friend class Facet;
   Desktop();
   void start();
   Facet& facetByType(std::type_index type);
+  bool transact(Facet& facet, const std::function<bool()>& change);
+  void refresh(Facet* only);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::recursive_mutex mutex_;

@@ -59,13 +59,17 @@ class PermissionsFacet final : public Facet {
     std::string error;
     auto grants = grantsFromJson(request, error);
     if (!grants) return base::Json{{"error", error}};
-    for (auto& [grant, on] : *grants) grants_.insert_or_assign(grant, on);
+    transact([&] {
+      for (auto& [grant, on] : *grants) grants_.insert_or_assign(grant, on);
+      return true;
+    });
     desktop().log("grants-changed", base::Json{{"grants", *grants}});
-    desktop().persist();
     return base::Json::object();
   }
 
-  bool granted(std::string_view grant) const {
+  // Another process may have changed the grants meanwhile.
+  bool granted(std::string_view grant) {
+    refresh();
     const auto it = grants_.find(std::string(grant));
     return it != grants_.end() && it->second;
   }

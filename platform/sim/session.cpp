@@ -65,7 +65,9 @@ class SessionFacet final : public Facet {
     return base::Json::object();
   }
 
-  std::optional<base::Json> currentDictionary() const {
+  // Another process may have locked or unlocked the screen meanwhile.
+  std::optional<base::Json> currentDictionary() {
+    refresh();
     if (!exists_) return std::nullopt;
     return dictionary();
   }
@@ -112,14 +114,20 @@ class SessionFacet final : public Facet {
     if (exists) exists_ = *exists;
     if (keys) keys_ = *keys;  // any value: a session dictionary of the wrong shape is a case too
     shortcut_ = newShortcut;
-    if (locked && *locked != locked_) {
-      locked_ = *locked;
-      if (!fromScenario) {
-        desktop().log(locked_ ? "session-locked" : "session-unlocked", {{"by", "set"}});
-        desktop().persist();
-      }
+    if (locked && fromScenario) locked_ = *locked;
+    if (locked && !fromScenario && changeLock(*locked)) {
+      desktop().log(*locked ? "session-locked" : "session-unlocked", {{"by", "set"}});
     }
     return true;
+  }
+
+  // Whether the lock state changed, judged on the state file's latest value.
+  bool changeLock(bool locked) {
+    return transact([&] {
+      if (locked == locked_) return false;
+      locked_ = locked;
+      return true;
+    });
   }
 
   // The system shortcut acts on the key-down of Q while Control and Command are held.
@@ -144,10 +152,7 @@ class SessionFacet final : public Facet {
  public:
   void lockByShortcut() {
     lockPending_ = false;
-    if (!exists_ || locked_) return;
-    locked_ = true;
-    desktop().log("session-locked", {{"by", "shortcut"}});
-    desktop().persist();
+    if (exists_ && changeLock(true)) desktop().log("session-locked", {{"by", "shortcut"}});
   }
 
  private:

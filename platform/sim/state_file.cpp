@@ -74,11 +74,11 @@ base::Json StateFile::read() const {
   return parseOrEmpty(file.readAll());
 }
 
-bool StateFile::update(const std::function<void(base::Json&)>& change) const {
+bool StateFile::update(const std::function<bool(base::Json&)>& change) const {
   LockedFile file(path_, LOCK_EX);
   if (!file.ok()) return false;
   base::Json doc = parseOrEmpty(file.readAll());
-  change(doc);
+  if (!change(doc)) return true;
   auto text = base::writeJson(doc, {.sortKeys = true, .escapeSlash = false});
   return text && file.replace(*text + "\n");
 }

@@ -15,8 +15,10 @@ class StateFile {
 
   // Reads the document under a shared lock; an absent or empty file reads as {}.
   base::Json read() const;
-  // Reads, lets `change` edit the document, and writes it back, all under one exclusive lock.
-  bool update(const std::function<void(base::Json&)>& change) const;
+  // Reads, lets `change` edit the document, and writes it back when `change` returns true, all
+  // under one exclusive lock. False when the file cannot be opened and locked (`change` did not
+  // run then) or cannot be written.
+  bool update(const std::function<bool(base::Json&)>& change) const;
 
   const std::string& path() const { return path_; }
 

@@ -151,9 +151,9 @@ const SimWindow* WindowsFacet::find(std::uint32_t number) const {
   return nullptr;
 }
 
-void WindowsFacet::raise(std::uint32_t number, bool aboveOtherApplications) {
+bool WindowsFacet::raiseInList(std::uint32_t number, bool aboveOtherApplications) {
   auto it = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.info.number == number; });
-  if (it == windows_.end()) return;
+  if (it == windows_.end()) return false;
   const auto layer = it->info.layer;
   const auto owner = it->info.ownerPid;
   auto front = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) {
@@ -162,18 +162,26 @@ void WindowsFacet::raise(std::uint32_t number, bool aboveOtherApplications) {
   if (front < it) std::rotate(front, it, it + 1);
   changedByPrograms_ = true;
   desktop().log("window-raised", base::Json{{"number", number}});
-  desktop().persist();
+  return true;
+}
+
+void WindowsFacet::raise(std::uint32_t number, bool aboveOtherApplications) {
+  transact([&] { return raiseInList(number, aboveOtherApplications); });
 }
 
 void WindowsFacet::setMinimized(std::uint32_t number, bool minimized) {
-  for (auto& w : windows_) {
-    if (w.info.number != number || w.minimized == minimized) continue;
-    w.minimized = minimized;
-    w.info.onScreen = !minimized;
-    changedByPrograms_ = true;
-    desktop().log(minimized ? "window-minimized" : "window-restored", base::Json{{"number", number}});
-    desktop().persist();
-  }
+  transact([&] {
+    bool changed = false;
+    for (auto& w : windows_) {
+      if (w.info.number != number || w.minimized == minimized) continue;
+      w.minimized = minimized;
+      w.info.onScreen = !minimized;
+      changedByPrograms_ = true;
+      changed = true;
+      desktop().log(minimized ? "window-minimized" : "window-restored", base::Json{{"number", number}});
+    }
+    return changed;
+  });
 }
 
 namespace {

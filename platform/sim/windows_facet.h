@@ -46,6 +46,7 @@ class WindowsFacet final : public Facet {
   // For the state file, a window of "self" stays "self" so that it belongs to the next
   // process that reads it, not to this one.
   base::Json windowsJson(bool forState) const;
+  bool raiseInList(std::uint32_t number, bool aboveOtherApplications);
   std::vector<SimWindow> windows_;
   bool changedByPrograms_ = false;
 };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/json.h"
 #include "testkit/program.h"
@@ -110,6 +111,61 @@ TEST_F(SimulatedDesktop, DurableStateCarriesOverToTheNextProcess) {
   EXPECT_EQ(second.control().request({{"cmd", "dump"}, {"facet", "probe"}})["world"]["probe"]["counter"], 7);
   second.writeLine("show");
   EXPECT_EQ(second.readLine(), "counter 7");
+}
+
+// What a process that starts now reads of the grants, the lock and the probe's counter.
+std::vector<std::string> worldAsTheNextProcessReadsIt(const fs::path& dir) {
+  auto next = startProbe(dir, base::Json::object());
+  EXPECT_EQ(next.readLine(), "ready");
+  std::vector<std::string> lines;
+  for (const char* ask : {"granted accessibility", "granted screenRecording", "granted inputMonitoring", "locked", "show"}) {
+    next.writeLine(ask);
+    lines.push_back(next.readLine().value_or("(nothing)"));
+  }
+  return lines;
+}
+
+TEST_F(SimulatedDesktop, LiveProcessesChangingDifferentSectionsKeepEachOthersChanges) {
+  auto a = startProbe(dir_, base::Json::object());
+  auto b = startProbe(dir_, base::Json::object());
+  ASSERT_EQ(a.readLine(), "ready");
+  ASSERT_EQ(b.readLine(), "ready");
+  // Each process still holds the other's section as it was when it started.
+  a.control().requestOk({{"cmd", "set"}, {"facet", "permissions"}, {"grants", {{"accessibility", false}}}});
+  b.control().requestOk({{"cmd", "set"}, {"facet", "session"}, {"locked", true}});
+  a.writeLine("count 5");
+  ASSERT_EQ(a.readLine(), "counted");
+
+  // Each live process answers with the other's latest change.
+  a.writeLine("locked");
+  EXPECT_EQ(a.readLine(), "locked yes");
+  b.writeLine("granted accessibility");
+  EXPECT_EQ(b.readLine(), "granted accessibility no");
+  EXPECT_EQ(worldAsTheNextProcessReadsIt(dir_),
+            (std::vector<std::string>{"granted accessibility no", "granted screenRecording yes",
+                                      "granted inputMonitoring yes", "locked yes", "counter 5"}));
+}
+
+TEST_F(SimulatedDesktop, LiveProcessesChangingOneSectionInTurnKeepEachOthersChanges) {
+  auto a = startProbe(dir_, base::Json::object());
+  auto b = startProbe(dir_, base::Json::object());
+  ASSERT_EQ(a.readLine(), "ready");
+  ASSERT_EQ(b.readLine(), "ready");
+  auto revoke = [](testkit::Program& p, const char* grant) {
+    p.control().requestOk({{"cmd", "set"}, {"facet", "permissions"}, {"grants", {{grant, false}}}});
+  };
+  revoke(a, "accessibility");
+  revoke(b, "screenRecording");
+  revoke(a, "inputMonitoring");
+  b.control().requestOk({{"cmd", "set"}, {"facet", "session"}, {"locked", true}});
+  a.control().requestOk({{"cmd", "set"}, {"facet", "session"}, {"locked", false}});
+
+  // A live process's dump shows the section as the file holds it now.
+  EXPECT_EQ(b.control().dump("permissions")["grants"],
+            (base::Json{{"accessibility", false}, {"screenRecording", false}, {"inputMonitoring", false}}));
+  EXPECT_EQ(worldAsTheNextProcessReadsIt(dir_),
+            (std::vector<std::string>{"granted accessibility no", "granted screenRecording no",
+                                      "granted inputMonitoring no", "locked no", "counter 0"}));
 }
 
 TEST_F(SimulatedDesktop, SetGoesToTheNamedFacetAndItsLogReachesTheTest) {

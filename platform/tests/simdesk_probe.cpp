@@ -3,8 +3,10 @@
 //   tick <seconds>    start a repeating main-queue timer that prints "tick N"
 //   after <seconds>   print "after <seconds>" once that much time has passed
 //   sleep <seconds>   block the main thread on the platform clock, then print "slept"
-//   count <n>         set the probe facet's durable counter and persist it
+//   count <n>         set the probe facet's durable counter, as one transaction of its section
 //   show              print the probe facet's counter as the state file has it now
+//   granted <name>    print "granted <name> yes|no" as the platform's permissions answer now
+//   locked            print "locked yes|no" as the platform's session dictionary says now
 //   quit              leave the run loop
 // End of input also leaves the run loop. Every printed line is flushed at once.
 
@@ -16,8 +18,10 @@
 #include <sstream>
 #include <string>
 
+#include "platform/permissions.h"
 #include "platform/process.h"
 #include "platform/runloop.h"
+#include "platform/session.h"
 #include "platform/sim/desktop.h"
 
 namespace {
@@ -30,6 +34,16 @@ class ProbeFacet final : public platform::sim::Facet {
   void restore(const base::Json& saved) override { counter = saved.value("counter", counter); }
   base::Json save() const override { return {{"counter", counter}}; }
   base::Json dump() const override { return {{"counter", counter}}; }
+  void setCounter(int value) {
+    transact([&] {
+      counter = value;
+      return true;
+    });
+  }
+  int latestCounter() {
+    refresh();
+    return counter;
+  }
   std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
     if (cmd != "set") return std::nullopt;
     if (!request.contains("counter") || !request["counter"].is_number_integer()) {
@@ -71,16 +85,17 @@ struct Probe {
       platform::sleepFor(platform::seconds(value));
       say("slept");
     } else if (verb == "count") {
-      {
-        auto guard = desktop.lock();
-        desktop.facet<ProbeFacet>().counter = static_cast<int>(value);
-      }
-      desktop.persist();
+      desktop.facet<ProbeFacet>().setCounter(static_cast<int>(value));
       say("counted");
     } else if (verb == "show") {
-      desktop.refreshFromState();
-      auto guard = desktop.lock();
-      say("counter " + std::to_string(desktop.facet<ProbeFacet>().counter));
+      say("counter " + std::to_string(desktop.facet<ProbeFacet>().latestCounter()));
+    } else if (verb == "granted") {
+      const std::string name = line.substr(verb.size() + 1);
+      say("granted " + name + (platform::permissions::isGranted(name) ? " yes" : " no"));
+    } else if (verb == "locked") {
+      const auto dictionary = platform::session::copyCurrentDictionary();
+      const bool locked = dictionary && dictionary->is_object() && dictionary->value(std::string(platform::session::kScreenIsLockedKey), false);
+      say(std::string("locked ") + (locked ? "yes" : "no"));
     } else if (verb == "quit") {
       platform::stopMain();
     }
