@@ -1,10 +1,5 @@
 #include "platform/sim/control_channel.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace platform::sim {
 namespace {
 // Requests come from the test harness, but a bound keeps a runaway writer from growing the
@@ -12,7 +7,8 @@ namespace {
 constexpr std::size_t kMaxLine = 4 * 1024 * 1024;
 }
 
-ControlChannel::ControlChannel(int fd, Handler handler) : fd_(fd), handler_(std::move(handler)) {
+ControlChannel::ControlChannel(int fd, Handler handler)
+    : fd_(fd), handler_(std::move(handler)), writer_(fd, {.sortKeys = true, .escapeSlash = false}) {
   reader_ = std::thread([this] { readLoop(); });
   // The process may end at any moment (a mode calls exit); the reader must not be joined then.
   reader_.detach();
@@ -20,46 +16,15 @@ ControlChannel::ControlChannel(int fd, Handler handler) : fd_(fd), handler_(std:
 
 ControlChannel::~ControlChannel() = default;
 
-void ControlChannel::send(const base::Json& line) {
-  auto text = base::writeJson(line, {.sortKeys = true, .escapeSlash = false});
-  if (!text) return;
-  text->push_back('\n');
-  std::lock_guard lock(writeMutex_);
-  std::size_t off = 0;
-  while (off < text->size()) {
-    const auto n = ::send(fd_, text->data() + off, text->size() - off, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    off += static_cast<std::size_t>(n);
-  }
-}
+void ControlChannel::send(const base::Json& line) { (void)writer_.writeJson(line); }
 
 void ControlChannel::readLoop() {
-  std::string pending;
-  bool discarding = false;
-  char buffer[65536];
-  for (;;) {
-    const auto n = ::read(fd_, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    for (ssize_t i = 0; i < n; ++i) {
-      const char c = buffer[i];
-      if (c == '\n') {
-        if (!discarding) handleLine(pending);
-        pending.clear();
-        discarding = false;
-      } else if (!discarding) {
-        pending.push_back(c);
-        if (pending.size() > kMaxLine) {
-          pending.clear();
-          discarding = true;
-        }
-      }
-    }
-  }
+  readLines(fd_, {.maxLineBytes = kMaxLine}, [this](const Line& line) {
+    if (!line.overlong) handleLine(line.text);
+  });
 }
 
-void ControlChannel::handleLine(const std::string& line) {
+void ControlChannel::handleLine(std::string_view line) {
   auto request = base::parseJsonObject(line);
   if (!request) {
     send({{"reply", nullptr}, {"ok", false}, {"error", "request is not a JSON object"}});

@@ -3,11 +3,11 @@
 // replies and the world's log out.
 
 #include <functional>
-#include <mutex>
-#include <string>
+#include <string_view>
 #include <thread>
 
 #include "base/json.h"
+#include "platform/host_stream.h"
 
 namespace platform::sim {
 
@@ -28,11 +28,11 @@ class ControlChannel {
 
  private:
   void readLoop();
-  void handleLine(const std::string& line);
+  void handleLine(std::string_view line);
 
   int fd_;
   Handler handler_;
-  std::mutex writeMutex_;
+  LineWriter writer_;
   std::thread reader_;
 };
 

@@ -8,24 +8,18 @@
 #include "apps/desktop/native/deskhand/run_state.h"
 #include "apps/desktop/native/deskhand/session_lock.h"
 #include "packages/remote-credentials-native/Sources/DesktopNativeCaller/desktop_input_caller.h"
+#include "platform/host_stream.h"
 #include "platform/permissions.h"
 
 namespace deskhand {
 namespace {
-
-int answerLine(std::FILE* out, const char* word, int status) {
-  std::fputs(word, out);
-  std::fputc('\n', out);
-  std::fflush(out);
-  return status;
-}
 
 // The modes whose handlers this build does not contain end here, silently.
 int modeNotAvailableInThisBuild(Mode /*mode*/) { return kExitModeNotAvailableInThisBuild; }
 
 }  // namespace
 
-int runEntry(const std::vector<std::string>& argv, std::FILE* out) {
+int runEntry(const std::vector<std::string>& argv) {
   // No argument is looked at before the caller is known.
   const auto caller = native_caller::DesktopInputCaller::authenticate("deskhand", std::nullopt, true);
   if (!caller) return kExitNotAuthenticated;
@@ -34,12 +28,16 @@ int runEntry(const std::vector<std::string>& argv, std::FILE* out) {
   if (comesBeforeRunWideState(mode)) return modeNotAvailableInThisBuild(mode);
 
   auto state = std::make_unique<RunState>();
+  // The input stream's threads write through it until the process ends inside the stream.
+  platform::LineWriter out(1);
 
   switch (mode) {
     case Mode::check:
-      return answerLine(out, platform::permissions::isProcessTrusted() ? "ready" : "permission", kExitOk);
+      out.writeLine(platform::permissions::isProcessTrusted() ? "ready" : "permission");
+      return kExitOk;
     case Mode::requestPermission:
-      return answerLine(out, platform::permissions::isProcessTrustedWithPrompt() ? "ready" : "permission", kExitOk);
+      out.writeLine(platform::permissions::isProcessTrustedWithPrompt() ? "ready" : "permission");
+      return kExitOk;
     case Mode::lockState:
       return runLockState(out);
     case Mode::lockScreen:
@@ -50,7 +48,10 @@ int runEntry(const std::vector<std::string>& argv, std::FILE* out) {
       break;
   }
 
-  if (!platform::permissions::isProcessTrusted()) return answerLine(out, "permission", kExitRefused);
+  if (!platform::permissions::isProcessTrusted()) {
+    out.writeLine("permission");
+    return kExitRefused;
+  }
 
   if (mode == Mode::window) {
     const auto target = parseWindowTarget(argv[2], argv[3]);

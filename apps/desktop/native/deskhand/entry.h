@@ -3,7 +3,6 @@
 // order, build the run-wide state, answer the Accessibility queries, apply the trust gate, and
 // hand over to the mode.
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,7 @@ inline constexpr int kExitNotAuthenticated = 77;
 inline constexpr int kExitModeNotAvailableInThisBuild = 69;
 
 // Runs the whole program for `argv` (the program path first) and returns its exit status.
-// Lines go to `out`.
-int runEntry(const std::vector<std::string>& argv, std::FILE* out = stdout);
+// Lines go to standard output.
+int runEntry(const std::vector<std::string>& argv);
 
 }  // namespace deskhand

@@ -71,17 +71,12 @@ std::optional<HandoffOperation> handoffOperation(const HandoffRequest& request) 
   return std::nullopt;
 }
 
-int handoffRespond(const HandoffReply& reply, std::FILE* out) {
+int handoffRespond(const HandoffReply& reply, platform::LineWriter& out) {
   // The writer refuses non-finite numbers and text that is not UTF-8.
-  const auto text = base::writeJson(reply);
-  if (!text) return kExitRefused;
-  std::fwrite(text->data(), 1, text->size(), out);
-  std::fputc('\n', out);
-  std::fflush(out);
-  return kExitOk;
+  return out.writeJson(reply) ? kExitOk : kExitRefused;
 }
 
-int handoffServe(RunState& state, int in, std::FILE* out) {
+int handoffServe(RunState& state, int in, platform::LineWriter& out) {
   std::vector<char> buffer = readRequestLine(in);
   if (buffer.size() > kHandoffMaxRequestBytes) return handoffRespond(errorReply("unavailable"), out);
   const auto request = base::parseJsonObject(std::string_view(buffer.data(), buffer.size()));

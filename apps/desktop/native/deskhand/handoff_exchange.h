@@ -3,22 +3,22 @@
 // ends. The request is bounded before it is decoded, its bytes are wiped once decoded, and the
 // session and its screen lock are tested before any operation runs.
 
-#include <cstdio>
 #include <optional>
 
 #include "apps/desktop/native/deskhand/handoff_ax.h"
 #include "apps/desktop/native/deskhand/run_state.h"
+#include "platform/host_stream.h"
 
 namespace deskhand {
 
 inline constexpr std::size_t kHandoffMaxRequestBytes = 65536;
 
 // Serves the one request read from descriptor `in`; returns the exit status.
-int handoffServe(RunState& state, int in, std::FILE* out);
+int handoffServe(RunState& state, int in, platform::LineWriter& out);
 
 // Writes the reply as one compact JSON line; returns the exit status: 0 once written, 2 when
 // the reply cannot be serialised (nothing is written then).
-int handoffRespond(const HandoffReply& reply, std::FILE* out);
+int handoffRespond(const HandoffReply& reply, platform::LineWriter& out);
 
 // The operation for an "op" value; none for an "op" outside the table. An operation that this
 // build does not contain gives none as its reply.

@@ -5,10 +5,9 @@
 // on SIGTERM, when the caller goes, when Accessibility trust is lost, and (without stopping)
 // after 5 seconds without an accepted line.
 
-#include <cstdio>
-
 #include "apps/desktop/native/deskhand/run_state.h"
 #include "packages/remote-credentials-native/Sources/DesktopNativeCaller/desktop_input_caller.h"
+#include "platform/host_stream.h"
 
 namespace deskhand {
 
@@ -16,6 +15,6 @@ inline constexpr double kIdleReleaseSeconds = 5.0;
 
 // Serves standard input until the process ends; never returns.
 [[noreturn]] void inputStreamServe(RunState& state, const native_caller::DesktopInputCaller& caller,
-                                   std::FILE* out = stdout);
+                                   platform::LineWriter& out);
 
 }  // namespace deskhand

@@ -37,13 +37,6 @@ void pressLockChord(RunState& state) {
   key(state, kKeyControl, false);
 }
 
-int answer(std::FILE* out, const char* word, int status) {
-  std::fputs(word, out);
-  std::fputc('\n', out);
-  std::fflush(out);
-  return status;
-}
-
 }  // namespace
 
 bool sessionFlag(const base::Json& dictionary, std::string_view key) {
@@ -90,11 +83,15 @@ const char* lockStateWord() {
   return screenLocked(*dictionary) ? "locked" : "unlocked";
 }
 
-int runLockState(std::FILE* out) { return answer(out, lockStateWord(), kExitOk); }
+int runLockState(platform::LineWriter& out) {
+  out.writeLine(lockStateWord());
+  return kExitOk;
+}
 
-int runLockScreen(RunState& state, const native_caller::DesktopInputCaller& caller, std::FILE* out) {
-  if (lockOwnedSession(state, true, caller)) return answer(out, "locked", kExitOk);
-  return kExitRefused;
+int runLockScreen(RunState& state, const native_caller::DesktopInputCaller& caller, platform::LineWriter& out) {
+  if (!lockOwnedSession(state, true, caller)) return kExitRefused;
+  out.writeLine("locked");
+  return kExitOk;
 }
 
 }  // namespace deskhand

@@ -2,12 +2,12 @@
 // The login session's lock: whether it is locked, and locking it the way a user does, with
 // Control-Command-Q, then watching the session dictionary until it reports the lock.
 
-#include <cstdio>
 #include <optional>
 
 #include "apps/desktop/native/deskhand/run_state.h"
 #include "base/json.h"
 #include "packages/remote-credentials-native/Sources/DesktopNativeCaller/desktop_input_caller.h"
+#include "platform/host_stream.h"
 
 namespace deskhand {
 
@@ -31,7 +31,7 @@ bool lockOwnedSession(RunState& state, bool requireCaller, const native_caller::
 const char* lockStateWord();
 
 // The two modes: they write their one line (or nothing) and return the exit status.
-int runLockState(std::FILE* out);
-int runLockScreen(RunState& state, const native_caller::DesktopInputCaller& caller, std::FILE* out);
+int runLockState(platform::LineWriter& out);
+int runLockScreen(RunState& state, const native_caller::DesktopInputCaller& caller, platform::LineWriter& out);
 
 }  // namespace deskhand

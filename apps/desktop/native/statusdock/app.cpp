@@ -5,16 +5,20 @@
 #include "apps/desktop/native/statusdock/host_protocol.h"
 #include "apps/desktop/native/statusdock/records.h"
 #include "apps/desktop/native/statusdock/status_controller.h"
-#include "apps/desktop/native/statusdock/stdin_reader.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "base/file.h"
 #include "platform/clock.h"
+#include "platform/host_stream.h"
 #include "platform/runloop.h"
 
 namespace statusdock {
 namespace {
 
 Date now() { return std::chrono::time_point_cast<std::chrono::milliseconds>(platform::wallNow()); }
+
+// Host lines end in "\n" or "\r\n"; the "\r" counts against the limit.
+constexpr base::LineSplitter::Options kHostLines{
+    .maxLineBytes = kMaxLineBytes, .carriageReturn = base::LineSplitter::CarriageReturn::droppedCounted};
 
 void terminate() {
   platform::mainQueue().async([] { platform::stopMain(); });
@@ -43,37 +47,37 @@ void startPreview(const std::string& path, MenubarStore& store, Bridge::Sink& er
 }  // namespace
 
 int runStatusdock(const std::vector<std::string>& args) {
-  Bridge::Sink err = fdSink(2);
-  Bridge bridge(fdSink(1), err);
+  Bridge::Sink err = platform::descriptorSink(2);
+  Bridge bridge(platform::descriptorSink(1), err);
   Fmt fmt(now);
   MenubarStore store(bridge, fmt);
   StatusController controller(store, bridge);
-  std::unique_ptr<StdinReader> reader;
+  std::unique_ptr<platform::LineReader> reader;
 
   if (auto path = previewPath(args)) {
     startPreview(*path, store, err);
   } else {
-    // Everything but decode errors is carried out on the main thread, in line order.
-    auto onEffect = [&](LineEffect effect) {
+    // Lines are decoded on the reader's queue; everything but decode errors is carried out on
+    // the main thread, in line order.
+    auto onLine = [&](const platform::Line& line) -> platform::Block {
+      LineEffect effect = line.overlong ? overlongLine(kMaxLineBytes) : interpretLine(line.text);
       switch (effect.kind) {
         case LineEffect::Kind::none:
-          return;
+          return {};
         case LineEffect::Kind::error:
           bridge.emit(base::Json{{"type", "error"}, {"message", effect.errorMessage}});
-          return;
+          return {};
         case LineEffect::Kind::update:
-          platform::mainQueue().async(
-              [&store, view = std::move(*effect.view)]() mutable { store.apply(std::move(view)); });
-          return;
+          return [&store, view = std::move(*effect.view)]() mutable { store.apply(std::move(view)); };
         case LineEffect::Kind::open:
-          platform::mainQueue().async([&controller] { controller.open(); });
-          return;
+          return [&controller] { controller.open(); };
         case LineEffect::Kind::shutdown:
-          terminate();
-          return;
+          return [] { platform::stopMain(); };
       }
+      return {};
     };
-    reader = std::make_unique<StdinReader>(0, kMaxLineBytes, onEffect, terminate);
+    reader = std::make_unique<platform::LineReader>(0, kHostLines, "statusdock.stdin", onLine,
+                                                    [] { platform::stopMain(); });
     bridge.emit(base::Json{{"type", "ready"}});
   }
 

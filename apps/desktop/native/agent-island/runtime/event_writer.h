@@ -1,25 +1,23 @@
 #pragma once
 // The program's only writer of standard output: one compact JSON object per line, keys sorted.
 
-#include <cstdio>
-#include <mutex>
-
 #include "base/json.h"
+#include "platform/host_stream.h"
 
 namespace notchbar {
 
 class EventWriter {
  public:
-  explicit EventWriter(std::FILE* out = stdout, std::FILE* err = stderr) : out_(out), err_(err) {}
+  explicit EventWriter(int outFd = 1, int errFd = 2)
+      : out_(outFd, {.sortKeys = true, .escapeSlash = false}), err_(errFd) {}
 
   // Safe from any thread: each event reaches the stream as one whole line. An event that
   // cannot be serialised is lost; a fixed line on the error stream says so.
   void emitJson(const base::Json& event);
 
  private:
-  std::mutex mutex_;
-  std::FILE* out_;
-  std::FILE* err_;
+  platform::LineWriter out_;
+  platform::LineWriter err_;
 };
 
 }  // namespace notchbar

@@ -1,8 +1,5 @@
 #include "apps/desktop/native/agent-island/runtime/island_app.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include <type_traits>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_modes.h"
@@ -20,8 +17,7 @@ IslandApp::IslandApp(EventWriter& writer, Options options)
 
 IslandApp::~IslandApp() {
   // Stop reading before anything the reader refers to goes away.
-  inputWatch_.reset();
-  readerQueue_.reset();
+  reader_.reset();
 }
 
 int IslandApp::run(const std::vector<std::string>& arguments) {
@@ -36,49 +32,35 @@ int IslandApp::run(const std::vector<std::string>& arguments) {
   }
   launchNormalMode();
   platform::runMain();
-  inputWatch_.reset();
-  readerQueue_.reset();
+  reader_.reset();
   return 0;
 }
 
 void IslandApp::launchNormalMode() {
   writer_.emitJson(provider::screenMetricsEvent(provider::readScreens(), provider::readFrontWindows()));
   writer_.emitJson(base::Json{{"type", "ready"}});
-  readerQueue_ = platform::makeSerialQueue("notchbar.host-stream");
-  inputWatch_ = platform::watchReadable(*readerQueue_, options_.inputFd, [this] { onInputReadable(); });
-}
-
-// Reader queue.
-void IslandApp::onInputReadable() {
-  if (inputEnded_) return;
-  char buffer[64 * 1024];
-  const ssize_t count = ::read(options_.inputFd, buffer, sizeof buffer);
-  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  if (count > 0) {
-    splitter_.feed(std::string_view(buffer, static_cast<std::size_t>(count)),
-                   [this](const LineEvent& line) { handleLine(line); });
-    return;
-  }
-  // End of input (or a read error, which ends it just the same): the termination queues
-  // behind every effect of the earlier lines.
-  splitter_.finish([this](const LineEvent& line) { handleLine(line); });
-  inputEnded_ = true;
-  platform::mainQueue().async([] { platform::stopMain(); });
+  // The end of input queues behind every effect of the earlier lines.
+  reader_ = std::make_unique<platform::LineReader>(
+      options_.inputFd,
+      base::LineSplitter::Options{.maxLineBytes = kMaxHostLineBytes,
+                                  .carriageReturn = base::LineSplitter::CarriageReturn::droppedUncounted},
+      "notchbar.host-stream", [this](const platform::Line& line) { return handleLine(line); },
+      [] { platform::stopMain(); });
 }
 
 // Reader queue: decoding happens here, effects on the main queue in line order.
-void IslandApp::handleLine(const LineEvent& line) {
+platform::Block IslandApp::handleLine(const platform::Line& line) {
   if (line.overlong) {
     writer_.emitJson(decodeErrorEvent("the line is longer than " + std::to_string(kMaxHostLineBytes) + " bytes"));
-    return;
+    return {};
   }
   auto command = interpretHostLine(line.text);
   if (const auto* undecodable = std::get_if<UndecodableLine>(&command)) {
     writer_.emitJson(undecodable->event);
-    return;
+    return {};
   }
-  if (std::holds_alternative<IgnoredLine>(command)) return;
-  platform::mainQueue().async([this, command = std::move(command)] { perform(command); });
+  if (std::holds_alternative<IgnoredLine>(command)) return {};
+  return [this, command = std::move(command)] { perform(command); };
 }
 
 // Main queue.

@@ -12,7 +12,7 @@
 #include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
 #include "apps/desktop/native/agent-island/runtime/event_writer.h"
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
-#include "apps/desktop/native/agent-island/runtime/line_splitter.h"
+#include "platform/host_stream.h"
 #include "platform/runloop.h"
 #include "ui/observable.h"
 
@@ -42,18 +42,14 @@ class IslandApp {
 
  private:
   void launchNormalMode();
-  void onInputReadable();
-  void handleLine(const LineEvent& line);
+  platform::Block handleLine(const platform::Line& line);
   void perform(const HostCommand& command);
 
   EventWriter& writer_;
   Options options_;
   AgentIslandDisplayControllerManager controllerManager_;
   ui::Signal<CompletionActionResult> completionActionResults_;
-  LineSplitter splitter_{kMaxHostLineBytes};
-  bool inputEnded_ = false;
-  std::shared_ptr<platform::Queue> readerQueue_;
-  std::unique_ptr<platform::FdWatch> inputWatch_;
+  std::unique_ptr<platform::LineReader> reader_;
 };
 
 }  // namespace notchbar

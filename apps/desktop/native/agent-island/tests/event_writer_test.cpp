@@ -17,6 +17,7 @@ namespace {
 
 struct TempStream {
   std::unique_ptr<std::FILE, decltype(&std::fclose)> file{std::tmpfile(), &std::fclose};
+  int fd() { return fileno(file.get()); }
   std::string contents() {
     std::fflush(file.get());
     std::rewind(file.get());
@@ -29,7 +30,7 @@ struct TempStream {
 
 TEST(EventWriter, WritesSortedCompactLines) {
   TempStream out, err;
-  EventWriter writer(out.file.get(), err.file.get());
+  EventWriter writer(out.fd(), err.fd());
   writer.emitJson(base::Json{{"type", "hover"}, {"displayId", 1}, {"panel", true}, {"path", "a/b"}});
   EXPECT_EQ(out.contents(), "{\"displayId\":1,\"panel\":true,\"path\":\"a/b\",\"type\":\"hover\"}\n");
   EXPECT_EQ(err.contents(), "");
@@ -37,7 +38,7 @@ TEST(EventWriter, WritesSortedCompactLines) {
 
 TEST(EventWriter, UnwritableEventLeavesAFixedErrorLine) {
   TempStream out, err;
-  EventWriter writer(out.file.get(), err.file.get());
+  EventWriter writer(out.fd(), err.fd());
   writer.emitJson(base::Json{{"type", "layout"}, {"width", std::nan("")}});
   writer.emitJson(base::Json{{"type", "title"}, {"text", std::string("\xff")}});
   EXPECT_EQ(out.contents(), "");
@@ -48,7 +49,7 @@ TEST(EventWriter, UnwritableEventLeavesAFixedErrorLine) {
 
 TEST(EventWriter, LinesFromTwoThreadsStayWhole) {
   TempStream out, err;
-  EventWriter writer(out.file.get(), err.file.get());
+  EventWriter writer(out.fd(), err.fd());
   const std::string filler(3000, 'x');
   auto burst = [&](const char* who) {
     for (int i = 0; i < 200; ++i) writer.emitJson(base::Json{{"type", who}, {"n", i}, {"filler", filler}});

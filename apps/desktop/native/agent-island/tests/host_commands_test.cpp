@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
-#include "apps/desktop/native/agent-island/runtime/line_splitter.h"
 #include "apps/desktop/native/agent-island/runtime/run_mode.h"
 #include "apps/desktop/native/agent-island/tests/record_fixtures.h"
 
@@ -84,41 +83,6 @@ TEST(HostCommands, ShutdownUnknownAndUndecodable) {
   const auto& event = std::get<UndecodableLine>(bad).event;
   EXPECT_EQ(event["type"], "error");
   EXPECT_EQ(event["message"].get<std::string>().rfind("Could not decode agent island update: ", 0), 0u);
-}
-
-std::vector<std::string> split(LineSplitter& splitter, const std::vector<std::string>& chunks, bool finish) {
-  std::vector<std::string> lines;
-  auto handler = [&](const LineEvent& e) { lines.push_back(e.overlong ? "<overlong>" : std::string(e.text)); };
-  for (const auto& chunk : chunks) splitter.feed(chunk, handler);
-  if (finish) splitter.finish(handler);
-  return lines;
-}
-
-TEST(LineSplitter, CutsLinesAcrossChunks) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> chunks;
-    bool finish;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"Simple", {"a\nb\n"}, false, {"a", "b"}},
-      {"SplitAcrossChunks", {"ab", "c\nd", "e\n"}, false, {"abc", "de"}},
-      {"CarriageReturnNewline", {"a\r\n\r\n"}, false, {"a", ""}},
-      {"EmptyLines", {"\n\n"}, false, {"", ""}},
-      {"LastLineWithoutNewline", {"a\nb"}, true, {"a", "b"}},
-      {"NothingPendingAtEnd", {"a\n"}, true, {"a"}},
-      {"UnfinishedLineWaits", {"a\nb"}, false, {"a"}},
-      {"AtTheLimit", {"12345678\n"}, false, {"12345678"}},
-      {"OverTheLimit", {"123456789\nok\n"}, false, {"<overlong>", "ok"}},
-      {"OverTheLimitAcrossChunks", {"12345", "67890", "123\nok\n"}, false, {"<overlong>", "ok"}},
-      {"OverlongAtEnd", {"1234567890"}, true, {"<overlong>"}},
-      {"LimitCountsWithoutCarriageReturn", {"12345678\r\n"}, false, {"12345678"}},
-  };
-  for (const auto& c : cases) {
-    LineSplitter splitter(8);
-    EXPECT_EQ(split(splitter, c.chunks, c.finish), c.lines) << c.name;
-  }
 }
 
 TEST(RunMode, ExportNeedsADirectoryAndWinsOverPreview) {

@@ -1,48 +1,12 @@
-// Cutting the host's stream into lines, and what each line asks for.
+// What each host line asks for, and the arguments.
 #include <gtest/gtest.h>
 
 #include "apps/desktop/native/statusdock/host_brand.h"
 #include "apps/desktop/native/statusdock/host_protocol.h"
-#include "apps/desktop/native/statusdock/line_splitter.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
 
 namespace statusdock {
 namespace {
-
-struct Split {
-  std::vector<std::string> lines;  // over-long lines appear as "<overlong>"
-  LineSplitter splitter;
-  explicit Split(std::size_t max)
-      : splitter(max, [this](std::string_view l) { lines.emplace_back(l); },
-                 [this] { lines.emplace_back("<overlong>"); }) {}
-};
-
-TEST(LineSplitter, StripsLineEndingsAcrossChunks) {
-  Split s(100);
-  s.splitter.feed("ab");
-  s.splitter.feed("c\r\n\n x\ry\r");
-  s.splitter.feed("\nlast");
-  EXPECT_EQ(s.lines, (std::vector<std::string>{"abc", "", " x\ry"}));
-  s.splitter.finish();
-  EXPECT_EQ(s.lines.back(), "last");
-}
-
-TEST(LineSplitter, DropsAnOverlongLineInItsPlaceAndGoesOn) {
-  Split s(4);
-  s.splitter.feed("1234\n12");
-  s.splitter.feed("345678");
-  s.splitter.feed("9\nok\n");
-  s.splitter.feed("toolong");
-  s.splitter.finish();
-  EXPECT_EQ(s.lines, (std::vector<std::string>{"1234", "<overlong>", "ok", "<overlong>"}));
-}
-
-TEST(LineSplitter, FinishWithoutPendingBytesAddsNothing) {
-  Split s(10);
-  s.splitter.feed("a\n");
-  s.splitter.finish();
-  EXPECT_EQ(s.lines, std::vector<std::string>{"a"});
-}
 
 TEST(HostProtocol, EachTypeHasItsEffectAndOthersNone) {
   const std::string view = testing::validViewJson().dump();
