@@ -143,6 +143,9 @@ std::optional<SigningInformation> copySigningInformation(const StaticCode& code)
 // folder, as "Resources/..."), a file whose bytes are exactly `bytes`.
 Status validateFileResource(const StaticCode& code, std::string_view relativePath,
                             std::string_view bytes);
+// As validateFileResource, with the bytes of the file at `file` as they are now, read in a
+// stream rather than whole. A file that cannot be read holds no sealed bytes: resourceModified.
+Status validateSealedFile(const StaticCode& code, std::string_view relativePath, const std::string& file);
 
 // The code-directory hash that signing gives these bytes.
 std::array<std::uint8_t, 20> codeDirectoryHash(std::string_view bytes);

@@ -1,8 +1,13 @@
 #include "testkit/host_bundle.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <stdexcept>
+#include <unistd.h>
+
+#include "testkit/unique_fd.h"
 
 namespace testkit {
 namespace {
@@ -22,14 +27,30 @@ std::string escapeXml(const std::string& text) {
   return out;
 }
 
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 }  // namespace
 
-void copyExecutable(const std::string& from, const std::string& to) {
+base::Sha256Digest copyExecutable(const std::string& from, const std::string& to) {
   namespace fs = std::filesystem;
   fs::create_directories(fs::path(to).parent_path());
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  std::error_code ignored;
+  fs::remove(to, ignored);
+  const UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755));
+  if (!out) throw std::runtime_error("cannot write " + to + ": " + std::strerror(errno));
+  const auto digest = base::sha256OfFile(from, [&](std::string_view chunk) { return writeAll(out.get(), chunk); });
+  if (!digest) throw std::runtime_error("cannot copy " + from + " to " + to);
   fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                           fs::perms::others_read | fs::perms::others_exec);
+  return *digest;
 }
 
 std::string infoPlist(const std::string& identifier, const std::string& executable) {
@@ -48,25 +69,31 @@ HostBundle HostBundle::create(HostBundleLayout layout) {
   if (layout.hostBinary.empty()) layout.hostBinary = binaryPath("simhost");
   HostBundle bundle(std::move(layout));
   const HostBundleLayout& s = bundle.layout_;
-  copyExecutable(s.hostBinary, bundle.hostExecutable());
-  copyExecutable(s.hostBinary, bundle.helperExecutable());
-  copyExecutable(s.program, bundle.programPath());
+  // Each file is read once, hashed as it is copied: program files of sanitizer builds are large
+  // and many tests make a bundle each. The helper is the host's bytes again.
+  const auto hostDigest = copyExecutable(s.hostBinary, bundle.hostExecutable());
+  copyExecutable(bundle.hostExecutable(), bundle.helperExecutable());
+  const auto programDigest = copyExecutable(s.program, bundle.programPath());
   bundle.dir_.write("Tavik.app/Contents/Info.plist", infoPlist(s.bundleIdentifier, s.executableName));
 
-  const std::string programBytes = readFile(bundle.programPath());
   const std::string sealedName = s.sealedName.value_or(s.programName);
-  const std::string sealedBytes = s.sealedBytes.value_or(programBytes);
+  const std::string sealedPath = std::string("Tavik.app/Contents/") + kToolsFolder + sealedName;
   if (sealedName != s.programName) {
-    bundle.dir_.write(std::string("Tavik.app/Contents/") + kToolsFolder + sealedName, sealedBytes);
+    if (s.sealedBytes) {
+      bundle.dir_.write(sealedPath, *s.sealedBytes);
+    } else {
+      copyExecutable(bundle.programPath(), bundle.dir_.file(sealedPath));
+    }
   }
+  const auto sealedDigest = s.sealedBytes ? base::sha256(*s.sealedBytes) : programDigest;
 
   base::Json signatures = base::Json::object();
   // The helper is signed with the bundle, as the host is: only its being another executable
   // tells it apart.
-  const std::map<std::string, std::string> sealed{{std::string(kToolsFolder) + sealedName, sealedBytes}};
-  signatures[bundle.hostExecutable()] = signFile(bundle.hostExecutable(), s.host, sealed);
-  signatures[bundle.helperExecutable()] = signFile(bundle.helperExecutable(), s.host, sealed);
-  signatures[bundle.programPath()] = signFile(bundle.programPath(), s.programSignature);
+  const SealedDigests sealed{{std::string(kToolsFolder) + sealedName, sealedDigest}};
+  signatures[bundle.hostExecutable()] = signDigest(hostDigest, s.host, sealed);
+  signatures[bundle.helperExecutable()] = signDigest(hostDigest, s.host, sealed);
+  signatures[bundle.programPath()] = signDigest(programDigest, s.programSignature);
   bundle.codeSigning_ = base::Json{{"signatures", std::move(signatures)}};
   return bundle;
 }

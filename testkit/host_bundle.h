@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/digest.h"
 #include "base/json.h"
 #include "testkit/program.h"
 #include "testkit/signing.h"
@@ -74,8 +75,9 @@ class HostBundle {
   base::Json codeSigning_;
 };
 
-// Copies `from` to `to` with its permissions, making the folders on the way.
-void copyExecutable(const std::string& from, const std::string& to);
+// Copies `from` to `to` as an executable, making the folders on the way; returns the SHA-256
+// digest of the bytes copied, taken on the way through. Throws when either file fails.
+base::Sha256Digest copyExecutable(const std::string& from, const std::string& to);
 // An Info.plist naming the bundle's identifier and executable.
 std::string infoPlist(const std::string& identifier, const std::string& executable);
 

@@ -1,22 +1,15 @@
 #include "testkit/signing.h"
 
-#include <filesystem>
-#include <fstream>
-#include <openssl/evp.h>
-#include <sstream>
 #include <stdexcept>
+
+#include "base/file.h"
 
 namespace testkit {
 namespace {
 
-std::string hex(const unsigned char* bytes, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < size; ++i) {
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 0xF];
-  }
-  return out;
+// A code directory hash is a SHA-256 digest cut to its first 20 bytes.
+std::string codeDirectoryHashHex(const base::Sha256Digest& digest) {
+  return base::hexDigits(std::span(digest).first<20>());
 }
 
 }  // namespace
@@ -30,36 +23,34 @@ SignatureTerms SignatureTerms::team(std::string identifier, std::string team) {
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
+  auto bytes = base::readFile(path);
+  if (!bytes) throw std::runtime_error("cannot read " + path);
+  return std::move(*bytes);
 }
 
-std::string sha256Hex(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-  return hex(digest, length);
-}
+std::string sha256Hex(const std::string& bytes) { return base::hexDigits(base::sha256(bytes)); }
 
-// A code directory hash is a SHA-256 digest cut to its first 20 bytes.
-std::string codeDirectoryHashHex(const std::string& bytes) { return sha256Hex(bytes).substr(0, 40); }
+std::string codeDirectoryHashHex(const std::string& bytes) { return codeDirectoryHashHex(base::sha256(bytes)); }
 
-base::Json signFile(const std::string& file, const SignatureTerms& terms, const std::map<std::string, std::string>& sealed) {
-  base::Json record{{"identifier", terms.identifier},
-                    {"flags", terms.flags},
-                    {"cdhash", codeDirectoryHashHex(readFile(file))}};
+base::Json signDigest(const base::Sha256Digest& digest, const SignatureTerms& terms, const SealedDigests& sealed) {
+  base::Json record{{"identifier", terms.identifier}, {"flags", terms.flags}, {"cdhash", codeDirectoryHashHex(digest)}};
   if (terms.teamIdentifier) record["teamIdentifier"] = *terms.teamIdentifier;
   const bool anchored = terms.appleAnchor.value_or(terms.teamIdentifier.has_value());
   record["anchor"] = anchored ? "apple-generic" : "none";
   if (!sealed.empty()) {
     base::Json resources = base::Json::object();
-    for (const auto& [path, bytes] : sealed) resources[path] = sha256Hex(bytes);
+    for (const auto& [path, sealedDigest] : sealed) resources[path] = base::hexDigits(sealedDigest);
     record["sealedResources"] = std::move(resources);
   }
   return record;
+}
+
+base::Json signFile(const std::string& file, const SignatureTerms& terms, const std::map<std::string, std::string>& sealed) {
+  const auto digest = base::sha256OfFile(file);
+  if (!digest) throw std::runtime_error("cannot read " + file);
+  SealedDigests digests;
+  for (const auto& [path, bytes] : sealed) digests.emplace(path, base::sha256(bytes));
+  return signDigest(*digest, terms, digests);
 }
 
 }  // namespace testkit

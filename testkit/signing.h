@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/digest.h"
 #include "base/json.h"
 
 namespace testkit {
@@ -29,6 +30,14 @@ struct SignatureTerms {
   static SignatureTerms team(std::string identifier, std::string team);
 };
 
+// Resource paths (relative to a bundle's Contents folder) and the digests of the bytes the seal
+// records for them.
+using SealedDigests = std::map<std::string, base::Sha256Digest>;
+
+// The record of a file whose bytes have the SHA-256 digest `digest`, signed as `terms`: for
+// whoever has just hashed the file, as copying it does.
+base::Json signDigest(const base::Sha256Digest& digest, const SignatureTerms& terms, const SealedDigests& sealed = {});
+
 // The record of `file` signed as `terms`. `sealed` maps resource paths (relative to a bundle's
 // Contents folder) to the bytes the seal records.
 base::Json signFile(const std::string& file, const SignatureTerms& terms,
@@ -37,6 +46,7 @@ base::Json signFile(const std::string& file, const SignatureTerms& terms,
 // The 40 hexadecimal digits of the code-directory hash signing gives these bytes.
 std::string codeDirectoryHashHex(const std::string& bytes);
 std::string sha256Hex(const std::string& bytes);
+// The whole file; throws when it cannot be read.
 std::string readFile(const std::string& path);
 
 }  // namespace testkit

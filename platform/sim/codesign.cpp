@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/file.h"
+#include "base/digest.h"
 #include "platform/codesign.h"
 #include "platform/sim/codesign_process.h"
 #include "platform/sim/codesign_signatures.h"
@@ -17,8 +17,9 @@
 namespace platform::sim {
 namespace {
 
-// Hashing a program file is the slow part of a check and the watchdogs repeat it every second,
-// so hashes are kept per file identity and modification time.
+// Hashing a program file is the slow part of a check, one start checks the same file in
+// several ways, and the watchdogs repeat the checks every second, so digests are kept per file
+// identity and modification time.
 struct FileKey {
   dev_t device = 0;
   ino_t inode = 0;
@@ -77,22 +78,22 @@ class CodeSigningFacet final : public Facet {
 
   const SignatureTable& table() const { return table_; }
 
-  std::optional<CodeDirectoryHash> hashOfFile(const std::string& path) {
+  // The digest serves both forms a file is checked in: an executable's code-directory hash is
+  // cut from it, a sealed resource compared with it whole.
+  std::optional<Digest> digestOfFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
     const FileKey key{info.st_dev, info.st_ino, info.st_size,
                       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-    if (auto it = hashes_.find(key); it != hashes_.end()) return it->second;
-    const auto bytes = base::readFile(path);
-    if (!bytes) return std::nullopt;
-    const auto hash = codesign::codeDirectoryHash(*bytes);
-    hashes_.emplace(key, hash);
-    return hash;
+    if (auto it = digests_.find(key); it != digests_.end()) return it->second;
+    const auto digest = base::sha256OfFile(path);
+    if (digest) digests_.emplace(key, *digest);
+    return digest;
   }
 
  private:
   SignatureTable table_;
-  std::map<FileKey, CodeDirectoryHash> hashes_;
+  std::map<FileKey, Digest> digests_;
 };
 
 SIMDESK_FACET(CodeSigningFacet);
@@ -137,10 +138,7 @@ std::string_view statusName(Status status) {
 }
 
 std::array<std::uint8_t, 20> codeDirectoryHash(std::string_view bytes) {
-  const auto digest = sim::sha256(bytes);
-  std::array<std::uint8_t, 20> hash{};
-  std::copy_n(digest.begin(), hash.size(), hash.begin());
-  return hash;
+  return sim::codeDirectoryHashOf(base::sha256(bytes));
 }
 
 std::optional<RunningCode> copySelf() {
@@ -204,7 +202,7 @@ std::optional<StaticCode> copyStaticCode(const RunningCode& code) {
 Status checkValidity(const StaticCode& code, const Requirement* requirement) {
   return sim::withFacet([&](sim::CodeSigningFacet& facet) {
     return sim::checkStaticCode(facet.table(), code, requirement,
-                                [&](const std::string& path) { return facet.hashOfFile(path); });
+                                [&](const std::string& path) { return facet.digestOfFile(path); });
   });
 }
 
@@ -219,7 +217,7 @@ Status checkValidity(const RunningCode& code, const Requirement* requirement) {
     const auto& table = facet.table();
     const auto it = table.find(*path);
     // The running image, read through the process itself rather than through its path.
-    const auto current = facet.hashOfFile("/proc/" + std::to_string(code.pid) + "/exe");
+    const auto current = facet.digestOfFile("/proc/" + std::to_string(code.pid) + "/exe");
     return sim::checkSignature(it == table.end() ? nullptr : &it->second, current, requirement);
   });
 }
@@ -240,7 +238,11 @@ std::optional<SigningInformation> copySigningInformation(const StaticCode& code)
   });
 }
 
-Status validateFileResource(const StaticCode& code, std::string_view relativePath, std::string_view bytes) {
+namespace {
+
+// Checks the seal of `relativePath` against the digest `current` gives, under the world lock.
+template <class Current>
+Status validateSealed(const StaticCode& code, std::string_view relativePath, Current&& current) {
   return sim::withFacet([&](sim::CodeSigningFacet& facet) {
     const auto it = facet.table().find(code.mainExecutable);
     if (it == facet.table().end()) return Status::notSigned;
@@ -248,8 +250,19 @@ Status validateFileResource(const StaticCode& code, std::string_view relativePat
     const auto& sealed = it->second.sealedResources;
     const auto resource = sealed.find(std::string(relativePath));
     if (resource == sealed.end()) return Status::notSealed;
-    return sim::sha256(bytes) == resource->second ? Status::ok : Status::resourceModified;
+    return current(facet) == resource->second ? Status::ok : Status::resourceModified;
   });
+}
+
+}  // namespace
+
+Status validateFileResource(const StaticCode& code, std::string_view relativePath, std::string_view bytes) {
+  return validateSealed(code, relativePath,
+                        [&](sim::CodeSigningFacet&) { return std::optional(base::sha256(bytes)); });
+}
+
+Status validateSealedFile(const StaticCode& code, std::string_view relativePath, const std::string& file) {
+  return validateSealed(code, relativePath, [&](sim::CodeSigningFacet& facet) { return facet.digestOfFile(file); });
 }
 
 }  // namespace platform::codesign

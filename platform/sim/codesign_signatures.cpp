@@ -2,12 +2,8 @@
 
 #include "platform/sim/codesign_signatures.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <openssl/evp.h>
-#include <sstream>
-
-#include "base/file.h"
 
 namespace platform::sim {
 namespace {
@@ -67,24 +63,11 @@ std::optional<std::array<std::uint8_t, N>> parseHex(std::string_view text) {
 template std::optional<std::array<std::uint8_t, 20>> parseHex<20>(std::string_view);
 template std::optional<std::array<std::uint8_t, 32>> parseHex<32>(std::string_view);
 
-std::string hexString(const std::uint8_t* bytes, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(size * 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 0xF];
-  }
-  return out;
+CodeDirectoryHash codeDirectoryHashOf(const Digest& digest) {
+  CodeDirectoryHash hash{};
+  std::copy_n(digest.begin(), hash.size(), hash.begin());
+  return hash;
 }
-
-Digest sha256(std::string_view bytes) {
-  Digest digest{};
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
-  return digest;
-}
-
 
 std::optional<FileSignature> FileSignature::fromJson(const base::Json& json, std::string& error) {
   base::FieldReader reader(json);
@@ -131,11 +114,11 @@ base::Json FileSignature::toJson() const {
   base::Json out{{"identifier", identifier},
                  {"anchor", appleAnchor ? "apple-generic" : "none"},
                  {"flags", flags},
-                 {"cdhash", hexString(cdhash.data(), cdhash.size())}};
+                 {"cdhash", base::hexDigits(cdhash)}};
   if (teamIdentifier) out["teamIdentifier"] = *teamIdentifier;
   if (!sealedResources.empty()) {
     base::Json sealed = base::Json::object();
-    for (const auto& [path, digest] : sealedResources) sealed[path] = hexString(digest.data(), digest.size());
+    for (const auto& [path, digest] : sealedResources) sealed[path] = base::hexDigits(digest);
     out["sealedResources"] = std::move(sealed);
   }
   return out;
@@ -181,11 +164,11 @@ bool satisfies(const FileSignature& signature, const codesign::Requirement& requ
          signature.teamIdentifier == identity.teamIdentifier;
 }
 
-codesign::Status checkSignature(const FileSignature* signature, std::optional<CodeDirectoryHash> current,
+codesign::Status checkSignature(const FileSignature* signature, const std::optional<Digest>& current,
                                 const codesign::Requirement* requirement) {
   using codesign::Status;
   if (!signature) return Status::notSigned;
-  if (!current || *current != signature->cdhash) return Status::signatureInvalid;
+  if (!current || codeDirectoryHashOf(*current) != signature->cdhash) return Status::signatureInvalid;
   if (requirement && !satisfies(*signature, *requirement)) return Status::requirementFailed;
   return Status::ok;
 }
@@ -201,8 +184,7 @@ codesign::Status checkStaticCode(const SignatureTable& table, const codesign::St
   if (code.bundle) {
     const std::filesystem::path contents = std::filesystem::path(*code.bundle) / "Contents";
     for (const auto& [path, digest] : signature->sealedResources) {
-      const auto bytes = base::readFile((contents / path).string());
-      if (!bytes || sha256(*bytes) != digest) return Status::signatureInvalid;
+      if (hasher((contents / path).string()) != digest) return Status::signatureInvalid;
     }
   }
   if (requirement && !satisfies(*signature, *requirement)) return Status::requirementFailed;

@@ -12,13 +12,17 @@
 #include <string>
 #include <string_view>
 
+#include "base/digest.h"
 #include "base/json.h"
 #include "platform/codesign.h"
 
 namespace platform::sim {
 
-using Digest = std::array<std::uint8_t, 32>;
+using Digest = base::Sha256Digest;
 using CodeDirectoryHash = std::array<std::uint8_t, 20>;
+
+// Signing names an executable by the first 20 bytes of its SHA-256 digest.
+CodeDirectoryHash codeDirectoryHashOf(const Digest& digest);
 
 struct FileSignature {
   std::string identifier;
@@ -40,19 +44,19 @@ using SignatureTable = std::map<std::string, FileSignature>;
 // {"signatures": {path: signature}}.
 std::optional<SignatureTable> signatureTableFromJson(const base::Json& section, std::string& error);
 
-Digest sha256(std::string_view bytes);
-std::string hexString(const std::uint8_t* bytes, std::size_t size);
 template <std::size_t N>
 std::optional<std::array<std::uint8_t, N>> parseHex(std::string_view text);
 
-// The code-directory hash of a file's current bytes; none when it cannot be read.
-using FileHasher = std::function<std::optional<CodeDirectoryHash>(const std::string& path)>;
+// The SHA-256 digest of a file's current bytes; none when it cannot be read. An executable's
+// code-directory hash and a sealed resource's digest both come from it, so one digest of a file
+// serves every check that reads it.
+using FileHasher = std::function<std::optional<Digest>(const std::string& path)>;
 
-// Checks of static code against the table. `hasher` gives the current hash of a file.
+// Checks of static code against the table. `hasher` gives the current digest of a file.
 codesign::Status checkStaticCode(const SignatureTable& table, const codesign::StaticCode& code,
                                  const codesign::Requirement* requirement, const FileHasher& hasher);
-// Checks a signature whose executable's current hash is `current` against a requirement.
-codesign::Status checkSignature(const FileSignature* signature, std::optional<CodeDirectoryHash> current,
+// Checks a signature whose executable's current digest is `current` against a requirement.
+codesign::Status checkSignature(const FileSignature* signature, const std::optional<Digest>& current,
                                 const codesign::Requirement* requirement);
 bool satisfies(const FileSignature& signature, const codesign::Requirement& requirement);
 

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "testkit/host_bundle.h"
 #include "testkit/signing.h"
+#include "testkit/temp_dir.h"
 
 namespace testkit {
 namespace {
@@ -39,6 +41,7 @@ TEST(HostBundle, LaysOutTheHostAndSignsEachFileFromItsBytes) {
 TEST(HostBundle, SealsAnotherNameOrOtherBytesWhenAsked) {
   HostBundleLayout layout;
   layout.program = "/bin/true";
+  layout.hostBinary = "/bin/false";
   layout.sealedName = "deskhand-old";
   layout.sealedBytes = "older bytes";
   layout.adhoc();
@@ -51,11 +54,35 @@ TEST(HostBundle, SealsAnotherNameOrOtherBytesWhenAsked) {
   EXPECT_EQ(readFile(bundle.bundlePath() + "/Contents/Resources/tools/remote-desktop/deskhand-old"), "older bytes");
 }
 
+TEST(HostBundle, SealsTheProgramsOwnBytesUnderAnotherName) {
+  HostBundleLayout layout;
+  layout.program = "/bin/true";
+  layout.hostBinary = "/bin/false";
+  layout.sealedName = "deskhand-old";
+  const auto bundle = HostBundle::create(layout);
+  const std::string sealedCopy = bundle.bundlePath() + "/Contents/Resources/tools/remote-desktop/deskhand-old";
+  EXPECT_EQ(readFile(sealedCopy), readFile("/bin/true"));
+  EXPECT_EQ(bundle.codeSigning()["signatures"][bundle.hostExecutable()]["sealedResources"],
+            base::Json({{"Resources/tools/remote-desktop/deskhand-old", sha256Hex(readFile("/bin/true"))}}));
+}
+
+// A copy's digest is taken from the bytes as they go through, and is theirs.
+TEST(CopyExecutable, GivesTheDigestOfTheBytesItCopiedAndFailsLoudly) {
+  TempDir dir;
+  const std::string big(3 << 20, 'b');
+  const std::string from = dir.write("from", big + "tail");
+  EXPECT_EQ(base::hexDigits(copyExecutable(from, dir.file("sub/to"))), sha256Hex(big + "tail"));
+  EXPECT_EQ(readFile(dir.file("sub/to")), big + "tail");
+  EXPECT_EQ(::access(dir.file("sub/to").c_str(), X_OK), 0);
+  EXPECT_THROW(copyExecutable(dir.file("missing"), dir.file("to2")), std::runtime_error);
+}
+
 TEST(HostBundle, TheFolderGoesWithTheObject) {
   std::string root;
   {
     HostBundleLayout layout;
     layout.program = "/bin/true";
+    layout.hostBinary = "/bin/false";
     const auto bundle = HostBundle::create(layout);
     root = bundle.root();
     EXPECT_TRUE(std::filesystem::exists(bundle.hostExecutable()));

@@ -1,11 +1,10 @@
 #include "packages/remote-credentials-native/Sources/DesktopNativeCaller/desktop_input_caller.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <span>
 #include <unistd.h>
 
-#include "base/file.h"
+#include "base/digest.h"
 
 namespace native_caller {
 
@@ -26,13 +25,7 @@ bool isWellFormedTeamIdentifier(std::string_view team) {
 }
 
 std::string adhocRequirementText(const std::uint8_t* cdhash20) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text = "cdhash H\"";
-  for (int i = 0; i < 20; ++i) {
-    text += kDigits[cdhash20[i] >> 4];
-    text += kDigits[cdhash20[i] & 0xF];
-  }
-  return text + "\"";
+  return "cdhash H\"" + base::hexDigits(std::span(cdhash20, 20)) + "\"";
 }
 
 std::string signedRequirementText(std::string_view bundleIdentifier, std::string_view teamIdentifier) {
@@ -79,10 +72,10 @@ bool DesktopInputCaller::hasSealedHelper(const cs::RunningCode& code, const std:
                                          std::string_view resourceName) {
   const auto staticCode = cs::copyStaticCode(code);
   if (!staticCode) return false;
-  const auto bytes = base::readFile(executable);
-  if (!bytes) return false;
+  // Compared through the file rather than a copy of its bytes in memory: it is a whole
+  // program, and the check of its own signature at start has already read it once.
   const std::string path = std::string(caller_rules::kSealedFolder) + std::string(resourceName);
-  return cs::validateFileResource(*staticCode, path, *bytes) == cs::Status::ok;
+  return cs::validateSealedFile(*staticCode, path, executable) == cs::Status::ok;
 }
 
 std::optional<cs::RunningCode> DesktopInputCaller::code() const {

@@ -86,7 +86,9 @@ class SignedBundle : public ::testing::Test {
  protected:
   void SetUp() override {
     testkit::HostBundleLayout layout;
+    // Nothing here is started: small executables stand in for the host and the program.
     layout.program = "/bin/true";
+    layout.hostBinary = "/bin/false";
     bundle_.emplace(testkit::HostBundle::create(layout));
     setSignatures(bundle_->codeSigning()["signatures"]);
   }
@@ -172,6 +174,22 @@ TEST_F(SignedBundle, ValidatesAFileAgainstTheSealedResources) {
             cs::Status::notSealed);
   setSignatures({{bundle_->hostExecutable(), nullptr}});
   EXPECT_EQ(cs::validateFileResource(host(), sealed, bytes), cs::Status::notSigned);
+}
+
+// The same check through a file, which is read as it is at the time of the check.
+TEST_F(SignedBundle, ValidatesAFileOnDiskAgainstTheSealedResources) {
+  const std::string sealed = "Resources/tools/remote-desktop/deskhand";
+  testkit::TempDir dir;
+  const std::string copy = dir.write("copy", readFile("/bin/true"));
+  EXPECT_EQ(cs::validateSealedFile(host(), sealed, copy), cs::Status::ok);
+  EXPECT_EQ(cs::validateSealedFile(host(), sealed, bundle_->programPath()), cs::Status::ok);
+  EXPECT_EQ(cs::validateSealedFile(host(), "Resources/tools/remote-desktop/keyward", copy), cs::Status::notSealed);
+  append(copy, "x");
+  EXPECT_EQ(cs::validateSealedFile(host(), sealed, copy), cs::Status::resourceModified);
+  EXPECT_EQ(cs::validateSealedFile(host(), sealed, dir.file("missing")), cs::Status::resourceModified);
+  EXPECT_EQ(cs::validateSealedFile(host(), sealed, dir.path()), cs::Status::resourceModified);
+  EXPECT_EQ(cs::validateSealedFile(*cs::staticCodeWithPath(bundle_->programPath()), sealed, bundle_->programPath()),
+            cs::Status::notSealed);
 }
 
 TEST(RunningCode, SelfIsValidOnceItsFileIsSigned) {
