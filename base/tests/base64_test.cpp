@@ -18,6 +18,8 @@ struct Vector {
   std::string base64url;
 };
 
+void PrintTo(const Vector& v, std::ostream* out) { *out << '"' << v.bytes << '"'; }
+
 class Base64Vectors : public testing::TestWithParam<Vector> {};
 
 TEST_P(Base64Vectors, EncodeAndDecodeBothAlphabets) {

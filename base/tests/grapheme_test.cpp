@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "testkit/case_name.h"
 
 namespace base {
 namespace {
+
+using testkit::PrintTo;
 
 struct ClusterCase {
   const char* name;

@@ -27,6 +27,8 @@ struct IntegerCase {
   std::optional<std::uint16_t> asUint16;
 };
 
+void PrintTo(const IntegerCase& c, std::ostream* out) { *out << c.text; }
+
 class JsonIntegerStrictness : public testing::TestWithParam<IntegerCase> {};
 
 TEST_P(JsonIntegerStrictness, AcceptsOnlyIntegralValuesInRange) {
@@ -163,6 +165,8 @@ struct RecordFailure {
   const char* text;
   const char* error;
 };
+
+void PrintTo(const RecordFailure& c, std::ostream* out) { *out << c.text; }
 
 class FieldReaderFailures : public testing::TestWithParam<RecordFailure> {};
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "testkit/case_name.h"
 
 namespace base {
 namespace {
+
+using testkit::PrintTo;
 
 struct ParseCase {
   const char* name;

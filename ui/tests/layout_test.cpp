@@ -188,6 +188,8 @@ struct ChoiceCase {
   std::size_t chosen;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << "width " << c.width; }
+
 class FitsOrFallback : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(FitsOrFallback, ChoosesTheFirstCandidateThatFits) {

@@ -7,12 +7,14 @@
 
 #include "apps/desktop/native/agent-island/records/incoming_message.h"
 #include "apps/desktop/native/agent-island/tests/record_fixtures.h"
+#include "testkit/case_name.h"
 
 namespace notchbar {
 namespace {
 
 using base::Json;
 using namespace notchbar::testing;
+using testkit::PrintTo;
 
 struct LineCase {
   const char* name;

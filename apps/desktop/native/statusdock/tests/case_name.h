@@ -1,17 +1,18 @@
 #pragma once
-// Names table-driven test cases after their `name` field.
+// Names table-driven test cases after their `name` field, and prints them so.
 
-#include <gtest/gtest.h>
-
-#include <string>
+#include "testkit/case_name.h"
 
 namespace statusdock::testing {
 
-struct CaseName {
-  template <class T>
-  std::string operator()(const ::testing::TestParamInfo<T>& param) const {
-    return param.param.name;
-  }
-};
+using testkit::CaseName;
 
 }  // namespace statusdock::testing
+
+namespace statusdock {
+namespace {
+// Every case table lives in its test file's unnamed namespace, which is this one: the printer
+// is found there.
+using testkit::PrintTo;
+}  // namespace
+}  // namespace statusdock
