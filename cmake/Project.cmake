@@ -51,9 +51,11 @@ function(native_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE NATIVE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
                                              NATIVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  set(properties TIMEOUT 120)
+  # Safety nets against a test that hangs, far above what any test takes: a table of end-to-end
+  # cases under the sanitizers takes minutes while other work shares the cores.
+  set(properties TIMEOUT 600)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 PROPERTIES ${properties})
 endfunction()

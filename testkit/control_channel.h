@@ -16,7 +16,10 @@
 namespace testkit {
 
 using Timeout = std::chrono::milliseconds;
-inline constexpr Timeout kDefaultTimeout{10'000};
+// Waits end on what they wait for; the deadline is only a safety net against a program that
+// never answers. It is generous: a sanitizer build of a program, started while the machine's
+// cores are shared many times over, can take tens of seconds to get going.
+inline constexpr Timeout kDefaultTimeout{60'000};
 
 class ControlChannel {
  public:

@@ -150,7 +150,7 @@ TEST_F(InputStreamTest, TextTypesEachCharacterAsOnePairUpToTheLimit) {
   EXPECT_EQ(send(p, R"([{"kind":"text","text":""},{"kind":"text","text":5}])"), Events{});
   // Eight thousand logged events take a while under the sanitizers on a busy machine.
   const auto posted = send(p, R"([{"kind":"text","text":")" + std::string(4000, 'x') + std::string(1000, 'y') + R"("}])",
-                           testkit::Timeout(60'000));
+                           testkit::Timeout(300'000));
   ASSERT_EQ(posted.size(), 2u * 4096);
   EXPECT_EQ(posted.back(), "keyUp 0 0x100 'y'");
   EXPECT_EQ(posted.at(2 * 4000), "keyDown 0 0x100 'y'");
