@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "testkit/case_name.h"
+
 namespace framecast {
 namespace {
+
+using testkit::PrintTo;
 
 using Args = std::vector<std::string>;
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/case_name.h"
+
 namespace framecast {
 namespace {
+
+using testkit::PrintTo;
 
 // A 14-inch notebook: 1512 x 982 points, 3024 x 1964 pixels.
 const DisplayGeometry kRetina{1512, 982, PixelSize{3024, 1964}};
