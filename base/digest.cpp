@@ -82,15 +82,4 @@ std::optional<Sha256Digest> sha256OfFile(const std::string& path, const ChunkSin
   }
 }
 
-std::string hexDigits(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const std::uint8_t byte : bytes) {
-    out += kDigits[byte >> 4];
-    out += kDigits[byte & 0xF];
-  }
-  return out;
-}
-
 }  // namespace base

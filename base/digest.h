@@ -26,7 +26,4 @@ using ChunkSink = std::function<bool(std::string_view chunk)>;
 // end, when it is a directory, or when `sink` abandons it.
 std::optional<Sha256Digest> sha256OfFile(const std::string& path, const ChunkSink& sink = {});
 
-// Lower-case hexadecimal digits, two per byte.
-std::string hexDigits(std::span<const std::uint8_t> bytes);
-
 }  // namespace base

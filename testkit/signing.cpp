@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/hex.h"
 #include "base/file.h"
 
 namespace testkit {
@@ -9,7 +10,7 @@ namespace {
 
 // A code directory hash is a SHA-256 digest cut to its first 20 bytes.
 std::string codeDirectoryHashHex(const base::Sha256Digest& digest) {
-  return base::hexDigits(std::span(digest).first<20>());
+  return base::hexEncode(std::span(digest).first<20>());
 }
 
 }  // namespace
@@ -28,7 +29,7 @@ std::string readFile(const std::string& path) {
   return std::move(*bytes);
 }
 
-std::string sha256Hex(const std::string& bytes) { return base::hexDigits(base::sha256(bytes)); }
+std::string sha256Hex(const std::string& bytes) { return base::hexEncode(base::sha256(bytes)); }
 
 std::string codeDirectoryHashHex(const std::string& bytes) { return codeDirectoryHashHex(base::sha256(bytes)); }
 
@@ -39,7 +40,7 @@ base::Json signDigest(const base::Sha256Digest& digest, const SignatureTerms& te
   record["anchor"] = anchored ? "apple-generic" : "none";
   if (!sealed.empty()) {
     base::Json resources = base::Json::object();
-    for (const auto& [path, sealedDigest] : sealed) resources[path] = base::hexDigits(sealedDigest);
+    for (const auto& [path, sealedDigest] : sealed) resources[path] = base::hexEncode(sealedDigest);
     record["sealedResources"] = std::move(resources);
   }
   return record;

@@ -1,3 +1,4 @@
+#include "base/hex.h"
 #include "base/digest.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string hexOf(const base::Sha256Digest& digest) { return base::hexDigits(digest); }
+std::string hexOf(const base::Sha256Digest& digest) { return base::hexEncode(digest); }
 
 // FIPS 180-2's examples.
 TEST(Sha256, MatchesTheStandardsVectors) {

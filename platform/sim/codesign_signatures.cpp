@@ -1,6 +1,7 @@
 // Signature records of the scenario and the checks made against them.
 
 #include "platform/sim/codesign_signatures.h"
+#include "base/hex.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -114,11 +115,11 @@ base::Json FileSignature::toJson() const {
   base::Json out{{"identifier", identifier},
                  {"anchor", appleAnchor ? "apple-generic" : "none"},
                  {"flags", flags},
-                 {"cdhash", base::hexDigits(cdhash)}};
+                 {"cdhash", base::hexEncode(cdhash)}};
   if (teamIdentifier) out["teamIdentifier"] = *teamIdentifier;
   if (!sealedResources.empty()) {
     base::Json sealed = base::Json::object();
-    for (const auto& [path, digest] : sealedResources) sealed[path] = base::hexDigits(digest);
+    for (const auto& [path, digest] : sealedResources) sealed[path] = base::hexEncode(digest);
     out["sealedResources"] = std::move(sealed);
   }
   return out;

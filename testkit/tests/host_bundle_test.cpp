@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "testkit/host_bundle.h"
+#include "base/hex.h"
 #include "testkit/signing.h"
 #include "testkit/temp_dir.h"
 
@@ -71,7 +72,7 @@ TEST(CopyExecutable, GivesTheDigestOfTheBytesItCopiedAndFailsLoudly) {
   TempDir dir;
   const std::string big(3 << 20, 'b');
   const std::string from = dir.write("from", big + "tail");
-  EXPECT_EQ(base::hexDigits(copyExecutable(from, dir.file("sub/to"))), sha256Hex(big + "tail"));
+  EXPECT_EQ(base::hexEncode(copyExecutable(from, dir.file("sub/to"))), sha256Hex(big + "tail"));
   EXPECT_EQ(readFile(dir.file("sub/to")), big + "tail");
   EXPECT_EQ(::access(dir.file("sub/to").c_str(), X_OK), 0);
   EXPECT_THROW(copyExecutable(dir.file("missing"), dir.file("to2")), std::runtime_error);

@@ -4,6 +4,7 @@
 #include <span>
 #include <unistd.h>
 
+#include "base/hex.h"
 #include "base/digest.h"
 
 namespace native_caller {
@@ -25,7 +26,7 @@ bool isWellFormedTeamIdentifier(std::string_view team) {
 }
 
 std::string adhocRequirementText(const std::uint8_t* cdhash20) {
-  return "cdhash H\"" + base::hexDigits(std::span(cdhash20, 20)) + "\"";
+  return "cdhash H\"" + base::hexEncode(std::span(cdhash20, 20)) + "\"";
 }
 
 std::string signedRequirementText(std::string_view bundleIdentifier, std::string_view teamIdentifier) {
