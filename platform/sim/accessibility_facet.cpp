@@ -58,13 +58,14 @@ base::Json AccessibilityFacet::defaultScenario() const {
   ]})");
 }
 
-void AccessibilityFacet::load(const base::Json& section) {
+std::optional<std::string> AccessibilityFacet::load(const base::Json& section) {
   std::string error;
   auto scenario = axScenarioFromJson(section, error);
-  if (!scenario) failScenario("accessibility", error);
+  if (!scenario) return error;
   scenario_ = std::move(*scenario);
   states_.clear();
   addPostedEventListener(desktop(), [this](const PostedEvent& posted) { onPosted(posted); });
+  return std::nullopt;
 }
 
 void AccessibilityFacet::restore(const base::Json& saved) {

@@ -24,7 +24,7 @@ class AccessibilityFacet final : public Facet {
  public:
   std::string_view name() const override { return "accessibility"; }
   base::Json defaultScenario() const override;
-  void load(const base::Json& section) override;
+  std::optional<std::string> load(const base::Json& section) override;
   void restore(const base::Json& saved) override;
   base::Json save() const override;
   base::Json dump() const override;

@@ -69,9 +69,7 @@ base::Json ApplicationsFacet::defaultScenario() const {
   })");
 }
 
-void ApplicationsFacet::load(const base::Json& section) {
-  if (auto error = apply(section)) failScenario("applications", *error);
-}
+std::optional<std::string> ApplicationsFacet::load(const base::Json& section) { return apply(section); }
 
 // Only a front that programs changed is kept; otherwise each process starts from the scenario.
 void ApplicationsFacet::restore(const base::Json& saved) {

@@ -13,15 +13,18 @@ class ClockFacet final : public Facet {
   std::string_view name() const override { return "clock"; }
   base::Json defaultScenario() const override { return {{"virtual", false}}; }
 
-  void load(const base::Json& section) override {
+  std::optional<std::string> load(const base::Json& section) override {
     base::FieldReader fields(section);
     const bool isVirtual = fields.optionalOr<bool>("virtual", false);
     const bool autoAdvance = fields.optionalOr<bool>("autoAdvance", false);
     const double start = fields.optionalOr<double>("start", 1767225600.0);
-    if (!fields.ok() || !isVirtual) return;
-    Scheduler::instance().useVirtualClock(
-        WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(start))),
-        autoAdvance);
+    if (!fields.ok()) return fields.error();
+    if (isVirtual) {
+      Scheduler::instance().useVirtualClock(
+          WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(start))),
+          autoAdvance);
+    }
+    return std::nullopt;
   }
 
   base::Json dump() const override {

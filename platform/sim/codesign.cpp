@@ -4,7 +4,6 @@
 // real files on disk, hashed when a check needs them.
 
 #include <filesystem>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,11 +33,12 @@ class CodeSigningFacet final : public Facet {
 
   base::Json defaultScenario() const override { return base::Json{{"signatures", base::Json::object()}}; }
 
-  void load(const base::Json& section) override {
+  std::optional<std::string> load(const base::Json& section) override {
     std::string error;
     auto table = signatureTableFromJson(section, error);
-    if (!table) throw std::invalid_argument("codeSigning scenario: " + error);
+    if (!table) return error;
     table_ = std::move(*table);
+    return std::nullopt;
   }
 
   base::Json dump() const override {

@@ -2,6 +2,7 @@
 
 #include <sys/ioctl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -27,10 +28,20 @@ std::vector<Registration>& registry() {
   return *list;
 }
 
-[[noreturn]] void failStart(const std::string& why) {
-  // The scenario is the test's own input; a broken one must stop the run loudly.
+[[noreturn]] void failStart(std::string why) {
+  // The scenario is the test's own input; a broken one must stop the run loudly, in one line.
+  std::replace(why.begin(), why.end(), '\n', ' ');
   std::fprintf(stderr, "simulated desktop: %s\n", why.c_str());
   std::exit(70);
+}
+
+std::optional<std::string> loadSection(Facet& facet, const base::Json& section) {
+  if (!section.is_object()) return "expected an object";
+  try {
+    return facet.load(section);
+  } catch (const std::exception& e) {
+    return e.what();  // a facet that let a malformed value throw still stops the run in one line
+  }
 }
 
 base::Json readScenario() {
@@ -118,7 +129,10 @@ void Desktop::start() {
       const std::string name(facet->name());
       if (!scenario_.contains(name)) scenario_[name] = facet->defaultScenario();
     }
-    for (auto& facet : impl_->facets) facet->load(scenario_[std::string(facet->name())]);
+    for (auto& facet : impl_->facets) {
+      const std::string name(facet->name());
+      if (auto error = loadSection(*facet, scenario_[name])) failStart(name + " scenario: " + *error);
+    }
   }
   if (const char* path = std::getenv("SIMDESK_STATE"); path != nullptr && *path != '\0') {
     impl_->state = std::make_unique<StateFile>(path);

@@ -32,8 +32,12 @@ class Facet {
   virtual std::string_view name() const = 0;
   // The section of the built-in default desktop, used when the scenario has no such section.
   virtual base::Json defaultScenario() const { return base::Json::object(); }
-  // Called once with the scenario section (or defaultScenario()).
-  virtual void load(const base::Json& section) = 0;
+  // Called once with the scenario section (or defaultScenario()), always a JSON object.
+  // Returns what is wrong with a section the facet refuses, beginning with the field ("delay:
+  // expected seconds >= 0"); the desktop then stops the process (status 70, one line on
+  // standard error), since the scenario is the test's own input and a half-read world would
+  // only hide the mistake.
+  virtual std::optional<std::string> load(const base::Json& section) = 0;
   // Durable state: restore() takes the facet's section as the state file holds it, over what
   // the facet has; save() returns the section to write (null: nothing to keep yet). Called
   // with the world lock held, at start and within transact() and refresh().

@@ -8,7 +8,6 @@
 
 #include <map>
 #include <set>
-#include <stdexcept>
 
 #include "base/text.h"
 #include "platform/sim/desktop.h"
@@ -30,9 +29,10 @@ class EventsFacet final : public Facet {
  public:
   std::string_view name() const override { return "events"; }
 
-  void load(const base::Json& section) override {
+  std::optional<std::string> load(const base::Json& section) override {
     std::string error;
-    if (!apply(section, error)) throw std::invalid_argument("events scenario: " + error);
+    if (!apply(section, error)) return error;
+    return std::nullopt;
   }
 
   base::Json dump() const override {

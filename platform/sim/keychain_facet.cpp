@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <cstdio>
 
 #include "base/base64.h"
 
@@ -71,17 +70,14 @@ base::Json KeychainFacet::defaultScenario() const {
           {"items", base::Json::object()}};
 }
 
-void KeychainFacet::load(const base::Json& section) {
+std::optional<std::string> KeychainFacet::load(const base::Json& section) {
   programPath_ = currentProgramPath();
   std::optional<std::filesystem::path> directory;
   if (const char* state = std::getenv("SIMDESK_STATE"); state != nullptr && *state != '\0') {
     directory = std::filesystem::path(std::string(state) + ".keychain");
   }
   store_.emplace(directory);
-  if (auto error = applyConfig(section, true)) {
-    std::fprintf(stderr, "simulated desktop: keychain: %s\n", error->c_str());
-    std::exit(70);
-  }
+  return applyConfig(section, true);
 }
 
 std::optional<std::string> KeychainFacet::applyConfig(const base::Json& section, bool initial) {

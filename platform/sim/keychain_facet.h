@@ -45,7 +45,7 @@ class KeychainFacet : public Facet {
  public:
   std::string_view name() const override { return "keychain"; }
   base::Json defaultScenario() const override;
-  void load(const base::Json& section) override;
+  std::optional<std::string> load(const base::Json& section) override;
   base::Json dump() const override;
   std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override;
 

@@ -4,7 +4,6 @@
 // prompt is recorded in the world's log as {"log":"accessibility-prompt"}.
 
 #include <map>
-#include <stdexcept>
 #include <string>
 
 #include "platform/permissions.h"
@@ -37,11 +36,12 @@ class PermissionsFacet final : public Facet {
                         {std::string(permissions::kInputMonitoring), true}}}};
   }
 
-  void load(const base::Json& section) override {
+  std::optional<std::string> load(const base::Json& section) override {
     std::string error;
     auto grants = grantsFromJson(section, error);
-    if (!grants) throw std::invalid_argument("permissions scenario: " + error);
+    if (!grants) return error;
     grants_ = std::move(*grants);
+    return std::nullopt;
   }
 
   void restore(const base::Json& saved) override {

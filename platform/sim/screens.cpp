@@ -137,11 +137,12 @@ class ScreensFacet final : public Facet {
     })");
   }
 
-  void load(const base::Json& section) override {
+  std::optional<std::string> load(const base::Json& section) override {
     std::string error;
     auto config = configurationFromJson(section, error);
-    if (!config) failScenario("screens", error);
+    if (!config) return error;
     config_ = std::move(*config);
+    return std::nullopt;
   }
 
   base::Json dump() const override {

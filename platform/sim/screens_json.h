@@ -2,8 +2,6 @@
 // Scenario forms shared by the screens, windows and applications facets: rectangles as
 // {"x","y","width","height"} objects of numbers.
 
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -21,13 +19,6 @@ inline std::optional<Rect> rectFromJson(const base::Json& json, std::string& err
     return std::nullopt;
   }
   return r;
-}
-
-// A scenario section that cannot be read stops the process: the scenario is the test's own
-// input, and running on a half-read world would only hide the mistake.
-[[noreturn]] inline void failScenario(const char* facet, const std::string& why) {
-  std::fprintf(stderr, "simulated desktop: %s scenario: %s\n", facet, why.c_str());
-  std::exit(70);
 }
 
 inline base::Json rectToJson(const Rect& r) {

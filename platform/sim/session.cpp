@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <stdexcept>
 
 #include "platform/session.h"
 #include "platform/sim/desktop.h"
@@ -37,10 +36,11 @@ class SessionFacet final : public Facet {
             {"lockShortcut", {{"enabled", true}, {"delay", 0.2}}}};
   }
 
-  void load(const base::Json& section) override {
+  std::optional<std::string> load(const base::Json& section) override {
     std::string error;
-    if (!apply(withDefaults(section), error, /*fromScenario=*/true)) throw std::invalid_argument("session scenario: " + error);
+    if (!apply(withDefaults(section), error, /*fromScenario=*/true)) return error;
     addPostedEventListener(desktop(), [this](const PostedEvent& posted) { onPosted(posted); });
+    return std::nullopt;
   }
 
   void restore(const base::Json& saved) override {

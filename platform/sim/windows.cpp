@@ -83,11 +83,12 @@ base::Json WindowsFacet::defaultScenario() const {
   ]})");
 }
 
-void WindowsFacet::load(const base::Json& section) {
+std::optional<std::string> WindowsFacet::load(const base::Json& section) {
   std::string error;
   auto windows = windowsFromJson(section, error);
-  if (!windows) failScenario("windows", error);
+  if (!windows) return error;
   windows_ = std::move(*windows);
+  return std::nullopt;
 }
 
 // Only a list that programs changed (raised or minimised windows) is kept; otherwise the next

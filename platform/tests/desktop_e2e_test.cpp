@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -219,5 +221,47 @@ TEST_F(SimulatedDesktop, ABrokenScenarioStopsTheProcessLoudly) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 70);
 }
+
+struct BadSection {
+  std::string facet;
+  base::Json section;
+  std::string reason;  // what the one line says after "<facet> scenario: ", field first
+};
+
+void PrintTo(const BadSection& c, std::ostream* out) { *out << c.facet << ": " << c.section.dump(); }
+
+class ABadScenarioSection : public ::testing::TestWithParam<BadSection> {};
+
+TEST_P(ABadScenarioSection, StopsTheProcessWithOneLineNamingTheFacetAndTheField) {
+  testkit::LaunchOptions options;
+  options.program = testkit::binaryPath("simdesk_probe");
+  options.scenario = base::Json{{GetParam().facet, GetParam().section}};
+  const auto run = testkit::runToEnd(std::move(options));
+  EXPECT_EQ(run.status, testkit::ExitStatus::exited(70));
+  EXPECT_EQ(run.output, "");
+  const std::string line = "simulated desktop: " + GetParam().facet + " scenario: " + GetParam().reason;
+  EXPECT_EQ(run.errors.substr(0, line.size()), line) << run.errors;
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  EXPECT_EQ(run.errors.back(), '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFacet, ABadScenarioSection,
+    ::testing::Values(
+        BadSection{"clock", {{"virtual", "yes"}}, "virtual: "},
+        BadSection{"session", {{"lockShortcut", {{"delay", -1}}}}, "lockShortcut: "},
+        BadSection{"session", 5, "expected an object"},
+        BadSection{"permissions", {{"grants", {{"accessibility", "yes"}}}}, "grants: "},
+        BadSection{"events", {{"pointer", base::Json::array({1})}}, "pointer: "},
+        BadSection{"codeSigning", {{"signatures", 5}}, "signatures: "},
+        BadSection{"keychain", {{"faults", base::Json::array({{{"op", "addPassword"}}})}}, "faults: status: missing"},
+        BadSection{"screens", {{"screens", base::Json::array({{{"name", "x"}}})}}, "screens: [0]: frame: missing"},
+        BadSection{"windows", {{"windows", base::Json::array({{{"number", 1}, {"ownerPid", 2}}})}}, "windows: [0]: bounds: missing"},
+        BadSection{"applications", {{"running", base::Json::array({{{"pid", "x"}, {"name", "n"}}})}}, "running: [0]: pid: "},
+        BadSection{"accessibility", {{"applications", 3}}, "applications: "},
+        BadSection{"probe", {{"counter", "x"}}, "counter: "}),
+    [](const ::testing::TestParamInfo<BadSection>& param) {
+      return param.param.facet + std::to_string(param.index);
+    });
 
 }  // namespace

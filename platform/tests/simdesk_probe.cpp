@@ -30,7 +30,12 @@ class ProbeFacet final : public platform::sim::Facet {
  public:
   std::string_view name() const override { return "probe"; }
   base::Json defaultScenario() const override { return {{"counter", 0}}; }
-  void load(const base::Json& section) override { counter = section.value("counter", 0); }
+  std::optional<std::string> load(const base::Json& section) override {
+    base::FieldReader fields(section);
+    counter = fields.optionalOr<int>("counter", 0);
+    if (!fields.ok()) return fields.error();
+    return std::nullopt;
+  }
   void restore(const base::Json& saved) override { counter = saved.value("counter", counter); }
   base::Json save() const override { return {{"counter", counter}}; }
   base::Json dump() const override { return {{"counter", counter}}; }
