@@ -18,17 +18,13 @@ std::atomic<float> processTimeout{6.0F};
 
 template <class F>
 Error message(const Element& element, F&& f) {
-  auto& desktop = sim::Desktop::instance();
+  using sim::AccessibilityFacet;
   const double timeout = element.messagingTimeout() > 0 ? element.messagingTimeout() : processTimeout.load();
-  sim::AccessibilityFacet::Delivery delivery;
-  {
-    auto lock = desktop.lock();
-    delivery = desktop.facet<sim::AccessibilityFacet>().delivery(element, timeout);
-  }
+  const auto delivery =
+      sim::withFacet<AccessibilityFacet>([&](AccessibilityFacet& facet) { return facet.delivery(element, timeout); });
   if (delivery.seconds > 0) sleepFor(seconds(delivery.seconds));
   if (delivery.timesOut) return Error::cannotComplete;
-  auto lock = desktop.lock();
-  return f(desktop.facet<sim::AccessibilityFacet>());
+  return sim::withFacet<AccessibilityFacet>(std::forward<F>(f));
 }
 
 }  // namespace

@@ -130,8 +130,7 @@ base::Json AccessibilityFacet::dump() const {
 }
 
 // {"cmd":"set","facet":"accessibility", ...section} replaces the trees and forgets every change.
-std::optional<base::Json> AccessibilityFacet::command(std::string_view cmd, const base::Json& request) {
-  if (cmd != "set") return std::nullopt;
+base::Json AccessibilityFacet::set(const base::Json& request) {
   std::string error;
   auto scenario = axScenarioFromJson(request, error);
   if (!scenario) return base::Json{{"error", error}};

@@ -28,7 +28,7 @@ class AccessibilityFacet final : public Facet {
   void restore(const base::Json& saved) override;
   base::Json save() const override;
   base::Json dump() const override;
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override;
+  base::Json set(const base::Json& request) override;
 
   // How long a message to the element's application takes, and whether it then fails because
   // the timeout ran out first. Called without waiting; the caller sleeps outside the lock.

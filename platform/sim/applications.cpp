@@ -91,8 +91,7 @@ base::Json ApplicationsFacet::dump() const {
   return base::Json{{"running", std::move(list)}, {"frontmost", pidJson(frontmost_)}};
 }
 
-std::optional<base::Json> ApplicationsFacet::command(std::string_view cmd, const base::Json& request) {
-  if (cmd != "set") return std::nullopt;
+base::Json ApplicationsFacet::set(const base::Json& request) {
   if (auto error = apply(request)) return base::Json{{"error", *error}};
   pending_.reset();
   desktop().log("frontmost-changed", base::Json{{"pid", pidJson(frontmost_)}});
@@ -201,29 +200,24 @@ SIMDESK_FACET(ApplicationsFacet);
 
 namespace platform {
 
+using sim::ApplicationsFacet;
+
 std::vector<RunningApplication> runningApplications() {
-  auto& desktop = sim::Desktop::instance();
-  auto lock = desktop.lock();
-  return desktop.facet<sim::ApplicationsFacet>().all();
+  return sim::withFacet<ApplicationsFacet>([](ApplicationsFacet& facet) { return facet.all(); });
 }
 
 std::optional<RunningApplication> runningApplication(ProcessId pid) {
-  auto& desktop = sim::Desktop::instance();
-  auto lock = desktop.lock();
-  return desktop.facet<sim::ApplicationsFacet>().find(pid);
+  return sim::withFacet<ApplicationsFacet>([&](ApplicationsFacet& facet) { return facet.find(pid); });
 }
 
 std::optional<RunningApplication> frontmostApplication() {
-  auto& desktop = sim::Desktop::instance();
-  auto lock = desktop.lock();
-  return desktop.facet<sim::ApplicationsFacet>().frontmost();
+  return sim::withFacet<ApplicationsFacet>([](ApplicationsFacet& facet) { return facet.frontmost(); });
 }
 
 bool activateApplication(ProcessId pid, ActivationOptions options) {
-  auto& desktop = sim::Desktop::instance();
-  auto lock = desktop.lock();
-  return desktop.facet<sim::ApplicationsFacet>().requestActivation(
-      pid, options.ignoringOtherApps ? "activate-ignoring-other-apps" : "activate");
+  return sim::withFacet<ApplicationsFacet>([&](ApplicationsFacet& facet) {
+    return facet.requestActivation(pid, options.ignoringOtherApps ? "activate-ignoring-other-apps" : "activate");
+  });
 }
 
 ProcessId currentProcessId() { return static_cast<ProcessId>(::getpid()); }

@@ -27,7 +27,7 @@ class ApplicationsFacet final : public Facet {
   void restore(const base::Json& saved) override;
   base::Json save() const override;
   base::Json dump() const override;
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override;
+  base::Json set(const base::Json& request) override;
 
   std::vector<RunningApplication> all() const;
   std::optional<RunningApplication> find(ProcessId pid) const;

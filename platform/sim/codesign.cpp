@@ -47,8 +47,7 @@ class CodeSigningFacet final : public Facet {
     return base::Json{{"signatures", std::move(signatures)}};
   }
 
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
-    if (cmd != "set") return std::nullopt;
+  base::Json set(const base::Json& request) override {
     const auto list = request.find("signatures");
     if (list == request.end() || !list->is_object()) {
       return base::Json{{"error", "signatures: expected an object of signatures by path"}};
@@ -97,14 +96,6 @@ class CodeSigningFacet final : public Facet {
 };
 
 SIMDESK_FACET(CodeSigningFacet);
-
-// Runs `work` with the facet under the world lock.
-template <class Work>
-auto withFacet(Work&& work) {
-  auto& desktop = Desktop::instance();
-  auto lock = desktop.lock();
-  return work(desktop.facet<CodeSigningFacet>());
-}
 
 bool sameProcess(const codesign::RunningCode& code) {
   const auto started = processStartTime(code.pid);
@@ -200,7 +191,7 @@ std::optional<StaticCode> copyStaticCode(const RunningCode& code) {
 }
 
 Status checkValidity(const StaticCode& code, const Requirement* requirement) {
-  return sim::withFacet([&](sim::CodeSigningFacet& facet) {
+  return sim::withFacet<sim::CodeSigningFacet>([&](sim::CodeSigningFacet& facet) {
     return sim::checkStaticCode(facet.table(), code, requirement,
                                 [&](const std::string& path) { return facet.digestOfFile(path); });
   });
@@ -213,7 +204,7 @@ Status checkValidity(const RunningCode& code, const Requirement* requirement) {
   if (executable->replaced) return Status::staticCodeChanged;
   const auto path = sim::canonical(executable->path);
   if (!path) return Status::staticCodeChanged;
-  return sim::withFacet([&](sim::CodeSigningFacet& facet) {
+  return sim::withFacet<sim::CodeSigningFacet>([&](sim::CodeSigningFacet& facet) {
     const auto& table = facet.table();
     const auto it = table.find(*path);
     // The running image, read through the process itself rather than through its path.
@@ -223,7 +214,7 @@ Status checkValidity(const RunningCode& code, const Requirement* requirement) {
 }
 
 std::optional<SigningInformation> copySigningInformation(const StaticCode& code) {
-  return sim::withFacet([&](sim::CodeSigningFacet& facet) {
+  return sim::withFacet<sim::CodeSigningFacet>([&](sim::CodeSigningFacet& facet) {
     SigningInformation info;
     info.mainExecutable = code.mainExecutable;
     const auto it = facet.table().find(code.mainExecutable);
@@ -243,7 +234,7 @@ namespace {
 // Checks the seal of `relativePath` against the digest `current` gives, under the world lock.
 template <class Current>
 Status validateSealed(const StaticCode& code, std::string_view relativePath, Current&& current) {
-  return sim::withFacet([&](sim::CodeSigningFacet& facet) {
+  return sim::withFacet<sim::CodeSigningFacet>([&](sim::CodeSigningFacet& facet) {
     const auto it = facet.table().find(code.mainExecutable);
     if (it == facet.table().end()) return Status::notSigned;
     if (!code.bundle) return Status::notSealed;

@@ -74,6 +74,7 @@ struct Desktop::Impl {
   std::vector<std::unique_ptr<Facet>> facets;
   std::map<std::type_index, Facet*> byType;
   std::map<std::string, Facet*, std::less<>> byName;
+  std::map<std::string, Facet*, std::less<>> byCommand;  // who owns each command besides `set`
   mutable std::mutex logMutex;
   std::vector<base::Json> log;
   // While a transaction holds the state file: the thread that runs it and the log entries it
@@ -123,6 +124,7 @@ void Desktop::start() {
     impl_->byType.emplace(reg.type, facet.get());
     impl_->facets.push_back(std::move(facet));
   }
+  routeCommands();
   {
     auto guard = lock();
     for (auto& facet : impl_->facets) {
@@ -147,6 +149,29 @@ void Desktop::start() {
     }
     impl_->channel = std::make_unique<ControlChannel>(fd, [this](const base::Json& r) { return control(r); });
   }
+}
+
+// Each command has one owner, whatever order the facets registered in.
+void Desktop::routeCommands() {
+  for (auto& facet : impl_->facets) {
+    const std::string name(facet->name());
+    for (auto& cmd : facet->commands()) {
+      if (cmd == "sync" || cmd == "advance" || cmd == "dump" || cmd == "set") {
+        failStart("facet " + name + " claims the control command \"" + cmd + "\", which the desktop answers itself");
+      }
+      const auto [owner, fresh] = impl_->byCommand.emplace(cmd, facet.get());
+      if (!fresh) {
+        failStart("facets " + std::string(owner->second->name()) + " and " + name + " both claim the control command \"" +
+                  cmd + "\"");
+      }
+    }
+  }
+}
+
+base::Json Facet::set(const base::Json& /*request*/) { return {{"error", "the facet does not take \"set\""}}; }
+
+base::Json Facet::command(std::string_view cmd, const base::Json& /*request*/) {
+  return {{"error", "the facet does not take \"" + std::string(cmd) + "\""}};
 }
 
 Facet& Desktop::facetByType(std::type_index type) {
@@ -287,28 +312,30 @@ base::Json Desktop::control(const base::Json& request) {
     return {{"ok", true}, {"world", std::move(world)}, {"log", std::move(log)}};
   }
 
-  // Everything else belongs to a facet: the one named, or the first that claims the command.
-  std::optional<base::Json> answer;
+  // Everything else belongs to a facet: `set` to the one it names, any other command to its
+  // owner.
+  Facet* named = nullptr;
   if (request.contains("facet")) {
     const auto name = base::jsonString(request["facet"]);
-    Facet* facet = name ? facetByName(*name) : nullptr;
-    if (!facet) return fail("no such facet");
-    answer = facet->command(*cmd, request);
-    if (!answer) return fail("the facet does not take \"" + *cmd + "\"");
-  } else {
-    for (auto& facet : impl_->facets) {
-      answer = facet->command(*cmd, request);
-      if (answer) break;
+    named = name ? facetByName(*name) : nullptr;
+    if (!named) return fail("no such facet");
+  }
+  base::Json answer;
+  {
+    auto guard = lock();
+    if (*cmd == "set") {
+      if (!named) return fail("\"set\" must name its facet in \"facet\"");
+      answer = named->set(request);
+    } else {
+      const auto owner = impl_->byCommand.find(*cmd);
+      if (owner == impl_->byCommand.end()) return fail("unknown command \"" + *cmd + "\"");
+      if (named && named != owner->second) return fail("the facet does not take \"" + *cmd + "\"");
+      answer = owner->second->command(*cmd, request);
     }
-    if (!answer) return fail("unknown command \"" + *cmd + "\"");
   }
-  if (!answer->is_object()) answer = base::Json{{"value", *answer}};
-  if (answer->contains("error")) {
-    (*answer)["ok"] = false;
-  } else {
-    (*answer)["ok"] = true;
-  }
-  return *answer;
+  if (!answer.is_object()) answer = base::Json{{"value", std::move(answer)}};
+  answer["ok"] = !answer.contains("error");
+  return answer;
 }
 
 }  // namespace platform::sim

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -45,12 +46,14 @@ class Facet {
   virtual base::Json save() const { return nullptr; }
   // What `dump` shows of this facet (null: nothing).
   virtual base::Json dump() const { return nullptr; }
-  // A control command addressed to this facet (`set`, or a command the facet claims such as
-  // `inject`). nullopt means "not mine"; otherwise the reply fields (use {"error": text} to
-  // refuse).
-  virtual std::optional<base::Json> command(std::string_view /*cmd*/, const base::Json& /*request*/) {
-    return std::nullopt;
-  }
+  // Control requests, answered with the reply's fields ({"error": text} refuses); the world
+  // lock is held. set() takes a `set` that names this facet; a facet without one keeps the
+  // refusal. commands() are the commands the facet owns besides `set` (such as `inject`):
+  // each belongs to one facet only, so the desktop refuses to start when two claim one, and
+  // a request for it comes to command() whether it names the facet or not.
+  virtual base::Json set(const base::Json& request);
+  virtual std::vector<std::string> commands() const { return {}; }
+  virtual base::Json command(std::string_view cmd, const base::Json& request);
 
  protected:
   // The desktop this facet belongs to. Set before load(); load() and restore() run while the
@@ -111,6 +114,7 @@ class Desktop {
   friend class Facet;
   Desktop();
   void start();
+  void routeCommands();
   Facet& facetByType(std::type_index type);
   bool transact(Facet& facet, const std::function<bool()>& change);
   void refresh(Facet* only);
@@ -119,6 +123,15 @@ class Desktop {
   std::recursive_mutex mutex_;
   base::Json scenario_;
 };
+
+// Runs `work` on the process's facet F under the world lock: the way the platform's functions
+// reach the world.
+template <class F, class Work>
+auto withFacet(Work&& work) {
+  auto& desktop = Desktop::instance();
+  auto lock = desktop.lock();
+  return std::forward<Work>(work)(desktop.facet<F>());
+}
 
 // Registration, done once per facet type from its own source file.
 using FacetFactory = std::function<std::unique_ptr<Facet>()>;

@@ -45,8 +45,7 @@ class EventsFacet final : public Facet {
             {"posted", std::move(posted)}};
   }
 
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
-    if (cmd != "set") return std::nullopt;
+  base::Json set(const base::Json& request) override {
     std::string error;
     if (!apply(request, error)) return base::Json{{"error", error}};
     return base::Json::object();
@@ -141,36 +140,29 @@ class EventsFacet final : public Facet {
 
 SIMDESK_FACET(EventsFacet);
 
-template <class F>
-auto withFacet(F&& f) {
-  auto& desktop = Desktop::instance();
-  auto lock = desktop.lock();
-  return f(desktop.facet<EventsFacet>());
-}
-
 }  // namespace
 
 std::uint64_t addPostedEventListener(PostedEventListener listener) {
-  return withFacet([&](EventsFacet& f) { return f.addListener(std::move(listener)); });
+  return withFacet<EventsFacet>([&](EventsFacet& f) { return f.addListener(std::move(listener)); });
 }
 std::uint64_t addPostedEventListener(Desktop& desktop, PostedEventListener listener) {
   auto lock = desktop.lock();
   return desktop.facet<EventsFacet>().addListener(std::move(listener));
 }
 void removePostedEventListener(std::uint64_t id) {
-  withFacet([&](EventsFacet& f) { f.removeListener(id); });
+  withFacet<EventsFacet>([&](EventsFacet& f) { f.removeListener(id); });
 }
 events::EventLocation pointerLocation() {
-  return withFacet([](EventsFacet& f) { return f.pointer(); });
+  return withFacet<EventsFacet>([](EventsFacet& f) { return f.pointer(); });
 }
 bool eventCreationRefused() {
-  return withFacet([](EventsFacet& f) { return f.refuseEvents(); });
+  return withFacet<EventsFacet>([](EventsFacet& f) { return f.refuseEvents(); });
 }
 bool sourceCreationRefused() {
-  return withFacet([](EventsFacet& f) { return f.refuseSources(); });
+  return withFacet<EventsFacet>([](EventsFacet& f) { return f.refuseSources(); });
 }
 std::int64_t nextPrivateStateId() {
-  return withFacet([](EventsFacet& f) { return f.nextPrivateStateId(); });
+  return withFacet<EventsFacet>([](EventsFacet& f) { return f.nextPrivateStateId(); });
 }
 
 base::Json postedEventJson(const PostedEvent& posted) {
@@ -198,17 +190,17 @@ base::Json postedEventJson(const PostedEvent& posted) {
 namespace platform::events {
 
 void postAtHidTap(const Event& event) {
-  sim::withFacet([&](sim::EventsFacet& f) { f.post(event, sim::PostTarget::hidTap, std::nullopt); });
+  sim::withFacet<sim::EventsFacet>([&](sim::EventsFacet& f) { f.post(event, sim::PostTarget::hidTap, std::nullopt); });
 }
 
 void postToPid(pid_t pid, const Event& event) {
-  sim::withFacet([&](sim::EventsFacet& f) { f.post(event, sim::PostTarget::process, pid); });
+  sim::withFacet<sim::EventsFacet>([&](sim::EventsFacet& f) { f.post(event, sim::PostTarget::process, pid); });
 }
 
 bool keyState(SourceState /*state*/, std::uint16_t keyCode) {
   // The hardware and the session see the same keys here: this machine has no keyboard of its
   // own, so everything down was posted at the HID tap.
-  return sim::withFacet([&](sim::EventsFacet& f) { return f.keyDown(keyCode); });
+  return sim::withFacet<sim::EventsFacet>([&](sim::EventsFacet& f) { return f.keyDown(keyCode); });
 }
 
 }  // namespace platform::events

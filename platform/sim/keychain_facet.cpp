@@ -140,9 +140,7 @@ base::Json KeychainFacet::dump() const {
           {"passwords", passwords}, {"keys", keys}};
 }
 
-std::optional<base::Json> KeychainFacet::command(std::string_view cmd, const base::Json& request) {
-  // Only a "set" addressed to this facet by name: a bare "set" belongs to other facets.
-  if (cmd != "set" || !request.contains("facet") || request["facet"] != "keychain") return std::nullopt;
+base::Json KeychainFacet::set(const base::Json& request) {
   base::Json section = request;
   section.erase("cmd");
   section.erase("facet");

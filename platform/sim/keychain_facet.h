@@ -47,7 +47,7 @@ class KeychainFacet : public Facet {
   base::Json defaultScenario() const override;
   std::optional<std::string> load(const base::Json& section) override;
   base::Json dump() const override;
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override;
+  base::Json set(const base::Json& request) override;
 
   keychain::TrustedApplicationResult trustedApplicationForCurrentProgram();
   keychain::AccessResult createAccess(std::string description, std::vector<keychain::TrustedApplication> apps);

@@ -54,8 +54,7 @@ class PermissionsFacet final : public Facet {
   base::Json save() const override { return base::Json{{"grants", grants_}}; }
   base::Json dump() const override { return base::Json{{"grants", grants_}}; }
 
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
-    if (cmd != "set") return std::nullopt;
+  base::Json set(const base::Json& request) override {
     std::string error;
     auto grants = grantsFromJson(request, error);
     if (!grants) return base::Json{{"error", error}};
@@ -65,6 +64,13 @@ class PermissionsFacet final : public Facet {
     });
     desktop().log("grants-changed", base::Json{{"grants", *grants}});
     return base::Json::object();
+  }
+
+  // Not trusted: the system asks the user, whose answer never arrives within the call.
+  bool trustedWithPrompt() {
+    const bool trusted = granted(permissions::kAccessibility);
+    if (!trusted) desktop().log("accessibility-prompt");
+    return trusted;
   }
 
   // Another process may have changed the grants meanwhile.
@@ -86,19 +92,13 @@ SIMDESK_FACET(PermissionsFacet);
 namespace platform::permissions {
 
 bool isGranted(std::string_view grant) {
-  auto& desktop = sim::Desktop::instance();
-  auto lock = desktop.lock();
-  return desktop.facet<sim::PermissionsFacet>().granted(grant);
+  return sim::withFacet<sim::PermissionsFacet>([&](sim::PermissionsFacet& facet) { return facet.granted(grant); });
 }
 
 bool isProcessTrusted() { return isGranted(kAccessibility); }
 
 bool isProcessTrustedWithPrompt() {
-  auto& desktop = sim::Desktop::instance();
-  auto lock = desktop.lock();
-  const bool trusted = desktop.facet<sim::PermissionsFacet>().granted(kAccessibility);
-  if (!trusted) desktop.log("accessibility-prompt");
-  return trusted;
+  return sim::withFacet<sim::PermissionsFacet>([](sim::PermissionsFacet& facet) { return facet.trustedWithPrompt(); });
 }
 
 }  // namespace platform::permissions

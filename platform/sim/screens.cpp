@@ -153,8 +153,7 @@ class ScreensFacet final : public Facet {
   }
 
   // {"cmd":"set","facet":"screens","screens":[...],"main":n}: replaces the whole screen list.
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
-    if (cmd != "set") return std::nullopt;
+  base::Json set(const base::Json& request) override {
     std::string error;
     auto config = configurationFromJson(request, error);
     if (!config) return base::Json{{"error", error}};
@@ -178,9 +177,7 @@ SIMDESK_FACET(ScreensFacet);
 namespace platform {
 
 ScreenConfiguration currentScreens() {
-  auto& desktop = sim::Desktop::instance();
-  auto lock = desktop.lock();
-  return desktop.facet<sim::ScreensFacet>().configuration();
+  return sim::withFacet<sim::ScreensFacet>([](sim::ScreensFacet& facet) { return facet.configuration(); });
 }
 
 }  // namespace platform

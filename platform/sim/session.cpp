@@ -58,8 +58,7 @@ class SessionFacet final : public Facet {
             {"lockPending", lockPending_}};
   }
 
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
-    if (cmd != "set") return std::nullopt;
+  base::Json set(const base::Json& request) override {
     std::string error;
     if (!apply(request, error, /*fromScenario=*/false)) return base::Json{{"error", error}};
     return base::Json::object();
@@ -142,11 +141,7 @@ class SessionFacet final : public Facet {
     lockPending_ = true;
     auto& scheduler = Scheduler::instance();
     scheduler.schedule(scheduler.now() + platform::seconds(shortcut_.delay), [](Block block) { block(); },
-                       [] {
-                         auto& desktop = Desktop::instance();
-                         auto lock = desktop.lock();
-                         desktop.facet<SessionFacet>().lockByShortcut();
-                       });
+                       [] { withFacet<SessionFacet>([](SessionFacet& facet) { facet.lockByShortcut(); }); });
   }
 
  public:
@@ -171,9 +166,7 @@ SIMDESK_FACET(SessionFacet);
 namespace platform::session {
 
 std::optional<base::Json> copyCurrentDictionary() {
-  auto& desktop = sim::Desktop::instance();
-  auto lock = desktop.lock();
-  return desktop.facet<sim::SessionFacet>().currentDictionary();
+  return sim::withFacet<sim::SessionFacet>([](sim::SessionFacet& facet) { return facet.currentDictionary(); });
 }
 
 }  // namespace platform::session

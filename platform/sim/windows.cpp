@@ -126,8 +126,7 @@ base::Json WindowsFacet::windowsJson(bool forState) const {
 
 base::Json WindowsFacet::dump() const { return windowsJson(false); }
 
-std::optional<base::Json> WindowsFacet::command(std::string_view cmd, const base::Json& request) {
-  if (cmd != "set") return std::nullopt;
+base::Json WindowsFacet::set(const base::Json& request) {
   std::string error;
   auto windows = windowsFromJson(request, error);
   if (!windows) return base::Json{{"error", error}};
@@ -194,9 +193,7 @@ SIMDESK_FACET(WindowsFacet);
 namespace platform {
 
 std::vector<WindowInfo> windowList(WindowListOptions options) {
-  auto& desktop = sim::Desktop::instance();
-  auto lock = desktop.lock();
-  return desktop.facet<sim::WindowsFacet>().list(options);
+  return sim::withFacet<sim::WindowsFacet>([&](sim::WindowsFacet& facet) { return facet.list(options); });
 }
 
 std::optional<WindowInfo> windowInfo(std::uint32_t number) {

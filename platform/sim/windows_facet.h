@@ -30,7 +30,7 @@ class WindowsFacet final : public Facet {
   void restore(const base::Json& saved) override;
   base::Json save() const override;
   base::Json dump() const override;
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override;
+  base::Json set(const base::Json& request) override;
 
   std::vector<WindowInfo> list(WindowListOptions options) const;
   const SimWindow* find(std::uint32_t number) const;

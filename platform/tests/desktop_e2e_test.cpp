@@ -192,6 +192,9 @@ TEST_F(SimulatedDesktop, BadControlRequestsAreRefusedWithAReason) {
   const std::vector<Case> cases = {
       {{{"cmd", "set"}, {"facet", "probe"}, {"counter", "x"}}, "counter must be an integer"},
       {{{"cmd", "set"}, {"facet", "nowhere"}}, "no such facet"},
+      {{{"cmd", "set"}, {"counter", 3}}, "\"set\" must name its facet in \"facet\""},
+      {{{"cmd", "set"}, {"facet", "clock"}}, "the facet does not take \"set\""},
+      {{{"cmd", "bump"}, {"facet", "session"}}, "the facet does not take \"bump\""},
       {{{"cmd", "frobnicate"}}, "unknown command \"frobnicate\""},
       {{{"cmd", "advance"}, {"seconds", 1}}, "the clock is not virtual"},
       {{{"cmd", "advance"}, {"seconds", -1}}, "\"seconds\" must be a number >= 0"},
@@ -202,6 +205,21 @@ TEST_F(SimulatedDesktop, BadControlRequestsAreRefusedWithAReason) {
     EXPECT_EQ(reply["ok"], false) << c.request;
     EXPECT_EQ(reply["error"], c.error) << c.request;
   }
+}
+
+TEST_F(SimulatedDesktop, ACommandAFacetOwnsReachesItWithoutNamingIt) {
+  auto probe = startProbe(dir_, base::Json::object());
+  ASSERT_EQ(probe.readLine(), "ready");
+  EXPECT_EQ(probe.control().requestOk({{"cmd", "bump"}})["counter"], 1);
+  EXPECT_EQ(probe.control().requestOk({{"cmd", "bump"}, {"facet", "probe"}})["counter"], 2);
+}
+
+TEST(SimulatedDesktopStart, TwoFacetsClaimingOneCommandStopTheProcessWithOneLine) {
+  testkit::LaunchOptions options;
+  options.program = testkit::binaryPath("simdesk_clash");
+  const auto run = testkit::runToEnd(std::move(options));
+  EXPECT_EQ(run.status, testkit::ExitStatus::exited(70));
+  EXPECT_EQ(run.errors, "simulated desktop: facets first and second both claim the control command \"poke\"\n");
 }
 
 TEST_F(SimulatedDesktop, TerminateSignalIsHandledOnTheMainQueue) {

@@ -49,8 +49,7 @@ class ProbeFacet final : public platform::sim::Facet {
     refresh();
     return counter;
   }
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
-    if (cmd != "set") return std::nullopt;
+  base::Json set(const base::Json& request) override {
     if (!request.contains("counter") || !request["counter"].is_number_integer()) {
       return base::Json{{"error", "counter must be an integer"}};
     }
@@ -58,6 +57,9 @@ class ProbeFacet final : public platform::sim::Facet {
     desktop().log("probe-counter", {{"counter", counter}});
     return base::Json::object();
   }
+  // {"cmd":"bump"}: a command of the probe's own, which needs no "facet".
+  std::vector<std::string> commands() const override { return {"bump"}; }
+  base::Json command(std::string_view /*cmd*/, const base::Json& /*request*/) override { return {{"counter", ++counter}}; }
   int counter = 0;
 };
 SIMDESK_FACET(ProbeFacet);
@@ -79,7 +81,6 @@ struct Probe {
     std::string verb;
     double value = 0;
     words >> verb >> value;
-    auto& desktop = platform::sim::Desktop::instance();
     if (verb == "tick") {
       timers.push_back(platform::scheduleTimer(platform::mainQueue(), platform::seconds(value), true,
                                                [this] { say("tick " + std::to_string(++ticks)); }));
@@ -90,10 +91,10 @@ struct Probe {
       platform::sleepFor(platform::seconds(value));
       say("slept");
     } else if (verb == "count") {
-      desktop.facet<ProbeFacet>().setCounter(static_cast<int>(value));
+      platform::sim::withFacet<ProbeFacet>([&](ProbeFacet& probe) { probe.setCounter(static_cast<int>(value)); });
       say("counted");
     } else if (verb == "show") {
-      say("counter " + std::to_string(desktop.facet<ProbeFacet>().latestCounter()));
+      say("counter " + std::to_string(platform::sim::withFacet<ProbeFacet>([](ProbeFacet& probe) { return probe.latestCounter(); })));
     } else if (verb == "granted") {
       const std::string name = line.substr(verb.size() + 1);
       say("granted " + name + (platform::permissions::isGranted(name) ? " yes" : " no"));
