@@ -63,8 +63,8 @@ std::optional<std::string> applyBehaviour(const base::Json& section, CaptureBeha
 
 }  // namespace
 
-void CaptureFacet::load(const base::Json& section) {
-  if (auto error = applyBehaviour(section, behaviour_)) failScenario("capture", *error);
+std::optional<std::string> CaptureFacet::load(const base::Json& section) {
+  return applyBehaviour(section, behaviour_);
 }
 
 std::vector<std::shared_ptr<LiveStream>> CaptureFacet::liveStreams() const {
@@ -81,14 +81,12 @@ base::Json CaptureFacet::dump() const {
   return {{"streams", std::move(streams)}};
 }
 
-std::optional<base::Json> CaptureFacet::command(std::string_view cmd, const base::Json& request) {
-  // Commands that name no facet are some other facet's.
-  if (!request.contains("facet")) return std::nullopt;
-  if (cmd == "set") {
-    auto guard = desktop().lock();
-    if (auto error = applyBehaviour(request, behaviour_)) return base::Json{{"error", *error}};
-    return base::Json::object();
-  }
+base::Json CaptureFacet::set(const base::Json& request) {
+  if (auto error = applyBehaviour(request, behaviour_)) return base::Json{{"error", *error}};
+  return base::Json::object();
+}
+
+base::Json CaptureFacet::command(std::string_view cmd, const base::Json& request) {
   if (cmd == "stream-event") {
     const auto event = request.contains("event") ? base::jsonString(request["event"]) : std::nullopt;
     if (!event || (*event != "idle" && *event != "blank" && *event != "stopped" && *event != "error")) {
@@ -103,7 +101,7 @@ std::optional<base::Json> CaptureFacet::command(std::string_view cmd, const base
     for (const auto& stream : live) reached += stream->inject(*event) ? 1 : 0;
     return base::Json{{"streams", reached}};
   }
-  return std::nullopt;
+  return Facet::command(cmd, request);
 }
 
 void CaptureFacet::addStream(std::weak_ptr<LiveStream> stream) {

@@ -42,9 +42,11 @@ class CaptureFacet final : public Facet {
  public:
   std::string_view name() const override { return "capture"; }
   base::Json defaultScenario() const override { return base::Json::object(); }
-  void load(const base::Json& section) override;
+  std::optional<std::string> load(const base::Json& section) override;
   base::Json dump() const override;
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override;
+  base::Json set(const base::Json& request) override;
+  std::vector<std::string> commands() const override { return {"stream-event"}; }
+  base::Json command(std::string_view cmd, const base::Json& request) override;
 
   CaptureBehaviour behaviour() const { return behaviour_; }
   void addStream(std::weak_ptr<LiveStream> stream);

@@ -248,10 +248,10 @@ std::optional<std::shared_ptr<const cursor::Cursor::Object>> customCursor(const 
 
 base::Json CursorFacet::defaultScenario() const { return {{"current", "arrow"}, {"visible", true}}; }
 
-void CursorFacet::load(const base::Json& section) {
+std::optional<std::string> CursorFacet::load(const base::Json& section) {
   // A section that names only some fields keeps the defaults of the others.
   apply(defaultScenario());
-  if (auto error = apply(section)) failScenario("cursor", *error);
+  return apply(section);
 }
 
 std::optional<std::string> CursorFacet::apply(const base::Json& section) {
@@ -283,9 +283,7 @@ std::optional<std::string> CursorFacet::apply(const base::Json& section) {
 
 base::Json CursorFacet::dump() const { return {{"current", currentJson_}, {"visible", visible_}}; }
 
-std::optional<base::Json> CursorFacet::command(std::string_view cmd, const base::Json& request) {
-  // A `set` that names no facet is some other facet's.
-  if (cmd != "set" || !request.contains("facet")) return std::nullopt;
+base::Json CursorFacet::set(const base::Json& request) {
   if (auto error = apply(request)) return base::Json{{"error", *error}};
   desktop().log("cursor-changed", dump());
   return base::Json::object();

@@ -24,9 +24,9 @@ class CursorFacet final : public Facet {
  public:
   std::string_view name() const override { return "cursor"; }
   base::Json defaultScenario() const override;
-  void load(const base::Json& section) override;
+  std::optional<std::string> load(const base::Json& section) override;
   base::Json dump() const override;
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override;
+  base::Json set(const base::Json& request) override;
 
   const std::optional<cursor::Cursor>& current() const { return current_; }
   // The object behind the current cursor, for drawing; null when there is none.

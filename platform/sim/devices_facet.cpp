@@ -289,13 +289,14 @@ base::Json DevicesFacet::defaultScenario() const {
                  {"usb", {{"vendor", 0x057E}, {"product", 0x2069}, {"reply", "0101000000000000"}}}}})}};
 }
 
-void DevicesFacet::load(const base::Json& section) {
+std::optional<std::string> DevicesFacet::load(const base::Json& section) {
   base::FieldReader r(section);
   const auto connected = r.optionalOr<std::vector<base::Json>>("connected", {});
-  if (!r.ok()) throw std::invalid_argument("devices scenario: " + r.error());
+  if (!r.ok()) return r.error();
   for (const auto& device : connected) {
-    if (auto error = connect(device)) throw std::invalid_argument("devices scenario: " + *error);
+    if (auto error = connect(device)) return "connected: " + *error;
   }
+  return std::nullopt;
 }
 
 DeviceModel* DevicesFacet::findDevice(std::string_view id) {
@@ -427,7 +428,7 @@ std::optional<std::string> DevicesFacet::input(const base::Json& request) {
   return "device \"" + id + "\" has no bulk IN pipe there";
 }
 
-std::optional<std::string> DevicesFacet::set(const base::Json& request) {
+std::optional<std::string> DevicesFacet::applySet(const base::Json& request) {
   base::FieldReader r(request);
   const auto id = r.required<std::string>("device");
   const auto battery = r.optional<base::Json>("battery");
@@ -455,7 +456,7 @@ std::optional<std::string> DevicesFacet::set(const base::Json& request) {
   return std::nullopt;
 }
 
-std::optional<base::Json> DevicesFacet::command(std::string_view cmd, const base::Json& request) {
+base::Json DevicesFacet::command(std::string_view cmd, const base::Json& request) {
   auto lock = desktop().lock();
   std::optional<std::string> error;
   auto idOf = [&]() -> std::optional<std::string> {
@@ -484,13 +485,16 @@ std::optional<base::Json> DevicesFacet::command(std::string_view cmd, const base
     }
   } else if (cmd == "input") {
     error = input(request);
-  } else if (cmd == "set" && request.contains("facet") && base::jsonString(request["facet"]) == name()) {
-    // A `set` that names no facet is some other facet's.
-    error = set(request);
   } else {
-    return std::nullopt;
+    return Facet::command(cmd, request);
   }
   if (error) return base::Json{{"error", *error}};
+  return base::Json::object();
+}
+
+base::Json DevicesFacet::set(const base::Json& request) {
+  auto lock = desktop().lock();
+  if (auto error = applySet(request)) return base::Json{{"error", *error}};
   return base::Json::object();
 }
 

@@ -106,9 +106,11 @@ class DevicesFacet final : public Facet {
  public:
   std::string_view name() const override { return "devices"; }
   base::Json defaultScenario() const override;
-  void load(const base::Json& section) override;
+  std::optional<std::string> load(const base::Json& section) override;
   base::Json dump() const override;
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override;
+  base::Json set(const base::Json& request) override;
+  std::vector<std::string> commands() const override { return {"connect", "disconnect", "unplug", "input"}; }
+  base::Json command(std::string_view cmd, const base::Json& request) override;
 
   // With the world lock held.
   const std::vector<DeviceModel>& devices() const { return devices_; }
@@ -139,7 +141,7 @@ class DevicesFacet final : public Facet {
   std::optional<std::string> disconnectController(const std::string& id);
   std::optional<std::string> unplug(const std::string& id);
   std::optional<std::string> input(const base::Json& request);
-  std::optional<std::string> set(const base::Json& request);
+  std::optional<std::string> applySet(const base::Json& request);
   void notifyConnections(bool connected);
   void deliverReport(const DeviceModel& device, std::uint32_t reportId, std::vector<std::uint8_t> report);
 

@@ -27,9 +27,10 @@ class SymbolsFacet final : public Facet {
   std::string_view name() const override { return "symbols"; }
   base::Json defaultScenario() const override { return {{"missing", base::Json::array()}}; }
 
-  void load(const base::Json& section) override {
+  std::optional<std::string> load(const base::Json& section) override {
     std::string error;
-    if (!apply(section, error)) failScenario("symbols", error);
+    if (!apply(section, error)) return error;
+    return std::nullopt;
   }
 
   base::Json dump() const override {
@@ -38,9 +39,7 @@ class SymbolsFacet final : public Facet {
     return {{"known", std::move(known)}, {"missing", missing_}};
   }
 
-  std::optional<base::Json> command(std::string_view cmd, const base::Json& request) override {
-    // A `set` that names no facet is some other facet's.
-    if (cmd != "set" || !request.contains("facet")) return std::nullopt;
+  base::Json set(const base::Json& request) override {
     std::string error;
     if (!apply(request, error)) return base::Json{{"error", error}};
     return base::Json::object();
