@@ -41,7 +41,7 @@ int runEntry(const std::vector<std::string>& argv) {
     case Mode::lockState:
       return runLockState(out);
     case Mode::lockScreen:
-      return runLockScreen(*state, *caller, out);
+      return runLockScreen(state->stream, *caller, out);
     case Mode::handoffQr:
       return modeNotAvailableInThisBuild(mode);
     default:
@@ -58,7 +58,7 @@ int runEntry(const std::vector<std::string>& argv) {
     if (!target) return kExitRefused;
     state->confine = *target;
   }
-  if (mode == Mode::handoff) return handoffServe(*state, 0, out);
+  if (mode == Mode::handoff) return handoff::serve(state->handoff, 0, out);
   if (mode == Mode::window || mode == Mode::inputStream) inputStreamServe(*state, *caller, out);
   return modeNotAvailableInThisBuild(mode);
 }

@@ -10,7 +10,7 @@
 #include "platform/applications.h"
 #include "platform/clock.h"
 
-namespace deskhand {
+namespace deskhand::handoff {
 
 namespace ax = platform::ax;
 namespace events = platform::events;
@@ -32,83 +32,83 @@ constexpr auto kFocusClickPause = std::chrono::milliseconds(120);
 
 const std::map<std::string, std::uint16_t, std::less<>> kKeyNames{{"return", 36}, {"escape", 53}, {"tab", 48}};
 
-HandoffReply error(const char* code) { return HandoffReply{{"error", code}}; }
-HandoffReply ok() { return HandoffReply{{"ok", true}}; }
+Reply error(const char* code) { return Reply{{"error", code}}; }
+Reply ok() { return Reply{{"ok", true}}; }
 
-const events::EventSource* sourceOf(const RunState& state) {
-  return state.handoffSource ? &*state.handoffSource : nullptr;
+const events::EventSource* sourceOf(const HandoffState& state) {
+  return state.source ? &*state.source : nullptr;
 }
 
-std::optional<std::string> stringField(const HandoffRequest& request, const char* key) {
+std::optional<std::string> stringField(const Request& request, const char* key) {
   const auto it = request.find(key);
   if (it == request.end() || !it->is_string()) return std::nullopt;
   return it->get<std::string>();
 }
 
-HandoffReply press(const RunState& state, std::int32_t pid, const ax::Element& element) {
+Reply press(const HandoffState& state, std::int32_t pid, const ax::Element& element) {
   if (ax::performAction(element, "AXPress") == ax::Error::success) return ok();
-  if (const auto frame = handoffFrame(element); frame && handoffClickOwned(state, pid, *frame)) return ok();
+  if (const auto frame = frameOf(element); frame && clickOwned(state, pid, *frame)) return ok();
   return error("action_failed");
 }
 
-HandoffReply sendKey(const RunState& state, std::int32_t pid, bool activated, const ax::Element& application,
-                     const ax::Element& element, const HandoffRequest& request) {
+Reply sendKey(const HandoffState& state, std::int32_t pid, bool activated, const ax::Element& application,
+                     const ax::Element& element, const Request& request) {
   const auto name = stringField(request, "value");
   const auto key = name ? kKeyNames.find(*name) : kKeyNames.end();
   if (key == kKeyNames.end()) return error("invalid");
   // Return confirms the element itself, so it goes to that element; Tab and Escape go to
   // whatever has the focus.
-  if (key->first == "return" && !handoffFocused(application, element)) handoffFocus(state, application, element);
-  if (activated && handoffFrontPid() == pid) {
-    handoffKey(state, key->second);
+  if (key->first == "return" && !isFocused(application, element)) focus(state, application, element);
+  if (activated && frontPid() == pid) {
+    pressKey(state, key->second);
     return ok();
   }
   return error("focus_failed");
 }
 
-HandoffReply enterText(const RunState& state, std::int32_t pid, bool activated, const ax::Element& application,
-                       const ax::Element& element, const HandoffRequest& request) {
+Reply enterText(const HandoffState& state, std::int32_t pid, bool activated, const ax::Element& application,
+                       const ax::Element& element, const Request& request) {
   const auto value = stringField(request, "value");
   if (!value) return error("invalid");
   const auto units = base::utf16Length(*value);
   if (!units || *units > kMaxTextUnits) return error("invalid");
-  const bool secure = handoffIsSecure(element);
+  const bool secure = isSecure(element);
 
   // A secure field's value is never written or read back directly.
   if (!secure && ax::setAttributeValue(element, "AXValue", ax::Value(*value)) == ax::Error::success) {
-    const auto readBack = handoffAttr(element, "AXValue");
+    const auto readBack = attr(element, "AXValue");
     if (readBack && readBack->as<std::string>() && *readBack->as<std::string>() == *value) {
-      handoffFocus(state, application, element);
-      return HandoffReply{{"ok", true}, {"method", "set"}};
+      focus(state, application, element);
+      return Reply{{"ok", true}, {"method", "set"}};
     }
   }
 
-  if (!activated || !handoffFocus(state, application, element)) return error("focus_failed");
-  if (handoffFrontPid() != pid) return error("focus_failed");
-  handoffKey(state, kKeyA, events::kFlagCommand);
-  handoffKey(state, kKeyDelete);
-  if (!handoffFocused(application, element)) return error("focus_failed");
-  if (handoffFrontPid() != pid) return error("focus_failed");
-  handoffTypeAndSettle(state, *value);
-  if (!handoffFocused(application, element)) return error("focus_lost");
+  if (!activated || !focus(state, application, element)) return error("focus_failed");
+  if (frontPid() != pid) return error("focus_failed");
+  pressKey(state, kKeyA, events::kFlagCommand);
+  pressKey(state, kKeyDelete);
+  if (!isFocused(application, element)) return error("focus_failed");
+  if (frontPid() != pid) return error("focus_failed");
+  typeAndSettle(state, *value);
+  if (!isFocused(application, element)) return error("focus_lost");
 
-  const HandoffReply typed{{"ok", true}, {"method", "typed"}};
-  const HandoffReply unverified{{"ok", true}, {"method", "typed"}, {"unverified", true}};
+  const Reply typed{{"ok", true}, {"method", "typed"}};
+  const Reply unverified{{"ok", true}, {"method", "typed"}, {"unverified", true}};
   if (secure) {
-    const auto count = handoffAttr(element, "AXNumberOfCharacters");
+    const auto count = attr(element, "AXNumberOfCharacters");
     const double* n = count ? count->as<double>() : nullptr;
     if (!n) return unverified;
     // The field's count is taken as a whole number, whatever fraction it reports.
     return std::trunc(*n) == static_cast<double>(base::graphemeCount(*value)) ? typed : error("verify_failed");
   }
-  const auto readBack = handoffAttr(element, "AXValue");
+  const auto readBack = attr(element, "AXValue");
   if (readBack && readBack->as<std::string>() && *readBack->as<std::string>() == *value) return typed;
   return unverified;
 }
 
 }  // namespace
 
-void handoffKey(const RunState& state, std::uint16_t virtualKey, events::EventFlags flags) {
+void pressKey(const HandoffState& state, std::uint16_t virtualKey, events::EventFlags flags) {
   for (const bool down : {true, false}) {
     if (auto event = events::Event::keyboard(sourceOf(state), virtualKey, down)) {
       event->setFlags(flags);
@@ -118,7 +118,7 @@ void handoffKey(const RunState& state, std::uint16_t virtualKey, events::EventFl
   }
 }
 
-void handoffType(const RunState& state, std::string_view text) {
+void typeText(const HandoffState& state, std::string_view text) {
   for (const std::string_view character : base::graphemeClusters(text)) {
     const auto units = base::utf8ToUtf16(character).value_or(std::u16string());
     for (const bool down : {true, false}) {
@@ -131,52 +131,52 @@ void handoffType(const RunState& state, std::string_view text) {
   }
 }
 
-void handoffTypeAndSettle(const RunState& state, std::string_view text) {
-  handoffType(state, text);
+void typeAndSettle(const HandoffState& state, std::string_view text) {
+  typeText(state, text);
   const auto characters = static_cast<long>(base::graphemeCount(text));
   platform::sleepFor(std::min<platform::Duration>(kSettleBase + kSettlePerCharacter * characters, kSettleLimit));
 }
 
-bool handoffFocused(const ax::Element& application, const ax::Element& element) {
-  const auto focused = handoffElement(handoffAttr(application, "AXFocusedUIElement"));
+bool isFocused(const ax::Element& application, const ax::Element& element) {
+  const auto focused = asElement(attr(application, "AXFocusedUIElement"));
   return focused && *focused == element;
 }
 
-bool handoffFocus(const RunState& state, const ax::Element& application, const ax::Element& element) {
+bool focus(const HandoffState& state, const ax::Element& application, const ax::Element& element) {
   ax::setAttributeValue(element, "AXFocused", ax::Value(true));
   platform::sleepFor(kFocusRequestPause);
-  if (handoffFocused(application, element)) return true;
+  if (isFocused(application, element)) return true;
   platform::ProcessId pid = 0;
   if (ax::getPid(application, pid) == ax::Error::success) {
-    if (const auto frame = handoffFrame(element); frame && handoffClickOwned(state, pid, *frame)) {
+    if (const auto frame = frameOf(element); frame && clickOwned(state, pid, *frame)) {
       platform::sleepFor(kFocusClickPause);
     }
   }
-  return handoffFocused(application, element);
+  return isFocused(application, element);
 }
 
-HandoffReply handoffAct(const RunState& state, const HandoffRequest& request) {
-  const auto pid = handoffPid(request);
+Reply act(const HandoffState& state, const Request& request) {
+  const auto pid = requestPid(request);
   if (!pid || !platform::runningApplication(*pid)) return error("target_gone");
   ax::Element application = ax::application(*pid);
-  handoffPrepare(application);
-  const auto resolved = handoffResolveWindow(application, request);
+  prepare(application);
+  const auto resolved = resolveWindow(application, request);
   if (!resolved) return error("target_gone");
 
   const auto ref = stringField(request, "ref");
   if (!ref || base::graphemeCount(*ref) > kMaxRefCharacters) return error("stale");
-  const auto element = handoffResolveRef(resolved->window, *ref);
+  const auto element = resolveRef(resolved->window, *ref);
   if (!element) return error("stale");
-  if (const auto fp = stringField(request, "fp"); fp && *fp != handoffFingerprint(*element)) return error("stale");
-  if (handoffBool(*element, "AXEnabled") == false) return error("disabled");
+  if (const auto fp = stringField(request, "fp"); fp && *fp != fingerprint(*element)) return error("stale");
+  if (boolAttr(*element, "AXEnabled") == false) return error("disabled");
 
   const std::string kind = stringField(request, "kind").value_or("");
   // Every kind activates first, also one that turns out to be invalid.
-  const bool activated = handoffActivate(state, *pid, resolved->window);
+  const bool activated = activate(state, *pid, resolved->window);
   if (kind == "press") return press(state, *pid, *element);
   if (kind == "text") return enterText(state, *pid, activated, application, *element, request);
   if (kind == "key") return sendKey(state, *pid, activated, application, *element, request);
   return error("invalid");
 }
 
-}  // namespace deskhand
+}  // namespace deskhand::handoff

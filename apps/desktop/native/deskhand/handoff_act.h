@@ -10,19 +10,19 @@
 #include "apps/desktop/native/deskhand/run_state.h"
 #include "platform/events.h"
 
-namespace deskhand {
+namespace deskhand::handoff {
 
-HandoffReply handoffAct(const RunState& state, const HandoffRequest& request);
+Reply act(const HandoffState& state, const Request& request);
 
 // One key press and release with exactly `flags`, from the handoff's own source.
-void handoffKey(const RunState& state, std::uint16_t virtualKey, platform::events::EventFlags flags = 0);
+void pressKey(const HandoffState& state, std::uint16_t virtualKey, platform::events::EventFlags flags = 0);
 // Types the text one user-perceived character at a time.
-void handoffType(const RunState& state, std::string_view text);
+void typeText(const HandoffState& state, std::string_view text);
 // Types, then gives the application time to catch up: 300 ms plus 10 ms per character, at
 // most 1.5 s.
-void handoffTypeAndSettle(const RunState& state, std::string_view text);
-bool handoffFocused(const platform::ax::Element& application, const platform::ax::Element& element);
+void typeAndSettle(const HandoffState& state, std::string_view text);
+bool isFocused(const platform::ax::Element& application, const platform::ax::Element& element);
 // Asks for the focus, and clicks the element when asking is not enough.
-bool handoffFocus(const RunState& state, const platform::ax::Element& application, const platform::ax::Element& element);
+bool focus(const HandoffState& state, const platform::ax::Element& application, const platform::ax::Element& element);
 
-}  // namespace deskhand
+}  // namespace deskhand::handoff

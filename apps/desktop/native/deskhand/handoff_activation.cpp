@@ -4,7 +4,7 @@
 #include "platform/events.h"
 #include "platform/windows.h"
 
-namespace deskhand {
+namespace deskhand::handoff {
 
 namespace ax = platform::ax;
 namespace events = platform::events;
@@ -26,7 +26,7 @@ constexpr double kTitleBarMinWidth = 60;
 constexpr double kTitleBarMinHeight = 30;
 constexpr double kTitleBarInset = 8;
 
-base::Json frameJson(const HandoffFrame& frame) {
+base::Json frameJson(const Frame& frame) {
   base::Json out = base::Json::array();
   for (double v : frame) out.push_back(v);
   return out;
@@ -34,28 +34,28 @@ base::Json frameJson(const HandoffFrame& frame) {
 
 // The last resort when asking did not bring the application forward: click where its title
 // bar should be, but only when that point is the target window's own title bar.
-bool clickTitleBar(const RunState& state, std::int32_t pid, const ax::Element& window) {
-  const auto frame = handoffFrame(window);
+bool clickTitleBar(const HandoffState& state, std::int32_t pid, const ax::Element& window) {
+  const auto frame = frameOf(window);
   if (!frame || !((*frame)[2] > kTitleBarMinWidth) || !((*frame)[3] > kTitleBarMinHeight)) return false;
-  const HandoffPoint p{(*frame)[0] + (*frame)[2] / 2, (*frame)[1] + kTitleBarInset};
-  if (!handoffOwnsPoint(pid, p)) return false;
+  const Point p{(*frame)[0] + (*frame)[2] / 2, (*frame)[1] + kTitleBarInset};
+  if (!ownsPoint(pid, p)) return false;
   ax::Element hit;
   if (ax::copyElementAtPosition(ax::application(pid), static_cast<float>(p.x), static_cast<float>(p.y), hit) !=
       ax::Error::success) {
     return false;
   }
-  const auto role = handoffString(hit, "AXRole").value_or("");
+  const auto role = stringAttr(hit, "AXRole").value_or("");
   if (role != "AXWindow" && role != "AXStaticText") return false;
-  handoffClick(state, HandoffFrame{p.x - 0.5, p.y - 0.5, 1, 1});
-  return handoffWaitFront(pid, kTitleBarFrontWait);
+  click(state, Frame{p.x - 0.5, p.y - 0.5, 1, 1});
+  return waitFront(pid, kTitleBarFrontWait);
 }
 
 }  // namespace
 
-std::optional<std::int32_t> handoffFrontPid() {
+std::optional<std::int32_t> frontPid() {
   const ax::Element systemWide = ax::systemWide();
   for (int attempt = 0; attempt < kFrontTries; ++attempt) {
-    if (const auto app = handoffElement(handoffAttr(systemWide, "AXFocusedApplication"))) {
+    if (const auto app = asElement(attr(systemWide, "AXFocusedApplication"))) {
       platform::ProcessId pid = 0;
       if (ax::getPid(*app, pid) == ax::Error::success) return pid;
     }
@@ -64,28 +64,28 @@ std::optional<std::int32_t> handoffFrontPid() {
   return std::nullopt;
 }
 
-bool handoffWaitFront(std::int32_t pid, platform::Duration limit) {
+bool waitFront(std::int32_t pid, platform::Duration limit) {
   const auto deadline = platform::monotonicNow() + limit;
   for (;;) {
-    if (handoffFrontPid() == pid) return true;
+    if (frontPid() == pid) return true;
     if (platform::monotonicNow() >= deadline) return false;
     platform::sleepFor(kFrontPollInterval);
   }
 }
 
-void handoffRestore(const ax::Element& window) {
-  if (handoffBool(window, "AXMinimized") != true) return;
+void restore(const ax::Element& window) {
+  if (boolAttr(window, "AXMinimized") != true) return;
   ax::setAttributeValue(window, "AXMinimized", ax::Value(false));
   const auto deadline = platform::monotonicNow() + kRestoreLimit;
-  while (handoffBool(window, "AXMinimized") == true && platform::monotonicNow() < deadline) {
+  while (boolAttr(window, "AXMinimized") == true && platform::monotonicNow() < deadline) {
     platform::sleepFor(kRestorePollInterval);
   }
   platform::sleepFor(kRestoreSettle);
 }
 
-bool handoffActivate(const RunState& state, std::int32_t pid, const ax::Element& window) {
-  handoffRestore(window);
-  const bool alreadyFront = handoffFrontPid() == pid;
+bool activate(const HandoffState& state, std::int32_t pid, const ax::Element& window) {
+  restore(window);
+  const bool alreadyFront = frontPid() == pid;
   if (!alreadyFront) {
     if (platform::runningApplication(pid)) {
       platform::activateApplication(pid, platform::ActivationOptions{.ignoringOtherApps = true});
@@ -95,14 +95,14 @@ bool handoffActivate(const RunState& state, std::int32_t pid, const ax::Element&
   ax::performAction(window, "AXRaise");
   ax::setAttributeValue(window, "AXMain", ax::Value(true));
   if (alreadyFront) return true;
-  if (handoffWaitFront(pid, kFirstFrontWait)) return true;
+  if (waitFront(pid, kFirstFrontWait)) return true;
   return clickTitleBar(state, pid, window);
 }
 
-void handoffClick(const RunState& state, const HandoffFrame& frame) {
+void click(const HandoffState& state, const Frame& frame) {
   if (frame.size() != 4 || !(frame[2] > 0) || !(frame[3] > 0)) return;
   const events::EventLocation centre{frame[0] + frame[2] / 2, frame[1] + frame[3] / 2};
-  const events::EventSource* source = state.handoffSource ? &*state.handoffSource : nullptr;
+  const events::EventSource* source = state.source ? &*state.source : nullptr;
   for (const auto type : {events::EventType::leftMouseDown, events::EventType::leftMouseUp}) {
     if (auto event = events::Event::mouse(source, type, centre, events::MouseButton::left)) {
       event->setIntegerField(events::EventField::mouseEventClickState, 1);
@@ -112,37 +112,37 @@ void handoffClick(const RunState& state, const HandoffFrame& frame) {
   }
 }
 
-bool handoffClickOwned(const RunState& state, std::int32_t pid, const HandoffFrame& frame) {
+bool clickOwned(const HandoffState& state, std::int32_t pid, const Frame& frame) {
   if (frame.size() != 4 || !(frame[2] > 0) || !(frame[3] > 0)) return false;
-  if (!handoffOwnsPoint(pid, HandoffPoint{frame[0] + frame[2] / 2, frame[1] + frame[3] / 2})) return false;
-  handoffClick(state, frame);
+  if (!ownsPoint(pid, Point{frame[0] + frame[2] / 2, frame[1] + frame[3] / 2})) return false;
+  click(state, frame);
   return true;
 }
 
-std::optional<std::uint32_t> handoffWindowID(std::int32_t pid, const HandoffFrame& frame) {
+std::optional<std::uint32_t> windowID(std::int32_t pid, const Frame& frame) {
   const auto windows = platform::windowList(platform::WindowListOptions{.onScreenOnly = true, .excludeDesktopElements = true});
   for (const auto& window : windows) {
     if (window.layer != 0 || window.ownerPid != pid || window.number == 0) continue;
-    const HandoffFrame bounds{window.bounds.x, window.bounds.y, window.bounds.width, window.bounds.height};
-    if (handoffSameFrame(bounds, frame)) return window.number;
+    const Frame bounds{window.bounds.x, window.bounds.y, window.bounds.width, window.bounds.height};
+    if (sameFrame(bounds, frame)) return window.number;
   }
   return std::nullopt;
 }
 
-HandoffReply handoffRaise(const RunState& state, const HandoffRequest& request) {
-  const auto pid = handoffPid(request);
-  if (!pid || !platform::runningApplication(*pid)) return HandoffReply{{"error", "target_gone"}};
+Reply raise(const HandoffState& state, const Request& request) {
+  const auto pid = requestPid(request);
+  if (!pid || !platform::runningApplication(*pid)) return Reply{{"error", "target_gone"}};
   ax::Element application = ax::application(*pid);
-  handoffPrepare(application);
-  const auto resolved = handoffResolveWindow(application, request);
-  if (!resolved) return HandoffReply{{"error", "target_gone"}};
-  const bool activated = handoffActivate(state, *pid, resolved->window);
+  prepare(application);
+  const auto resolved = resolveWindow(application, request);
+  if (!resolved) return Reply{{"error", "target_gone"}};
+  const bool activated = activate(state, *pid, resolved->window);
   platform::sleepFor(kRaiseSettle);
-  const auto frame = handoffFrame(resolved->window);
-  if (!frame || !((*frame)[2] > 0) || !((*frame)[3] > 0)) return HandoffReply{{"error", "target_gone"}};
-  HandoffReply reply{{"frame", frameJson(*frame)}, {"activated", activated}};
-  if (const auto number = handoffWindowID(*pid, *frame)) reply["windowId"] = *number;
+  const auto frame = frameOf(resolved->window);
+  if (!frame || !((*frame)[2] > 0) || !((*frame)[3] > 0)) return Reply{{"error", "target_gone"}};
+  Reply reply{{"frame", frameJson(*frame)}, {"activated", activated}};
+  if (const auto number = windowID(*pid, *frame)) reply["windowId"] = *number;
   return reply;
 }
 
-}  // namespace deskhand
+}  // namespace deskhand::handoff

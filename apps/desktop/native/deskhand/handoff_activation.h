@@ -10,28 +10,28 @@
 #include "apps/desktop/native/deskhand/run_state.h"
 #include "platform/clock.h"
 
-namespace deskhand {
+namespace deskhand::handoff {
 
 // The process of the system-wide focused application, tried three times 20 ms apart.
-std::optional<std::int32_t> handoffFrontPid();
+std::optional<std::int32_t> frontPid();
 // Polls every 40 ms until `pid` is in front or `limit` has passed.
-bool handoffWaitFront(std::int32_t pid, platform::Duration limit);
+bool waitFront(std::int32_t pid, platform::Duration limit);
 // Un-minimises the window and gives it time to come back; a window that is not minimised is
 // left alone without a pause.
-void handoffRestore(const platform::ax::Element& window);
+void restore(const platform::ax::Element& window);
 // True when the process was in front already or came within the waits, trying a click on the
 // window's title bar as the last resort.
-bool handoffActivate(const RunState& state, std::int32_t pid, const platform::ax::Element& window);
+bool activate(const HandoffState& state, std::int32_t pid, const platform::ax::Element& window);
 // One left click at the centre of the frame; nothing for a frame that is not four numbers
 // with a positive width and height.
-void handoffClick(const RunState& state, const HandoffFrame& frame);
+void click(const HandoffState& state, const Frame& frame);
 // The click, only when `pid` owns the centre of a frame that can be clicked. False when
 // nothing was posted, so that callers never take an unclicked frame as clicked.
-bool handoffClickOwned(const RunState& state, std::int32_t pid, const HandoffFrame& frame);
+bool clickOwned(const HandoffState& state, std::int32_t pid, const Frame& frame);
 // The number of the frontmost on-screen normal window of `pid` at that frame.
-std::optional<std::uint32_t> handoffWindowID(std::int32_t pid, const HandoffFrame& frame);
+std::optional<std::uint32_t> windowID(std::int32_t pid, const Frame& frame);
 
 // Op "raise".
-HandoffReply handoffRaise(const RunState& state, const HandoffRequest& request);
+Reply raise(const HandoffState& state, const Request& request);
 
-}  // namespace deskhand
+}  // namespace deskhand::handoff

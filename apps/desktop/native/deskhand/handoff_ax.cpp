@@ -7,24 +7,24 @@
 #include "base/decimal.h"
 #include "platform/windows.h"
 
-namespace deskhand {
+namespace deskhand::handoff {
 
 namespace ax = platform::ax;
 
-std::optional<ax::Value> handoffAttr(const ax::Element& element, std::string_view name) {
+std::optional<ax::Value> attr(const ax::Element& element, std::string_view name) {
   ax::Value value;
   if (ax::copyAttributeValue(element, name, value) != ax::Error::success) return std::nullopt;
   return value;
 }
 
-std::optional<ax::Element> handoffElement(const std::optional<ax::Value>& value) {
+std::optional<ax::Element> asElement(const std::optional<ax::Value>& value) {
   if (!value) return std::nullopt;
   if (const auto* element = value->as<ax::Element>()) return *element;
   return std::nullopt;
 }
 
-std::optional<std::string> handoffString(const ax::Element& element, std::string_view name, std::size_t limit) {
-  const auto value = handoffAttr(element, name);
+std::optional<std::string> stringAttr(const ax::Element& element, std::string_view name, std::size_t limit) {
+  const auto value = attr(element, name);
   if (!value) return std::nullopt;
   std::string_view text;
   if (const auto* s = value->as<std::string>()) {
@@ -41,8 +41,8 @@ std::optional<std::string> handoffString(const ax::Element& element, std::string
   return firstCharacters(trimmed, limit);
 }
 
-std::optional<bool> handoffBool(const ax::Element& element, std::string_view name) {
-  const auto value = handoffAttr(element, name);
+std::optional<bool> boolAttr(const ax::Element& element, std::string_view name) {
+  const auto value = attr(element, name);
   if (!value) return std::nullopt;
   if (const auto* b = value->as<bool>()) return *b;
   if (const auto* n = value->as<double>()) return *n != 0;
@@ -64,33 +64,33 @@ std::vector<ax::Element> elementArray(const std::optional<ax::Value>& value) {
   return out;
 }
 
-bool rectContains(const platform::Rect& r, HandoffPoint p) {
+bool rectContains(const platform::Rect& r, Point p) {
   return p.x >= r.minX() && p.x < r.maxX() && p.y >= r.minY() && p.y < r.maxY();
 }
 
 
 }  // namespace
 
-std::vector<ax::Element> handoffChildren(const ax::Element& element) {
-  return elementArray(handoffAttr(element, "AXChildren"));
+std::vector<ax::Element> childrenOf(const ax::Element& element) {
+  return elementArray(attr(element, "AXChildren"));
 }
 
-std::vector<ax::Element> handoffWindows(const ax::Element& application) {
-  return elementArray(handoffAttr(application, "AXWindows"));
+std::vector<ax::Element> windowsOf(const ax::Element& application) {
+  return elementArray(attr(application, "AXWindows"));
 }
 
-std::optional<HandoffFrame> handoffFrame(const ax::Element& element) {
-  const auto position = handoffAttr(element, "AXPosition");
+std::optional<Frame> frameOf(const ax::Element& element) {
+  const auto position = attr(element, "AXPosition");
   if (!position) return std::nullopt;
-  const auto size = handoffAttr(element, "AXSize");
+  const auto size = attr(element, "AXSize");
   if (!size) return std::nullopt;
   const auto* p = position->as<ax::Point>();
   const auto* s = size->as<ax::Size>();
   if (!p || !s) return std::nullopt;
-  return HandoffFrame{p->x, p->y, s->width, s->height};
+  return Frame{p->x, p->y, s->width, s->height};
 }
 
-bool handoffSameFrame(const std::optional<HandoffFrame>& a, const std::optional<HandoffFrame>& b) {
+bool sameFrame(const std::optional<Frame>& a, const std::optional<Frame>& b) {
   if (!a || !b || a->size() != 4 || b->size() != 4) return false;
   for (std::size_t i = 0; i < 4; ++i) {
     // Written so that a difference that is not a number fails.
@@ -99,7 +99,7 @@ bool handoffSameFrame(const std::optional<HandoffFrame>& a, const std::optional<
   return true;
 }
 
-bool handoffOwnsPoint(std::int32_t pid, HandoffPoint point) {
+bool ownsPoint(std::int32_t pid, Point point) {
   const auto windows = platform::windowList(platform::WindowListOptions{.onScreenOnly = true, .excludeDesktopElements = false});
   for (const auto& window : windows) {
     if (window.alpha <= 0.01) continue;
@@ -109,21 +109,21 @@ bool handoffOwnsPoint(std::int32_t pid, HandoffPoint point) {
   return false;
 }
 
-bool handoffIsSecure(const ax::Element& element) {
-  return handoffString(element, "AXSubrole") == "AXSecureTextField";
+bool isSecure(const ax::Element& element) {
+  return stringAttr(element, "AXSubrole") == "AXSecureTextField";
 }
 
-std::string handoffFingerprint(const ax::Element& element) {
-  const auto titleElement = handoffElement(handoffAttr(element, "AXTitleUIElement"));
+std::string fingerprint(const ax::Element& element) {
+  const auto titleElement = asElement(attr(element, "AXTitleUIElement"));
   std::optional<std::string> titleText;
   if (titleElement) {
-    titleText = handoffString(*titleElement, "AXValue");
-    if (!titleText) titleText = handoffString(*titleElement, "AXTitle");
+    titleText = stringAttr(*titleElement, "AXValue");
+    if (!titleText) titleText = stringAttr(*titleElement, "AXTitle");
   }
   const std::optional<std::string> fields[] = {
-      handoffString(element, "AXRole"),        handoffString(element, "AXSubrole"),
-      handoffString(element, "AXTitle"),       handoffString(element, "AXDescription"),
-      handoffString(element, "AXPlaceholderValue"), titleText};
+      stringAttr(element, "AXRole"),        stringAttr(element, "AXSubrole"),
+      stringAttr(element, "AXTitle"),       stringAttr(element, "AXDescription"),
+      stringAttr(element, "AXPlaceholderValue"), titleText};
   std::string out;
   for (std::size_t i = 0; i < std::size(fields); ++i) {
     if (i > 0) out += '|';
@@ -132,21 +132,21 @@ std::string handoffFingerprint(const ax::Element& element) {
   return out;
 }
 
-void handoffPrepare(ax::Element& application) {
+void prepare(ax::Element& application) {
   ax::setMessagingTimeout(application, 0.5F);
   ax::setAttributeValue(application, "AXManualAccessibility", ax::Value(true));
 }
 
-std::optional<std::int32_t> handoffPid(const HandoffRequest& request) {
+std::optional<std::int32_t> requestPid(const Request& request) {
   if (!request.is_object()) return std::nullopt;
   const auto it = request.find("pid");
   if (it == request.end()) return std::nullopt;
   return base::jsonInteger<std::int32_t>(*it);
 }
 
-std::optional<ResolvedWindow> handoffResolveWindow(const ax::Element& application, const HandoffRequest& request) {
-  const auto windows = handoffWindows(application);
-  const auto titleOf = [&](std::size_t i) { return handoffString(windows[i], "AXTitle").value_or(""); };
+std::optional<ResolvedWindow> resolveWindow(const ax::Element& application, const Request& request) {
+  const auto windows = windowsOf(application);
+  const auto titleOf = [&](std::size_t i) { return stringAttr(windows[i], "AXTitle").value_or(""); };
   const auto selector = request.is_object() ? request.find("window") : request.end();
   if (selector != request.end() && selector->is_object()) {
     std::optional<std::string> title;
@@ -165,7 +165,7 @@ std::optional<ResolvedWindow> handoffResolveWindow(const ax::Element& applicatio
     return std::nullopt;
   }
   for (const char* attribute : {"AXFocusedWindow", "AXMainWindow"}) {
-    const auto window = handoffElement(handoffAttr(application, attribute));
+    const auto window = asElement(attr(application, attribute));
     if (!window) continue;
     for (std::size_t i = 0; i < windows.size(); ++i) {
       if (windows[i] == *window) return ResolvedWindow{*window, static_cast<std::int64_t>(i)};
@@ -175,7 +175,7 @@ std::optional<ResolvedWindow> handoffResolveWindow(const ax::Element& applicatio
   return ResolvedWindow{windows[0], 0};
 }
 
-std::optional<ax::Element> handoffResolveRef(const ax::Element& window, std::string_view ref) {
+std::optional<ax::Element> resolveRef(const ax::Element& window, std::string_view ref) {
   ax::Element current = window;
   std::size_t start = 0;
   while (start <= ref.size()) {
@@ -185,11 +185,11 @@ std::optional<ax::Element> handoffResolveRef(const ax::Element& window, std::str
     if (piece.empty()) continue;
     const auto index = base::parseDecimal<std::int64_t>(piece);
     if (!index) return std::nullopt;
-    const auto children = handoffChildren(current);
+    const auto children = childrenOf(current);
     if (*index < 0 || static_cast<std::uint64_t>(*index) >= children.size()) return std::nullopt;
     current = children[static_cast<std::size_t>(*index)];
   }
   return current;
 }
 
-}  // namespace deskhand
+}  // namespace deskhand::handoff

@@ -13,7 +13,7 @@
 #include "apps/desktop/native/deskhand/handoff_snapshot.h"
 #include "platform/session.h"
 
-namespace deskhand {
+namespace deskhand::handoff {
 namespace {
 
 // Reads one byte per call, so that nothing after the first newline is consumed, and stops once
@@ -21,7 +21,7 @@ namespace {
 std::vector<char> readRequestLine(int in) {
   std::vector<char> buffer;
   for (;;) {
-    if (buffer.size() > kHandoffMaxRequestBytes) break;
+    if (buffer.size() > kMaxRequestBytes) break;
     char byte = 0;
     const ssize_t n = ::read(in, &byte, 1);
     if (n != 1) break;
@@ -37,31 +37,31 @@ void wipe(std::vector<char>& buffer) {
   if (!buffer.empty()) ::explicit_bzero(buffer.data(), buffer.size());
 }
 
-std::optional<HandoffReply> notBuilt(RunState&, const HandoffRequest&) { return std::nullopt; }
+std::optional<Reply> notBuilt(const HandoffState&, const Request&) { return std::nullopt; }
 
-std::optional<HandoffReply> snapshotOperation(RunState& state, const HandoffRequest& request) {
-  return handoffSnapshot(state, request);
+std::optional<Reply> snapshotOperation(const HandoffState&, const Request& request) {
+  return snapshot(request);
 }
-std::optional<HandoffReply> actOperation(RunState& state, const HandoffRequest& request) {
-  return handoffAct(state, request);
+std::optional<Reply> actOperation(const HandoffState& state, const Request& request) {
+  return act(state, request);
 }
-std::optional<HandoffReply> raiseOperation(RunState& state, const HandoffRequest& request) {
-  return handoffRaise(state, request);
+std::optional<Reply> raiseOperation(const HandoffState& state, const Request& request) {
+  return raise(state, request);
 }
 
 // In the order they are tested. The window list, window id, secure, focused, pointer and
 // page-exposure operations are not part of this build.
-const std::pair<std::string_view, HandoffOperation> kOperations[] = {
+const std::pair<std::string_view, Operation> kOperations[] = {
     {"windows", notBuilt},   {"snapshot", snapshotOperation}, {"act", actOperation},
     {"secure", notBuilt},    {"raise", raiseOperation},       {"windowid", notBuilt},
     {"focused", notBuilt},   {"pointer", notBuilt},           {"exposePage", notBuilt},
 };
 
-HandoffReply errorReply(const char* code) { return HandoffReply{{"error", code}}; }
+Reply errorReply(const char* code) { return Reply{{"error", code}}; }
 
 }  // namespace
 
-std::optional<HandoffOperation> handoffOperation(const HandoffRequest& request) {
+std::optional<Operation> operationFor(const Request& request) {
   const auto it = request.find("op");
   if (it == request.end() || !it->is_string()) return std::nullopt;
   const auto& op = it->get_ref<const std::string&>();
@@ -71,29 +71,29 @@ std::optional<HandoffOperation> handoffOperation(const HandoffRequest& request) 
   return std::nullopt;
 }
 
-int handoffRespond(const HandoffReply& reply, platform::LineWriter& out) {
+int respond(const Reply& reply, platform::LineWriter& out) {
   // The writer refuses non-finite numbers and text that is not UTF-8.
   return out.writeJson(reply) ? kExitOk : kExitRefused;
 }
 
-int handoffServe(RunState& state, int in, platform::LineWriter& out) {
+int serve(const HandoffState& state, int in, platform::LineWriter& out) {
   std::vector<char> buffer = readRequestLine(in);
-  if (buffer.size() > kHandoffMaxRequestBytes) return handoffRespond(errorReply("unavailable"), out);
+  if (buffer.size() > kMaxRequestBytes) return respond(errorReply("unavailable"), out);
   const auto request = base::parseJsonObject(std::string_view(buffer.data(), buffer.size()));
-  if (!request) return handoffRespond(errorReply("unavailable"), out);
+  if (!request) return respond(errorReply("unavailable"), out);
   const auto session = platform::session::copyCurrentDictionary();
-  if (!session || !session->is_object()) return handoffRespond(errorReply("unavailable"), out);
+  if (!session || !session->is_object()) return respond(errorReply("unavailable"), out);
   wipe(buffer);
 
   const auto locked = session->find(std::string(platform::session::kScreenIsLockedKey));
   if (locked != session->end() && locked->is_boolean() && locked->get<bool>()) {
-    return handoffRespond(errorReply("locked"), out);
+    return respond(errorReply("locked"), out);
   }
-  const auto operation = handoffOperation(*request);
-  if (!operation) return handoffRespond(errorReply("invalid"), out);
+  const auto operation = operationFor(*request);
+  if (!operation) return respond(errorReply("invalid"), out);
   auto reply = (*operation)(state, *request);
   if (!reply) return kExitModeNotAvailableInThisBuild;
-  return handoffRespond(*reply, out);
+  return respond(*reply, out);
 }
 
-}  // namespace deskhand
+}  // namespace deskhand::handoff

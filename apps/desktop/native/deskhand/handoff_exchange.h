@@ -9,20 +9,20 @@
 #include "apps/desktop/native/deskhand/run_state.h"
 #include "platform/host_stream.h"
 
-namespace deskhand {
+namespace deskhand::handoff {
 
-inline constexpr std::size_t kHandoffMaxRequestBytes = 65536;
+inline constexpr std::size_t kMaxRequestBytes = 65536;
 
 // Serves the one request read from descriptor `in`; returns the exit status.
-int handoffServe(RunState& state, int in, platform::LineWriter& out);
+int serve(const HandoffState& state, int in, platform::LineWriter& out);
 
 // Writes the reply as one compact JSON line; returns the exit status: 0 once written, 2 when
 // the reply cannot be serialised (nothing is written then).
-int handoffRespond(const HandoffReply& reply, platform::LineWriter& out);
+int respond(const Reply& reply, platform::LineWriter& out);
 
 // The operation for an "op" value; none for an "op" outside the table. An operation that this
 // build does not contain gives none as its reply.
-using HandoffOperation = std::optional<HandoffReply> (*)(RunState&, const HandoffRequest&);
-std::optional<HandoffOperation> handoffOperation(const HandoffRequest& request);
+using Operation = std::optional<Reply> (*)(const HandoffState&, const Request&);
+std::optional<Operation> operationFor(const Request& request);
 
-}  // namespace deskhand
+}  // namespace deskhand::handoff

@@ -1,12 +1,13 @@
 #include "apps/desktop/native/deskhand/handoff_snapshot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
 
 #include "platform/applications.h"
 
-namespace deskhand {
+namespace deskhand::handoff {
 
 namespace ax = platform::ax;
 
@@ -27,7 +28,7 @@ bool isAlertSubrole(const std::optional<std::string>& subrole) {
   return subrole == "AXApplicationAlert" || subrole == "AXApplicationAlertDialog";
 }
 
-base::Json frameJson(const HandoffFrame& frame) {
+base::Json frameJson(const Frame& frame) {
   base::Json out = base::Json::array();
   for (double v : frame) out.push_back(v);
   return out;
@@ -53,11 +54,11 @@ struct Entry {
   bool inAlert = false;
 };
 
-Walk walkWindow(const RunState& state, const ax::Element& window) {
+Walk walkWindow(const ax::Element& window) {
   Walk walk;
   std::vector<Entry> stack;
   const auto pushChildren = [&](const ax::Element& parent, const std::string& prefix, int depth, bool inAlert) {
-    const auto children = handoffChildren(parent);
+    const auto children = childrenOf(parent);
     for (std::size_t i = children.size(); i-- > 0;) {
       stack.push_back(Entry{children[i], prefix.empty() ? std::to_string(i) : prefix + "." + std::to_string(i), depth, inAlert});
     }
@@ -67,13 +68,13 @@ Walk walkWindow(const RunState& state, const ax::Element& window) {
     Entry entry = std::move(stack.back());
     stack.pop_back();
     ++walk.walked;
-    if (walk.walked > state.handoffMaxWalked || static_cast<int>(walk.nodes.size()) >= state.handoffMaxEmitted) break;
-    auto node = handoffNode(state, entry.element, entry.ref, entry.depth, entry.inAlert);
+    if (walk.walked > kMaxWalked || static_cast<int>(walk.nodes.size()) >= kMaxEmitted) break;
+    auto node = nodeOf(entry.element, entry.ref, entry.depth, entry.inAlert);
     const std::string role = node ? (*node)["role"].get<std::string>() : std::string();
     const bool alert = node && node->contains("alert");
     if (node) walk.nodes.push_back(std::move(*node));
     if (kLeafRoles.contains(role)) continue;
-    if (entry.depth >= state.handoffMaxDepth) continue;
+    if (entry.depth >= kMaxDepth) continue;
     pushChildren(entry.element, entry.ref, entry.depth + 1, entry.inAlert || alert);
   }
   return walk;
@@ -81,113 +82,112 @@ Walk walkWindow(const RunState& state, const ax::Element& window) {
 
 }  // namespace
 
-std::optional<base::Json> handoffNode(const RunState& state, const ax::Element& element, const std::string& ref,
-                                      int depth, bool inAlert) {
-  const auto role = handoffString(element, "AXRole");
+std::optional<base::Json> nodeOf(const ax::Element& element, const std::string& ref, int depth, bool inAlert) {
+  const auto role = stringAttr(element, "AXRole");
   if (!role) return std::nullopt;
-  const auto subrole = handoffString(element, "AXSubrole");
+  const auto subrole = stringAttr(element, "AXSubrole");
   const bool isAlert = isAlertSubrole(subrole);
-  if (!state.handoffInteresting.contains(*role) && !isAlert) return std::nullopt;
+  if (std::ranges::find(kInterestingRoles, *role) == kInterestingRoles.end() && !isAlert) return std::nullopt;
 
-  base::Json node{{"ref", ref}, {"role", *role}, {"depth", depth}, {"fp", handoffFingerprint(element)}};
+  base::Json node{{"ref", ref}, {"role", *role}, {"depth", depth}, {"fp", fingerprint(element)}};
   putString(node, "subrole", subrole);
-  putString(node, "title", handoffString(element, "AXTitle"));
-  putString(node, "desc", handoffString(element, "AXDescription"));
-  putString(node, "placeholder", handoffString(element, "AXPlaceholderValue"));
-  putString(node, "help", handoffString(element, "AXHelp"));
-  putString(node, "domId", handoffString(element, "AXDOMIdentifier", kDomIdLimit));
-  if (const auto titleElement = handoffElement(handoffAttr(element, "AXTitleUIElement"))) {
-    auto text = handoffString(*titleElement, "AXValue");
-    if (!text) text = handoffString(*titleElement, "AXTitle");
+  putString(node, "title", stringAttr(element, "AXTitle"));
+  putString(node, "desc", stringAttr(element, "AXDescription"));
+  putString(node, "placeholder", stringAttr(element, "AXPlaceholderValue"));
+  putString(node, "help", stringAttr(element, "AXHelp"));
+  putString(node, "domId", stringAttr(element, "AXDOMIdentifier", kDomIdLimit));
+  if (const auto titleElement = asElement(attr(element, "AXTitleUIElement"))) {
+    auto text = stringAttr(*titleElement, "AXValue");
+    if (!text) text = stringAttr(*titleElement, "AXTitle");
     putString(node, "titleElement", text);
   }
-  node["enabled"] = handoffBool(element, "AXEnabled").value_or(true);
-  putTrue(node, "focused", handoffBool(element, "AXFocused") == true);
-  putTrue(node, "required", handoffBool(element, "AXRequired") == true);
-  if (const auto frame = handoffFrame(element)) node["frame"] = frameJson(*frame);
+  node["enabled"] = boolAttr(element, "AXEnabled").value_or(true);
+  putTrue(node, "focused", boolAttr(element, "AXFocused") == true);
+  putTrue(node, "required", boolAttr(element, "AXRequired") == true);
+  if (const auto frame = frameOf(element)) node["frame"] = frameJson(*frame);
   putTrue(node, "alert", inAlert || isAlert);
 
   if (kTextRoles.contains(*role)) {
-    if (handoffIsSecure(element)) {
+    if (isSecure(element)) {
       node["secure"] = true;
-    } else if (const auto value = handoffAttr(element, "AXValue"); value && value->is<std::string>()) {
+    } else if (const auto value = attr(element, "AXValue"); value && value->is<std::string>()) {
       node["hasValue"] = !value->as<std::string>()->empty();
     }
   } else if (*role == "AXCheckBox" || *role == "AXRadioButton") {
-    if (const auto value = handoffAttr(element, "AXValue"); value && value->is<double>()) {
+    if (const auto value = attr(element, "AXValue"); value && value->is<double>()) {
       // Read as an integer: a fraction below one counts as zero.
       node["checked"] = std::trunc(*value->as<double>()) != 0;
     }
   } else if (*role == "AXPopUpButton" || *role == "AXStaticText" || *role == "AXHeading") {
-    putString(node, "value", handoffString(element, "AXValue"));
+    putString(node, "value", stringAttr(element, "AXValue"));
   } else if (*role == "AXWebArea" || *role == "AXLink") {
-    putString(node, "url", handoffString(element, "AXURL", kUrlLimit));
+    putString(node, "url", stringAttr(element, "AXURL", kUrlLimit));
   }
   if (*role == "AXPopUpButton" || *role == "AXComboBox") {
-    const auto items = handoffMenuItems(element, kMenuItemLimit);
+    const auto items = menuItems(element, kMenuItemLimit);
     if (!items.empty()) node["options"] = items;
   }
-  putTrue(node, "expanded", handoffBool(element, "AXExpanded") == true);
+  putTrue(node, "expanded", boolAttr(element, "AXExpanded") == true);
   return node;
 }
 
-std::vector<std::string> handoffMenuItems(const ax::Element& element, std::size_t limit) {
+std::vector<std::string> menuItems(const ax::Element& element, std::size_t limit) {
   std::vector<std::string> items;
   std::vector<std::pair<ax::Element, int>> stack;
-  for (const auto& child : handoffChildren(element)) stack.emplace_back(child, 0);
+  for (const auto& child : childrenOf(element)) stack.emplace_back(child, 0);
   while (items.size() < limit && !stack.empty()) {
     auto [current, depth] = std::move(stack.back());
     stack.pop_back();
-    const auto role = handoffString(current, "AXRole");
+    const auto role = stringAttr(current, "AXRole");
     const bool isItem = role == "AXMenuItem" || role == "AXListItem" || (role == "AXStaticText" && depth > 0);
     if (isItem) {
-      auto text = handoffString(current, "AXTitle");
-      if (!text) text = handoffString(current, "AXValue");
-      if (!text) text = handoffString(current, "AXDescription");
+      auto text = stringAttr(current, "AXTitle");
+      if (!text) text = stringAttr(current, "AXValue");
+      if (!text) text = stringAttr(current, "AXDescription");
       if (text) {
         items.push_back(std::move(*text));
         continue;
       }
     }
     if (depth < kMenuItemDepth) {
-      const auto children = handoffChildren(current);
+      const auto children = childrenOf(current);
       for (std::size_t i = children.size(); i-- > 0;) stack.emplace_back(children[i], depth + 1);
     }
   }
   return items;
 }
 
-HandoffReply handoffSnapshot(const RunState& state, const HandoffRequest& request) {
-  const auto pid = handoffPid(request);
+Reply snapshot(const Request& request) {
+  const auto pid = requestPid(request);
   const auto running = pid ? platform::runningApplication(*pid) : std::nullopt;
-  if (!running) return HandoffReply{{"error", "target_gone"}};
+  if (!running) return Reply{{"error", "target_gone"}};
   ax::Element application = ax::application(*pid);
-  handoffPrepare(application);
-  const auto resolved = handoffResolveWindow(application, request);
-  if (!resolved) return HandoffReply{{"error", "target_gone"}};
+  prepare(application);
+  const auto resolved = resolveWindow(application, request);
+  if (!resolved) return Reply{{"error", "target_gone"}};
 
-  Walk walk = walkWindow(state, resolved->window);
+  Walk walk = walkWindow(resolved->window);
   const bool truncated =
-      walk.walked > state.handoffMaxWalked || static_cast<int>(walk.nodes.size()) >= state.handoffMaxEmitted;
-  const auto frame = handoffFrame(resolved->window);
+      walk.walked > kMaxWalked || static_cast<int>(walk.nodes.size()) >= kMaxEmitted;
+  const auto frame = frameOf(resolved->window);
   const auto front = platform::frontmostApplication();
 
-  HandoffReply reply{
+  Reply reply{
       {"pid", *pid},
       {"app", running->name},
       {"bundleId", running->bundleId},
       {"frontmost", front && front->pid == *pid},
       {"window",
        {{"index", resolved->index},
-        {"title", handoffString(resolved->window, "AXTitle").value_or("")},
+        {"title", stringAttr(resolved->window, "AXTitle").value_or("")},
         {"frame", frame ? frameJson(*frame) : base::Json::array()},
-        {"modal", handoffBool(resolved->window, "AXModal").value_or(false)}}},
+        {"modal", boolAttr(resolved->window, "AXModal").value_or(false)}}},
       {"nodes", std::move(walk.nodes)},
       {"truncated", truncated}};
-  if (const auto focused = handoffElement(handoffAttr(application, "AXFocusedUIElement"))) {
-    if (handoffIsSecure(*focused)) reply["secureFocused"] = true;
+  if (const auto focused = asElement(attr(application, "AXFocusedUIElement"))) {
+    if (isSecure(*focused)) reply["secureFocused"] = true;
   }
   return reply;
 }
 
-}  // namespace deskhand
+}  // namespace deskhand::handoff

@@ -3,22 +3,35 @@
 // with a reference (child indices from the window) and a fingerprint that a later "act" sends
 // back. Text fields are described by role, labels and state, never by their contents.
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/desktop/native/deskhand/handoff_ax.h"
-#include "apps/desktop/native/deskhand/run_state.h"
 
-namespace deskhand {
+namespace deskhand::handoff {
 
-HandoffReply handoffSnapshot(const RunState& state, const HandoffRequest& request);
+// A walk stops after this many elements visited or listed, and does not descend below this
+// depth, so that a huge or cyclic tree still answers in time.
+inline constexpr int kMaxWalked = 6000;
+inline constexpr int kMaxEmitted = 1500;
+inline constexpr int kMaxDepth = 64;
+
+// The roles whose elements a snapshot lists.
+inline constexpr std::array<std::string_view, 19> kInterestingRoles{
+    "AXButton",     "AXLink",        "AXTextField",   "AXTextArea",   "AXComboBox",
+    "AXPopUpButton", "AXCheckBox",   "AXRadioButton", "AXRadioGroup", "AXMenuButton",
+    "AXStaticText", "AXHeading",     "AXWebArea",     "AXDateTimeArea", "AXDisclosureTriangle",
+    "AXTabGroup",   "AXSearchField", "AXMenuItem",    "AXSheet"};
+
+Reply snapshot(const Request& request);
 
 // The node of one element, or none when the element is not listed.
-std::optional<base::Json> handoffNode(const RunState& state, const platform::ax::Element& element,
-                                      const std::string& ref, int depth, bool inAlert);
+std::optional<base::Json> nodeOf(const platform::ax::Element& element, const std::string& ref, int depth, bool inAlert);
 
 // The texts of a pop-up button's or combo box's items, at most `limit` of them.
-std::vector<std::string> handoffMenuItems(const platform::ax::Element& element, std::size_t limit);
+std::vector<std::string> menuItems(const platform::ax::Element& element, std::size_t limit);
 
-}  // namespace deskhand
+}  // namespace deskhand::handoff

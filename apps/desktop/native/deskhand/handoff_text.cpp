@@ -2,10 +2,10 @@
 
 #include "base/text.h"
 
-namespace deskhand {
+namespace deskhand::handoff {
 
 std::string firstCharacters(std::string_view text, std::size_t limit) {
   return std::string(base::graphemePrefix(text, limit));
 }
 
-}  // namespace deskhand
+}  // namespace deskhand::handoff

@@ -8,11 +8,11 @@
 
 #include "base/text.h"
 
-namespace deskhand {
+namespace deskhand::handoff {
 
 using base::trimWhiteSpace;
 
 // The first `limit` grapheme clusters of `text` (all of it when it is shorter).
 std::string firstCharacters(std::string_view text, std::size_t limit);
 
-}  // namespace deskhand
+}  // namespace deskhand::handoff

@@ -16,7 +16,7 @@ namespace {
 // is written whole when its write returns, so nothing waits in a buffer.
 [[noreturn]] void endProcess(int status) { std::_Exit(status); }
 
-void watchdogTick(RunState& state, const native_caller::DesktopInputCaller& caller, platform::LineWriter& out) {
+void watchdogTick(StreamState& state, const native_caller::DesktopInputCaller& caller, platform::LineWriter& out) {
   std::lock_guard guard(state.lock);
   if (!caller.code()) {
     releaseAll(state);
@@ -32,7 +32,7 @@ void watchdogTick(RunState& state, const native_caller::DesktopInputCaller& call
   if (platform::toSeconds(platform::wallNow() - state.lastSeen) > kIdleReleaseSeconds) releaseAll(state);
 }
 
-[[noreturn]] void releaseAndEnd(RunState& state, int status) {
+[[noreturn]] void releaseAndEnd(StreamState& state, int status) {
   std::lock_guard guard(state.lock);
   releaseAll(state);
   endProcess(status);
@@ -40,7 +40,8 @@ void watchdogTick(RunState& state, const native_caller::DesktopInputCaller& call
 
 }  // namespace
 
-void inputStreamServe(RunState& state, const native_caller::DesktopInputCaller& caller, platform::LineWriter& out) {
+void inputStreamServe(RunState& run, const native_caller::DesktopInputCaller& caller, platform::LineWriter& out) {
+  StreamState& state = run.stream;
   out.writeLine("ready");
 
   state.watchdog = platform::scheduleTimer(platform::globalQueue(), platform::seconds(1), true,
@@ -56,7 +57,7 @@ void inputStreamServe(RunState& state, const native_caller::DesktopInputCaller& 
     {
       std::lock_guard guard(state.lock);
       state.lastSeen = platform::wallNow();
-      for (const auto& event : *events) apply(state, event);
+      for (const auto& event : *events) apply(run, event);
     }
     out.writeLine("ok");
   });

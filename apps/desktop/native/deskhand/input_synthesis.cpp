@@ -34,7 +34,7 @@ const ev::EventSource* sourceOf(const std::optional<ev::EventSource>& source) {
 
 ev::EventLocation eventLocation(const PointerLocation& p) { return {p.x, p.y}; }
 
-void countClick(RunState& state, std::int64_t button) {
+void countClick(StreamState& state, std::int64_t button) {
   const double dx = state.location.x - state.lastClickLocation.x;
   const double dy = state.location.y - state.lastClickLocation.y;
   const bool near = std::hypot(dx, dy) < kClickDistance;
@@ -53,7 +53,7 @@ void countClick(RunState& state, std::int64_t button) {
   state.lastClickButton = button;
 }
 
-void postMove(RunState& state) {
+void postMove(StreamState& state) {
   ev::EventType type = ev::EventType::mouseMoved;
   ev::MouseButton button = ev::MouseButton::left;
   if (state.buttons.contains(0)) {
@@ -71,7 +71,7 @@ void postMove(RunState& state) {
   ev::postAtHidTap(*event);
 }
 
-void moveOrButton(RunState& state, const InputEvent& event, bool isButton) {
+void moveOrButton(StreamState& state, const InputEvent& event, bool isButton) {
   const auto x = event.number("x");
   const auto y = event.number("y");
   if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return;
@@ -87,7 +87,7 @@ void moveOrButton(RunState& state, const InputEvent& event, bool isButton) {
   postMove(state);
 }
 
-void scroll(RunState& state, const InputEvent& event) {
+void scroll(StreamState& state, const InputEvent& event) {
   const auto dy = event.number("dy");
   const auto dx = event.number("dx");
   if (!dy || !dx) return;
@@ -95,7 +95,7 @@ void scroll(RunState& state, const InputEvent& event) {
   if (wheel) ev::postAtHidTap(*wheel);
 }
 
-void typeText(RunState& state, const std::string& text) {
+void typeText(StreamState& state, const std::string& text) {
   for (const auto character : base::graphemeClusters(text, kMaxTextCharacters)) {
     const auto units = base::utf8ToUtf16(character);
     if (!units) continue;
@@ -110,7 +110,7 @@ void typeText(RunState& state, const std::string& text) {
 
 }  // namespace
 
-ev::EventFlags heldModifierFlags(const RunState& state) {
+ev::EventFlags heldModifierFlags(const StreamState& state) {
   ev::EventFlags flags = 0;
   for (const auto& [code, flag] : {std::pair{kKeyCommand, ev::kFlagCommand}, std::pair{kKeyShift, ev::kFlagShift},
                                    std::pair{kKeyOption, ev::kFlagAlternate}, std::pair{kKeyControl, ev::kFlagControl}}) {
@@ -119,19 +119,19 @@ ev::EventFlags heldModifierFlags(const RunState& state) {
   return flags;
 }
 
-void configureKeyFlags(const RunState& state, ev::Event& event, std::uint16_t code, bool down) {
+void configureKeyFlags(const StreamState& state, ev::Event& event, std::uint16_t code, bool down) {
   const auto base = ev::Event::keyboard(sourceOf(state.keyMetadataSource), code, down);
   const ev::EventFlags system = base ? base->flags() : 0;
   event.setFlags((system & ~ev::kModifierFlags) | heldModifierFlags(state));
 }
 
-std::optional<ev::Event> makeKeyEvent(const RunState& state, std::uint16_t code, bool down) {
+std::optional<ev::Event> makeKeyEvent(const StreamState& state, std::uint16_t code, bool down) {
   auto event = ev::Event::keyboard(sourceOf(state.source), code, down);
   if (event) configureKeyFlags(state, *event, code, down);
   return event;
 }
 
-void key(RunState& state, std::uint16_t code, bool down) {
+void key(StreamState& state, std::uint16_t code, bool down) {
   if (down) {
     state.keys.insert(code);
   } else {
@@ -141,7 +141,7 @@ void key(RunState& state, std::uint16_t code, bool down) {
   platform::sleepFor(kKeyPause);
 }
 
-void mouse(RunState& state, std::int64_t button, bool down) {
+void mouse(StreamState& state, std::int64_t button, bool down) {
   const ButtonKind kind = buttonKind(button);
   if (down) {
     state.buttons.insert(button);
@@ -157,7 +157,7 @@ void mouse(RunState& state, std::int64_t button, bool down) {
   ev::postAtHidTap(*event);
 }
 
-void releaseAll(RunState& state) {
+void releaseAll(StreamState& state) {
   const std::vector<std::int64_t> buttons(state.buttons.begin(), state.buttons.end());
   for (const auto button : buttons) mouse(state, button, false);
   const std::vector<std::uint16_t> keys(state.keys.begin(), state.keys.end());
@@ -173,7 +173,7 @@ std::int32_t wheelDelta(double delta) {
   return static_cast<std::int32_t>(-std::clamp(std::trunc(delta), -bound, bound));
 }
 
-void applyEvent(RunState& state, const InputEvent& event) {
+void applyEvent(StreamState& state, const InputEvent& event) {
   const auto kind = event.kind();
   if (!kind) return;
   if (*kind == "release") {
@@ -194,14 +194,14 @@ void applyEvent(RunState& state, const InputEvent& event) {
   }
 }
 
-void apply(RunState& state, const InputEvent& event) {
-  if (state.confine && event.kind() != "release") {
+void apply(RunState& run, const InputEvent& event) {
+  if (run.confine && event.kind() != "release") {
     // The window rules that would let an event through to the confined window are not part of
     // this build; a confined viewer gets no more than the window, so nothing but "release"
     // reaches the desktop.
     return;
   }
-  applyEvent(state, event);
+  applyEvent(run.stream, event);
 }
 
 }  // namespace deskhand

@@ -84,11 +84,11 @@ bool isBehindTrustGate(Mode mode) {
   }
 }
 
-std::optional<WindowTarget> parseWindowTarget(std::string_view window, std::string_view pid) {
+std::optional<HandoffConfine> parseWindowTarget(std::string_view window, std::string_view pid) {
   const auto windowNumber = base::parseDecimal<std::uint32_t>(window);
   const auto processId = base::parseDecimal<std::int32_t>(pid);
   if (!windowNumber || *windowNumber == 0 || !processId || *processId <= 0) return std::nullopt;
-  return WindowTarget{*windowNumber, *processId};
+  return HandoffConfine{*windowNumber, *processId};
 }
 
 }  // namespace deskhand

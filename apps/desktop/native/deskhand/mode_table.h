@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "apps/desktop/native/deskhand/window_confinement.h"
+
 namespace deskhand {
 
 enum class Mode {
@@ -42,11 +44,6 @@ bool isBehindTrustGate(Mode mode);
 // The window number and process id of `--window <window> <pid>`: a window number above 0 that
 // fits 32 unsigned bits, a process id above 0 that fits 32 signed bits, both whole decimal
 // strings. None when either fails.
-struct WindowTarget {
-  std::uint32_t window = 0;
-  std::int32_t pid = 0;
-  bool operator==(const WindowTarget&) const = default;
-};
-std::optional<WindowTarget> parseWindowTarget(std::string_view window, std::string_view pid);
+std::optional<HandoffConfine> parseWindowTarget(std::string_view window, std::string_view pid);
 
 }  // namespace deskhand

@@ -1,18 +1,17 @@
 #pragma once
 // The run-wide state that the entry builds once, on the main thread, after the early clipboard
-// and display-mode tests and before any later mode starts. The modes that own each field give
-// it its use; the input stream guards its part with `lock`.
+// and display-mode tests and before any later mode starts: the input stream's state, the
+// confinement target and the handoff's event source, in that order. What never changes lives
+// beside the code that uses it as constants, not here.
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <string>
 
 #include "apps/desktop/native/deskhand/key_codes.h"
-#include "apps/desktop/native/deskhand/mode_table.h"
+#include "apps/desktop/native/deskhand/window_confinement.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/runloop.h"
@@ -25,9 +24,11 @@ struct PointerLocation {
   bool operator==(const PointerLocation&) const = default;
 };
 
-struct RunState {
-  // Input stream. A source is none when the system refuses it; events are then made without
-  // one.
+// What the input stream holds and posts with. Every field but the two sources and the two
+// handlers is guarded by `lock`: the read loop, the watchdog and the terminate handler run on
+// different threads. A source is none when the system refuses it; events are then made
+// without one.
+struct StreamState {
   std::optional<platform::events::EventSource> source =
       platform::events::EventSource::create(platform::events::SourceState::privateState);
   std::optional<platform::events::EventSource> keyMetadataSource =
@@ -45,26 +46,19 @@ struct RunState {
   // Set when the stream starts; they live until the process ends.
   std::unique_ptr<platform::Timer> watchdog;
   std::unique_ptr<platform::SignalWatch> termination;
+};
 
-  // Window confinement.
-  std::optional<WindowTarget> confine;
-  std::set<std::string> confineSystemKeys{"Tab",    "Space",      "Backquote", "Escape",
-                                          "ArrowLeft", "ArrowRight", "ArrowDown", "ArrowUp"};
-
-  // Accessibility handoff.
-  int handoffMaxWalked = 6000;
-  int handoffMaxEmitted = 1500;
-  int handoffMaxDepth = 64;
-  // The roles whose elements a snapshot lists.
-  std::set<std::string> handoffInteresting{
-      "AXButton",    "AXLink",        "AXTextField", "AXTextArea",     "AXComboBox",
-      "AXPopUpButton", "AXCheckBox",  "AXRadioButton", "AXRadioGroup", "AXMenuButton",
-      "AXStaticText", "AXHeading",    "AXWebArea",   "AXDateTimeArea", "AXDisclosureTriangle",
-      "AXTabGroup",  "AXSearchField", "AXMenuItem",  "AXSheet"};
-  // Every event a handoff operation posts comes from this source, never from the stream's.
-  std::optional<platform::events::EventSource> handoffSource =
+// Every event a handoff operation posts comes from this source, never from the stream's.
+struct HandoffState {
+  std::optional<platform::events::EventSource> source =
       platform::events::EventSource::create(platform::events::SourceState::privateState);
-  std::set<std::string> handoffEditableRoles{"AXTextField", "AXTextArea", "AXComboBox", "AXSearchField"};
+};
+
+struct RunState {
+  StreamState stream;
+  // Set once by `--window` before the stream starts; none for an unconfined stream.
+  std::optional<HandoffConfine> confine;
+  HandoffState handoff;
 };
 
 }  // namespace deskhand

@@ -27,7 +27,7 @@ bool callerPresent(bool requireCaller, const native_caller::DesktopInputCaller& 
   return !requireCaller || caller.code().has_value();
 }
 
-void pressLockChord(RunState& state) {
+void pressLockChord(StreamState& state) {
   std::lock_guard guard(state.lock);
   key(state, kKeyControl, true);
   key(state, kKeyCommand, true);
@@ -56,7 +56,7 @@ std::optional<base::Json> ownedConsoleSession() {
   return dictionary;
 }
 
-bool lockOwnedSession(RunState& state, bool requireCaller, const native_caller::DesktopInputCaller& caller) {
+bool lockOwnedSession(StreamState& state, bool requireCaller, const native_caller::DesktopInputCaller& caller) {
   const auto session = ownedConsoleSession();
   if (!session) return false;
   if (!callerPresent(requireCaller, caller)) return false;
@@ -88,7 +88,7 @@ int runLockState(platform::LineWriter& out) {
   return kExitOk;
 }
 
-int runLockScreen(RunState& state, const native_caller::DesktopInputCaller& caller, platform::LineWriter& out) {
+int runLockScreen(StreamState& state, const native_caller::DesktopInputCaller& caller, platform::LineWriter& out) {
   if (!lockOwnedSession(state, true, caller)) return kExitRefused;
   out.writeLine("locked");
   return kExitOk;

@@ -25,13 +25,13 @@ std::optional<base::Json> ownedConsoleSession();
 // True when the owned console session is, or within the deadline becomes, locked. With
 // `requireCaller` the caller must still be there before the chord and at every poll. The
 // chord goes through the input stream's key(), under `state.lock`.
-bool lockOwnedSession(RunState& state, bool requireCaller, const native_caller::DesktopInputCaller& caller);
+bool lockOwnedSession(StreamState& state, bool requireCaller, const native_caller::DesktopInputCaller& caller);
 
 // "locked", "unlocked" or "unavailable", from the current session whoever owns it.
 const char* lockStateWord();
 
 // The two modes: they write their one line (or nothing) and return the exit status.
 int runLockState(platform::LineWriter& out);
-int runLockScreen(RunState& state, const native_caller::DesktopInputCaller& caller, platform::LineWriter& out);
+int runLockScreen(StreamState& state, const native_caller::DesktopInputCaller& caller, platform::LineWriter& out);
 
 }  // namespace deskhand

@@ -83,12 +83,12 @@ TEST(ModeTable, WindowArgumentsAreWholePositiveDecimals) {
   struct WindowCase {
     const char* window;
     const char* pid;
-    std::optional<WindowTarget> target;
+    std::optional<HandoffConfine> target;
   };
   for (const WindowCase& c : {
-           WindowCase{"1", "1", WindowTarget{1, 1}},
-           WindowCase{"4294967295", "2147483647", WindowTarget{4294967295u, 2147483647}},
-           WindowCase{"+7", "007", WindowTarget{7, 7}},
+           WindowCase{"1", "1", HandoffConfine{1, 1}},
+           WindowCase{"4294967295", "2147483647", HandoffConfine{4294967295u, 2147483647}},
+           WindowCase{"+7", "007", HandoffConfine{7, 7}},
            WindowCase{"0", "1", std::nullopt},
            WindowCase{"1", "0", std::nullopt},
            WindowCase{"1", "-5", std::nullopt},
