@@ -64,8 +64,13 @@ std::optional<std::vector<std::uint8_t>> decodeUnpadded(
     return v != kInvalid;
   };
   for (std::size_t g = 0; g < text.size() / 4; ++g, from += 4) {
-    std::uint32_t n = 0;
-    if (!value(0, n) || !value(1, n) || !value(2, n) || !value(3, n)) return std::nullopt;
+    const auto a = table[static_cast<unsigned char>(from[0])];
+    const auto b = table[static_cast<unsigned char>(from[1])];
+    const auto c = table[static_cast<unsigned char>(from[2])];
+    const auto d = table[static_cast<unsigned char>(from[3])];
+    // One test per group: only the invalid marker has the high bits set.
+    if (((a | b | c | d) & 0xC0) != 0) return std::nullopt;
+    const std::uint32_t n = (std::uint32_t{a} << 18) | (std::uint32_t{b} << 12) | (std::uint32_t{c} << 6) | d;
     *to++ = static_cast<std::uint8_t>(n >> 16);
     *to++ = static_cast<std::uint8_t>(n >> 8);
     *to++ = static_cast<std::uint8_t>(n);

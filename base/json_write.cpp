@@ -14,30 +14,37 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
+bool needsEscape(unsigned char u, const JsonWriteOptions& options) {
+  return u < 0x20 || u == '"' || u == '\\' || (u == '/' && options.escapeSlash);
+}
+
 bool appendString(std::string& out, const std::string& s, const JsonWriteOptions& options) {
   if (!isValidUtf8(s)) return false;
+  out.reserve(out.size() + s.size() + 2);
   out += '"';
-  for (const char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    switch (c) {
+  std::size_t plainFrom = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    if (!needsEscape(u, options)) continue;
+    // Characters that stand for themselves go out in one piece; long base64 values are mostly that.
+    out.append(s, plainFrom, i - plainFrom);
+    plainFrom = i + 1;
+    switch (u) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
-      case '/': out += options.escapeSlash ? "\\/" : "/"; break;
+      case '/': out += "\\/"; break;
       case '\b': out += "\\b"; break;
       case '\f': out += "\\f"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (u < 0x20) {
-          out += "\\u00";
-          out += kHex[u >> 4];
-          out += kHex[u & 0xF];
-        } else {
-          out += c;
-        }
+        out += "\\u00";
+        out += kHex[u >> 4];
+        out += kHex[u & 0xF];
     }
   }
+  out.append(s, plainFrom, std::string::npos);
   out += '"';
   return true;
 }

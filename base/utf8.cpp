@@ -3,6 +3,7 @@
 #include "base/text.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace base {
 namespace {
@@ -95,6 +96,18 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 bool isValidUtf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
+    // Runs of ASCII are checked a word at a time: channel packets carry megabytes of base64.
+    while (pos + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + pos, sizeof word);
+      if ((word & 0x8080808080808080u) != 0) break;
+      pos += 8;
+    }
+    if (pos == text.size()) break;
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
     const auto d = decodeAt(text, pos);
     if (d.length == 0) return false;
     pos += d.length;

@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DeleteIsNotEscaped", "\x7F", "\"\x7F\""},
         TextCase{"NonAsciiRaw", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
                  "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
-        TextCase{"LineSeparatorRaw", "\xE2\x80\xA8", "\"\xE2\x80\xA8\""}),
+        TextCase{"LineSeparatorRaw", "\xE2\x80\xA8", "\"\xE2\x80\xA8\""},
+        // Plain runs go out in one piece: the escapes between and after them must stay in place.
+        TextCase{"EscapesBetweenPlainRuns", "0123456789\"abcdefghij\n", R"("0123456789\"abcdefghij\n")"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -56,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"F5Lead", "\xF5\x80\x80\x80", std::nullopt},
         Utf8Case{"TruncatedAtEnd", "ab\xE2\x82", std::nullopt},
         Utf8Case{"ContinuationMissing", "\xE2\x82z", std::nullopt},
-        Utf8Case{"TooManyContinuations", "\xC3\xA9\xA9", std::nullopt}),
+        Utf8Case{"TooManyContinuations", "\xC3\xA9\xA9", std::nullopt},
+        // Long ASCII runs are checked a word at a time; what follows or straddles a word still counts.
+        Utf8Case{"TwoByteAcrossAWordBoundary", "0123456\xC3\xA9" "89abcdef", 16},
+        Utf8Case{"InvalidAfterLongAsciiRun", "0123456789abcdef\xFF", std::nullopt},
+        Utf8Case{"TruncatedAfterLongAsciiRun", "0123456789abcde\xE2\x82", std::nullopt}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // "a" U+00E9 U+1F600 "z": bytes 0,1,3,7,8; UTF-16 units 0,1,2,4,5.

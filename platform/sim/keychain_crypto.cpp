@@ -1,6 +1,7 @@
 #include "platform/sim/keychain_crypto.h"
 
 #include "base/openssl_handles.h"
+#include "base/p256_point.h"
 
 #include <climits>
 
@@ -74,21 +75,7 @@ std::optional<Bytes> scalarOf(const EVP_PKEY* key) {
   return out;
 }
 
-Pkey publicFromX963(ByteView point) {
-  if (point.size() != 65 || point[0] != 0x04) return nullptr;
-  ParamBldPtr builder(OSSL_PARAM_BLD_new());
-  if (!builder || OSSL_PARAM_BLD_push_utf8_string(builder.get(), OSSL_PKEY_PARAM_GROUP_NAME, "prime256v1", 0) != 1 ||
-      OSSL_PARAM_BLD_push_octet_string(builder.get(), OSSL_PKEY_PARAM_PUB_KEY, point.data(), point.size()) != 1) {
-    return nullptr;
-  }
-  Pkey key = fromParams(builder.get(), EVP_PKEY_PUBLIC_KEY);
-  if (!key) return nullptr;
-  PkeyCtxPtr check(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
-  // Coordinates in range, on the curve, not infinity: on P-256 (cofactor 1) that is a point of
-  // the group's order, so the full check's extra scalar multiplication adds nothing.
-  if (!check || EVP_PKEY_public_check_quick(check.get()) != 1) return nullptr;
-  return key;
-}
+Pkey publicFromX963(ByteView point) { return adopt(importP256Point(point).release()); }
 
 std::optional<Bytes> x963Of(const EVP_PKEY* key) {
   Bytes out(65);

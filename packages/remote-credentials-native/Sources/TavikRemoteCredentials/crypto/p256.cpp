@@ -6,10 +6,11 @@
 #include <openssl/core_names.h>
 #include <openssl/obj_mac.h>
 
+#include "base/p256_point.h"
+
 namespace credentials::crypto {
 namespace {
 
-constexpr const char* kCurveName = "prime256v1";
 
 // The group order n: signature halves must lie in [1, n-1].
 const BIGNUM* curveOrder() {
@@ -35,25 +36,8 @@ std::optional<std::array<std::uint8_t, kP256X963Size>> encodedPoint(const EVP_PK
 }  // namespace
 
 std::optional<P256PublicKey> P256PublicKey::fromX963(ByteView bytes) {
-  if (bytes.size() != kP256X963Size || bytes[0] != 0x04) return std::nullopt;
-  ParamBldPtr builder(OSSL_PARAM_BLD_new());
-  if (!builder ||
-      OSSL_PARAM_BLD_push_utf8_string(builder.get(), OSSL_PKEY_PARAM_GROUP_NAME, kCurveName, 0) != 1 ||
-      OSSL_PARAM_BLD_push_octet_string(builder.get(), OSSL_PKEY_PARAM_PUB_KEY, bytes.data(), bytes.size()) != 1) {
-    return std::nullopt;
-  }
-  ParamPtr params(OSSL_PARAM_BLD_to_param(builder.get()));
-  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
-  if (!params || !ctx || EVP_PKEY_fromdata_init(ctx.get()) != 1) return std::nullopt;
-  EVP_PKEY* raw = nullptr;
-  if (EVP_PKEY_fromdata(ctx.get(), &raw, EVP_PKEY_PUBLIC_KEY, params.get()) != 1) return std::nullopt;
-  PkeyPtr pkey(raw);
-  // Import decodes the point; the explicit check states the requirement (coordinates in range,
-  // on the curve, not infinity) instead of relying on it. P-256 has cofactor 1, so every such
-  // point has the group's order: the full check's extra scalar multiplication proves nothing
-  // more and would cost as much as a key agreement on every key a peer sends.
-  PkeyCtxPtr check(EVP_PKEY_CTX_new_from_pkey(nullptr, pkey.get(), nullptr));
-  if (!check || EVP_PKEY_public_check_quick(check.get()) != 1) return std::nullopt;
+  auto pkey = importP256Point(bytes);
+  if (!pkey) return std::nullopt;
   std::array<std::uint8_t, kP256X963Size> x963{};
   std::copy(bytes.begin(), bytes.end(), x963.begin());
   return P256PublicKey(std::move(pkey), x963);

@@ -1,0 +1,45 @@
+#include "base/p256_point.h"
+
+#include <openssl/core_names.h>
+
+namespace base::openssl {
+namespace {
+
+// A key holding only the curve's parameters. Copying them into each imported key costs a
+// fraction of building the group from its name, which used to dominate every import.
+const EVP_PKEY* p256Parameters() {
+  static const PkeyPtr parameters = [] {
+    EVP_PKEY* raw = nullptr;
+    PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
+    ParamBldPtr builder(OSSL_PARAM_BLD_new());
+    if (!ctx || !builder || OSSL_PARAM_BLD_push_utf8_string(builder.get(), OSSL_PKEY_PARAM_GROUP_NAME, "prime256v1", 0) != 1) {
+      return PkeyPtr();
+    }
+    ParamPtr params(OSSL_PARAM_BLD_to_param(builder.get()));
+    if (!params || EVP_PKEY_fromdata_init(ctx.get()) != 1 ||
+        EVP_PKEY_fromdata(ctx.get(), &raw, EVP_PKEY_KEY_PARAMETERS, params.get()) != 1) {
+      return PkeyPtr();
+    }
+    return PkeyPtr(raw);
+  }();
+  return parameters.get();
+}
+
+}  // namespace
+
+PkeyPtr importP256Point(std::span<const std::uint8_t> x963) {
+  const EVP_PKEY* parameters = p256Parameters();
+  if (x963.size() != 65 || x963[0] != 0x04 || parameters == nullptr) return nullptr;
+  PkeyPtr key(EVP_PKEY_new());
+  if (!key || EVP_PKEY_copy_parameters(key.get(), const_cast<EVP_PKEY*>(parameters)) != 1 ||
+      EVP_PKEY_set1_encoded_public_key(key.get(), x963.data(), x963.size()) != 1) {
+    return nullptr;
+  }
+  // The import already decodes the point; the explicit check states the requirement instead of
+  // relying on how the import happens to be written.
+  PkeyCtxPtr check(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
+  if (!check || EVP_PKEY_public_check_quick(check.get()) != 1) return nullptr;
+  return key;
+}
+
+}  // namespace base::openssl
