@@ -330,6 +330,7 @@ base::Json Desktop::control(const base::Json& request) {
       const auto owner = impl_->byCommand.find(*cmd);
       if (owner == impl_->byCommand.end()) return fail("unknown command \"" + *cmd + "\"");
       if (named && named != owner->second) return fail("the facet does not take \"" + *cmd + "\"");
+      if (!owner->second->commandTakesWorldLock(*cmd)) guard.unlock();
       answer = owner->second->command(*cmd, request);
     }
   }

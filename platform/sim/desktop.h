@@ -54,6 +54,10 @@ class Facet {
   virtual base::Json set(const base::Json& request);
   virtual std::vector<std::string> commands() const { return {}; }
   virtual base::Json command(std::string_view cmd, const base::Json& request);
+  // A command that waits on program code (an event that must pass the program's event taps)
+  // runs without the world lock, so that the program can reach the world meanwhile; it takes
+  // the lock itself where it touches the facet.
+  virtual bool commandTakesWorldLock(std::string_view /*cmd*/) const { return true; }
 
  protected:
   // The desktop this facet belongs to. Set before load(); load() and restore() run while the

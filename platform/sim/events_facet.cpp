@@ -1,11 +1,15 @@
-// The events facet: posting, the pointer, key state, and the world's record of every posted
-// event. Scenario section "events": {"pointer": [x, y], "refuseSources": false,
-// "refuseEvents": false}; the refusals stand for a window server that will not create event
-// sources or events. `set` takes the same fields; `dump` shows the pointer, the keys down and
-// every posted event.
+// The events facet: the session's pointer and keys, the process's event taps, and the world's
+// record of every event on the path. Scenario section "events": {"pointer": [x, y],
+// "refuseSources": false, "refuseEvents": false, "refuseTaps": false, "tapTimeout": 5}; the
+// refusals stand for a window server that will not create event sources, events or taps.
+// `set` takes the same fields; `inject` sends a physical event down the path; `disableTaps`
+// disables every enabled tap as the window server does. Documented in
+// docs/simulated-desktop/events.md.
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -25,6 +29,23 @@ std::optional<events::EventLocation> locationFromJson(const base::Json& value) {
   return events::EventLocation{*x, *y};
 }
 
+const char* locationName(events::TapLocation location) {
+  return location == events::TapLocation::hid ? "hid" : "session";
+}
+
+const char* originName(EventOrigin origin) { return origin == EventOrigin::injected ? "injected" : "posted"; }
+
+const char* disabledName(events::TapDisabled why) {
+  return why == events::TapDisabled::byTimeout ? "timeout" : "userInput";
+}
+
+base::Json tapJson(const TapRecord& tap) {
+  return {{"id", tap.id},
+          {"location", locationName(tap.location)},
+          {"mask", tap.mask},
+          {"enabled", tap.enabled.load()}};
+}
+
 class EventsFacet final : public Facet {
  public:
   std::string_view name() const override { return "events"; }
@@ -38,10 +59,15 @@ class EventsFacet final : public Facet {
   base::Json dump() const override {
     base::Json posted = base::Json::array();
     for (const auto& p : posted_) posted.push_back(postedEventJson(p));
+    base::Json taps = base::Json::array();
+    for (const auto& tap : taps_) taps.push_back(tapJson(*tap));
     return {{"pointer", {pointer_.x, pointer_.y}},
             {"keysDown", keysDown_},
             {"refuseSources", refuseSources_},
             {"refuseEvents", refuseEvents_},
+            {"refuseTaps", refuseTaps_},
+            {"tapTimeout", toSeconds(tapTimeout_)},
+            {"taps", std::move(taps)},
             {"posted", std::move(posted)}};
   }
 
@@ -51,17 +77,93 @@ class EventsFacet final : public Facet {
     return base::Json::object();
   }
 
-  void post(events::Event event, PostTarget target, std::optional<pid_t> pid) {
-    event.setIntegerField(events::EventField::eventSourceUnixProcessId, ::getpid());
-    if (pid) event.setIntegerField(events::EventField::eventTargetUnixProcessId, *pid);
-    PostedEvent posted{std::move(event), target, pid, ++sequence_};
-    if (target == PostTarget::hidTap) track(posted.event);
-    if (posted.event.source()) trackSourceKeys(*posted.event.source(), posted.event);
-    desktop().log("event-posted", postedEventJson(posted));
+  std::vector<std::string> commands() const override { return {"inject", "disableTaps"}; }
+
+  // An injected event waits for the program's taps, which must be free to reach the world.
+  bool commandTakesWorldLock(std::string_view cmd) const override { return cmd != "inject"; }
+
+  base::Json command(std::string_view cmd, const base::Json& request) override {
+    if (cmd == "disableTaps") return disableAll(request);
+    std::string error;
+    auto event = injectedEvent(request, error);
+    if (!event) return {{"error", error}};
+    const auto delivered = sendThroughPath(std::move(*event), EventOrigin::injected, PostTarget::hidTap, std::nullopt);
+    return {{"delivered", delivered.has_value()}};
+  }
+
+  Admission admit(events::Event& event, EventOrigin origin, PostTarget target, std::optional<pid_t> pid) {
+    if (origin == EventOrigin::posted) {
+      event.setIntegerField(events::EventField::eventSourceUnixProcessId, ::getpid());
+      if (pid) event.setIntegerField(events::EventField::eventTargetUnixProcessId, *pid);
+      if (event.source()) trackSourceKeys(*event.source(), event);
+    }
+    Admission admission{++sequence_, {}, tapTimeout_};
+    PostedEvent entering{event, target, pid, admission.sequence, origin};
+    desktop().log(origin == EventOrigin::injected ? "event-injected" : "event-posted", postedEventJson(entering));
+    if (target == PostTarget::hidTap) {
+      for (const auto location : {events::TapLocation::hid, events::TapLocation::session}) {
+        for (const auto& tap : taps_) {
+          if (tap->location == location && tap->enabled) admission.taps.push_back(tap);
+        }
+      }
+    }
+    return admission;
+  }
+
+  void deliver(const PostedEvent& posted) {
+    if (posted.target == PostTarget::hidTap) track(posted.event);
+    base::Json entry = postedEventJson(posted);
+    entry["origin"] = originName(posted.origin);
+    desktop().log("event-delivered", std::move(entry));
     posted_.push_back(posted);
     // A copy: a listener may add or remove listeners.
     const auto listeners = listeners_;
     for (const auto& [_, listener] : listeners) listener(posted);
+  }
+
+  void drop(const PostedEvent& posted, const TapRecord& tap) {
+    desktop().log("event-dropped", {{"seq", posted.sequence},
+                                    {"origin", originName(posted.origin)},
+                                    {"type", std::string(events::eventTypeName(posted.event.type()))},
+                                    {"tap", tap.id},
+                                    {"location", locationName(tap.location)}});
+  }
+
+  std::shared_ptr<TapRecord> addTap(events::TapLocation location, events::TapPlacement placement,
+                                    events::EventMask mask, Queue& queue, events::TapCallbacks callbacks) {
+    if (refuseTaps_) return nullptr;
+    auto tap = std::make_shared<TapRecord>();
+    tap->id = nextTapId_++;
+    tap->location = location;
+    tap->placement = placement;
+    tap->mask = mask;
+    tap->queue = &queue;
+    tap->callbacks = std::move(callbacks);
+    // Head insertion puts the tap before every tap of its location that is there already.
+    const auto position = placement == events::TapPlacement::headInsert ? taps_.begin() : taps_.end();
+    taps_.insert(position, tap);
+    desktop().log("tap-created", tapJson(*tap));
+    return tap;
+  }
+
+  void removeTap(const std::shared_ptr<TapRecord>& tap) {
+    tap->removed = true;
+    tap->enabled = false;
+    std::erase(taps_, tap);
+    desktop().log("tap-removed", {{"id", tap->id}});
+  }
+
+  void enable(const std::shared_ptr<TapRecord>& tap, bool enabled) {
+    if (tap->enabled.exchange(enabled) == enabled) return;
+    desktop().log(enabled ? "tap-enabled" : "tap-disabled", {{"id", tap->id}, {"by", "program"}});
+  }
+
+  void disable(const std::shared_ptr<TapRecord>& tap, events::TapDisabled why) {
+    if (tap->removed || !tap->enabled.exchange(false)) return;
+    desktop().log("tap-disabled", {{"id", tap->id}, {"by", disabledName(why)}});
+    tap->queue->async([tap, why] {
+      if (!tap->removed && tap->callbacks.onDisabled) tap->callbacks.onDisabled(why);
+    });
   }
 
   std::uint64_t addListener(PostedEventListener listener) {
@@ -78,11 +180,29 @@ class EventsFacet final : public Facet {
   bool keyDown(std::uint16_t code) const { return keysDown_.contains(code); }
 
  private:
+  base::Json disableAll(const base::Json& request) {
+    base::FieldReader reader(request);
+    const auto reason = reader.optionalOr<std::string>("reason", "timeout");
+    if (!reader.ok() || (reason != "timeout" && reason != "userInput")) {
+      return {{"error", "reason: expected \"timeout\" or \"userInput\""}};
+    }
+    const auto why = reason == "timeout" ? events::TapDisabled::byTimeout : events::TapDisabled::byUserInput;
+    base::Json disabled = base::Json::array();
+    for (const auto& tap : std::vector(taps_)) {
+      if (!tap->enabled) continue;
+      disable(tap, why);
+      disabled.push_back(tap->id);
+    }
+    return {{"disabled", std::move(disabled)}};
+  }
+
   bool apply(const base::Json& fields, std::string& error) {
     base::FieldReader reader(fields);
     const auto pointer = reader.optional<base::Json>("pointer");
     const auto refuseSources = reader.optional<bool>("refuseSources");
     const auto refuseEvents = reader.optional<bool>("refuseEvents");
+    const auto refuseTaps = reader.optional<bool>("refuseTaps");
+    const auto tapTimeout = reader.optional<double>("tapTimeout");
     if (!reader.ok()) {
       error = reader.error();
       return false;
@@ -95,13 +215,19 @@ class EventsFacet final : public Facet {
         return false;
       }
     }
+    if (tapTimeout && !(*tapTimeout > 0 && *tapTimeout <= 3600)) {
+      error = "tapTimeout: expected seconds > 0";
+      return false;
+    }
     if (location) pointer_ = *location;
     if (refuseSources) refuseSources_ = *refuseSources;
     if (refuseEvents) refuseEvents_ = *refuseEvents;
+    if (refuseTaps) refuseTaps_ = *refuseTaps;
+    if (tapTimeout) tapTimeout_ = std::chrono::milliseconds(static_cast<std::int64_t>(std::lround(*tapTimeout * 1000)));
     return true;
   }
 
-  // What the hardware stream keeps: the pointer follows mouse events, keys go down and up.
+  // What the session keeps: the pointer follows mouse events, keys go down and up.
   void track(const events::Event& event) {
     using events::EventType;
     switch (event.type()) {
@@ -131,38 +257,71 @@ class EventsFacet final : public Facet {
   std::set<std::uint16_t> keysDown_;
   bool refuseSources_ = false;
   bool refuseEvents_ = false;
+  bool refuseTaps_ = false;
+  // Real time: the window server's patience with a callback does not stop with a virtual clock.
+  std::chrono::milliseconds tapTimeout_{5000};
   std::int64_t nextStateId_ = 0x10000;
   std::uint64_t sequence_ = 0;
   std::vector<PostedEvent> posted_;
+  std::vector<std::shared_ptr<TapRecord>> taps_;  // in path order within each location
+  std::uint64_t nextTapId_ = 1;
   std::map<std::uint64_t, PostedEventListener> listeners_;
   std::uint64_t nextListenerId_ = 1;
 };
 
 SIMDESK_FACET(EventsFacet);
 
+template <class Work>
+auto withEvents(Work&& work) {
+  return withFacet<EventsFacet>(std::forward<Work>(work));
+}
+
 }  // namespace
 
 std::uint64_t addPostedEventListener(PostedEventListener listener) {
-  return withFacet<EventsFacet>([&](EventsFacet& f) { return f.addListener(std::move(listener)); });
+  return withEvents([&](EventsFacet& f) { return f.addListener(std::move(listener)); });
 }
 std::uint64_t addPostedEventListener(Desktop& desktop, PostedEventListener listener) {
   auto lock = desktop.lock();
   return desktop.facet<EventsFacet>().addListener(std::move(listener));
 }
 void removePostedEventListener(std::uint64_t id) {
-  withFacet<EventsFacet>([&](EventsFacet& f) { f.removeListener(id); });
+  withEvents([&](EventsFacet& f) { f.removeListener(id); });
 }
 events::EventLocation pointerLocation() {
-  return withFacet<EventsFacet>([](EventsFacet& f) { return f.pointer(); });
+  return withEvents([](EventsFacet& f) { return f.pointer(); });
 }
 bool eventCreationRefused() {
-  return withFacet<EventsFacet>([](EventsFacet& f) { return f.refuseEvents(); });
+  return withEvents([](EventsFacet& f) { return f.refuseEvents(); });
 }
 bool sourceCreationRefused() {
-  return withFacet<EventsFacet>([](EventsFacet& f) { return f.refuseSources(); });
+  return withEvents([](EventsFacet& f) { return f.refuseSources(); });
 }
 std::int64_t nextPrivateStateId() {
-  return withFacet<EventsFacet>([](EventsFacet& f) { return f.nextPrivateStateId(); });
+  return withEvents([](EventsFacet& f) { return f.nextPrivateStateId(); });
+}
+
+Admission admitEvent(events::Event& event, EventOrigin origin, PostTarget target, std::optional<pid_t> pid) {
+  return withEvents([&](EventsFacet& f) { return f.admit(event, origin, target, pid); });
+}
+void deliverEvent(const PostedEvent& posted) {
+  withEvents([&](EventsFacet& f) { f.deliver(posted); });
+}
+void dropEvent(const PostedEvent& posted, const TapRecord& tap) {
+  withEvents([&](EventsFacet& f) { f.drop(posted, tap); });
+}
+std::shared_ptr<TapRecord> addTap(events::TapLocation location, events::TapPlacement placement, events::EventMask mask,
+                                  Queue& queue, events::TapCallbacks callbacks) {
+  return withEvents([&](EventsFacet& f) { return f.addTap(location, placement, mask, queue, std::move(callbacks)); });
+}
+void removeTap(const std::shared_ptr<TapRecord>& tap) {
+  withEvents([&](EventsFacet& f) { f.removeTap(tap); });
+}
+void enableTap(const std::shared_ptr<TapRecord>& tap, bool enabled) {
+  withEvents([&](EventsFacet& f) { f.enable(tap, enabled); });
+}
+void disableTap(const std::shared_ptr<TapRecord>& tap, events::TapDisabled why) {
+  withEvents([&](EventsFacet& f) { f.disable(tap, why); });
 }
 
 base::Json postedEventJson(const PostedEvent& posted) {
@@ -189,18 +348,10 @@ base::Json postedEventJson(const PostedEvent& posted) {
 
 namespace platform::events {
 
-void postAtHidTap(const Event& event) {
-  sim::withFacet<sim::EventsFacet>([&](sim::EventsFacet& f) { f.post(event, sim::PostTarget::hidTap, std::nullopt); });
-}
-
-void postToPid(pid_t pid, const Event& event) {
-  sim::withFacet<sim::EventsFacet>([&](sim::EventsFacet& f) { f.post(event, sim::PostTarget::process, pid); });
-}
-
 bool keyState(SourceState /*state*/, std::uint16_t keyCode) {
-  // The hardware and the session see the same keys here: this machine has no keyboard of its
-  // own, so everything down was posted at the HID tap.
-  return sim::withFacet<sim::EventsFacet>([&](sim::EventsFacet& f) { return f.keyDown(keyCode); });
+  // The hardware and the session see the same keys here: every key down reached the session
+  // through the path, injected or posted at the HID tap.
+  return sim::withEvents([&](sim::EventsFacet& f) { return f.keyDown(keyCode); });
 }
 
 }  // namespace platform::events

@@ -1,0 +1,242 @@
+// The event path in process: physical input injected through the control channel and events
+// the program posts pass the taps (HID level, then session level, each in its order) on the
+// taps' own queue, and only what the taps let through reaches the applications.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/event_taps.h"
+#include "platform/events.h"
+#include "platform/runloop.h"
+#include "platform/sim/desktop.h"
+#include "platform/sim/events_facet.h"
+
+namespace {
+
+namespace ev = platform::events;
+using platform::sim::Desktop;
+
+base::Json control(base::Json request) { return Desktop::instance().control(request); }
+
+base::Json inject(base::Json request) {
+  request["cmd"] = "inject";
+  return control(std::move(request));
+}
+
+base::Json keyDown(int key) { return {{"type", "keyDown"}, {"key", key}}; }
+
+constexpr ev::EventMask kKeyDownMask = ev::eventMaskBit(ev::EventType::keyDown);
+
+// Log entries of one kind made after `mark` entries.
+std::vector<base::Json> logSince(std::size_t mark, std::string_view kind) {
+  std::vector<base::Json> out;
+  const auto entries = Desktop::instance().logEntries();
+  for (std::size_t i = mark; i < entries.size(); ++i) {
+    if (entries[i]["log"] == kind) out.push_back(entries[i]);
+  }
+  return out;
+}
+
+class EventTaps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    listener_ = platform::sim::addPostedEventListener([this](const platform::sim::PostedEvent& posted) {
+      std::lock_guard guard(mutex_);
+      reached_.push_back(std::string(ev::eventTypeName(posted.event.type())));
+    });
+    mark_ = Desktop::instance().logEntries().size();
+  }
+  void TearDown() override {
+    platform::sim::removePostedEventListener(listener_);
+    control({{"cmd", "set"}, {"facet", "events"}, {"refuseTaps", false}, {"tapTimeout", 5}});
+  }
+
+  // A tap on the test's queue that writes `name` into the record of calls for every event it
+  // sees and answers with `decide`.
+  std::unique_ptr<ev::EventTap> tap(std::string name, ev::TapLocation location, ev::TapPlacement placement,
+                                    ev::EventMask mask = kKeyDownMask,
+                                    std::function<std::optional<ev::Event>(ev::Event)> decide = {}) {
+    ev::TapCallbacks callbacks;
+    callbacks.onEvent = [this, name, decide](ev::Event event) -> std::optional<ev::Event> {
+      record(name);
+      return decide ? decide(std::move(event)) : std::optional<ev::Event>(std::move(event));
+    };
+    callbacks.onDisabled = [this, name](ev::TapDisabled why) {
+      record(name + (why == ev::TapDisabled::byTimeout ? " disabled by timeout" : " disabled by user input"));
+    };
+    return ev::EventTap::create(location, placement, ev::TapOptions::defaultTap, mask, *queue_, std::move(callbacks));
+  }
+
+  void record(std::string what) {
+    std::lock_guard guard(mutex_);
+    calls_.push_back(std::move(what));
+  }
+  // What the taps were called with, once the blocks queued for them have run.
+  std::vector<std::string> calls() {
+    queue_->sync([] {});
+    std::lock_guard guard(mutex_);
+    return calls_;
+  }
+  std::vector<std::string> reached() {
+    std::lock_guard guard(mutex_);
+    return reached_;
+  }
+
+  std::shared_ptr<platform::Queue> queue_ = platform::makeSerialQueue("test taps");
+  std::mutex mutex_;
+  std::vector<std::string> calls_;
+  std::vector<std::string> reached_;
+  std::uint64_t listener_ = 0;
+  std::size_t mark_ = 0;
+};
+
+TEST_F(EventTaps, InjectedInputIsPhysicalWhilePostedInputCarriesThePoster) {
+  ASSERT_EQ(inject(keyDown(4))["delivered"], true);
+  auto key = ev::Event::keyboard(nullptr, 4, false);
+  ASSERT_TRUE(key);
+  ev::postAtHidTap(*key);
+  const auto delivered = logSince(mark_, "event-delivered");
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[0]["origin"], "injected");
+  EXPECT_EQ(delivered[0]["fields"]["41"], 0);
+  EXPECT_EQ(delivered[0]["fields"]["45"], 1);
+  EXPECT_EQ(delivered[1]["origin"], "posted");
+  EXPECT_EQ(delivered[1]["fields"]["41"], ::getpid());
+  EXPECT_EQ(logSince(mark_, "event-injected").size(), 1u);
+  EXPECT_EQ(logSince(mark_, "event-posted").size(), 1u);
+  // Another process's event arrives with that process's fields.
+  ASSERT_EQ(inject({{"type", "mouseMoved"}, {"x", 5}, {"y", 6}, {"sourcePid", 4242}, {"sourceState", 70000}})["delivered"],
+            true);
+  const auto moved = logSince(mark_, "event-delivered").back();
+  EXPECT_EQ(moved["fields"]["41"], 4242);
+  EXPECT_EQ(moved["fields"]["45"], 70000);
+  EXPECT_EQ(moved["location"], base::Json::array({5, 6}));
+}
+
+TEST_F(EventTaps, HidTapsComeFirstThenSessionTapsInTheirInsertionOrder) {
+  const auto older = tap("older session", ev::TapLocation::session, ev::TapPlacement::headInsert);
+  const auto newer = tap("newer session", ev::TapLocation::session, ev::TapPlacement::headInsert);
+  const auto last = tap("appended session", ev::TapLocation::session, ev::TapPlacement::tailAppend);
+  const auto hid = tap("hid", ev::TapLocation::hid, ev::TapPlacement::tailAppend);
+  ASSERT_TRUE(older && newer && last && hid);
+  ASSERT_EQ(inject(keyDown(0))["delivered"], true);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"hid", "newer session", "older session", "appended session"}));
+  EXPECT_EQ(reached(), std::vector<std::string>{"keyDown"});
+}
+
+TEST_F(EventTaps, ATapSeesOnlyTheTypesOfItsMask) {
+  const auto keys = tap("keys", ev::TapLocation::session, ev::TapPlacement::headInsert);
+  const auto mouse = tap("mouse", ev::TapLocation::session, ev::TapPlacement::headInsert,
+                         ev::eventMaskBit(ev::EventType::leftMouseDown) | ev::eventMaskBit(ev::EventType::scrollWheel));
+  inject({{"type", "mouseMoved"}});
+  inject({{"type", "leftMouseDown"}, {"x", 1}, {"y", 1}});
+  inject(keyDown(1));
+  inject({{"type", "scrollWheel"}, {"dy", 3}});
+  EXPECT_EQ(calls(), (std::vector<std::string>{"mouse", "keys", "mouse"}));
+}
+
+TEST_F(EventTaps, ADroppedEventReachesNeitherLaterTapsNorApplications) {
+  const auto later = tap("later", ev::TapLocation::session, ev::TapPlacement::headInsert);
+  const auto dropper = tap("dropper", ev::TapLocation::session, ev::TapPlacement::headInsert, kKeyDownMask,
+                           [](ev::Event) { return std::nullopt; });
+  EXPECT_EQ(inject(keyDown(2))["delivered"], false);
+  auto key = ev::Event::keyboard(nullptr, 3, true);
+  ASSERT_TRUE(key);
+  ev::postAtHidTap(*key);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"dropper", "dropper"}));
+  EXPECT_TRUE(reached().empty());
+  EXPECT_TRUE(logSince(mark_, "event-delivered").empty());
+  const auto dropped = logSince(mark_, "event-dropped");
+  ASSERT_EQ(dropped.size(), 2u);
+  EXPECT_EQ(dropped[0]["origin"], "injected");
+  EXPECT_EQ(dropped[1]["origin"], "posted");
+  EXPECT_EQ(dropped[0]["location"], "session");
+  EXPECT_EQ(dropped[0]["type"], "keyDown");
+}
+
+TEST_F(EventTaps, AChangedEventGoesOnAsTheTapLeftIt) {
+  const auto second = tap("second", ev::TapLocation::session, ev::TapPlacement::tailAppend,
+                          ev::eventMaskBit(ev::EventType::keyUp));
+  const auto changer = tap("changer", ev::TapLocation::hid, ev::TapPlacement::headInsert, kKeyDownMask, [](ev::Event e) {
+    e.setType(ev::EventType::keyUp);
+    e.setFlags(e.flags() | ev::kFlagShift);
+    return std::optional<ev::Event>(std::move(e));
+  });
+  ASSERT_EQ(inject(keyDown(5))["delivered"], true);
+  // The next tap judges the changed type by its own mask.
+  EXPECT_EQ(calls(), (std::vector<std::string>{"changer", "second"}));
+  const auto delivered = logSince(mark_, "event-delivered");
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0]["type"], "keyUp");
+  EXPECT_NE(delivered[0]["flags"].get<std::uint64_t>() & ev::kFlagShift, 0u);
+}
+
+TEST_F(EventTaps, ADisabledTapIsToldWhyAndSeesNothingUntilEnabled) {
+  for (const auto& [reason, told] : {std::pair{"timeout", "t disabled by timeout"},
+                                     std::pair{"userInput", "t disabled by user input"}}) {
+    {
+      std::lock_guard guard(mutex_);
+      calls_.clear();
+    }
+    const auto t = tap("t", ev::TapLocation::session, ev::TapPlacement::headInsert);
+    ASSERT_EQ(control({{"cmd", "disableTaps"}, {"reason", reason}})["ok"], true);
+    EXPECT_FALSE(t->isEnabled());
+    ASSERT_EQ(inject(keyDown(6))["delivered"], true);
+    EXPECT_EQ(calls(), std::vector<std::string>{told});
+    t->enable(true);
+    inject(keyDown(6));
+    EXPECT_EQ(calls(), (std::vector<std::string>{told, "t"}));
+    // The program's own disabling is no notice.
+    t->enable(false);
+    inject(keyDown(6));
+    EXPECT_EQ(calls(), (std::vector<std::string>{told, "t"}));
+  }
+}
+
+TEST_F(EventTaps, ATapThatDoesNotAnswerInTimeIsDisabledAndTheEventGoesOn) {
+  control({{"cmd", "set"}, {"facet", "events"}, {"tapTimeout", 0.05}});
+  std::mutex gateMutex;
+  std::condition_variable gateOpened;
+  bool open = false;
+  const auto stuck = tap("stuck", ev::TapLocation::session, ev::TapPlacement::headInsert, kKeyDownMask, [&](ev::Event) {
+    // Held until the path has given up on it, whatever the machine's speed.
+    std::unique_lock lock(gateMutex);
+    gateOpened.wait(lock, [&] { return open; });
+    return std::optional<ev::Event>();
+  });
+  EXPECT_EQ(inject(keyDown(7))["delivered"], true);
+  {
+    std::lock_guard guard(gateMutex);
+    open = true;
+  }
+  gateOpened.notify_all();
+  EXPECT_EQ(calls(), (std::vector<std::string>{"stuck", "stuck disabled by timeout"}));
+  EXPECT_FALSE(stuck->isEnabled());
+  EXPECT_EQ(reached(), std::vector<std::string>{"keyDown"});
+}
+
+TEST_F(EventTaps, CreationFailsWhenTheSystemRefusesAndARemovedTapIsOutOfThePath) {
+  control({{"cmd", "set"}, {"facet", "events"}, {"refuseTaps", true}});
+  EXPECT_FALSE(tap("refused", ev::TapLocation::session, ev::TapPlacement::headInsert));
+  control({{"cmd", "set"}, {"facet", "events"}, {"refuseTaps", false}});
+  auto dropper = tap("dropper", ev::TapLocation::session, ev::TapPlacement::headInsert, kKeyDownMask,
+                     [](ev::Event) { return std::nullopt; });
+  ASSERT_TRUE(dropper);
+  EXPECT_EQ(inject(keyDown(8))["delivered"], false);
+  dropper.reset();
+  EXPECT_EQ(inject(keyDown(8))["delivered"], true);
+}
+
+TEST_F(EventTaps, InjectRefusesWhatIsNoInputEvent) {
+  for (const base::Json& request : {base::Json{{"type", "keyDown"}}, base::Json{{"type", "null"}},
+                                    base::Json{{"type", "keyDown"}, {"key", -1}}, base::Json::object()}) {
+    EXPECT_EQ(inject(request)["ok"], false) << request;
+  }
+}
+
+}  // namespace
