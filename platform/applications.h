@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -19,6 +20,8 @@ struct RunningApplication {
 std::vector<RunningApplication> runningApplications();
 // The running application with this process id; none when no application has it.
 std::optional<RunningApplication> runningApplication(ProcessId pid);
+// The running applications with this bundle identifier, in the order of the list.
+std::vector<RunningApplication> runningApplicationsWithBundleId(std::string_view bundleId);
 // The application that receives keyboard input; none when no application is frontmost.
 std::optional<RunningApplication> frontmostApplication();
 ProcessId currentProcessId();

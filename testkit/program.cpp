@@ -253,7 +253,19 @@ RunResult runToEnd(LaunchOptions options, std::string_view input, Timeout timeou
   result.output = program.readAllOutput(timeout);
   result.errors = program.readAllErrors(Timeout(1000));
   result.status = program.wait(timeout);
+  if (program.control().open()) {
+    program.control().collect();
+    result.log = program.control().log();
+  }
   return result;
+}
+
+std::vector<base::Json> RunResult::logOf(std::string_view kind) const {
+  std::vector<base::Json> out;
+  for (const auto& entry : log) {
+    if (entry.value("log", "") == kind) out.push_back(entry);
+  }
+  return out;
 }
 
 }  // namespace testkit

@@ -102,6 +102,10 @@ struct RunResult {
   std::string output;
   std::string errors;
   std::optional<ExitStatus> status;  // none when it did not end in time (it is then killed)
+  std::vector<base::Json> log;       // the world's log, when the program had a control channel
+
+  // The log lines of that kind, in order.
+  std::vector<base::Json> logOf(std::string_view kind) const;
 };
 // Starts the program, writes `input` to its standard input, closes it, and collects everything.
 RunResult runToEnd(LaunchOptions options, std::string_view input = {}, Timeout timeout = kDefaultTimeout);

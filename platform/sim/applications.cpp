@@ -134,7 +134,8 @@ bool ApplicationsFacet::requestActivation(ProcessId pid, std::string_view how) {
   if (!delay) return false;
   if (*delay <= 0) {
     changeFrontmost(pid, how);
-  } else {
+  } else if (!pending_ || pending_->pid != pid) {
+    // An application already on its way forward keeps its time when asked again.
     pending_ = Pending{pid, monotonicNow() + seconds(*delay)};
   }
   return true;
@@ -204,6 +205,15 @@ using sim::ApplicationsFacet;
 
 std::vector<RunningApplication> runningApplications() {
   return sim::withFacet<ApplicationsFacet>([](ApplicationsFacet& facet) { return facet.all(); });
+}
+
+std::vector<RunningApplication> runningApplicationsWithBundleId(std::string_view bundleId) {
+  std::vector<RunningApplication> out;
+  if (bundleId.empty()) return out;
+  for (auto& app : runningApplications()) {
+    if (app.bundleId == bundleId) out.push_back(std::move(app));
+  }
+  return out;
 }
 
 std::optional<RunningApplication> runningApplication(ProcessId pid) {
