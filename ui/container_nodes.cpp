@@ -12,6 +12,10 @@ class FitsOrFallbackNode final : public Node {
  public:
   explicit FitsOrFallbackNode(std::vector<View> candidates) : candidates_(std::move(candidates)) {}
   const char* kind() const override { return "fitsOrFallback"; }
+  std::vector<View> children() const override { return candidates_; }
+  std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
+    return std::make_shared<FitsOrFallbackNode>(std::move(children));
+  }
 
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     if (candidates_.empty()) return {};
@@ -21,7 +25,7 @@ class FitsOrFallbackNode final : public Node {
     if (candidates_.empty()) return;
     const std::size_t i = choose(Proposal::of(self.frame.size()), scope);
     self.data = i;
-    placeChild(self, candidates_[i], self.frame, scope);
+    placeChild(self, candidates_[i], self.frame, scope, i);
   }
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     if (self.data.has_value()) out["chosen"] = std::any_cast<std::size_t>(self.data);
@@ -45,6 +49,10 @@ class GridNode final : public Node {
       : cells_(std::move(cells)), hSpacing_(hSpacing), vSpacing_(vSpacing), alignment_(std::move(alignment)),
         columns_(std::max(1, columns)) {}
   const char* kind() const override { return "grid"; }
+  std::vector<View> children() const override { return cells_; }
+  std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
+    return std::make_shared<GridNode>(std::move(children), hSpacing_, vSpacing_, alignment_, columns_);
+  }
 
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope).size; }
 
@@ -114,7 +122,10 @@ class GeometryReaderNode final : public Node {
   }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     const LayoutScope inner = scope.inStack(std::nullopt);
-    const View& content = self.built.emplace_back(content_(self.frame.size()));
+    View built = content_(self.frame.size());
+    // What it builds is placed as its only child, so it is resolved under that child's identity.
+    if (scope.resolver) built = scope.resolver->resolve(built, built.node().identity(self.id, 0), *scope.env);
+    const View& content = self.built.emplace_back(std::move(built));
     const Size s = measure(content, Proposal::of(self.frame.size()), inner);
     placeChild(self, content, {self.frame.x, self.frame.y, s.width, s.height}, inner);
   }
@@ -128,6 +139,10 @@ class ScrollNode final : public Node {
   ScrollNode(View content, double offset, std::function<void(const ScrollMetrics&)> onMetrics)
       : content_(std::move(content)), offset_(offset), onMetrics_(std::move(onMetrics)) {}
   const char* kind() const override { return "scroll"; }
+  std::vector<View> children() const override { return {content_}; }
+  std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
+    return std::make_shared<ScrollNode>(std::move(children.at(0)), offset_, onMetrics_);
+  }
 
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     const LayoutScope inner = scope.inStack(std::nullopt);
@@ -146,7 +161,10 @@ class ScrollNode final : public Node {
     self.data = m;
     // Content narrower than the viewport sits in its middle.
     placeChild(self, content_, {self.frame.midX() - s.width / 2, self.frame.y - m.offset, s.width, s.height}, inner);
-    if (onMetrics_) onMetrics_(m);
+  }
+
+  void deliverLayoutResults(const RenderNode& self) const override {
+    if (onMetrics_) onMetrics_(std::any_cast<const ScrollMetrics&>(self.data));
   }
 
   void draw(const RenderNode& self, DrawContext& dc) const override {

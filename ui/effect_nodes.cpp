@@ -10,9 +10,9 @@
 namespace ui {
 namespace {
 
-class ClipNode final : public WrapperNode {
+class ClipNode final : public CopyableWrapper<ClipNode> {
  public:
-  ClipNode(View child, Shape shape) : WrapperNode(std::move(child)), shape_(std::move(shape)) {}
+  ClipNode(View child, Shape shape) : CopyableWrapper(std::move(child)), shape_(std::move(shape)) {}
   const char* kind() const override { return "clip"; }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     CairoSave save(dc.cr);
@@ -29,9 +29,9 @@ class ClipNode final : public WrapperNode {
   Shape shape_;
 };
 
-class ContentShapeNode final : public WrapperNode {
+class ContentShapeNode final : public CopyableWrapper<ContentShapeNode> {
  public:
-  ContentShapeNode(View child, Shape shape) : WrapperNode(std::move(child)), shape_(std::move(shape)) {}
+  ContentShapeNode(View child, Shape shape) : CopyableWrapper(std::move(child)), shape_(std::move(shape)) {}
   const char* kind() const override { return "contentShape"; }
   const Shape* hitShape() const override { return &shape_; }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["hitShape"] = shape_.name(); }
@@ -40,9 +40,9 @@ class ContentShapeNode final : public WrapperNode {
   Shape shape_;
 };
 
-class HitTestingNode final : public WrapperNode {
+class HitTestingNode final : public CopyableWrapper<HitTestingNode> {
  public:
-  HitTestingNode(View child, bool enabled) : WrapperNode(std::move(child)), enabled_(enabled) {}
+  HitTestingNode(View child, bool enabled) : CopyableWrapper(std::move(child)), enabled_(enabled) {}
   const char* kind() const override { return "allowsHitTesting"; }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     self.hitTestable = self.hitTestable && enabled_;
@@ -53,9 +53,9 @@ class HitTestingNode final : public WrapperNode {
   bool enabled_;
 };
 
-class AccessibilityNode final : public WrapperNode {
+class AccessibilityNode final : public CopyableWrapper<AccessibilityNode> {
  public:
-  AccessibilityNode(View child, std::string label) : WrapperNode(std::move(child)), label_(std::move(label)) {}
+  AccessibilityNode(View child, std::string label) : CopyableWrapper(std::move(child)), label_(std::move(label)) {}
   const char* kind() const override { return "accessibility"; }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["label"] = label_; }
   const std::string* accessibilityLabel() const override { return &label_; }
@@ -64,17 +64,19 @@ class AccessibilityNode final : public WrapperNode {
   std::string label_;
 };
 
-class OpacityNode final : public WrapperNode {
+class OpacityNode final : public CopyableWrapper<OpacityNode> {
  public:
-  OpacityNode(View child, double opacity) : WrapperNode(std::move(child)), opacity_(std::clamp(opacity, 0.0, 1.0)) {}
+  OpacityNode(View child, double opacity) : CopyableWrapper(std::move(child)), opacity_(std::clamp(opacity, 0.0, 1.0)) {}
   const char* kind() const override { return "opacity"; }
   void place(RenderNode& self, const LayoutScope& scope) const override {
+    self.anim.opacity = opacity_;
     self.opacity *= opacity_;
     WrapperNode::place(self, scope);
   }
   void draw(const RenderNode& self, DrawContext& dc) const override {
-    if (opacity_ <= 0) return;
-    if (opacity_ >= 1) {
+    const double opacity = std::clamp(self.anim.opacity, 0.0, 1.0);
+    if (opacity <= 0) return;
+    if (opacity >= 1) {
       drawChildren(self, dc);
       return;
     }
@@ -83,16 +85,16 @@ class OpacityNode final : public WrapperNode {
     cairo_push_group(dc.cr);
     drawChildren(self, dc);
     cairo_pop_group_to_source(dc.cr);
-    cairo_paint_with_alpha(dc.cr, opacity_);
+    cairo_paint_with_alpha(dc.cr, opacity);
   }
 
  private:
   double opacity_;
 };
 
-class CompositingGroupNode final : public WrapperNode {
+class CompositingGroupNode final : public CopyableWrapper<CompositingGroupNode> {
  public:
-  using WrapperNode::WrapperNode;
+  using CopyableWrapper::CopyableWrapper;
   const char* kind() const override { return "compositingGroup"; }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     CairoSave save(dc.cr);
@@ -104,11 +106,15 @@ class CompositingGroupNode final : public WrapperNode {
   }
 };
 
-class MaskNode final : public WrapperNode {
+class MaskNode final : public CopyableWrapper<MaskNode> {
  public:
   MaskNode(View child, View mask, Alignment alignment)
-      : WrapperNode(std::move(child)), mask_(std::move(mask)), alignment_(std::move(alignment)) {}
+      : CopyableWrapper(std::move(child)), mask_(std::move(mask)), alignment_(std::move(alignment)) {}
   const char* kind() const override { return "mask"; }
+  std::vector<View> children() const override { return {child(), mask_}; }
+  std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
+    return std::make_shared<MaskNode>(std::move(children.at(0)), std::move(children.at(1)), alignment_);
+  }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     WrapperNode::place(self, scope);
     const LayoutScope inner = scope.inStack(std::nullopt);
@@ -116,7 +122,8 @@ class MaskNode final : public WrapperNode {
     const Point o = alignedOrigin(mask_, s, self.frame, alignment_, inner);
     RenderNode holder;
     holder.env = self.env;
-    placeChild(holder, mask_, {o.x, o.y, s.width, s.height}, inner);
+    holder.id = self.id;
+    placeChild(holder, mask_, {o.x, o.y, s.width, s.height}, inner, 1);
     self.data = std::move(holder.children.front());
   }
   void draw(const RenderNode& self, DrawContext& dc) const override {
@@ -151,9 +158,9 @@ const char* blendName(BlendMode m) {
   return "normal";
 }
 
-class BlendNode final : public WrapperNode {
+class BlendNode final : public CopyableWrapper<BlendNode> {
  public:
-  BlendNode(View child, BlendMode mode) : WrapperNode(std::move(child)), mode_(mode) {}
+  BlendNode(View child, BlendMode mode) : CopyableWrapper(std::move(child)), mode_(mode) {}
   const char* kind() const override { return "blendMode"; }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     if (mode_ == BlendMode::normal) {
@@ -190,10 +197,10 @@ class BlendNode final : public WrapperNode {
 // views are written for: a radius of 10 fades out over about 15 points.
 double sigmaFor(double radius) { return radius / 2; }
 
-class ShadowNode final : public WrapperNode {
+class ShadowNode final : public CopyableWrapper<ShadowNode> {
  public:
   ShadowNode(View child, Color color, double radius, double x, double y)
-      : WrapperNode(std::move(child)), color_(color), radius_(radius), x_(x), y_(y) {}
+      : CopyableWrapper(std::move(child)), color_(color), radius_(radius), x_(x), y_(y) {}
   const char* kind() const override { return "shadow"; }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     // The shadow is the content's coverage, blurred, in the shadow colour, under the content.
@@ -234,9 +241,9 @@ class ShadowNode final : public WrapperNode {
   double radius_, x_, y_;
 };
 
-class BlurNode final : public WrapperNode {
+class BlurNode final : public CopyableWrapper<BlurNode> {
  public:
-  BlurNode(View child, double radius) : WrapperNode(std::move(child)), radius_(radius) {}
+  BlurNode(View child, double radius) : CopyableWrapper(std::move(child)), radius_(radius) {}
   const char* kind() const override { return "blur"; }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const double sigma = deviceLength(dc.cr, sigmaFor(radius_));
@@ -253,28 +260,46 @@ class BlurNode final : public WrapperNode {
   double radius_;
 };
 
-class TransformNode final : public WrapperNode {
+class TransformNode final : public CopyableWrapper<TransformNode> {
  public:
   TransformNode(View child, double sx, double sy, double degrees, UnitPoint anchor)
-      : WrapperNode(std::move(child)), sx_(sx), sy_(sy), degrees_(degrees), anchor_(anchor) {}
+      : CopyableWrapper(std::move(child)), sx_(sx), sy_(sy), degrees_(degrees), anchor_(anchor) {}
   const char* kind() const override { return degrees_ != 0 ? "rotation" : "scale"; }
+  void place(RenderNode& self, const LayoutScope& scope) const override {
+    self.anim.scaleX = sx_;
+    self.anim.scaleY = sy_;
+    self.anim.rotation = degrees_;
+    WrapperNode::place(self, scope);
+  }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     CairoSave save(dc.cr);
     const Point a = anchor_.in(self.frame);
     cairo_translate(dc.cr, a.x, a.y);
-    cairo_rotate(dc.cr, degrees_ * std::numbers::pi / 180);
-    if (sx_ == 0 || sy_ == 0) return;
-    cairo_scale(dc.cr, sx_, sy_);
+    cairo_rotate(dc.cr, self.anim.rotation * std::numbers::pi / 180);
+    if (self.anim.scaleX == 0 || self.anim.scaleY == 0) return;
+    cairo_scale(dc.cr, self.anim.scaleX, self.anim.scaleY);
     cairo_translate(dc.cr, -a.x, -a.y);
     drawChildren(self, dc);
   }
   // Turned or grown about any anchor, the content stays within this reach of the frame.
   double inkOverflow(const RenderNode& self) const override {
-    return std::max(1.0, std::max(std::abs(sx_), std::abs(sy_))) * (self.frame.width + self.frame.height);
+    return std::max(1.0, std::max(std::abs(self.anim.scaleX), std::abs(self.anim.scaleY))) *
+           (self.frame.width + self.frame.height);
   }
-  void describe(const RenderNode&, base::OrderedJson& out) const override {
-    if (degrees_ != 0) out["rotation"] = degrees_;
-    else out["scale"] = {sx_, sy_};
+  // Maps a point of the parent's space into the content's.
+  bool toLocal(const RenderNode& self, Point& p) const override {
+    const Point a = anchor_.in(self.frame);
+    const double rad = -self.anim.rotation * std::numbers::pi / 180;
+    double x = p.x - a.x, y = p.y - a.y;
+    const double rx = x * std::cos(rad) - y * std::sin(rad);
+    const double ry = x * std::sin(rad) + y * std::cos(rad);
+    if (self.anim.scaleX == 0 || self.anim.scaleY == 0) return false;
+    p = {a.x + rx / self.anim.scaleX, a.y + ry / self.anim.scaleY};
+    return true;
+  }
+  void describe(const RenderNode& self, base::OrderedJson& out) const override {
+    if (degrees_ != 0) out["rotation"] = self.anim.rotation;
+    else out["scale"] = {self.anim.scaleX, self.anim.scaleY};
     out["anchor"] = {anchor_.x, anchor_.y};
   }
 
@@ -283,10 +308,10 @@ class TransformNode final : public WrapperNode {
   UnitPoint anchor_;
 };
 
-class EnvironmentNode final : public WrapperNode {
+class EnvironmentNode final : public CopyableWrapper<EnvironmentNode> {
  public:
   EnvironmentNode(View child, std::string name, std::function<void(Environment&)> change)
-      : WrapperNode(std::move(child)), name_(std::move(name)), change_(std::move(change)) {}
+      : CopyableWrapper(std::move(child)), name_(std::move(name)), change_(std::move(change)) {}
   const char* kind() const override { return "environment"; }
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     return WrapperNode::sizeThatFits(p, changed(scope));
@@ -300,6 +325,8 @@ class EnvironmentNode final : public WrapperNode {
     return WrapperNode::explicitGuide(key, size, changed(scope));
   }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["name"] = name_; }
+  bool altersEnvironment() const override { return true; }
+  void changeEnvironment(Environment& env) const override { change_(env); }
 
  private:
   LayoutScope changed(const LayoutScope& scope) const {

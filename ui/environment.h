@@ -1,16 +1,47 @@
 #pragma once
-// Values handed down the view tree while it is laid out and drawn. The appearance decides
-// which value of a light/dark colour is drawn.
+// Values handed down the view tree while it is resolved, laid out and drawn. The appearance
+// decides which value of a light/dark colour is drawn. Beyond the built-in values, a view may
+// hand down a value of its own under a key (View::environment) that views below read with
+// `Environment::get`.
+
+#include <any>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "ui/color.h"
 #include "ui/font.h"
 
 namespace ui {
 
+// A key for a value of the environment: its name and what it reads when no view set it.
+template <class T>
+struct EnvironmentKey {
+  std::string name;
+  T defaultValue{};
+};
+
 struct Environment {
   Appearance appearance = Appearance::light;
   Color foreground = Color::primary();  // text, symbols and template images
   Font font = Font::system(13);          // text without a font of its own
+  bool reduceMotion = false;             // the accessibility setting: prefer no motion
+  std::string locale = "en_US";
+
+  template <class T>
+  T get(const EnvironmentKey<T>& key) const {
+    auto it = custom_.find(key.name);
+    if (it != custom_.end())
+      if (const T* v = std::any_cast<T>(&it->second)) return *v;
+    return key.defaultValue;
+  }
+  template <class T>
+  void set(const EnvironmentKey<T>& key, T value) {
+    custom_[key.name] = std::move(value);
+  }
+
+ private:
+  std::map<std::string, std::any> custom_;
 };
 
 }  // namespace ui

@@ -19,6 +19,12 @@ class AligningNode : public Node {
   AligningNode(View child, Alignment alignment) : child_(std::move(child)), alignment_(std::move(alignment)) {}
 
   virtual Proposal childProposal(const Proposal& p) const = 0;
+  std::vector<View> children() const override { return {child_}; }
+  std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
+    auto node = copy();
+    node->child_ = std::move(children.at(0));
+    return node;
+  }
 
   void place(RenderNode& self, const LayoutScope& scope) const override {
     const Rect r = childRect(self.frame, scope);
@@ -35,6 +41,7 @@ class AligningNode : public Node {
  protected:
   const View& child() const { return child_; }
   const Alignment& alignment() const { return alignment_; }
+  virtual std::shared_ptr<AligningNode> copy() const = 0;
 
  private:
   Rect childRect(const Rect& frame, const LayoutScope& scope) const {
@@ -55,6 +62,7 @@ class FixedFrameNode final : public AligningNode {
   Proposal childProposal(const Proposal& p) const override {
     return {width_ ? width_ : p.width, height_ ? height_ : p.height};
   }
+  std::shared_ptr<AligningNode> copy() const override { return std::make_shared<FixedFrameNode>(*this); }
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     if (width_ && height_) return {*width_, *height_};
     const Size s = measure(child(), childProposal(p), scope);
@@ -69,6 +77,7 @@ class FlexibleFrameNode final : public AligningNode {
  public:
   FlexibleFrameNode(View child, FlexibleFrame f) : AligningNode(std::move(child), f.alignment), f_(std::move(f)) {}
   const char* kind() const override { return "frame"; }
+  std::shared_ptr<AligningNode> copy() const override { return std::make_shared<FlexibleFrameNode>(*this); }
 
   Proposal childProposal(const Proposal& p) const override {
     return {clampOffer(p.width, f_.idealWidth, f_.minWidth, f_.maxWidth),
@@ -108,6 +117,10 @@ class PaddingNode final : public Node {
  public:
   PaddingNode(View child, EdgeInsets insets) : child_(std::move(child)), insets_(insets) {}
   const char* kind() const override { return "padding"; }
+  std::vector<View> children() const override { return {child_}; }
+  std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
+    return std::make_shared<PaddingNode>(std::move(children.at(0)), insets_);
+  }
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     const Size s = measure(child_, inner(p), scope);
     return {s.width + insets_.leading + insets_.trailing, s.height + insets_.top + insets_.bottom};
@@ -139,9 +152,9 @@ class PaddingNode final : public Node {
   EdgeInsets insets_;
 };
 
-class OffsetNode final : public WrapperNode {
+class OffsetNode final : public CopyableWrapper<OffsetNode> {
  public:
-  OffsetNode(View child, double x, double y) : WrapperNode(std::move(child)), x_(x), y_(y) {}
+  OffsetNode(View child, double x, double y) : CopyableWrapper(std::move(child)), x_(x), y_(y) {}
   const char* kind() const override { return "offset"; }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     placeChild(self, child(), self.frame.offsetBy(x_, y_), scope);
@@ -156,6 +169,10 @@ class PositionNode final : public Node {
  public:
   PositionNode(View child, double x, double y) : child_(std::move(child)), x_(x), y_(y) {}
   const char* kind() const override { return "position"; }
+  std::vector<View> children() const override { return {child_}; }
+  std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
+    return std::make_shared<PositionNode>(std::move(children.at(0)), x_, y_);
+  }
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     if (p.width && p.height) return {*p.width, *p.height};
     return p.replacingUnspecified(measure(child_, p, scope));
@@ -179,6 +196,15 @@ class LayeredNode final : public Node {
       : primary_(std::move(primary)), secondary_(std::move(secondary)), alignment_(std::move(alignment)),
         onTop_(secondaryOnTop) {}
   const char* kind() const override { return onTop_ ? "overlay" : "background"; }
+  // In the order they are placed, which is the order that identifies them.
+  std::vector<View> children() const override {
+    return onTop_ ? std::vector<View>{primary_, secondary_} : std::vector<View>{secondary_, primary_};
+  }
+  std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
+    View& primary = children.at(onTop_ ? 0 : 1);
+    View& secondary = children.at(onTop_ ? 1 : 0);
+    return std::make_shared<LayeredNode>(std::move(primary), std::move(secondary), alignment_, onTop_);
+  }
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     return measure(primary_, p, scope);
   }
@@ -203,9 +229,9 @@ class LayeredNode final : public Node {
   bool onTop_;
 };
 
-class PriorityNode final : public WrapperNode {
+class PriorityNode final : public CopyableWrapper<PriorityNode> {
  public:
-  PriorityNode(View child, double priority) : WrapperNode(std::move(child)), priority_(priority) {}
+  PriorityNode(View child, double priority) : CopyableWrapper(std::move(child)), priority_(priority) {}
   const char* kind() const override { return "layoutPriority"; }
   double priority() const override { return priority_; }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["priority"] = priority_; }
@@ -214,10 +240,10 @@ class PriorityNode final : public WrapperNode {
   double priority_;
 };
 
-class FixedSizeNode final : public WrapperNode {
+class FixedSizeNode final : public CopyableWrapper<FixedSizeNode> {
  public:
   FixedSizeNode(View child, bool horizontal, bool vertical)
-      : WrapperNode(std::move(child)), horizontal_(horizontal), vertical_(vertical) {}
+      : CopyableWrapper(std::move(child)), horizontal_(horizontal), vertical_(vertical) {}
   const char* kind() const override { return "fixedSize"; }
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     return measure(child(), ideal(p), scope);
@@ -235,10 +261,10 @@ class FixedSizeNode final : public WrapperNode {
   bool horizontal_, vertical_;
 };
 
-class AlignmentGuideNode final : public WrapperNode {
+class AlignmentGuideNode final : public CopyableWrapper<AlignmentGuideNode> {
  public:
   AlignmentGuideNode(View child, GuideKey key, std::function<double(Size)> value)
-      : WrapperNode(std::move(child)), key_(std::move(key)), value_(std::move(value)) {}
+      : CopyableWrapper(std::move(child)), key_(std::move(key)), value_(std::move(value)) {}
   const char* kind() const override { return "alignmentGuide"; }
   std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
     if (key.index() == key_.index()) {

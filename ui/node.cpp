@@ -25,6 +25,14 @@ std::optional<Size> MeasureCache::find(const Key& k) const {
 
 void Node::place(RenderNode&, const LayoutScope&) const {}
 
+std::shared_ptr<const Node> Node::withChildren(std::vector<View>) const { return nullptr; }
+
+std::shared_ptr<const Node> WrapperNode::withChildren(std::vector<View> children) const {
+  auto node = copy();
+  node->child_ = std::move(children.at(0));
+  return node;
+}
+
 std::optional<double> Node::explicitGuide(const GuideKey&, Size, const LayoutScope&) const { return std::nullopt; }
 
 void Node::draw(const RenderNode& self, DrawContext& dc) const { drawChildren(self, dc); }
@@ -70,9 +78,12 @@ Size measure(const View& view, const Proposal& proposal, const LayoutScope& scop
   return s;
 }
 
-RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope) {
+RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
+                       std::size_t slot) {
+  if (slot == kNextSlot) slot = parent.children.size();
   RenderNode& node = parent.children.emplace_back();
   node.node = &child.node();
+  node.id = child.node().identity(parent.id, slot);
   node.frame = frame;
   node.env = scope.env;
   node.hitTestable = parent.hitTestable;
@@ -126,6 +137,28 @@ void drawChildren(const RenderNode& node, DrawContext& dc) {
   for (const auto& child : node.children) drawNode(child, dc);
 }
 
-void drawNode(const RenderNode& node, DrawContext& dc) { node.node->draw(node, dc); }
+void drawNode(const RenderNode& node, DrawContext& dc) {
+  const PresentationEffect& e = node.effect;
+  if (e.isIdentity()) {
+    node.node->draw(node, dc);
+    return;
+  }
+  if (e.opacity <= 0 || e.scale == 0) return;
+  CairoSave save(dc.cr);
+  cairo_translate(dc.cr, e.dx, e.dy);
+  const Point a = e.anchor.in(node.frame);
+  cairo_translate(dc.cr, a.x, a.y);
+  cairo_scale(dc.cr, e.scale, e.scale);
+  cairo_translate(dc.cr, -a.x, -a.y);
+  if (e.opacity >= 1) {
+    node.node->draw(node, dc);
+    return;
+  }
+  clipTo(dc.cr, inkBounds(node));
+  cairo_push_group(dc.cr);
+  node.node->draw(node, dc);
+  cairo_pop_group_to_source(dc.cr);
+  cairo_paint_with_alpha(dc.cr, e.opacity);
+}
 
 }  // namespace ui

@@ -16,15 +16,26 @@
 #include "base/json.h"
 #include "ui/gobject_handles.h"
 #include "ui/alignment.h"
+#include "ui/animation.h"
 #include "ui/environment.h"
 #include "ui/geometry.h"
+#include "ui/identity.h"
 #include "ui/shape.h"
 #include "ui/text_layout.h"
+#include "ui/transition.h"
 #include "ui/view.h"
 
 namespace ui {
 
 class Node;
+
+// How a view changes the transaction its subtree's changes are made with: `change` edits it;
+// with a key, `animation` is used whenever the key differs from the last build's.
+struct TransactionRule {
+  std::function<void(Transaction&)> change;
+  std::optional<base::Json> key;
+  std::optional<Animation> animation;
+};
 
 // Sizes already asked for, so nested stacks do not measure their leaves again and again.
 class MeasureCache {
@@ -51,11 +62,20 @@ class MeasureCache {
   std::unordered_map<Key, TextMetrics, KeyHash> texts_;
 };
 
+// Turns the stateful views of a tree built during layout (geometry readers) into what they
+// show, as the view host does for the whole tree before layout.
+class Resolver {
+ public:
+  virtual ~Resolver() = default;
+  virtual View resolve(const View& view, ViewId id, const Environment& env) = 0;
+};
+
 // What a node sees while it is measured or placed.
 struct LayoutScope {
   std::shared_ptr<const Environment> env;
   std::optional<Axis> stackAxis;  // the axis of the stack the node sits in, if any
   MeasureCache* cache = nullptr;
+  Resolver* resolver = nullptr;
 
   LayoutScope withEnvironment(std::shared_ptr<const Environment> e) const {
     LayoutScope s = *this;
@@ -69,9 +89,31 @@ struct LayoutScope {
   }
 };
 
+// What the view host interpolates between two placements of one view, besides its frame; nodes
+// set it when placed and draw from it.
+struct AnimatableData {
+  double opacity = 1;  // the node's own opacity factor
+  double scaleX = 1;
+  double scaleY = 1;
+  double rotation = 0;       // degrees
+  std::vector<double> shape;  // a shape's parameters
+  std::vector<Rgba> colors;   // the colours it draws with, resolved for its appearance
+};
+
+// How a node is drawn while it comes or goes (ui/transition.h), over what it draws itself.
+struct PresentationEffect {
+  double opacity = 1;
+  double scale = 1;
+  double dx = 0;
+  double dy = 0;
+  UnitPoint anchor = UnitPoint::center();
+  bool isIdentity() const { return opacity == 1 && scale == 1 && dx == 0 && dy == 0; }
+};
+
 // One placed view: its frame in the root's coordinates and its placed children.
 struct RenderNode {
   const Node* node = nullptr;
+  ViewId id = kRootId;
   Rect frame;
   std::shared_ptr<const Environment> env;
   bool hitTestable = true;  // false when it or an ancestor refuses hit testing
@@ -79,6 +121,8 @@ struct RenderNode {
   std::vector<RenderNode> children;
   std::vector<View> built;  // content made during layout (geometry readers), kept alive here
   std::any data;            // what the node worked out while placing, for drawing and the dump
+  AnimatableData anim;
+  PresentationEffect effect;
 };
 
 struct DrawContext {
@@ -104,6 +148,9 @@ class Node {
   virtual void describe(const RenderNode& self, base::OrderedJson& out) const;
   // Whether the point falls on what this view itself shows (children are asked separately).
   virtual bool containsOwnContent(const RenderNode& self, Point p) const;
+  // Maps `p` from the parent's space into the space its children are placed in (transforms);
+  // false when no point maps there.
+  virtual bool toLocal(const RenderNode&, Point&) const { return true; }
   // Whether the view keeps the point from reaching its children (clipping).
   virtual bool excludesPoint(const RenderNode&, Point) const { return false; }
   virtual const std::string* accessibilityLabel() const { return nullptr; }
@@ -111,12 +158,34 @@ class Node {
   virtual double inkOverflow(const RenderNode&) const { return 0; }
   // A shape that replaces the children's content for hit testing.
   virtual const Shape* hitShape() const { return nullptr; }
+
+  // ---- Motion
+  // How this view comes and goes, when it is the one inserted or removed.
+  virtual const Transition* transition() const { return nullptr; }
+  virtual const TransactionRule* transactionRule() const { return nullptr; }
+
+  // ---- Identity. The views this node holds, in order, and a copy of the node that holds
+  // others in their place (nodes without children answer none); the host resolves stateful
+  // views through them before layout.
+  virtual std::vector<View> children() const { return {}; }
+  virtual std::shared_ptr<const Node> withChildren(std::vector<View> children) const;
+  // The position among its siblings that identifies child `index`.
+  virtual std::size_t childSlot(std::size_t index) const { return index; }
+  // How this view is known when placed at `slot` under `parent`.
+  virtual ViewId identity(ViewId parent, std::size_t slot) const { return structuralId(parent, slot, kind()); }
+  // Tells its owner what layout worked out (scroll metrics), once the whole tree is placed.
+  virtual void deliverLayoutResults(const RenderNode&) const {}
+  // What this view changes in the environment of its children, if anything.
+  virtual bool altersEnvironment() const { return false; }
+  virtual void changeEnvironment(Environment&) const {}
 };
 
 // A node with one child and no layout of its own; modifiers derive from it.
 class WrapperNode : public Node {
  public:
   explicit WrapperNode(View child) : child_(std::move(child)) {}
+  std::vector<View> children() const override { return {child_}; }
+  std::shared_ptr<const Node> withChildren(std::vector<View> children) const override;
   Size sizeThatFits(const Proposal& proposal, const LayoutScope& scope) const override;
   void place(RenderNode& self, const LayoutScope& scope) const override;
   std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override;
@@ -124,15 +193,35 @@ class WrapperNode : public Node {
   bool isSpacer() const override;
   const View& child() const { return child_; }
 
+ protected:
+  // A copy of this node, for withChildren.
+  virtual std::shared_ptr<WrapperNode> copy() const = 0;
+
  private:
   View child_;
+};
+
+// The copy every wrapper gives withChildren.
+template <class Derived, class Base = WrapperNode>
+class CopyableWrapper : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  std::shared_ptr<WrapperNode> copy() const override {
+    return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+  }
 };
 
 // ---- Helpers shared by the nodes
 
 Size measure(const View& view, const Proposal& proposal, const LayoutScope& scope);
 MeasureCache::Key cacheKey(const Node& node, const Proposal& proposal, const LayoutScope& scope);
-RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope);
+inline constexpr std::size_t kNextSlot = static_cast<std::size_t>(-1);
+// Places `child` under `parent`; its identity comes from `slot`, by default its position among
+// the children placed so far.
+RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
+                       std::size_t slot = kNextSlot);
 // The guide's position in a view of `size`, from its top-left corner.
 double guideValue(const View& view, const HorizontalAlignment& g, Size size, const LayoutScope& scope);
 double guideValue(const View& view, const VerticalAlignment& g, Size size, const LayoutScope& scope);
@@ -150,6 +239,12 @@ void applyStrokeStyle(cairo_t* cr, const StrokeStyle& style, double widthFactor 
 void setPaint(cairo_t* cr, const Paint& paint, const Rect& frame, Appearance appearance);
 base::OrderedJson describePaint(const Paint& paint, Appearance appearance);
 base::OrderedJson dumpNode(const RenderNode& node);
+// A placed tree drawn onto `cr` (user space in device pixels, `scale` pixels per point), into a
+// bitmap or into a PNG file of `size` points.
+void drawTree(const RenderNode& root, cairo_t* cr, double scale);
+struct Bitmap;
+Bitmap rasterizeTree(const RenderNode& root, Size size, double scale);
+bool writeTreePng(const RenderNode& root, Size size, double scale, const std::string& path, std::string* error);
 // Whether `p` lies inside `path` filled with `rule`.
 bool pathContains(const Path& path, Point p, FillRule rule = FillRule::nonZero);
 

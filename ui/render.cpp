@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ui/node.h"
+#include "ui/state_store.h"
 
 namespace ui {
 namespace {
@@ -56,36 +57,52 @@ RenderTree::RenderTree(RenderTree&&) noexcept = default;
 RenderTree& RenderTree::operator=(RenderTree&&) noexcept = default;
 RenderTree::~RenderTree() = default;
 
+namespace {
+
+void deliverLayoutResults(const RenderNode& n) {
+  n.node->deliverLayoutResults(n);
+  for (const auto& c : n.children) deliverLayoutResults(c);
+}
+
+}  // namespace
+
 RenderTree RenderTree::layout(const View& root, Size size, const Environment& environment) {
+  StateStore store;
+  TreeResolver resolver(store);
+  return layoutResolved(resolver.resolve(root, kRootId, environment), size, environment, &resolver);
+}
+
+RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& environment, Resolver* resolver) {
   MeasureCache cache;
-  LayoutScope scope{std::make_shared<const Environment>(environment), std::nullopt, &cache};
+  LayoutScope scope{std::make_shared<const Environment>(environment), std::nullopt, &cache, resolver};
   const Size s = measure(root, Proposal::of(size), scope);
   auto node = std::make_unique<RenderNode>();
   node->node = &root.node();
   node->env = scope.env;
   node->frame = {(size.width - s.width) / 2, (size.height - s.height) / 2, s.width, s.height};
   root.node().place(*node, scope);
-  return RenderTree(root, size, std::move(node));
+  deliverLayoutResults(*node);
+  return RenderTree(std::move(root), size, std::move(node));
 }
 
 base::Json RenderTree::dump() const { return base::Json::parse(dumpNode(*node_).dump()); }
 
-void RenderTree::draw(cairo_t* cr, double scale) const {
+void drawTree(const RenderNode& root, cairo_t* cr, double scale) {
   CairoSave save(cr);
   cairo_scale(cr, scale, scale);
   DrawContext dc{cr, scale};
-  drawNode(*node_, dc);
+  drawNode(root, dc);
 }
 
-Bitmap RenderTree::rasterize(double scale) const {
+Bitmap rasterizeTree(const RenderNode& root, Size size, double scale) {
   Bitmap bitmap;
-  bitmap.width = static_cast<int>(std::ceil(size_.width * scale));
-  bitmap.height = static_cast<int>(std::ceil(size_.height * scale));
+  bitmap.width = static_cast<int>(std::ceil(size.width * scale));
+  bitmap.height = static_cast<int>(std::ceil(size.height * scale));
   if (bitmap.width <= 0 || bitmap.height <= 0) return bitmap;
   SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height));
   {
     CairoPtr cr(cairo_create(surface.get()));
-    draw(cr.get(), scale);
+    drawTree(root, cr.get(), scale);
   }
   cairo_surface_flush(surface.get());
   const unsigned char* data = cairo_image_surface_get_data(surface.get());
@@ -98,9 +115,9 @@ Bitmap RenderTree::rasterize(double scale) const {
   return bitmap;
 }
 
-bool RenderTree::writePng(const std::string& path, double scale, std::string* error) const {
-  const int w = static_cast<int>(std::ceil(size_.width * scale));
-  const int h = static_cast<int>(std::ceil(size_.height * scale));
+bool writeTreePng(const RenderNode& root, Size size, double scale, const std::string& path, std::string* error) {
+  const int w = static_cast<int>(std::ceil(size.width * scale));
+  const int h = static_cast<int>(std::ceil(size.height * scale));
   if (w <= 0 || h <= 0) {
     if (error) *error = "nothing to draw: empty size";
     return false;
@@ -108,7 +125,7 @@ bool RenderTree::writePng(const std::string& path, double scale, std::string* er
   SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   {
     CairoPtr cr(cairo_create(surface.get()));
-    draw(cr.get(), scale);
+    drawTree(root, cr.get(), scale);
   }
   const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
   if (status != CAIRO_STATUS_SUCCESS) {
@@ -116,6 +133,14 @@ bool RenderTree::writePng(const std::string& path, double scale, std::string* er
     return false;
   }
   return true;
+}
+
+void RenderTree::draw(cairo_t* cr, double scale) const { drawTree(*node_, cr, scale); }
+
+Bitmap RenderTree::rasterize(double scale) const { return rasterizeTree(*node_, size_, scale); }
+
+bool RenderTree::writePng(const std::string& path, double scale, std::string* error) const {
+  return writeTreePng(*node_, size_, scale, path, error);
 }
 
 std::optional<HitResult> RenderTree::hitTest(Point p) const { return hitTestNode(*node_, p, {}); }

@@ -18,6 +18,7 @@ typedef struct _cairo cairo_t;
 namespace ui {
 
 struct RenderNode;
+class Resolver;
 
 // Premultiplied 0xAARRGGBB pixels, row by row.
 struct Bitmap {
@@ -35,8 +36,12 @@ struct HitResult {
 
 class RenderTree {
  public:
-  // The root is offered `size` and centred in it.
+  // The root is offered `size` and centred in it. Components are built with their initial
+  // state; a view host (ui/view_host.h) keeps them alive instead.
   static RenderTree layout(const View& root, Size size, const Environment& environment = {});
+  // Lays out a tree whose components are already resolved; `resolver` resolves what is built
+  // during layout. What views report about their layout (scroll metrics) is delivered after.
+  static RenderTree layoutResolved(View root, Size size, const Environment& environment, Resolver* resolver);
   RenderTree(RenderTree&&) noexcept;
   RenderTree& operator=(RenderTree&&) noexcept;
   ~RenderTree();
@@ -52,6 +57,7 @@ class RenderTree {
   bool writePng(const std::string& path, double scale, std::string* error = nullptr) const;
   // The innermost view that takes pointer events at `p` (drawing transforms are not applied).
   std::optional<HitResult> hitTest(Point p) const;
+  const RenderNode& rootNode() const { return *node_; }
 
  private:
   RenderTree(View root, Size size, std::unique_ptr<RenderNode> node);

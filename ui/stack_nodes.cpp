@@ -35,12 +35,42 @@ class SpacerNode final : public Node {
 // Horizontal and vertical stacks. Children are offered the remaining length in turn: those
 // with the highest layout priority first (lower-priority children keep their minimum), and
 // within a priority the least flexible first, each getting an equal share of what is left.
+// Children that show nothing take no part in layout, yet keep their place among their siblings,
+// so that the identity of those after them does not change when one of them comes or goes.
+struct Slotted {
+  std::vector<View> views;
+  std::vector<std::size_t> slots;
+};
+
+// Resolving keeps each child's slot and drops those that turned out empty.
+Slotted reslot(std::vector<View> children, const std::vector<std::size_t>& slots) {
+  Slotted out;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i].isEmpty()) continue;
+    out.views.push_back(std::move(children[i]));
+    out.slots.push_back(slots.at(i));
+  }
+  return out;
+}
+
+Slotted withoutEmpty(std::vector<View> children) {
+  std::vector<std::size_t> slots(children.size());
+  std::iota(slots.begin(), slots.end(), std::size_t{0});
+  return reslot(std::move(children), slots);
+}
+
 class StackNode final : public Node {
  public:
-  StackNode(Axis axis, std::vector<View> children, GuideKey alignment, double spacing)
-      : axis_(axis), children_(std::move(children)), alignment_(std::move(alignment)), spacing_(spacing) {}
+  StackNode(Axis axis, Slotted children, GuideKey alignment, double spacing)
+      : axis_(axis), children_(std::move(children.views)), slots_(std::move(children.slots)),
+        alignment_(std::move(alignment)), spacing_(spacing) {}
 
   const char* kind() const override { return axis_ == Axis::horizontal ? "hStack" : "vStack"; }
+  std::vector<View> children() const override { return children_; }
+  std::size_t childSlot(std::size_t index) const override { return slots_.at(index); }
+  std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
+    return std::make_shared<StackNode>(axis_, reslot(std::move(children), slots_), alignment_, spacing_);
+  }
 
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope).size; }
 
@@ -54,7 +84,7 @@ class StackNode final : public Node {
       const double a = acrossStart + plan.acrossOffsets[i];
       const Rect r = axis_ == Axis::horizontal ? Rect{position, a, s.width, s.height}
                                                : Rect{a, position, s.width, s.height};
-      placeChild(self, children_[i], r, inner);
+      placeChild(self, children_[i], r, inner, slots_[i]);
       position += along(s, axis_) + spacing_;
     }
   }
@@ -177,15 +207,21 @@ class StackNode final : public Node {
 
   Axis axis_;
   std::vector<View> children_;
+  std::vector<std::size_t> slots_;
   GuideKey alignment_;
   double spacing_;
 };
 
 class ZStackNode final : public Node {
  public:
-  ZStackNode(std::vector<View> children, Alignment alignment)
-      : children_(std::move(children)), alignment_(std::move(alignment)) {}
+  ZStackNode(Slotted children, Alignment alignment)
+      : children_(std::move(children.views)), slots_(std::move(children.slots)), alignment_(std::move(alignment)) {}
   const char* kind() const override { return "zStack"; }
+  std::vector<View> children() const override { return children_; }
+  std::size_t childSlot(std::size_t index) const override { return slots_.at(index); }
+  std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
+    return std::make_shared<ZStackNode>(reslot(std::move(children), slots_), alignment_);
+  }
 
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope).size; }
 
@@ -196,7 +232,7 @@ class ZStackNode final : public Node {
       placeChild(self, children_[i],
                  {self.frame.x + plan.origins[i].x, self.frame.y + plan.origins[i].y, plan.sizes[i].width,
                   plan.sizes[i].height},
-                 inner);
+                 inner, slots_[i]);
     }
   }
 
@@ -227,13 +263,9 @@ class ZStackNode final : public Node {
   }
 
   std::vector<View> children_;
+  std::vector<std::size_t> slots_;
   Alignment alignment_;
 };
-
-std::vector<View> withoutEmpty(std::vector<View> children) {
-  std::erase_if(children, [](const View& v) { return v.isEmpty(); });
-  return children;
-}
 
 }  // namespace
 

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "base/json.h"
 #include "ui/alignment.h"
+#include "ui/animation.h"
 #include "ui/color.h"
 #include "ui/environment.h"
 #include "ui/geometry.h"
 #include "ui/paint.h"
 #include "ui/shape.h"
+#include "ui/transition.h"
 
 namespace ui {
 
@@ -78,6 +81,27 @@ class View {
   View font(Font font) const;
   View appearance(Appearance appearance) const;
   View environment(std::string name, std::function<void(Environment&)> change) const;
+  template <class T>
+  View environment(const EnvironmentKey<T>& key, T value) const {
+    return environment(key.name, [key, value = std::move(value)](Environment& e) { e.set(key, value); });
+  }
+
+  // ---- Motion (ui/view_host.h runs it)
+  // How this view comes and goes when it is inserted or removed in an animated change; without
+  // one it fades.
+  View transition(Transition transition) const;
+  // Changes below this view animate with `animation` (none: they land at once) whenever `value`
+  // differs from the last build's.
+  View animation(std::optional<Animation> animation, base::Json value) const;
+  // Edits the transaction of every change below this view, e.g. to remove its animation.
+  View transaction(std::function<void(Transaction&)> change) const;
+
+  // ---- Identity (ui/identity.h)
+  // Known by `key` among its siblings instead of by its position: a new key is a new view.
+  View id(std::string key) const;
+  // Known by `key` wherever it is placed, so that a view moving from one place to another
+  // (one branch of the tree to another) is the same view, and animates from where it was.
+  View matchedGeometry(std::string key) const;
 
  private:
   std::shared_ptr<const Node> node_;
@@ -108,7 +132,8 @@ struct ScrollMetrics {
   double viewportHeight = 0;
 };
 // Vertical scrolling: the content gets the offered width and its ideal height, and is shown
-// moved up by `offset`. `onMetrics` is told the clamped offset and heights after layout.
+// moved up by `offset`. `onMetrics` is told the clamped offset and heights once the whole tree
+// is laid out.
 View scrollView(View content, double offset = 0, std::function<void(const ScrollMetrics&)> onMetrics = {});
 
 }  // namespace ui

@@ -1,0 +1,220 @@
+#include "ui/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace ui {
+namespace {
+
+constexpr std::size_t kFixedChannels = 12;  // frame, opacity, scale, rotation, effect
+
+double seconds(platform::MonoTime from, platform::MonoTime to) { return platform::toSeconds(to - from); }
+
+void index(const RenderNode& n, std::unordered_map<ViewId, const RenderNode*>& out) {
+  out.emplace(n.id, &n);
+  for (const auto& c : n.children) index(c, out);
+}
+
+// The transition of the view that comes or goes: its own, or the first down its chain of
+// single children; a fade without one.
+Transition transitionOf(const RenderNode& n) {
+  for (const RenderNode* at = &n;; at = &at->children.front()) {
+    if (const Transition* t = at->node->transition()) return *t;
+    if (at->children.size() != 1) return Transition::opacity();
+  }
+}
+
+PresentationEffect effectFor(const TransitionState& s, const Transition& t, const Rect& frame) {
+  return {s.opacity, s.scale, s.dx + s.widths * frame.width, s.dy + s.heights * frame.height, t.anchor()};
+}
+
+void refuseHits(RenderNode& n) {
+  n.hitTestable = false;
+  for (auto& c : n.children) refuseHits(c);
+}
+
+void recomputeOpacity(RenderNode& n, double parent) {
+  n.opacity = parent * n.anim.opacity * n.effect.opacity;
+  for (auto& c : n.children) recomputeOpacity(c, n.opacity);
+}
+
+}  // namespace
+
+std::vector<double> Animator::channels(const RenderNode& n) {
+  std::vector<double> v{n.frame.x,         n.frame.y,      n.frame.width,   n.frame.height,
+                        n.anim.opacity,    n.anim.scaleX,  n.anim.scaleY,   n.anim.rotation,
+                        n.effect.opacity,  n.effect.scale, n.effect.dx,     n.effect.dy};
+  v.insert(v.end(), n.anim.shape.begin(), n.anim.shape.end());
+  for (const Rgba& c : n.anim.colors) v.insert(v.end(), {c.r, c.g, c.b, c.a});
+  return v;
+}
+
+void Animator::apply(RenderNode& n, const std::vector<double>& v) {
+  n.frame = {v[0], v[1], std::max(0.0, v[2]), std::max(0.0, v[3])};
+  n.anim.opacity = v[4];
+  n.anim.scaleX = v[5];
+  n.anim.scaleY = v[6];
+  n.anim.rotation = v[7];
+  n.effect.opacity = std::clamp(v[8], 0.0, 1.0);
+  n.effect.scale = v[9];
+  n.effect.dx = v[10];
+  n.effect.dy = v[11];
+  std::size_t i = kFixedChannels;
+  for (double& s : n.anim.shape) s = v[i++];
+  for (Rgba& c : n.anim.colors) {
+    c = {std::clamp(v[i], 0.0, 1.0), std::clamp(v[i + 1], 0.0, 1.0), std::clamp(v[i + 2], 0.0, 1.0),
+         std::clamp(v[i + 3], 0.0, 1.0)};
+    i += 4;
+  }
+}
+
+std::vector<double> Animator::valueAt(const Track& t, platform::MonoTime now) {
+  const double s = seconds(t.start, now);
+  std::vector<double> v(t.target.size());
+  if (t.animation.isSpring() && !t.animation.repeats()) {
+    // Springs carry the velocity they were interrupted with.
+    const double local = t.animation.activeTime(s);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = t.target[i] + t.animation.springDisplacement(t.x0[i], t.v0[i], local);
+    return v;
+  }
+  const double p = t.animation.progress(s);
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = t.target[i] + t.x0[i] * (1 - p);
+  return v;
+}
+
+std::vector<double> Animator::velocityAt(const Track& t, platform::MonoTime now) {
+  const auto h = std::chrono::microseconds(500);
+  const std::vector<double> a = valueAt(t, now - h), b = valueAt(t, now + h);
+  std::vector<double> v(a.size());
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = (b[i] - a[i]) / platform::toSeconds(2 * h);
+  return v;
+}
+
+bool Animator::finished(const Track& t, platform::MonoTime now) {
+  const double s = seconds(t.start, now);
+  for (std::size_t i = 0; i < t.x0.size(); ++i)
+    if (!t.animation.isFinished(s, t.x0[i], t.v0[i])) return false;
+  return true;
+}
+
+void Animator::presentTargets(RenderNode& n, platform::MonoTime now) {
+  if (auto it = tracks_.find(n.id); it != tracks_.end()) apply(n, valueAt(it->second, now));
+  for (auto& c : n.children) presentTargets(c, now);
+}
+
+void Animator::addGhosts(RenderNode& n, platform::MonoTime now) {
+  for (auto& c : n.children) addGhosts(c, now);
+  std::size_t added = 0;
+  for (auto& g : ghosts_) {
+    if (g.parent != n.id) continue;
+    RenderNode ghost = g.node;
+    apply(ghost, valueAt(g.track, now));
+    const std::size_t at = std::min(g.index + added, n.children.size());
+    n.children.insert(n.children.begin() + static_cast<std::ptrdiff_t>(at), std::move(ghost));
+    ++added;
+  }
+}
+
+const RenderNode& Animator::present(platform::MonoTime now) {
+  std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now); });
+  std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now); });
+  presented_ = std::make_unique<RenderNode>(target_->rootNode());
+  presentTargets(*presented_, now);
+  addGhosts(*presented_, now);
+  recomputeOpacity(*presented_, 1);
+  return *presented_;
+}
+
+void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transaction& transaction,
+                        platform::MonoTime now) {
+  std::unordered_map<ViewId, const RenderNode*> before;
+  std::unique_ptr<RenderNode> shown;
+  if (target_) {
+    // What is shown now, without the views already on their way out.
+    std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now); });
+    std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now); });
+    shown = std::make_unique<RenderNode>(target_->rootNode());
+    presentTargets(*shown, now);
+    index(*shown, before);
+  }
+  std::unordered_map<ViewId, const RenderNode*> after;
+  index(target->rootNode(), after);
+  std::unordered_map<ViewId, Transaction> effective;  // the transaction each placed view changes with
+  std::unordered_map<ViewId, base::Json> keys;
+
+  std::function<void(const RenderNode&, Transaction, bool)> visit = [&](const RenderNode& n, Transaction t,
+                                                                         bool parentWasShown) {
+    if (const TransactionRule* rule = n.node->transactionRule()) {
+      if (rule->change) rule->change(t);
+      if (rule->key) {
+        auto old = keys_.find(n.id);
+        if (old != keys_.end() && old->second != *rule->key && !t.disablesAnimations) t.animation = rule->animation;
+        keys.emplace(n.id, *rule->key);
+      }
+    }
+    effective[n.id] = t;
+    const auto old = before.find(n.id);
+    const bool wasShown = old != before.end();
+    const std::vector<double> goal = channels(n);
+    if (wasShown) {
+      auto track = tracks_.find(n.id);
+      const std::vector<double> current = channels(*old->second);
+      const bool sameShape = current.size() == goal.size();
+      if (track != tracks_.end() && track->second.target == goal) {
+        // Still on its way to the same place.
+      } else if (t.animation && sameShape && current != goal) {
+        Track next{*t.animation, now, goal, std::vector<double>(goal.size()), std::vector<double>(goal.size(), 0.0)};
+        for (std::size_t i = 0; i < goal.size(); ++i) next.x0[i] = current[i] - goal[i];
+        if (track != tracks_.end() && t.animation->isSpring()) next.v0 = velocityAt(track->second, now);
+        tracks_.insert_or_assign(n.id, std::move(next));
+      } else {
+        tracks_.erase(n.id);
+      }
+    } else {
+      tracks_.erase(n.id);
+      std::erase_if(ghosts_, [&](const Ghost& g) { return g.node.id == n.id; });
+      if (parentWasShown && target_ && t.animation) {
+        const Transition transition = transitionOf(n);
+        RenderNode from = n;
+        from.effect = effectFor(transition.insertion(), transition, n.frame);
+        const std::vector<double> start = channels(from);
+        Track next{*t.animation, now, goal, std::vector<double>(goal.size()), std::vector<double>(goal.size(), 0.0)};
+        for (std::size_t i = 0; i < goal.size(); ++i) next.x0[i] = start[i] - goal[i];
+        tracks_.insert_or_assign(n.id, std::move(next));
+      }
+    }
+    for (const auto& c : n.children) visit(c, t, wasShown);
+  };
+  visit(target->rootNode(), transaction, true);
+
+  // Views that left: the first of each removed branch plays its removal, if its parent changed
+  // inside an animation.
+  std::function<void(const RenderNode&)> removed = [&](const RenderNode& parent) {
+    for (std::size_t i = 0; i < parent.children.size(); ++i) {
+      const RenderNode& c = parent.children[i];
+      if (after.contains(c.id)) {
+        removed(c);
+        continue;
+      }
+      tracks_.erase(c.id);
+      const auto t = effective.find(parent.id);
+      if (t == effective.end() || !t->second.animation) continue;
+      const Transition transition = transitionOf(c);
+      Ghost g{parent.id, i, c, target_, {}};
+      refuseHits(g.node);
+      RenderNode to = c;
+      to.effect = effectFor(transition.removal(), transition, c.frame);
+      const std::vector<double> from = channels(c), goal = channels(to);
+      g.track = {*t->second.animation, now, goal, std::vector<double>(goal.size()), std::vector<double>(goal.size(), 0.0)};
+      for (std::size_t k = 0; k < goal.size(); ++k) g.track.x0[k] = from[k] - goal[k];
+      ghosts_.push_back(std::move(g));
+    }
+  };
+  if (shown && after.contains(shown->id)) removed(*shown);
+
+  keys_ = std::move(keys);
+  target_ = std::move(target);
+}
+
+}  // namespace ui

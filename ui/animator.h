@@ -1,0 +1,57 @@
+#pragma once
+// Moves what a view host shows from one laid-out tree to the next: views of one identity are
+// interpolated between their two placements, views that come or go play their transitions.
+// Internal to the kit.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/clock.h"
+#include "ui/node.h"
+#include "ui/render.h"
+
+namespace ui {
+
+class Animator {
+ public:
+  // Shows `target` from now on, moving there from what is shown at `now` with the animation
+  // `transaction` and the views' own rules give each change.
+  void retarget(std::shared_ptr<const RenderTree> target, const Transaction& transaction, platform::MonoTime now);
+  // The tree as it is shown at `now`; animations that have finished by then are forgotten.
+  const RenderNode& present(platform::MonoTime now);
+  bool isAnimating() const { return !tracks_.empty() || !ghosts_.empty(); }
+
+ private:
+  // One view's values on their way to `target`: each is target + what is left of its
+  // displacement x0, which set out with velocity v0.
+  struct Track {
+    Animation animation;
+    platform::MonoTime start;
+    std::vector<double> target, x0, v0;
+  };
+  // A removed view, drawn until its removal has played.
+  struct Ghost {
+    ViewId parent = 0;
+    std::size_t index = 0;
+    RenderNode node;
+    std::shared_ptr<const RenderTree> owner;
+    Track track;
+  };
+
+  static std::vector<double> channels(const RenderNode& n);
+  static void apply(RenderNode& n, const std::vector<double>& values);
+  static std::vector<double> valueAt(const Track& t, platform::MonoTime now);
+  static std::vector<double> velocityAt(const Track& t, platform::MonoTime now);
+  static bool finished(const Track& t, platform::MonoTime now);
+  void presentTargets(RenderNode& n, platform::MonoTime now);
+  void addGhosts(RenderNode& n, platform::MonoTime now);
+
+  std::shared_ptr<const RenderTree> target_;
+  std::unordered_map<ViewId, Track> tracks_;
+  std::vector<Ghost> ghosts_;
+  std::unordered_map<ViewId, base::Json> keys_;
+  std::unique_ptr<RenderNode> presented_;
+};
+
+}  // namespace ui

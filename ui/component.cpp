@@ -1,0 +1,67 @@
+#include "ui/component.h"
+
+#include "ui/component_node.h"
+#include "ui/state_store.h"
+
+namespace ui {
+namespace {
+
+class IdentityNode final : public CopyableWrapper<IdentityNode> {
+ public:
+  IdentityNode(View child, std::string key, bool matched)
+      : CopyableWrapper(std::move(child)), key_(std::move(key)), matched_(matched) {}
+  const char* kind() const override { return matched_ ? "matchedGeometry" : "id"; }
+  ViewId identity(ViewId parent, std::size_t) const override {
+    return matched_ ? matchedId(key_) : keyedId(parent, key_);
+  }
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["key"] = key_; }
+
+ private:
+  std::string key_;
+  bool matched_;
+};
+
+}  // namespace
+
+ViewId Component::id() const { return record_.id; }
+
+std::any& Component::stateSlot(const std::string& name) { return record_.states[name]; }
+std::any& Component::watchSlot(const std::string& name) { return record_.watched[name]; }
+void Component::after(std::function<void()> work) { record_.afterBuild.push_back(std::move(work)); }
+
+void Component::onAppear(std::function<void()> handler) {
+  if (!record_.appeared) after(std::move(handler));
+}
+
+void Component::onDisappear(std::function<void()> handler) { record_.onDisappear = std::move(handler); }
+
+void Component::task(const std::string& key, std::function<void(TaskToken)> start) {
+  const std::size_t index = record_.taskCursor++;
+  auto& tasks = record_.tasks;
+  if (index < tasks.size() && tasks[index].key == key) return;
+  if (index < tasks.size()) *tasks[index].cancelled = true;
+  auto cancelled = std::make_shared<bool>(false);
+  if (index < tasks.size()) tasks[index] = {key, cancelled};
+  else tasks.push_back({key, cancelled});
+  after([start = std::move(start), token = TaskToken(cancelled)] {
+    if (!token.cancelled()) start(token);
+  });
+}
+
+void Component::observe(const Observable& observable) {
+  record_.subscriptions.push_back(observable.subscribeChanges([host = host_] {
+    if (auto h = host.lock()) h->invalidate({});
+  }));
+}
+
+View component(std::string kind, std::function<View(Component&)> body) {
+  return View(std::make_shared<ComponentNode>(std::move(kind),
+                                              std::make_shared<const ComponentNode::Body>(std::move(body))));
+}
+
+View View::id(std::string key) const { return View(std::make_shared<IdentityNode>(*this, std::move(key), false)); }
+View View::matchedGeometry(std::string key) const {
+  return View(std::make_shared<IdentityNode>(*this, std::move(key), true));
+}
+
+}  // namespace ui

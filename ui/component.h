@@ -1,0 +1,142 @@
+#pragma once
+// Views with state. A component is a view whose body is built from per-view state kept by its
+// identity (ui/identity.h): the view host builds the body again whenever that state, or an
+// observable the body reads, changes, and the state outlives every rebuild for as long as a
+// view of that identity is placed. When the identity goes (the view leaves the tree, or its
+// key, position or kind changes), its state, tasks and subscriptions go with it.
+//
+// The body runs while the host resolves the tree, before layout; what it asks to happen (appear
+// handlers, change handlers, tasks) runs after the rebuild is laid out, never during it.
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/animation.h"
+#include "ui/environment.h"
+#include "ui/identity.h"
+#include "ui/observable.h"
+#include "ui/view.h"
+
+namespace ui {
+
+namespace detail {
+
+// What a component's state reaches to ask for a rebuild: the host, if it is still there.
+class Invalidator {
+ public:
+  virtual ~Invalidator() = default;
+  virtual void invalidate(const Transaction& transaction) = 0;
+};
+
+template <class T>
+struct StateCell {
+  T value;
+};
+
+struct ComponentRecord;
+
+}  // namespace detail
+
+// One value of a component's state. Copies share the value; setting it rebuilds the host in a
+// later turn of the run loop (one rebuild for all the changes of one turn), with `animation`
+// for the changes it brings, if given.
+template <class T>
+class State {
+ public:
+  const T& get() const { return cell_->value; }
+  const T& operator*() const { return cell_->value; }
+  const T* operator->() const { return &cell_->value; }
+  void set(T value) const { set(std::move(value), Transaction{}); }
+  void set(T value, Animation animation) const { set(std::move(value), Transaction{animation, false}); }
+  void set(T value, const Transaction& transaction) const {
+    cell_->value = std::move(value);
+    if (auto host = host_.lock()) host->invalidate(transaction);
+  }
+
+ private:
+  friend class Component;
+  State(std::shared_ptr<detail::StateCell<T>> cell, std::weak_ptr<detail::Invalidator> host)
+      : cell_(std::move(cell)), host_(std::move(host)) {}
+  std::shared_ptr<detail::StateCell<T>> cell_;
+  std::weak_ptr<detail::Invalidator> host_;
+};
+
+// Whether the task it was given to is still wanted: false once its key changed or its view left.
+class TaskToken {
+ public:
+  bool cancelled() const { return *cancelled_; }
+
+ private:
+  friend class Component;
+  friend struct detail::ComponentRecord;
+  explicit TaskToken(std::shared_ptr<bool> cancelled) : cancelled_(std::move(cancelled)) {}
+  std::shared_ptr<bool> cancelled_;
+};
+
+// What a component's body is given: its identity, environment and state, and the handlers it
+// may register.
+class Component {
+ public:
+  Component(detail::ComponentRecord& record, const Environment& environment,
+            std::weak_ptr<detail::Invalidator> host)
+      : record_(record), environment_(environment), host_(std::move(host)) {}
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  ViewId id() const;
+  const Environment& environment() const { return environment_; }
+
+  // The state named `name`, holding `initial` when the component is first built.
+  template <class T>
+  State<T> state(const std::string& name, T initial) {
+    std::any& slot = stateSlot(name);
+    auto* cell = std::any_cast<std::shared_ptr<detail::StateCell<T>>>(&slot);
+    if (!cell) {
+      slot = std::make_shared<detail::StateCell<T>>(detail::StateCell<T>{std::move(initial)});
+      cell = std::any_cast<std::shared_ptr<detail::StateCell<T>>>(&slot);
+    }
+    return State<T>(*cell, host_);
+  }
+
+  // Called once after the first rebuild that places this component, and once after the
+  // rebuild that no longer does.
+  void onAppear(std::function<void()> handler);
+  void onDisappear(std::function<void()> handler);
+
+  // Called after a rebuild in which `value` (watched under `name`) differs from the last
+  // build's, with the old and new values; not for the value the component was first built with.
+  template <class T>
+  void onChange(const std::string& name, const T& value, std::function<void(const T&, const T&)> handler) {
+    std::any& slot = watchSlot(name);
+    if (const T* old = std::any_cast<T>(&slot); old && !(*old == value)) {
+      after([handler = std::move(handler), before = *old, now = value] { handler(before, now); });
+    }
+    slot = value;
+  }
+
+  // Starts `start` after the rebuild in which the component appears or `key` changes; the
+  // token it gets is cancelled when the key changes again or the component leaves.
+  void task(const std::string& key, std::function<void(TaskToken)> start);
+
+  // Rebuilds the host whenever `observable` changes, for as long as this body keeps asking.
+  void observe(const Observable& observable);
+
+ private:
+  std::any& stateSlot(const std::string& name);
+  std::any& watchSlot(const std::string& name);
+  void after(std::function<void()> work);
+
+  detail::ComponentRecord& record_;
+  const Environment& environment_;
+  std::weak_ptr<detail::Invalidator> host_;
+};
+
+// A view of kind `kind` built by `body` from its state.
+View component(std::string kind, std::function<View(Component&)> body);
+
+}  // namespace ui

@@ -1,0 +1,29 @@
+#pragma once
+// The node of a component: before resolution it holds the body's builder; resolved, it wraps
+// what the body built. Internal to the kit.
+
+#include <functional>
+#include <string>
+
+#include "ui/component.h"
+#include "ui/node.h"
+
+namespace ui {
+
+class ComponentNode final : public CopyableWrapper<ComponentNode> {
+ public:
+  using Body = std::function<View(Component&)>;
+  ComponentNode(std::string kind, std::shared_ptr<const Body> body, View built = {})
+      : CopyableWrapper(std::move(built)), kind_(std::move(kind)), body_(std::move(body)) {}
+  const char* kind() const override { return kind_.c_str(); }
+  const Body& body() const { return *body_; }
+  std::shared_ptr<const Node> withBody(View built) const {
+    return std::make_shared<ComponentNode>(kind_, body_, std::move(built));
+  }
+
+ private:
+  std::string kind_;
+  std::shared_ptr<const Body> body_;
+};
+
+}  // namespace ui

@@ -1,0 +1,49 @@
+// Modifiers that say how changes below them move: transitions, keyed animations, transactions.
+
+#include "ui/node.h"
+
+namespace ui {
+namespace {
+
+class TransitionNode final : public CopyableWrapper<TransitionNode> {
+ public:
+  TransitionNode(View child, Transition transition) : CopyableWrapper(std::move(child)), transition_(transition) {}
+  const char* kind() const override { return "transition"; }
+  const Transition* transition() const override { return &transition_; }
+
+ private:
+  Transition transition_;
+};
+
+class TransactionNode final : public CopyableWrapper<TransactionNode> {
+ public:
+  TransactionNode(View child, TransactionRule rule, const char* kind)
+      : CopyableWrapper(std::move(child)), rule_(std::move(rule)), kind_(kind) {}
+  const char* kind() const override { return kind_; }
+  const TransactionRule* transactionRule() const override { return &rule_; }
+
+ private:
+  TransactionRule rule_;
+  const char* kind_;
+};
+
+}  // namespace
+
+View View::transition(Transition transition) const {
+  return View(std::make_shared<TransitionNode>(*this, transition));
+}
+
+View View::animation(std::optional<Animation> animation, base::Json value) const {
+  TransactionRule rule;
+  rule.key = std::move(value);
+  rule.animation = animation;
+  return View(std::make_shared<TransactionNode>(*this, std::move(rule), "animation"));
+}
+
+View View::transaction(std::function<void(Transaction&)> change) const {
+  TransactionRule rule;
+  rule.change = std::move(change);
+  return View(std::make_shared<TransactionNode>(*this, std::move(rule), "transaction"));
+}
+
+}  // namespace ui

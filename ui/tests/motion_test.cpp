@@ -1,0 +1,236 @@
+// Curves and springs against their closed forms, and the view host moving between trees on the
+// virtual clock: transactions, transitions, matched geometry, interrupted springs.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+
+#include "ui/animation.h"
+#include "ui/component.h"
+#include "ui/shape_view.h"
+#include "ui/tests/host_fixture.h"
+#include "ui/transition.h"
+
+namespace ui {
+namespace {
+
+using testing::HostTest;
+using testing::labelled;
+
+TEST(Spring, CriticallyDampedFollowsItsClosedForm) {
+  const Animation a = Animation::spring(0.5, 1.0);
+  const double w = 2 * std::numbers::pi / 0.5;
+  for (double t : {0.0, 0.05, 0.1, 0.2, 0.4, 0.8}) {
+    EXPECT_NEAR(a.progress(t), 1 - std::exp(-w * t) * (1 + w * t), 1e-12) << "t=" << t;
+  }
+}
+
+TEST(Spring, UnderdampedOvershootsAndSolvesItsEquationOfMotion) {
+  const Animation a = Animation::spring(0.4, 0.5);
+  const double w = 2 * std::numbers::pi / 0.4, z = 0.5;
+  double peak = 0;
+  // x'' + 2ζω x' + ω² x = 0, checked by finite differences along the way.
+  const double h = 1e-4;
+  for (double t = 0.01; t < 1.0; t += 0.01) {
+    const double x0 = a.springDisplacement(1, 2, t - h), x1 = a.springDisplacement(1, 2, t),
+                 x2 = a.springDisplacement(1, 2, t + h);
+    const double v = (x2 - x0) / (2 * h), acc = (x2 - 2 * x1 + x0) / (h * h);
+    EXPECT_NEAR(acc + 2 * z * w * v + w * w * x1, 0, 1e-3 * w * w) << "t=" << t;
+    EXPECT_NEAR(a.springVelocity(1, 2, t), v, 1e-4 * w) << "t=" << t;
+    peak = std::max(peak, a.progress(t));
+  }
+  EXPECT_NEAR(a.springDisplacement(1, 2, 0), 1, 1e-12);
+  EXPECT_NEAR(a.springVelocity(1, 2, 0), 2, 1e-9);
+  // The first overshoot of a damped oscillator: exp(-ζπ/√(1-ζ²)).
+  EXPECT_NEAR(peak - 1, std::exp(-z * std::numbers::pi / std::sqrt(1 - z * z)), 2e-3);
+}
+
+TEST(Spring, OverdampedCreepsWithoutOvershootAndSettles) {
+  const Animation a = Animation::spring(0.3, 1.5);
+  double last = 0;
+  for (double t = 0.01; t < 2; t += 0.01) {
+    const double p = a.progress(t);
+    EXPECT_GE(p, last - 1e-12);
+    EXPECT_LE(p, 1 + 1e-12);
+    last = p;
+  }
+  EXPECT_FALSE(a.isFinished(0.1));
+  EXPECT_TRUE(a.isFinished(3));
+}
+
+TEST(TimingCurve, StandardCurvesAndCustomControlPointsMeetTheirBezier) {
+  EXPECT_NEAR(Animation::linear(2).progress(0.5), 0.25, 1e-9);
+  EXPECT_NEAR(Animation::easeInOut(1).progress(0.5), 0.5, 1e-6);
+  EXPECT_LT(Animation::easeIn(1).progress(0.25), 0.25);
+  EXPECT_GT(Animation::easeOut(1).progress(0.25), 0.25);
+  // A point of the cubic at parameter s lies on the curve the animation samples.
+  const CubicCurve c{0.22, 1.0, 0.36, 1.0};
+  for (double s : {0.1, 0.3, 0.6, 0.9}) {
+    const double u = 1 - s;
+    const double x = 3 * u * u * s * c.x1 + 3 * u * s * s * c.x2 + s * s * s;
+    const double y = 3 * u * u * s * c.y1 + 3 * u * s * s * c.y2 + s * s * s;
+    EXPECT_NEAR(Animation::timingCurve(0.22, 1.0, 0.36, 1.0, 0.5).progress(0.5 * x), y, 1e-7) << "s=" << s;
+  }
+  EXPECT_EQ(Animation::easeOut(0.2).progress(0.2), 1);
+  EXPECT_TRUE(Animation::easeOut(0.2).isFinished(0.2));
+}
+
+TEST(TimingCurve, DelaysAndRepetitionsShiftAndFoldTime) {
+  const Animation delayed = Animation::linear(1).delay(0.5);
+  EXPECT_EQ(delayed.progress(0.4), 0);
+  EXPECT_NEAR(delayed.progress(1.0), 0.5, 1e-9);
+  const Animation pulse = Animation::linear(1).repeatForever(true);
+  EXPECT_NEAR(pulse.progress(0.25), 0.25, 1e-9);
+  EXPECT_NEAR(pulse.progress(1.25), 0.75, 1e-9) << "the second run goes back";
+  EXPECT_NEAR(pulse.progress(2.25), 0.25, 1e-9);
+  EXPECT_FALSE(pulse.isFinished(1000));
+  const Animation loop = Animation::linear(1).repeatForever(false);
+  EXPECT_NEAR(loop.progress(1.25), 0.25, 1e-9);
+  const Animation twice = Animation::linear(1).repeatCount(2, false);
+  EXPECT_FALSE(twice.isFinished(1.5));
+  EXPECT_TRUE(twice.isFinished(2));
+}
+
+// A square whose place is state; `how` is the transaction its moves are made with.
+class MotionTest : public HostTest {
+ protected:
+  std::optional<State<double>> x;
+  std::optional<State<bool>> shown;
+
+  View square() { return fill(Shape::rectangle(), Color::hex(0x0a84ff)).frame(20, 20); }
+  View mover(std::function<View(View, double)> wrap = [](View v, double) { return v; }) {
+    return component("Mover", [this, wrap](Component& c) {
+      x = c.state("x", 0.0);
+      return wrap(square().accessibilityLabel("square").offset(**x, 0), **x).frame(200, 100, Alignment::topLeading());
+    });
+  }
+};
+
+struct TransactionCase {
+  std::string name;
+  std::optional<Animation> setWith;                    // the state change's own animation
+  std::function<View(View, double)> wrap;              // rules of the tree around it
+  bool animates;
+};
+
+class Transactions : public MotionTest, public ::testing::WithParamInterface<TransactionCase> {};
+
+TEST_P(Transactions, MoveHalfwayOrLandAtOnce) {
+  const TransactionCase& c = GetParam();
+  show(mover(c.wrap));
+  if (c.setWith) x->set(100, *c.setWith);
+  else x->set(100);
+  settle();
+  advance(0.5);
+  const double at = frame("square").x;
+  if (c.animates) {
+    EXPECT_GT(at, 5);
+    EXPECT_LT(at, 95);
+  } else {
+    EXPECT_EQ(at, 100);
+  }
+  advance(1);
+  EXPECT_EQ(frame("square").x, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Transactions,
+    ::testing::Values(
+        TransactionCase{"animated", Animation::linear(1), [](View v, double) { return v; }, true},
+        TransactionCase{"plain", std::nullopt, [](View v, double) { return v; }, false},
+        TransactionCase{"disabledByARule", Animation::linear(1),
+                        [](View v, double) {
+                          return v.transaction([](Transaction& tr) { tr.animation.reset(); });
+                        },
+                        false},
+        TransactionCase{"forcedByARule", std::nullopt,
+                        [](View v, double) {
+                          return v.transaction([](Transaction& tr) { tr.animation = Animation::linear(1); });
+                        },
+                        true},
+        TransactionCase{"keyedOnTheValueThatChanged", std::nullopt,
+                        [](View v, double value) { return v.animation(Animation::linear(1), value); }, true},
+        TransactionCase{"keyedOnAValueThatStayed", std::nullopt,
+                        [](View v, double) { return v.animation(Animation::linear(1), "same"); }, false}),
+    [](const auto& p) { return p.param.name; });
+
+TEST_F(MotionTest, LinearMoveIsWhereItsCurveSaysAtEachMoment) {
+  show(mover());
+  x->set(100, Animation::linear(1));
+  settle();
+  for (double step : {0.25, 0.25, 0.25}) {
+    const double before = frame("square").x;
+    advance(step);
+    EXPECT_NEAR(frame("square").x - before, 25, 1e-6);
+  }
+}
+
+TEST_F(MotionTest, InterruptedSpringContinuesFromItsValueAndVelocity) {
+  show(mover());
+  const Animation spring = Animation::spring(0.5, 0.8);
+  x->set(100, spring);
+  settle();
+  advance(0.1);
+  const double a = frame("square").x;
+  advance(0.001);
+  const double b = frame("square").x;
+  x->set(0, spring);  // back where it came from, mid-flight
+  settle();
+  EXPECT_NEAR(frame("square").x, b, 1e-9) << "no jump";
+  advance(0.001);
+  const double c = frame("square").x;
+  EXPECT_NEAR((c - b) / 0.001, (b - a) / 0.001, 0.05 * std::abs((b - a) / 0.001)) << "no kink";
+  advance(3);
+  EXPECT_EQ(frame("square").x, 0);
+  EXPECT_FALSE(host().isAnimating());
+}
+
+TEST_F(MotionTest, InsertedViewsPlayTheirTransitionInAndRemovedOnesOut) {
+  show(component("Toggle", [this](Component& c) {
+    shown = c.state("shown", false);
+    return vStack({square().accessibilityLabel("anchor"),
+                   **shown ? square().accessibilityLabel("guest").transition(Transition::scale(0).combined(Transition::opacity()))
+                           : emptyView()});
+  }));
+  EXPECT_FALSE(shows("guest"));
+  shown->set(true, Animation::linear(1));
+  settle();
+  EXPECT_NEAR(opacity("guest"), 0, 1e-9);
+  advance(0.5);
+  EXPECT_NEAR(opacity("guest"), 0.5, 1e-6);
+  advance(0.6);
+  EXPECT_EQ(opacity("guest"), 1);
+  shown->set(false, Animation::linear(1));
+  settle();
+  advance(0.25);
+  ASSERT_TRUE(shows("guest")) << "still on its way out";
+  EXPECT_NEAR(opacity("guest"), 0.75, 1e-6);
+  EXPECT_FALSE(labelled(dump(), "guest")["hit"].get<bool>()) << "a leaving view takes no pointer events";
+  advance(1);
+  EXPECT_FALSE(shows("guest"));
+  shown->set(true);  // without animation it is simply there
+  settle();
+  EXPECT_EQ(opacity("guest"), 1);
+}
+
+TEST_F(MotionTest, MatchedGeometryMovesOneViewBetweenTwoPlaces) {
+  show(component("Sides", [this](Component& c) {
+    shown = c.state("left", true);
+    View dot = square().accessibilityLabel("dot").matchedGeometry("dot");
+    return hStack({**shown ? dot : square().opacity(0), spacer(), **shown ? square().opacity(0) : dot}, VerticalAlignment::center(), 0)
+        .frame(200, 20);
+  }));
+  EXPECT_EQ(frame("dot").x, 0);
+  shown->set(false, Animation::linear(1));
+  settle();
+  advance(0.5);
+  EXPECT_NEAR(frame("dot").x, 90, 1e-6);
+  advance(0.6);
+  EXPECT_EQ(frame("dot").x, 180);
+}
+
+}  // namespace
+}  // namespace ui

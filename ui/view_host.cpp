@@ -1,0 +1,138 @@
+#include "ui/view_host.h"
+
+#include "platform/clock.h"
+#include "platform/runloop.h"
+#include "ui/animator.h"
+#include "ui/node.h"
+#include "ui/state_store.h"
+
+namespace ui {
+
+// Frames while something moves: as often as a 60 Hz display asks.
+constexpr platform::Duration kFrameInterval = platform::seconds(1.0 / 60);
+
+class ViewHost::Impl final : public detail::Invalidator, public std::enable_shared_from_this<Impl> {
+ public:
+  Impl(View root, Size size, Environment environment)
+      : root_(std::move(root)), size_(size), environment_(std::move(environment)) {}
+
+  void start() {
+    store_ = std::make_unique<StateStore>(weak_from_this());
+    rebuild();
+  }
+
+  void invalidate(const Transaction& t) override {
+    if (t.animation) pending_.animation = t.animation;
+    pending_.disablesAnimations = pending_.disablesAnimations || t.disablesAnimations;
+    dirty_ = true;
+    if (scheduled_) return;
+    scheduled_ = true;
+    platform::mainQueue().async([weak = weak_from_this()] {
+      if (auto self = weak.lock()) self->rebuildIfDirty();
+    });
+  }
+
+  void rebuildIfDirty() {
+    scheduled_ = false;
+    if (dirty_) rebuild();
+  }
+
+  void rebuild() {
+    dirty_ = false;
+    const Transaction transaction = std::exchange(pending_, Transaction{});
+    store_->beginBuild();
+    TreeResolver resolver(*store_);
+    View resolved = resolver.resolve(root_, kRootId, environment_);
+    auto tree = std::make_shared<const RenderTree>(
+        RenderTree::layoutResolved(std::move(resolved), size_, environment_, &resolver));
+    animator_.retarget(std::move(tree), transaction, platform::monotonicNow());
+    for (auto& work : store_->endBuild()) work();
+    frame();
+  }
+
+  const RenderNode& presented() { return animator_.present(platform::monotonicNow()); }
+
+  void frame() {
+    if (animator_.isAnimating() && !timer_) {
+      timer_ = platform::scheduleTimer(platform::mainQueue(), kFrameInterval, true, [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->tick();
+      });
+    }
+    if (onFrame_) onFrame_();
+  }
+
+  void tick() {
+    presented();
+    if (!animator_.isAnimating()) timer_.reset();
+    if (onFrame_) onFrame_();
+  }
+
+  View root_;
+  Size size_;
+  Environment environment_;
+  std::unique_ptr<StateStore> store_;
+  Animator animator_;
+  Transaction pending_;
+  bool dirty_ = false;
+  bool scheduled_ = false;
+  std::vector<Subscription> subscriptions_;
+  std::unique_ptr<platform::Timer> timer_;
+  std::function<void()> onFrame_;
+};
+
+ViewHost::ViewHost(View root, Size size, Environment environment)
+    : impl_(std::make_shared<Impl>(std::move(root), size, std::move(environment))) {
+  impl_->start();
+}
+
+ViewHost::~ViewHost() = default;
+
+void ViewHost::setRoot(View root, const Transaction& transaction) {
+  impl_->root_ = std::move(root);
+  impl_->invalidate(transaction);
+}
+
+void ViewHost::setSize(Size size) {
+  impl_->size_ = size;
+  impl_->invalidate({});
+}
+
+void ViewHost::setEnvironment(Environment environment) {
+  impl_->environment_ = std::move(environment);
+  impl_->invalidate({});
+}
+
+Size ViewHost::size() const { return impl_->size_; }
+
+void ViewHost::observe(const Observable& observable) {
+  impl_->subscriptions_.push_back(observable.subscribeChanges([weak = std::weak_ptr<Impl>(impl_)] {
+    if (auto self = weak.lock()) self->invalidate({});
+  }));
+}
+
+void ViewHost::invalidate(const Transaction& transaction) { impl_->invalidate(transaction); }
+
+void ViewHost::withAnimation(Animation animation, const std::function<void()>& change) {
+  change();
+  impl_->invalidate(Transaction{animation, false});
+}
+
+void ViewHost::flush() {
+  if (impl_->dirty_) impl_->rebuild();
+}
+
+bool ViewHost::isAnimating() const { return impl_->animator_.isAnimating(); }
+
+void ViewHost::setOnFrame(std::function<void()> onFrame) { impl_->onFrame_ = std::move(onFrame); }
+
+base::Json ViewHost::dump() const { return base::Json::parse(dumpNode(impl_->presented()).dump()); }
+
+void ViewHost::draw(cairo_t* cr, double scale) const { drawTree(impl_->presented(), cr, scale); }
+
+Bitmap ViewHost::rasterize(double scale) const { return rasterizeTree(impl_->presented(), impl_->size_, scale); }
+
+bool ViewHost::writePng(const std::string& path, double scale, std::string* error) const {
+  return writeTreePng(impl_->presented(), impl_->size_, scale, path, error);
+}
+
+}  // namespace ui

@@ -1,0 +1,62 @@
+#pragma once
+// A living view tree: what a window or panel shows. The host keeps the last laid-out tree, the
+// state of its components by identity (ui/component.h) and the animations between one tree
+// and the next, which run on the platform clock (so a virtual clock moves them in tests). It
+// builds the tree again whenever a component's state or an observable it was asked to watch
+// changes: all the changes of one turn of the main run loop make one rebuild. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/json.h"
+#include "ui/animation.h"
+#include "ui/environment.h"
+#include "ui/observable.h"
+#include "ui/render.h"
+#include "ui/view.h"
+
+typedef struct _cairo cairo_t;
+
+namespace ui {
+
+class ViewHost {
+ public:
+  // Builds and lays out `root` at once.
+  ViewHost(View root, Size size, Environment environment = {});
+  ~ViewHost();
+  ViewHost(const ViewHost&) = delete;
+  ViewHost& operator=(const ViewHost&) = delete;
+
+  void setRoot(View root, const Transaction& transaction = {});
+  void setSize(Size size);
+  void setEnvironment(Environment environment);
+  Size size() const;
+
+  // Rebuilds whenever `observable` changes, for the host's lifetime.
+  void observe(const Observable& observable);
+  // Asks for a rebuild in a later turn of the run loop; changes it brings are made with
+  // `transaction`.
+  void invalidate(const Transaction& transaction = {});
+  // Makes `change` (which changes state or observables) with `animation`.
+  void withAnimation(Animation animation, const std::function<void()>& change);
+  // Makes a rebuild that was asked for now instead of in a later turn.
+  void flush();
+  bool isAnimating() const;
+  // Called on the main queue after each rebuild and at each frame while something moves.
+  void setOnFrame(std::function<void()> onFrame);
+
+  // What is shown at this moment of the platform clock, mid-animation included: the render-tree
+  // dump (as RenderTree::dump), pixels and PNG files.
+  base::Json dump() const;
+  void draw(cairo_t* cr, double scale) const;
+  Bitmap rasterize(double scale) const;
+  bool writePng(const std::string& path, double scale, std::string* error = nullptr) const;
+
+  class Impl;
+
+ private:
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace ui
