@@ -116,14 +116,19 @@ void Animator::addGhosts(RenderNode& n, platform::MonoTime now) {
   }
 }
 
-const RenderNode& Animator::present(platform::MonoTime now) {
+std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
   std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now); });
   std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now); });
-  presented_ = std::make_unique<RenderNode>(target_->rootNode());
-  presentTargets(*presented_, now);
-  addGhosts(*presented_, now);
-  recomputeOpacity(*presented_, 1);
-  return *presented_;
+  // What is shown keeps alive the trees its views were placed from.
+  std::vector<std::shared_ptr<const RenderTree>> owners{target_};
+  for (const auto& g : ghosts_) owners.push_back(g.owner);
+  std::shared_ptr<RenderNode> shown(new RenderNode(target_->rootNode()),
+                                    [owners = std::move(owners)](RenderNode* n) { delete n; });
+  presentTargets(*shown, now);
+  addGhosts(*shown, now);
+  recomputeOpacity(*shown, 1);
+  presented_ = shown;
+  return shown;
 }
 
 void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transaction& transaction,

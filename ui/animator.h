@@ -19,7 +19,8 @@ class Animator {
   // `transaction` and the views' own rules give each change.
   void retarget(std::shared_ptr<const RenderTree> target, const Transaction& transaction, platform::MonoTime now);
   // The tree as it is shown at `now`; animations that have finished by then are forgotten.
-  const RenderNode& present(platform::MonoTime now);
+  // Whoever holds it may call back into the host meanwhile (input handlers do).
+  std::shared_ptr<const RenderNode> present(platform::MonoTime now);
   bool isAnimating() const { return !tracks_.empty() || !ghosts_.empty(); }
 
  private:
@@ -51,7 +52,7 @@ class Animator {
   std::unordered_map<ViewId, Track> tracks_;
   std::vector<Ghost> ghosts_;
   std::unordered_map<ViewId, base::Json> keys_;
-  std::unique_ptr<RenderNode> presented_;
+  std::shared_ptr<const RenderNode> presented_;
 };
 
 }  // namespace ui

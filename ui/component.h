@@ -13,9 +13,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "ui/animation.h"
 #include "ui/environment.h"
 #include "ui/identity.h"
@@ -111,7 +113,8 @@ class Component {
   // Called after a rebuild in which `value` (watched under `name`) differs from the last
   // build's, with the old and new values; not for the value the component was first built with.
   template <class T>
-  void onChange(const std::string& name, const T& value, std::function<void(const T&, const T&)> handler) {
+  void onChange(const std::string& name, const T& value,
+                std::type_identity_t<std::function<void(const T&, const T&)>> handler) {
     std::any& slot = watchSlot(name);
     if (const T* old = std::any_cast<T>(&slot); old && !(*old == value)) {
       after([handler = std::move(handler), before = *old, now = value] { handler(before, now); });
@@ -125,6 +128,8 @@ class Component {
 
   // Rebuilds the host whenever `observable` changes, for as long as this body keeps asking.
   void observe(const Observable& observable);
+  // Rebuilds the host at `due` on the platform clock (once, however often the body asks).
+  void rebuildAt(platform::MonoTime due);
 
  private:
   std::any& stateSlot(const std::string& name);
@@ -138,5 +143,17 @@ class Component {
 
 // A view of kind `kind` built by `body` from its state.
 View component(std::string kind, std::function<View(Component&)> body);
+
+// Content built again every `period` from the moment it first appears (a short period, such as
+// a thirtieth of a second, makes it follow every frame); it is given the calendar time.
+View timeline(platform::Duration period, std::function<View(platform::WallTime)> content);
+
+struct TextFieldOptions {
+  bool secure = false;      // shows a bullet for each character
+  bool autofocus = false;   // takes typing while no other field has been clicked
+  std::function<void()> onSubmit{};  // Return
+};
+// One line of editable text kept in `text`; `placeholder` shows while it is empty and labels it.
+View textField(std::string placeholder, State<std::string> text, TextFieldOptions options = {});
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 // `Environment::get`.
 
 #include <any>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -19,6 +20,16 @@ template <class T>
 struct EnvironmentKey {
   std::string name;
   T defaultValue{};
+};
+
+// A value that views below an ancestor report to it (View::preference), combined by `reduce`
+// in the order the views are placed, starting from `defaultValue`; the ancestor reads it with
+// View::onPreferenceChange.
+template <class T>
+struct PreferenceKey {
+  std::string name;
+  T defaultValue{};
+  std::function<T(const T&, const T&)> reduce = [](const T&, const T& next) { return next; };
 };
 
 struct Environment {

@@ -1,4 +1,5 @@
-// Modifiers that say how changes below them move: transitions, keyed animations, transactions.
+// Modifiers that say how changes below them move (transitions, keyed animations, transactions)
+// and what they report to their ancestors after layout (preferences).
 
 #include "ui/node.h"
 
@@ -27,7 +28,37 @@ class TransactionNode final : public CopyableWrapper<TransactionNode> {
   const char* kind_;
 };
 
+class PreferenceValueNode final : public CopyableWrapper<PreferenceValueNode> {
+ public:
+  PreferenceValueNode(View child, std::string key, std::any value)
+      : CopyableWrapper(std::move(child)), entry_(std::move(key), std::move(value)) {}
+  const char* kind() const override { return "preference"; }
+  const std::pair<std::string, std::any>* preferenceValue() const override { return &entry_; }
+
+ private:
+  std::pair<std::string, std::any> entry_;
+};
+
+class PreferenceReaderNode final : public CopyableWrapper<PreferenceReaderNode> {
+ public:
+  PreferenceReaderNode(View child, View::PreferenceReader reader)
+      : CopyableWrapper(std::move(child)), reader_(std::move(reader)) {}
+  const char* kind() const override { return "onPreferenceChange"; }
+  const View::PreferenceReader* preferenceReader() const override { return &reader_; }
+
+ private:
+  View::PreferenceReader reader_;
+};
+
 }  // namespace
+
+View View::preferenceValue(std::string key, std::any value) const {
+  return View(std::make_shared<PreferenceValueNode>(*this, std::move(key), std::move(value)));
+}
+
+View View::preferenceReader(PreferenceReader reader) const {
+  return View(std::make_shared<PreferenceReaderNode>(*this, std::move(reader)));
+}
 
 View View::transition(Transition transition) const {
   return View(std::make_shared<TransitionNode>(*this, transition));

@@ -159,6 +159,13 @@ class Node {
   // A shape that replaces the children's content for hit testing.
   virtual const Shape* hitShape() const { return nullptr; }
 
+  // ---- Input
+  virtual const InputHandlers* input() const { return nullptr; }
+
+  // ---- Preferences: a value this view reports upward, or the reader of a key below it.
+  virtual const std::pair<std::string, std::any>* preferenceValue() const { return nullptr; }
+  virtual const View::PreferenceReader* preferenceReader() const { return nullptr; }
+
   // ---- Motion
   // How this view comes and goes, when it is the one inserted or removed.
   virtual const Transition* transition() const { return nullptr; }
@@ -245,6 +252,16 @@ void drawTree(const RenderNode& root, cairo_t* cr, double scale);
 struct Bitmap;
 Bitmap rasterizeTree(const RenderNode& root, Size size, double scale);
 bool writeTreePng(const RenderNode& root, Size size, double scale, const std::string& path, std::string* error);
+// The placed views under `p`, from the root to the innermost that takes pointer events, each
+// with `p` in the space it is placed in (the transforms above it undone); empty for none.
+struct HitStep {
+  const RenderNode* node = nullptr;
+  Point point;
+  Point local() const { return {point.x - node->frame.x, point.y - node->frame.y}; }
+};
+std::vector<HitStep> hitPath(const RenderNode& root, Point p);
+// Undoes a transition's move and scale on `p`, so a view on its way in is hit where it is drawn.
+bool undoEffect(const RenderNode& n, Point& p);
 // Whether `p` lies inside `path` filled with `rule`.
 bool pathContains(const Path& path, Point p, FillRule rule = FillRule::nonZero);
 

@@ -10,20 +10,37 @@ namespace {
 
 double tidy(double v) { return std::isfinite(v) ? std::round(v * 1000) / 1000 : v; }
 
-std::optional<HitResult> hitTestNode(const RenderNode& n, Point p, const std::string& label) {
-  if (!n.hitTestable) return std::nullopt;
-  if (n.node->excludesPoint(n, p)) return std::nullopt;
-  const std::string* own = n.node->accessibilityLabel();
-  const std::string& here = own ? *own : label;
-  if (const Shape* shape = n.node->hitShape()) {
-    if (!pathContains(shape->path(n.frame), p)) return std::nullopt;
-    return HitResult{n.node->kind(), n.frame, here};
+}  // namespace
+
+bool undoEffect(const RenderNode& n, Point& p) {
+  const PresentationEffect& e = n.effect;
+  if (e.isIdentity()) return true;
+  if (e.scale == 0) return false;
+  const Point a = e.anchor.in(n.frame);
+  p = {a.x + (p.x - e.dx - a.x) / e.scale, a.y + (p.y - e.dy - a.y) / e.scale};
+  return true;
+}
+
+namespace {
+
+bool collectHits(const RenderNode& n, Point p, std::vector<HitStep>& path) {
+  if (!n.hitTestable || !undoEffect(n, p)) return false;
+  if (n.node->excludesPoint(n, p)) return false;
+  path.push_back({&n, p});
+  const Shape* shape = n.node->hitShape();
+  if (shape && !pathContains(shape->path(n.frame), p)) {
+    path.pop_back();
+    return false;
   }
-  for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) {
-    if (auto hit = hitTestNode(*it, p, here)) return hit;
+  Point inner = p;
+  if (n.node->toLocal(n, inner)) {
+    for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
+      if (collectHits(*it, inner, path)) return true;
   }
-  if (n.node->containsOwnContent(n, p)) return HitResult{n.node->kind(), n.frame, here};
-  return std::nullopt;
+  // A hit shape takes the point for all it covers, whatever its content shows there.
+  if (shape || n.node->containsOwnContent(n, p)) return true;
+  path.pop_back();
+  return false;
 }
 
 }  // namespace
@@ -143,7 +160,24 @@ bool RenderTree::writePng(const std::string& path, double scale, std::string* er
   return writeTreePng(*node_, size_, scale, path, error);
 }
 
-std::optional<HitResult> RenderTree::hitTest(Point p) const { return hitTestNode(*node_, p, {}); }
+std::vector<HitStep> hitPath(const RenderNode& root, Point p) {
+  std::vector<HitStep> path;
+  collectHits(root, p, path);
+  return path;
+}
+
+std::optional<HitResult> RenderTree::hitTest(Point p) const {
+  const std::vector<HitStep> path = hitPath(*node_, p);
+  if (path.empty()) return std::nullopt;
+  HitResult hit{path.back().node->node->kind(), path.back().node->frame, {}};
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    if (const std::string* label = it->node->node->accessibilityLabel()) {
+      hit.label = *label;
+      break;
+    }
+  }
+  return hit;
+}
 
 base::Json dumpRenderTree(const View& root, Size size, Appearance appearance) {
   Environment env;

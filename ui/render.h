@@ -55,7 +55,7 @@ class RenderTree {
   void draw(cairo_t* cr, double scale) const;
   Bitmap rasterize(double scale) const;
   bool writePng(const std::string& path, double scale, std::string* error = nullptr) const;
-  // The innermost view that takes pointer events at `p` (drawing transforms are not applied).
+  // The innermost view that takes pointer events at `p`, through the scales and rotations above it.
   std::optional<HitResult> hitTest(Point p) const;
   const RenderNode& rootNode() const { return *node_; }
 

@@ -5,11 +5,11 @@
 namespace ui {
 
 Shape Shape::rectangle() {
-  return Shape("rectangle", [](const Rect& r) { Path p; p.addRect(r); return p; });
+  return custom("rectangle", [](const Rect& r) { Path p; p.addRect(r); return p; });
 }
 
 Shape Shape::circle() {
-  return Shape("circle", [](const Rect& r) {
+  return custom("circle", [](const Rect& r) {
     const double d = std::min(r.width, r.height);
     Path p;
     p.addEllipse({r.midX() - d / 2, r.midY() - d / 2, d, d});
@@ -18,11 +18,11 @@ Shape Shape::circle() {
 }
 
 Shape Shape::ellipse() {
-  return Shape("ellipse", [](const Rect& r) { Path p; p.addEllipse(r); return p; });
+  return custom("ellipse", [](const Rect& r) { Path p; p.addEllipse(r); return p; });
 }
 
 Shape Shape::capsule() {
-  return Shape("capsule", [](const Rect& r) {
+  return custom("capsule", [](const Rect& r) {
     Path p;
     p.addRoundedRect(r, std::min(r.width, r.height) / 2, false);
     return p;
@@ -30,21 +30,33 @@ Shape Shape::capsule() {
 }
 
 Shape Shape::roundedRectangle(double radius, CornerStyle style) {
-  return Shape(style == CornerStyle::continuous ? "roundedRectangle(continuous)" : "roundedRectangle",
-               [radius, style](const Rect& r) {
+  return Shape(style == CornerStyle::continuous ? "roundedRectangle(continuous)" : "roundedRectangle", {radius},
+               [style](const Rect& r, const std::vector<double>& d) {
                  Path p;
-                 p.addRoundedRect(r, radius, style == CornerStyle::continuous);
+                 p.addRoundedRect(r, std::max(0.0, d[0]), style == CornerStyle::continuous);
                  return p;
                });
 }
 
 Shape Shape::custom(std::string name, std::function<Path(const Rect&)> build) {
-  return Shape(std::move(name), std::move(build));
+  return Shape(std::move(name), {}, [build = std::move(build)](const Rect& r, const std::vector<double>&) {
+    return build(r);
+  });
+}
+
+Shape Shape::animatable(std::string name, std::vector<double> data, Builder build) {
+  return Shape(std::move(name), std::move(data), std::move(build));
 }
 
 Shape Shape::trimmed(double from, double to) const {
-  auto build = build_;
-  return Shape(name_ + "(trimmed)", [build, from, to](const Rect& r) { return build(r).trimmed(from, to); });
+  // The fractions join the shape's data, after its own.
+  std::vector<double> data = data_;
+  const std::size_t own = data.size();
+  data.insert(data.end(), {from, to});
+  return Shape(name_ + "(trimmed)", std::move(data), [build = build_, own](const Rect& r, const std::vector<double>& d) {
+    const std::vector<double> inner(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(own));
+    return build(r, inner).trimmed(d[own], d[own + 1]);
+  });
 }
 
 }  // namespace ui

@@ -1,8 +1,11 @@
 #pragma once
-// Shapes: values that give a path for the rectangle they are laid out in.
+// Shapes: values that give a path for the rectangle they are laid out in. A shape's numbers
+// (corner radii, trim fractions, a custom shape's parameters) are its animatable data: a view
+// host moving a shape between two placements interpolates them.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/path.h"
 
@@ -18,17 +21,26 @@ class Shape {
   static Shape capsule();  // rounded by half the shorter side
   static Shape roundedRectangle(double radius, CornerStyle style = CornerStyle::circular);
   static Shape custom(std::string name, std::function<Path(const Rect&)> build);
+  using Builder = std::function<Path(const Rect&, const std::vector<double>&)>;
+  // A shape drawn from `data`, which animates.
+  static Shape animatable(std::string name, std::vector<double> data, Builder build);
 
-  Path path(const Rect& r) const { return build_(r); }
+  Path path(const Rect& r) const { return build_(r, data_); }
+  // The path for other values of its data (as many as it has; otherwise its own).
+  Path path(const Rect& r, const std::vector<double>& data) const {
+    return build_(r, data.size() == data_.size() ? data : data_);
+  }
+  const std::vector<double>& data() const { return data_; }
   // The part of the outline between fractions `from` and `to` of its length.
   Shape trimmed(double from, double to) const;
   const std::string& name() const { return name_; }
 
  private:
-  Shape(std::string name, std::function<Path(const Rect&)> build)
-      : name_(std::move(name)), build_(std::move(build)) {}
+  Shape(std::string name, std::vector<double> data, Builder build)
+      : name_(std::move(name)), data_(std::move(data)), build_(std::move(build)) {}
   std::string name_;
-  std::function<Path(const Rect&)> build_;
+  std::vector<double> data_;
+  Builder build_;
 };
 
 }  // namespace ui

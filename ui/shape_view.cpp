@@ -19,15 +19,21 @@ class ShapeNode final : public Node {
   const char* kind() const override { return "shape"; }
   Size sizeThatFits(const Proposal& p, const LayoutScope&) const override { return p.replacingUnspecified({10, 10}); }
 
+  void place(RenderNode& self, const LayoutScope&) const override {
+    self.anim.shape = shape_.data();
+    if (const Color* c = std::get_if<Color>(&paint_)) self.anim.colors = {c->resolve(self.env->appearance)};
+  }
+
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const Appearance appearance = self.env->appearance;
-    const Path path = shape_.path(self.frame);
+    const Path path = shape_.path(self.frame, self.anim.shape);
+    const Paint paint = shown(self);
     CairoSave save(dc.cr);
     switch (mode_) {
       case Mode::fill:
         appendPath(dc.cr, path);
         cairo_set_fill_rule(dc.cr, fill_.rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-        setPaint(dc.cr, paint_, self.frame, appearance);
+        setPaint(dc.cr, paint, self.frame, appearance);
         if (!fill_.innerShadow) {
           cairo_fill(dc.cr);
           break;
@@ -39,7 +45,7 @@ class ShapeNode final : public Node {
       case Mode::stroke:
         appendPath(dc.cr, path);
         applyStrokeStyle(dc.cr, stroke_, 1);
-        setPaint(dc.cr, paint_, self.frame, appearance);
+        setPaint(dc.cr, paint, self.frame, appearance);
         cairo_stroke(dc.cr);
         break;
       case Mode::strokeBorder:
@@ -47,14 +53,14 @@ class ShapeNode final : public Node {
         appendPath(dc.cr, path);
         cairo_clip_preserve(dc.cr);
         applyStrokeStyle(dc.cr, stroke_, 2);
-        setPaint(dc.cr, paint_, self.frame, appearance);
+        setPaint(dc.cr, paint, self.frame, appearance);
         cairo_stroke(dc.cr);
         break;
     }
   }
 
   bool containsOwnContent(const RenderNode& self, Point p) const override {
-    const Path path = shape_.path(self.frame);
+    const Path path = shape_.path(self.frame, self.anim.shape);
     if (mode_ == Mode::fill) return pathContains(path, p, fill_.rule);
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
     CairoPtr cr(cairo_create(surface.get()));
@@ -66,7 +72,7 @@ class ShapeNode final : public Node {
 
   double inkOverflow(const RenderNode& self) const override {
     // Shapes may reach outside their frame (custom paths), and strokes straddle the outline.
-    const Rect b = shape_.path(self.frame).bounds();
+    const Rect b = shape_.path(self.frame, self.anim.shape).bounds();
     const double beyond = std::max({self.frame.minX() - b.minX(), self.frame.minY() - b.minY(),
                                     b.maxX() - self.frame.maxX(), b.maxY() - self.frame.maxY(), 0.0});
     const double stroke = mode_ == Mode::fill ? 0 : stroke_.lineWidth * std::max(1.0, stroke_.miterLimit) / 2;
@@ -77,11 +83,11 @@ class ShapeNode final : public Node {
     out["shape"] = shape_.name();
     const Appearance a = self.env->appearance;
     if (mode_ == Mode::fill) {
-      out["fill"] = describePaint(paint_, a);
+      out["fill"] = describePaint(shown(self), a);
       if (fill_.rule == FillRule::evenOdd) out["fillRule"] = "evenOdd";
       if (fill_.innerShadow) out["innerShadow"] = toHex(fill_.innerShadow->color.resolve(a));
     } else {
-      out["stroke"] = describePaint(paint_, a);
+      out["stroke"] = describePaint(shown(self), a);
       out["lineWidth"] = stroke_.lineWidth;
       if (mode_ == Mode::strokeBorder) out["inside"] = true;
       if (!stroke_.dash.empty()) out["dash"] = stroke_.dash;
@@ -89,6 +95,11 @@ class ShapeNode final : public Node {
   }
 
  private:
+  // A plain colour is drawn as placed (or on its way between two placements).
+  Paint shown(const RenderNode& self) const {
+    return self.anim.colors.empty() ? paint_ : Paint(Color(self.anim.colors.front()));
+  }
+
   // The fill's complement, moved by the offset and blurred, seen through the shape.
   static void drawInnerShadow(DrawContext& dc, const Path& path, const InnerShadow& s, Appearance appearance) {
     const Rect b = path.bounds();

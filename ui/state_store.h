@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,7 @@ struct ComponentRecord {
   std::vector<std::function<void()>> afterBuild;  // run once the rebuild is laid out
   bool appeared = false;
   bool seen = false;
+  std::optional<platform::MonoTime> rebuildDue;
 
   void cancelTasksFrom(std::size_t index);
 };

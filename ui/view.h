@@ -3,10 +3,12 @@
 // changes. Modifiers wrap a view in another and return the result; nothing is laid out or drawn
 // until the tree is rendered (ui/render.h).
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/json.h"
@@ -15,6 +17,7 @@
 #include "ui/color.h"
 #include "ui/environment.h"
 #include "ui/geometry.h"
+#include "ui/input.h"
 #include "ui/paint.h"
 #include "ui/shape.h"
 #include "ui/transition.h"
@@ -86,6 +89,53 @@ class View {
     return environment(key.name, [key, value = std::move(value)](Environment& e) { e.set(key, value); });
   }
 
+  // ---- Input (ui/input.h; a view host routes it)
+  View onTap(std::function<void(Point)> action) const;
+  View onTap(std::function<void()> action) const;
+  View onHover(std::function<void(bool)> inside) const;
+  View onContinuousHover(std::function<void(std::optional<Point>)> location) const;
+  View gesture(DragGesture drag) const;
+  View onScroll(std::function<void(const ScrollEvent&, Point)> handler) const;
+  // Return and Escape; the handler answers whether it used the key.
+  View onKey(std::function<bool(Key)> handler) const;
+  View onDrop(DropTarget target) const;
+  View onPointer(std::function<void(const PointerEvent&)> handler) const;
+  View contextMenu(std::vector<Command> commands) const;
+  View accessibilityAction(std::string name, std::function<void()> action) const;
+  // Any set of handlers at once.
+  View onInput(InputHandlers handlers) const;
+
+  // ---- Preferences: told to the ancestor after each layout in which the value changed (and
+  // after the first).
+  template <class T>
+  View preference(const PreferenceKey<T>& key, T value) const {
+    return preferenceValue(key.name, std::any(std::move(value)));
+  }
+  template <class T>
+  View onPreferenceChange(const PreferenceKey<T>& key, std::type_identity_t<std::function<void(const T&)>> action) const {
+    PreferenceReader reader;
+    reader.key = key.name;
+    reader.initial = key.defaultValue;
+    reader.reduce = [reduce = key.reduce](std::any& acc, const std::any& next) {
+      acc = reduce(std::any_cast<const T&>(acc), std::any_cast<const T&>(next));
+    };
+    reader.equal = [](const std::any& a, const std::any& b) {
+      return std::any_cast<const T&>(a) == std::any_cast<const T&>(b);
+    };
+    reader.deliver = [action = std::move(action)](const std::any& v) { action(std::any_cast<const T&>(v)); };
+    return preferenceReader(std::move(reader));
+  }
+  // What onPreferenceChange keeps, whatever the value's type.
+  struct PreferenceReader {
+    std::string key;
+    std::any initial;
+    std::function<void(std::any&, const std::any&)> reduce;
+    std::function<bool(const std::any&, const std::any&)> equal;
+    std::function<void(const std::any&)> deliver;
+  };
+  View preferenceValue(std::string key, std::any value) const;
+  View preferenceReader(PreferenceReader reader) const;
+
   // ---- Motion (ui/view_host.h runs it)
   // How this view comes and goes when it is inserted or removed in an animated change; without
   // one it fades.
@@ -134,6 +184,10 @@ struct ScrollMetrics {
 // Vertical scrolling: the content gets the offered width and its ideal height, and is shown
 // moved up by `offset`. `onMetrics` is told the clamped offset and heights once the whole tree
 // is laid out.
+// A button: `label` is built for whether the pointer is pressed on it; `action` runs when a
+// press is released over it. A disabled button takes no input and is drawn faded.
+View button(std::function<void()> action, std::function<View(bool pressed)> label, bool disabled = false);
+
 View scrollView(View content, double offset = 0, std::function<void(const ScrollMetrics&)> onMetrics = {});
 
 }  // namespace ui

@@ -3,7 +3,9 @@
 #include "platform/clock.h"
 #include "platform/runloop.h"
 #include "ui/animator.h"
+#include "ui/input_router.h"
 #include "ui/node.h"
+#include "ui/preference_tracker.h"
 #include "ui/state_store.h"
 
 namespace ui {
@@ -45,12 +47,14 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     View resolved = resolver.resolve(root_, kRootId, environment_);
     auto tree = std::make_shared<const RenderTree>(
         RenderTree::layoutResolved(std::move(resolved), size_, environment_, &resolver));
+    std::vector<std::function<void()>> work = preferences_.collect(tree->rootNode());
     animator_.retarget(std::move(tree), transaction, platform::monotonicNow());
-    for (auto& work : store_->endBuild()) work();
+    for (auto& w : store_->endBuild()) work.push_back(std::move(w));
+    for (auto& w : work) w();
     frame();
   }
 
-  const RenderNode& presented() { return animator_.present(platform::monotonicNow()); }
+  std::shared_ptr<const RenderNode> presented() { return animator_.present(platform::monotonicNow()); }
 
   void frame() {
     if (animator_.isAnimating() && !timer_) {
@@ -72,6 +76,8 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   Environment environment_;
   std::unique_ptr<StateStore> store_;
   Animator animator_;
+  InputRouter input_;
+  PreferenceTracker preferences_;
   Transaction pending_;
   bool dirty_ = false;
   bool scheduled_ = false;
@@ -125,14 +131,24 @@ bool ViewHost::isAnimating() const { return impl_->animator_.isAnimating(); }
 
 void ViewHost::setOnFrame(std::function<void()> onFrame) { impl_->onFrame_ = std::move(onFrame); }
 
-base::Json ViewHost::dump() const { return base::Json::parse(dumpNode(impl_->presented()).dump()); }
+void ViewHost::pointer(const PointerEvent& event) { impl_->input_.pointer(*impl_->presented(), event); }
+void ViewHost::scroll(const ScrollEvent& event) { impl_->input_.scroll(*impl_->presented(), event); }
+bool ViewHost::key(Key key) { return impl_->input_.key(*impl_->presented(), key); }
+std::vector<Command> ViewHost::contextMenu(Point p) { return impl_->input_.contextMenu(*impl_->presented(), p); }
+std::vector<Command> ViewHost::accessibilityActions(const std::string& label) {
+  return impl_->input_.accessibilityActions(*impl_->presented(), label);
+}
+bool ViewHost::type(const std::string& text) { return impl_->input_.type(*impl_->presented(), text); }
+bool ViewHost::drop(const DropEvent& event) { return impl_->input_.drop(*impl_->presented(), event); }
 
-void ViewHost::draw(cairo_t* cr, double scale) const { drawTree(impl_->presented(), cr, scale); }
+base::Json ViewHost::dump() const { return base::Json::parse(dumpNode(*impl_->presented()).dump()); }
 
-Bitmap ViewHost::rasterize(double scale) const { return rasterizeTree(impl_->presented(), impl_->size_, scale); }
+void ViewHost::draw(cairo_t* cr, double scale) const { drawTree(*impl_->presented(), cr, scale); }
+
+Bitmap ViewHost::rasterize(double scale) const { return rasterizeTree(*impl_->presented(), impl_->size_, scale); }
 
 bool ViewHost::writePng(const std::string& path, double scale, std::string* error) const {
-  return writeTreePng(impl_->presented(), impl_->size_, scale, path, error);
+  return writeTreePng(*impl_->presented(), impl_->size_, scale, path, error);
 }
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "base/json.h"
 #include "ui/animation.h"
 #include "ui/environment.h"
+#include "ui/input.h"
 #include "ui/observable.h"
 #include "ui/render.h"
 #include "ui/view.h"
@@ -52,6 +53,19 @@ class ViewHost {
   void draw(cairo_t* cr, double scale) const;
   Bitmap rasterize(double scale) const;
   bool writePng(const std::string& path, double scale, std::string* error = nullptr) const;
+
+  // Input at points of the host's space, routed to the views shown now (ui/input.h). Key and
+  // drop answer whether a view took them.
+  void pointer(const PointerEvent& event);
+  void scroll(const ScrollEvent& event);
+  bool key(Key key);
+  // Typed text, for the text field with the focus.
+  bool type(const std::string& text);
+  // The context menu a secondary click at `p` opens, and the accessibility actions of the views
+  // labelled `label`; their actions may be called while the host lives.
+  std::vector<Command> contextMenu(Point p);
+  std::vector<Command> accessibilityActions(const std::string& label);
+  bool drop(const DropEvent& event);
 
   class Impl;
 

@@ -234,3 +234,32 @@ TEST_F(MotionTest, MatchedGeometryMovesOneViewBetweenTwoPlaces) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST_F(MotionTest, ColoursAndShapeDataMoveBetweenTheirValues) {
+  std::optional<State<bool>> on;
+  show(component("Swatch", [&](Component& c) {
+    on = c.state("on", false);
+    return fill(Shape::circle().trimmed(0, **on ? 1 : 0.5), **on ? Color::rgb(1, 1, 1) : Color::rgb(0, 0, 0))
+        .frame(40, 40)
+        .accessibilityLabel("swatch");
+  }));
+  on->set(true, Animation::linear(1));
+  settle();
+  advance(0.5);
+  const base::Json shape = testing::ofKind(labelled(dump(), "swatch"), "shape").at(0);
+  EXPECT_EQ(shape["fill"].get<std::string>(), "#808080FF");
+  // Half the way from half a circle's outline to all of it: three quarters, which filled (closed
+  // by its chord) cover three quarters of the disc and the triangle the chord cuts off.
+  const Bitmap b = host().rasterize(2);
+  double covered = 0;
+  for (int row = 0; row < b.height; ++row)
+    for (int col = 0; col < b.width; ++col) covered += b.at(col, row).a;
+  const double r = 40;  // in pixels at scale 2
+  EXPECT_NEAR(covered / (std::numbers::pi * r * r), 0.75 + 0.5 / std::numbers::pi, 0.02);
+}
+
+}  // namespace
+}  // namespace ui

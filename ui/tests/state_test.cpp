@@ -154,3 +154,73 @@ TEST(RenderTreeOfComponents, DrawsTheirInitialStateWithoutAHost) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST_F(StateTest, PreferencesReachTheAncestorReducedAfterLayoutWhenTheyChange) {
+  static const PreferenceKey<double> tallest{"tallest", 0, [](const double& a, const double& b) { return std::max(a, b); }};
+  std::vector<double> told;
+  show(component("Column", [&](Component& c) {
+    c.observe(model.tick);
+    const double extra = model.tick.get() == 2 ? 50 : 0;
+    return vStack({text("a").frame(10, 20).preference(tallest, 20.0),
+                   text("b").frame(10, 30 + extra).preference(tallest, 30.0 + extra)})
+        .onPreferenceChange(tallest, [&](const double& v) { told.push_back(v); });
+  }));
+  model.tick.set(1);  // a rebuild that changes nothing the reader sees
+  settle();
+  model.tick.set(2);
+  settle();
+  EXPECT_EQ(told, (std::vector<double>{30, 80}));
+}
+
+TEST_F(HostTest, TimelinesRebuildEveryPeriodWhileTheyAreShown) {
+  int builds = 0;
+  show(timeline(platform::seconds(15), [&](platform::WallTime) {
+    ++builds;
+    return text("tick");
+  }));
+  advance(14);
+  EXPECT_EQ(builds, 1);
+  advance(1);
+  EXPECT_EQ(builds, 2);
+  advance(30);
+  EXPECT_EQ(builds, 4);
+}
+
+TEST_F(HostTest, TextFieldsTakeTypingAndSubmitOnReturn) {
+  std::optional<State<std::string>> name, secret;
+  std::vector<std::string> submitted;
+  show(component("Form", [&](Component& c) {
+         name = c.state<std::string>("name", "");
+         secret = c.state<std::string>("secret", "");
+         return vStack({textField("name", *name).frame(200, 20),
+                        textField("password", *secret,
+                                  {.secure = true, .autofocus = true,
+                                   .onSubmit = [&] { submitted.push_back(**secret); }})
+                            .frame(200, 20)},
+                       {}, 0);
+       }),
+       {200, 40});
+  EXPECT_TRUE(host().type("pé"));  // nothing clicked: the field that asks for focus takes it
+  host().type("x");
+  host().key(Key::deleteBackward);
+  settle();
+  EXPECT_EQ(**secret, "pé");
+  EXPECT_TRUE(testing::textNode(dump(), "\u2022\u2022").contains("frame")) << "a secure field shows bullets";
+  host().pointer({PointerPhase::down, {50, 10}});
+  host().pointer({PointerPhase::up, {50, 10}});
+  host().type("ann");
+  settle();
+  EXPECT_EQ(**name, "ann");
+  EXPECT_TRUE(testing::textNode(dump(), "ann").contains("frame"));
+  EXPECT_FALSE(host().key(Key::returnKey)) << "the name field has nothing to submit";
+  host().pointer({PointerPhase::down, {50, 30}});
+  host().pointer({PointerPhase::up, {50, 30}});
+  EXPECT_TRUE(host().key(Key::returnKey));
+  EXPECT_EQ(submitted, (std::vector<std::string>{"pé"}));
+}
+
+}  // namespace
+}  // namespace ui
