@@ -81,6 +81,9 @@ class GridNode final : public Node {
     Size size;
   };
   Plan plan(const Proposal& p, const LayoutScope& scope) const {
+    return memoisedPlan<Plan>(*this, p, scope, [&] { return makePlan(p, scope); });
+  }
+  Plan makePlan(const Proposal& p, const LayoutScope& scope) const {
     const LayoutScope inner = scope.inStack(std::nullopt);
     const double cols = static_cast<double>(columns_);
     Plan plan;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "ui/blur.h"
+#include "ui/draw/blur.h"
 #include "ui/node.h"
 
 namespace ui {

@@ -10,7 +10,7 @@
 #include <pango/pango.h>
 
 #include "ui/font.h"
-#include "ui/gobject_handles.h"
+#include "ui/draw/gobject_handles.h"
 
 namespace ui::fonts {
 

@@ -14,7 +14,7 @@
 #include <cairo.h>
 
 #include "base/json.h"
-#include "ui/gobject_handles.h"
+#include "ui/draw/gobject_handles.h"
 #include "ui/alignment.h"
 #include "ui/animation.h"
 #include "ui/environment.h"
@@ -56,10 +56,18 @@ class MeasureCache {
   // Shaping text is the costly part of layout; texts are set once per proposal.
   const TextMetrics* findText(const Key& k) const;
   const TextMetrics& storeText(const Key& k, TextMetrics m) { return texts_[k] = std::move(m); }
+  // What a container worked out for a proposal, so its size, its guides and its placement share
+  // one plan, and nested containers are planned once each rather than once per question.
+  const std::any* findPlan(const Key& k) const {
+    auto it = plans_.find(k);
+    return it == plans_.end() ? nullptr : &it->second;
+  }
+  void storePlan(const Key& k, std::any plan) { plans_[k] = std::move(plan); }
 
  private:
   std::unordered_map<Key, Size, KeyHash> sizes_;
   std::unordered_map<Key, TextMetrics, KeyHash> texts_;
+  std::unordered_map<Key, std::any, KeyHash> plans_;
 };
 
 // Turns the stateful views of a tree built during layout (geometry readers) into what they
@@ -229,6 +237,16 @@ inline constexpr std::size_t kNextSlot = static_cast<std::size_t>(-1);
 // the children placed so far.
 RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
                        std::size_t slot = kNextSlot);
+// A container's plan for `proposal`, made by `make` once per layout.
+template <class Plan, class Make>
+Plan memoisedPlan(const Node& node, const Proposal& proposal, const LayoutScope& scope, Make make) {
+  if (!scope.cache) return make();
+  const MeasureCache::Key key = cacheKey(node, proposal, scope);
+  if (const std::any* hit = scope.cache->findPlan(key)) return std::any_cast<const Plan&>(*hit);
+  Plan plan = make();
+  scope.cache->storePlan(key, plan);
+  return plan;
+}
 // The guide's position in a view of `size`, from its top-left corner.
 double guideValue(const View& view, const HorizontalAlignment& g, Size size, const LayoutScope& scope);
 double guideValue(const View& view, const VerticalAlignment& g, Size size, const LayoutScope& scope);

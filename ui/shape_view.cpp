@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/blur.h"
+#include "ui/draw/blur.h"
 #include "ui/node.h"
 
 namespace ui {

@@ -145,6 +145,9 @@ class StackNode final : public Node {
   }
 
   Plan plan(const Proposal& p, const LayoutScope& scope) const {
+    return memoisedPlan<Plan>(*this, p, scope, [&] { return makePlan(p, scope); });
+  }
+  Plan makePlan(const Proposal& p, const LayoutScope& scope) const {
     const LayoutScope inner = scope.inStack(axis_);
     const std::size_t n = children_.size();
     Plan plan;
@@ -243,6 +246,9 @@ class ZStackNode final : public Node {
     Size size;
   };
   Plan plan(const Proposal& p, const LayoutScope& scope) const {
+    return memoisedPlan<Plan>(*this, p, scope, [&] { return makePlan(p, scope); });
+  }
+  Plan makePlan(const Proposal& p, const LayoutScope& scope) const {
     const LayoutScope inner = scope.inStack(std::nullopt);
     Plan plan;
     double left = 0, right = 0, up = 0, down = 0;

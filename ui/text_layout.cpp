@@ -6,7 +6,7 @@
 #include <pango/pangocairo.h>
 
 #include "ui/font_registry.h"
-#include "ui/gobject_handles.h"
+#include "ui/draw/gobject_handles.h"
 
 namespace ui {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/blur.h"
-#include "ui/gobject_handles.h"
+#include "ui/draw/blur.h"
+#include "ui/draw/gobject_handles.h"
 
 namespace ui {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "ui/image.h"
 #include "ui/render.h"
-#include "ui/sample_images.h"
+#include "ui/gallery/sample_images.h"
 #include "ui/shape_view.h"
 #include "ui/tests/dump_queries.h"
 

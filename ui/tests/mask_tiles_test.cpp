@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/blur.h"
-#include "ui/gobject_handles.h"
-#include "ui/mask_tiles.h"
+#include "ui/draw/blur.h"
+#include "ui/draw/gobject_handles.h"
+#include "ui/draw/mask_tiles.h"
 #include "ui/node.h"
 
 namespace ui {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/canvas.h"
-#include "ui/gallery.h"
+#include "ui/gallery/gallery.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/symbols.h"

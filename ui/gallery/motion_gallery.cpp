@@ -1,11 +1,11 @@
-#include "ui/motion_gallery.h"
+#include "ui/gallery/motion_gallery.h"
 
 #include <cmath>
 #include <optional>
 
 #include "platform/virtual_clock.h"
 #include "ui/component.h"
-#include "ui/gobject_handles.h"
+#include "ui/draw/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"

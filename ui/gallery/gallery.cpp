@@ -1,4 +1,4 @@
-#include "ui/gallery.h"
+#include "ui/gallery/gallery.h"
 
 #include <cmath>
 #include <numbers>
@@ -8,7 +8,7 @@
 #include "ui/font_registry.h"
 #include "ui/image.h"
 #include "ui/render.h"
-#include "ui/sample_images.h"
+#include "ui/gallery/sample_images.h"
 #include "ui/shape_view.h"
 #include "ui/symbols.h"
 #include "ui/text_view.h"

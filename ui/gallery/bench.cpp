@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ui/gallery.h"
-#include "ui/gobject_handles.h"
+#include "ui/gallery/gallery.h"
+#include "ui/draw/gobject_handles.h"
 #include "ui/render.h"
 
 namespace {

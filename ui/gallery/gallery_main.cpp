@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/gallery.h"
-#include "ui/motion_gallery.h"
+#include "ui/gallery/gallery.h"
+#include "ui/gallery/motion_gallery.h"
 #include "ui/render.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "ui/mask_tiles.h"
+#include "ui/draw/mask_tiles.h"
 
 #include <algorithm>
 

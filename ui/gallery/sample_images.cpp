@@ -1,11 +1,11 @@
-#include "ui/sample_images.h"
+#include "ui/gallery/sample_images.h"
 
 #include <algorithm>
 
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "ui/gobject_handles.h"
+#include "ui/draw/gobject_handles.h"
 
 namespace ui::samples {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/mask_tiles.h"
+#include "ui/draw/mask_tiles.h"
 #include "ui/node.h"
 
 namespace ui {

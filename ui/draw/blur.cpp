@@ -1,4 +1,4 @@
-#include "ui/blur.h"
+#include "ui/draw/blur.h"
 
 #include <algorithm>
 #include <array>
