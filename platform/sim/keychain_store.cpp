@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "base/base64.h"
 #include "platform/sim/keychain_crypto.h"
@@ -26,6 +27,7 @@ constexpr std::string_view kFileLabel = "simdesk keychain v1";
 class Fd {
  public:
   explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   ~Fd() {
@@ -103,6 +105,18 @@ bool writeWhole(int fd, keychain::ByteView bytes) {
   return true;
 }
 
+// Opens an existing file for reading only if it is a regular file. O_NONBLOCK keeps a FIFO
+// planted in its place from stopping every process of the desktop while the lock is held.
+Fd openRegularForReading(const fs::path& path, struct stat& info) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valid()) return fd;
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    errno = EINVAL;
+    return Fd();
+  }
+  return fd;
+}
+
 // The file key: made once with an exclusive create, owner-only, exactly 32 bytes.
 std::optional<keychain::Bytes> loadOrCreateFileKey(const fs::path& path) {
   Fd created(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -115,12 +129,9 @@ std::optional<keychain::Bytes> loadOrCreateFileKey(const fs::path& path) {
     return key;
   }
   if (errno != EEXIST) return std::nullopt;
-  Fd existing(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
-  if (!existing.valid() || ::fstat(existing.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
-    return std::nullopt;
-  }
+  Fd existing = openRegularForReading(path, info);
+  if (!existing.valid() || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) return std::nullopt;
   auto key = readWhole(existing.get(), 32);
   if (!key || key->size() != 32) return std::nullopt;
   return key;
@@ -222,10 +233,15 @@ bool KeychainStore::transactOnFiles(const std::function<bool(KeychainContents&)>
   const fs::path& dir = *directory_;
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
   struct stat dirInfo {};
-  if (::lstat(dir.c_str(), &dirInfo) != 0 || !S_ISDIR(dirInfo.st_mode) || dirInfo.st_uid != ::getuid()) return false;
+  // Another user who may write in the folder could swap the key file or plant a FIFO.
+  if (::lstat(dir.c_str(), &dirInfo) != 0 || !S_ISDIR(dirInfo.st_mode) || dirInfo.st_uid != ::getuid() ||
+      (dirInfo.st_mode & 022) != 0) {
+    return false;
+  }
 
-  Fd lock(::open((dir / kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!lock.valid()) return false;
+  Fd lock(::open((dir / kLockFile).c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600));
+  struct stat lockInfo {};
+  if (!lock.valid() || ::fstat(lock.get(), &lockInfo) != 0 || !S_ISREG(lockInfo.st_mode)) return false;
   while (::flock(lock.get(), LOCK_EX) != 0) {
     if (errno != EINTR) return false;
   }
@@ -240,7 +256,8 @@ bool KeychainStore::transactOnFiles(const std::function<bool(KeychainContents&)>
   KeychainContents contents;
   bool isNew = false;
   {
-    Fd items(::open(itemsPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat itemsInfo {};
+    Fd items = openRegularForReading(itemsPath, itemsInfo);
     if (!items.valid()) {
       if (errno != ENOENT) return false;
       isNew = true;

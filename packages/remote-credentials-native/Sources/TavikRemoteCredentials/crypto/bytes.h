@@ -27,6 +27,10 @@ inline std::string_view asText(ByteView bytes) {
 // Overwrites memory in a way the compiler may not drop.
 void wipe(void* data, std::size_t size);
 
+// Equal contents, in time that depends on the lengths only, so a comparison against a secret
+// does not tell how many leading bytes matched.
+bool equalInConstantTime(ByteView a, ByteView b);
+
 // An owned secret byte string, wiped on destruction and on assignment.
 class SecretBytes {
  public:
@@ -62,7 +66,7 @@ class SecretBytes {
   bool empty() const { return bytes_.empty(); }
   ByteView view() const { return bytes_; }
   std::span<std::uint8_t> span() { return bytes_; }
-  bool operator==(const SecretBytes& other) const { return bytes_ == other.bytes_; }
+  bool operator==(const SecretBytes& other) const { return equalInConstantTime(bytes_, other.bytes_); }
 
  private:
   Bytes bytes_;

@@ -11,6 +11,10 @@ void wipe(void* data, std::size_t size) {
   if (data != nullptr && size > 0) OPENSSL_cleanse(data, size);
 }
 
+bool equalInConstantTime(ByteView a, ByteView b) {
+  return a.size() == b.size() && (a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
 namespace crypto {
 
 bool fillRandom(std::span<std::uint8_t> out) {

@@ -182,7 +182,7 @@ TEST(EcdsaSignatureForms, RefuseAnythingButTheCanonicalForms) {
   } derCases[] = {
       {"empty", ""},
       {"trailing byte", "300602010102010200"},
-      {"padded integer", "30070202000102010200"},
+      {"padded integer", "300702020001020102"},
       {"long-form length", "308106020101020102"},
       {"negative integer", "30060201ff020102"},
       {"zero integer", "3006020100020102"},
