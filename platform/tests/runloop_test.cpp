@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <mutex>
 #include <thread>
@@ -30,10 +31,11 @@ TEST(RunLoop, MainQueueRunsBlocksInOrderUntilStopped) {
 
 TEST(RunLoop, DelayedBlocksRunInDeadlineOrderNotPostingOrder) {
   std::vector<std::string> seen;
+  // Taken before posting: each delay counts from its own post, which comes later.
+  const auto start = platform::monotonicNow();
   platform::mainQueue().asyncAfter(60ms, [&] { seen.push_back("late"); });
   platform::mainQueue().asyncAfter(20ms, [&] { seen.push_back("early"); });
   platform::mainQueue().asyncAfter(100ms, [] { platform::stopMain(); });
-  const auto start = platform::monotonicNow();
   platform::runMain();
   EXPECT_GE(platform::monotonicNow() - start, 100ms);
   EXPECT_EQ(seen, (std::vector<std::string>{"early", "late"}));
@@ -41,12 +43,15 @@ TEST(RunLoop, DelayedBlocksRunInDeadlineOrderNotPostingOrder) {
 
 TEST(RunLoop, RepeatingTimerFiresUntilCancelledAndNotAfter) {
   int fires = 0;
+  const auto start = platform::monotonicNow();
   auto timer = platform::scheduleTimer(platform::mainQueue(), 10ms, true, [&] { ++fires; });
-  platform::runMainFor(75ms);
+  // Waits for the fires rather than counting them in a fixed time, which a loaded machine
+  // could stretch; the interval is a floor either way.
+  while (fires < 4 && platform::monotonicNow() - start < 60s) platform::runMainFor(10ms);
+  ASSERT_GE(fires, 4);
+  EXPECT_GE(platform::monotonicNow() - start, 40ms);
   timer->cancel();
   const int atCancel = fires;
-  EXPECT_GE(atCancel, 4);
-  EXPECT_LE(atCancel, 8);
   platform::runMainFor(40ms);
   EXPECT_EQ(fires, atCancel);
 }
@@ -77,25 +82,29 @@ TEST(RunLoop, SerialQueueKeepsOrderAndFinishesQueuedWorkWhenDestroyed) {
 }
 
 TEST(RunLoop, GlobalQueueRunsConcurrentlyAndSyncWaits) {
-  std::atomic<int> inside{0};
-  std::atomic<int> most{0};
-  std::atomic<int> done{0};
-  for (int i = 0; i < 4; ++i) {
+  // Two blocks that each wait for the other: only a concurrent queue lets them meet. The wait
+  // is a safety net, so a serial queue fails the test instead of hanging it.
+  std::mutex mutex;
+  std::condition_variable changed;
+  int inside = 0;
+  int met = 0;
+  int done = 0;
+  for (int i = 0; i < 2; ++i) {
     platform::globalQueue().async([&] {
-      const int now = ++inside;
-      int seen = most.load();
-      while (now > seen && !most.compare_exchange_weak(seen, now)) {
-      }
-      std::this_thread::sleep_for(30ms);
-      --inside;
+      std::unique_lock lock(mutex);
+      ++inside;
+      changed.notify_all();
+      if (changed.wait_for(lock, 60s, [&] { return inside >= 2; })) ++met;
       ++done;
+      changed.notify_all();
     });
   }
   bool ran = false;
   platform::globalQueue().sync([&] { ran = true; });
   EXPECT_TRUE(ran);
-  while (done < 4) std::this_thread::sleep_for(1ms);
-  EXPECT_GT(most.load(), 1);
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(changed.wait_for(lock, 120s, [&] { return done == 2; }));
+  EXPECT_EQ(met, 2);
 }
 
 TEST(RunLoop, ReadabilityWatchDeliversEachChunkAndEndOfInput) {
@@ -143,6 +152,9 @@ TEST(RunLoop, TheEndOfAPipeIsToldOnceNotForEver) {
   });
   (void)!::write(fds[1], "last words", 10);
   ::close(fds[1]);
+  const auto start = platform::monotonicNow();
+  while (ends == 0 && platform::monotonicNow() - start < 60s) std::this_thread::sleep_for(1ms);
+  // A watch that kept telling the end would have told it again by now, many times.
   std::this_thread::sleep_for(100ms);
   watch.reset();
   queue.reset();
