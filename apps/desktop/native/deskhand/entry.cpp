@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "apps/desktop/native/deskhand/away_guard.h"
 #include "apps/desktop/native/deskhand/handoff_exchange.h"
 #include "apps/desktop/native/deskhand/input_stream.h"
 #include "apps/desktop/native/deskhand/mode_table.h"
+#include "apps/desktop/native/deskhand/privacy_input.h"
 #include "apps/desktop/native/deskhand/run_state.h"
 #include "apps/desktop/native/deskhand/session_lock.h"
 #include "packages/remote-credentials-native/Sources/DesktopNativeCaller/desktop_input_caller.h"
@@ -59,6 +61,8 @@ int runEntry(const std::vector<std::string>& argv) {
     state->confine = *target;
   }
   if (mode == Mode::handoff) return handoff::serve(state->handoff, 0, out);
+  if (mode == Mode::privacyInput) privacyInputServe(*caller, out);
+  if (mode == Mode::awayGuard) awayGuardServe(state->stream, *caller, out);
   if (mode == Mode::window || mode == Mode::inputStream) inputStreamServe(*state, *caller, out);
   return modeNotAvailableInThisBuild(mode);
 }

@@ -195,13 +195,12 @@ void applyEvent(StreamState& state, const InputEvent& event) {
 }
 
 void apply(RunState& run, const InputEvent& event) {
-  if (run.confine && event.kind() != "release") {
-    // The window rules that would let an event through to the confined window are not part of
-    // this build; a confined viewer gets no more than the window, so nothing but "release"
-    // reaches the desktop.
+  // "release" never meets the rules: a refused or vanished window must not leave anything held.
+  if (!run.confine || event.kind() == "release") {
+    applyEvent(run.stream, event);
     return;
   }
-  applyEvent(run.stream, event);
+  if (const auto allowed = confined(event, *run.confine, run.stream)) applyEvent(run.stream, *allowed);
 }
 
 }  // namespace deskhand

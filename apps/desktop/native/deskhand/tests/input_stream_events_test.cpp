@@ -200,19 +200,9 @@ TEST_F(InputStreamTest, LinesThatAreNotArraysOfObjectsGetNoReplyAndChangeNothing
   EXPECT_EQ(postedSoFar(p), Events{"mouseMoved 1,1 0x0"});
 }
 
-TEST_F(InputStreamTest, WindowArgumentsRouteIntoTheStream) {
-  {
-    // Confined: until the window rules exist, nothing but "release" gets through.
-    testkit::Program p = start({"--window", "5", "123"});
-    EXPECT_EQ(send(p, "[" + keyEvent("KeyA", true) + R"(,{"kind":"move","x":0.5,"y":0.5},{"kind":"release"}])"), Events{});
-    p.closeStdin();
-    EXPECT_EQ(p.wait(), testkit::ExitStatus::exited(0));
-  }
-  {
-    // One more argument is no confinement request.
-    testkit::Program p = start({"--window", "5", "123", "more"});
-    EXPECT_EQ(send(p, "[" + keyEvent("KeyA", true) + "]"), Events{"keyDown 0 0x100"});
-  }
+TEST_F(InputStreamTest, WindowWithOneMoreArgumentIsNoConfinementRequest) {
+  testkit::Program p = start({"--window", "5", "123", "more"});
+  EXPECT_EQ(send(p, "[" + keyEvent("KeyA", true) + "]"), Events{"keyDown 0 0x100"});
 }
 
 }  // namespace

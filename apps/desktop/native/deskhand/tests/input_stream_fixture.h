@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,18 @@ inline std::string describe(const base::Json& posted) {
     text += " click=" + std::to_string(field(posted, 1));
   }
   return text + " " + hex(posted.at("flags").get<std::uint64_t>());
+}
+
+// A control request that may end the program on the way (and take the control channel with
+// it before the reply).
+inline void requestThroughTheEnd(testkit::Program& p, base::Json request) {
+  try {
+    p.control().request(std::move(request));
+  } catch (const std::runtime_error&) {
+  }
+}
+inline void advanceThroughTheEnd(testkit::Program& p, double seconds) {
+  requestThroughTheEnd(p, {{"cmd", "advance"}, {"seconds", seconds}});
 }
 
 class InputStreamTest : public ::testing::Test {

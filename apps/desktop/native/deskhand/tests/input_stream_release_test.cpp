@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,15 +22,6 @@ const char* const kHoldLine =
 // Buttons first, so they still carry the held Command flag; then the keys.
 const Events kReleased{"leftMouseUp 10,20 click=1 0x100000", "rightMouseUp 10,20 click=1 0x100000",
                        "keyUp 0 0x100100", "keyUp 55 0x100"};
-
-// Moves the clock by `seconds` while the program may end on the way (and take the control
-// channel with it).
-void advanceThroughTheEnd(testkit::Program& p, double seconds) {
-  try {
-    p.control().request({{"cmd", "advance"}, {"seconds", seconds}});
-  } catch (const std::runtime_error&) {
-  }
-}
 
 Events after(const Events& all, std::size_t from) {
   return Events(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end());
