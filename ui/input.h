@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cursor.h"
 #include "ui/geometry.h"
 
 namespace ui {
@@ -86,6 +87,7 @@ struct InputHandlers {
   // for focus. Keys go to it before any other view.
   std::function<void(const std::string&)> typed{};
   bool autofocus = false;
+  std::optional<platform::cursor::StandardCursor> cursor{};  // shown while the pointer is over the view
   std::vector<Command> contextMenu{};           // offered by a secondary click on the view
   std::vector<Command> accessibilityActions{};  // offered by the view to assistive technology
 };

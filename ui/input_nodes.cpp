@@ -44,6 +44,9 @@ View View::onPointer(std::function<void(const PointerEvent&)> handler) const {
   return withInput(*this, {.pointer = std::move(handler)}, "onPointer");
 }
 
+View View::cursor(platform::cursor::StandardCursor cursor) const {
+  return withInput(*this, {.cursor = cursor}, "cursor");
+}
 View View::contextMenu(std::vector<Command> commands) const {
   return withInput(*this, {.contextMenu = std::move(commands)}, "contextMenu");
 }

@@ -207,6 +207,13 @@ void collectActions(const RenderNode& n, const std::string* above, const std::st
 
 }  // namespace
 
+std::optional<platform::cursor::StandardCursor> InputRouter::cursorAt(const RenderNode& root, Point p) const {
+  const std::vector<HitStep> path = hitPath(root, p);
+  if (const HitStep* s = innermost(path, [](const InputHandlers& h) { return h.cursor.has_value(); }))
+    return s->node->node->input()->cursor;
+  return std::nullopt;
+}
+
 std::vector<Command> InputRouter::contextMenu(const RenderNode& root, Point p) const {
   const std::vector<HitStep> path = hitPath(root, p);
   if (const HitStep* s = innermost(path, [](const InputHandlers& h) { return !h.contextMenu.empty(); }))

@@ -18,6 +18,8 @@ class InputRouter {
   void scroll(const RenderNode& root, const ScrollEvent& event);
   bool key(const RenderNode& root, Key key);
   bool type(const RenderNode& root, const std::string& text);
+  // The cursor of the innermost view under `p` that sets one.
+  std::optional<platform::cursor::StandardCursor> cursorAt(const RenderNode& root, Point p) const;
   // The context menu of the innermost view under `p` that has one.
   std::vector<Command> contextMenu(const RenderNode& root, Point p) const;
   // The actions of the views labelled `label` (by a label on them or just around them).

@@ -100,6 +100,8 @@ class View {
   View onKey(std::function<bool(Key)> handler) const;
   View onDrop(DropTarget target) const;
   View onPointer(std::function<void(const PointerEvent&)> handler) const;
+  // The cursor shown while the pointer is over this view (its cursor rectangle).
+  View cursor(platform::cursor::StandardCursor cursor) const;
   View contextMenu(std::vector<Command> commands) const;
   View accessibilityAction(std::string name, std::function<void()> action) const;
   // Any set of handlers at once.

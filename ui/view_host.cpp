@@ -134,6 +134,9 @@ void ViewHost::setOnFrame(std::function<void()> onFrame) { impl_->onFrame_ = std
 void ViewHost::pointer(const PointerEvent& event) { impl_->input_.pointer(*impl_->presented(), event); }
 void ViewHost::scroll(const ScrollEvent& event) { impl_->input_.scroll(*impl_->presented(), event); }
 bool ViewHost::key(Key key) { return impl_->input_.key(*impl_->presented(), key); }
+std::optional<platform::cursor::StandardCursor> ViewHost::cursorAt(Point p) {
+  return impl_->input_.cursorAt(*impl_->presented(), p);
+}
 std::vector<Command> ViewHost::contextMenu(Point p) { return impl_->input_.contextMenu(*impl_->presented(), p); }
 std::vector<Command> ViewHost::accessibilityActions(const std::string& label) {
   return impl_->input_.accessibilityActions(*impl_->presented(), label);

@@ -64,6 +64,8 @@ class ViewHost {
   // The context menu a secondary click at `p` opens, and the accessibility actions of the views
   // labelled `label`; their actions may be called while the host lives.
   std::vector<Command> contextMenu(Point p);
+  // The cursor the views ask for at `p`; none where they leave it to the window.
+  std::optional<platform::cursor::StandardCursor> cursorAt(Point p);
   std::vector<Command> accessibilityActions(const std::string& label);
   bool drop(const DropEvent& event);
 

@@ -87,6 +87,19 @@ TEST_F(InputTest, DragStaysWithTheViewItStartedOnAndEndsWhereReleased) {
   EXPECT_EQ(log, (Log{"left drag (30,20)", "left drag (60,20)", "left end (60,20)"}));
 }
 
+TEST_F(HostTest, CursorIsTheInnermostOneAskedForUnderThePointer) {
+  using platform::cursor::StandardCursor;
+  show(hStack({fillRect(Color::hex(0xdddddd)).frame(50, 50).cursor(StandardCursor::pointingHand),
+               fillRect(Color::hex(0xdddddd)).frame(50, 50)},
+              VerticalAlignment::center(), 0)
+           .cursor(StandardCursor::resizeLeftRight)
+           .frame(200, 50, Alignment::leading()),
+       {200, 50});
+  EXPECT_EQ(host().cursorAt({25, 25}), StandardCursor::pointingHand);
+  EXPECT_EQ(host().cursorAt({75, 25}), StandardCursor::resizeLeftRight);
+  EXPECT_EQ(host().cursorAt({150, 25}), std::nullopt);
+}
+
 TEST_F(InputTest, ScrollPhasesReachTheViewUnderThePointer) {
   const Point p = screen(60, 20);
   host().scroll({p, -3, 0, ScrollPhase::began, ScrollPhase::none});
