@@ -46,8 +46,11 @@ void inputStreamServe(RunState& run, const native_caller::DesktopInputCaller& ca
 
   state.watchdog = platform::scheduleTimer(platform::globalQueue(), platform::seconds(1), true,
                                            [&state, &caller, &out] { watchdogTick(state, caller, out); });
-  state.termination = platform::watchSignal(SIGTERM, platform::globalQueue(),
-                                            [&state] { releaseAndEnd(state, kExitOk); });
+  // Whichever way the stream is told to stop, nothing it holds may stay held on this Mac.
+  for (const int signo : {SIGTERM, SIGINT, SIGHUP}) {
+    state.termination.push_back(
+        platform::watchSignal(signo, platform::globalQueue(), [&state] { releaseAndEnd(state, kExitOk); }));
+  }
 
   platform::readLines(0, {.maxLineBytes = kMaxLineBytes}, [&](const platform::Line& line) {
     if (!caller.code()) releaseAndEnd(state, kExitNotAuthenticated);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "apps/desktop/native/deskhand/key_codes.h"
 #include "apps/desktop/native/deskhand/window_confinement.h"
@@ -45,7 +46,7 @@ struct StreamState {
   KeyCodeTable keyCodes = makeKeyCodeTable();
   // Set when the stream starts; they live until the process ends.
   std::unique_ptr<platform::Timer> watchdog;
-  std::unique_ptr<platform::SignalWatch> termination;
+  std::vector<std::unique_ptr<platform::SignalWatch>> termination;
 };
 
 // Every event a handoff operation posts comes from this source, never from the stream's.

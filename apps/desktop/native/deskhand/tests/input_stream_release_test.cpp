@@ -1,5 +1,5 @@
 // Whatever the stream holds is released, buttons before keys, on every way it stops: end of
-// input, SIGTERM, the caller going, Accessibility trust lost; and on the idle watchdog, which
+// input, SIGTERM, SIGINT or SIGHUP, the caller going, Accessibility trust lost; and on the idle watchdog, which
 // does not stop it.
 
 #include <csignal>
@@ -37,6 +37,8 @@ TEST_F(InputStreamTest, EverythingHeldIsReleasedWheneverTheStreamEnds) {
   for (const Case& c : {
            Case{"end of input", [](InputStreamTest&, testkit::Program& p) { p.closeStdin(); }, "", ExitStatus::exited(0)},
            Case{"SIGTERM", [](InputStreamTest&, testkit::Program& p) { p.kill(SIGTERM); }, "", ExitStatus::exited(0)},
+           Case{"SIGINT", [](InputStreamTest&, testkit::Program& p) { p.kill(SIGINT); }, "", ExitStatus::exited(0)},
+           Case{"SIGHUP", [](InputStreamTest&, testkit::Program& p) { p.kill(SIGHUP); }, "", ExitStatus::exited(0)},
            Case{"trust lost",
                 [](InputStreamTest&, testkit::Program& p) {
                   p.control().set("permissions", {{"grants", {{"accessibility", false}}}});
