@@ -39,6 +39,8 @@ class LineSplitter {
   void finish(const Handler& handler);
   // Whether bytes of a line whose "\n" has not come yet are held (or being dropped).
   bool midLine() const { return discarding_ || !pending_.empty(); }
+  // Bytes of the line whose "\n" has not come yet that are held.
+  std::size_t pendingBytes() const { return pending_.size(); }
 
  private:
   void deliver(const Handler& handler);

@@ -15,6 +15,7 @@ struct RunningApplication {
   ProcessId pid = 0;
   std::string name{};
   std::string bundleId{};  // empty when the application has none
+  std::string executablePath{};  // the main executable's path; empty when unknown
 };
 
 std::vector<RunningApplication> runningApplications();

@@ -91,9 +91,10 @@ std::optional<StaticCode> staticCodeWithPath(std::string_view path);
 
 // ---- Requirements --------------------------------------------------------------------
 
-// A compiled code requirement. Two forms are understood:
+// A compiled code requirement. Three forms are understood:
 //   cdhash H"<40 hexadecimal digits>"
 //   anchor apple generic and identifier "<id>" and certificate leaf[subject.OU] = "<team>"
+//   identifier "<id>" and anchor apple          (the system's own software)
 // Any other text fails to compile.
 class Requirement {
  public:
@@ -106,7 +107,11 @@ class Requirement {
     std::string teamIdentifier;
     bool operator==(const AppleGenericIdentity&) const = default;
   };
-  using Form = std::variant<CodeDirectoryHash, AppleGenericIdentity>;
+  struct AppleSystemIdentity {
+    std::string identifier;
+    bool operator==(const AppleSystemIdentity&) const = default;
+  };
+  using Form = std::variant<CodeDirectoryHash, AppleGenericIdentity, AppleSystemIdentity>;
 
   static std::optional<Requirement> compile(std::string_view text);
 

@@ -9,12 +9,25 @@
 
 #include "platform/clock.h"
 #include "platform/sim/accessibility_facet.h"
+#include "platform/sim/system_processes.h"
 
 namespace platform::ax {
 namespace {
 
 // The system's default messaging timeout, in seconds.
 std::atomic<float> processTimeout{6.0F};
+
+// Runs `f` on whoever answers for the element's process under the world lock: the process the
+// desktop plays itself, or the accessibility facet for every other application.
+template <class F>
+Error answer(const Element& element, F&& f) {
+  auto& desktop = sim::Desktop::instance();
+  auto lock = desktop.lock();
+  if (element.kind() != Element::Kind::systemWide) {
+    if (auto* played = sim::playedAccessibility(desktop, element.pid())) return f(*played);
+  }
+  return f(desktop.facet<sim::AccessibilityFacet>());
+}
 
 template <class F>
 Error message(const Element& element, F&& f) {
@@ -24,7 +37,7 @@ Error message(const Element& element, F&& f) {
       sim::withFacet<AccessibilityFacet>([&](AccessibilityFacet& facet) { return facet.delivery(element, timeout); });
   if (delivery.seconds > 0) sleepFor(seconds(delivery.seconds));
   if (delivery.timesOut) return Error::cannotComplete;
-  return sim::withFacet<AccessibilityFacet>(std::forward<F>(f));
+  return answer(element, std::forward<F>(f));
 }
 
 }  // namespace
@@ -60,31 +73,31 @@ Error setMessagingTimeout(Element& element, float seconds) {
 }
 
 Error copyAttributeValue(const Element& element, std::string_view attribute, Value& value) {
-  return message(element, [&](sim::AccessibilityFacet& facet) { return facet.read(element, attribute, value); });
+  return message(element, [&](auto& target) { return target.read(element, attribute, value); });
 }
 
 Error setAttributeValue(const Element& element, std::string_view attribute, const Value& value) {
-  return message(element, [&](sim::AccessibilityFacet& facet) { return facet.write(element, attribute, value); });
+  return message(element, [&](auto& target) { return target.write(element, attribute, value); });
 }
 
 Error isAttributeSettable(const Element& element, std::string_view attribute, bool& settable) {
-  return message(element, [&](sim::AccessibilityFacet& facet) { return facet.settable(element, attribute, settable); });
+  return message(element, [&](auto& target) { return target.settable(element, attribute, settable); });
 }
 
 Error copyAttributeNames(const Element& element, std::vector<std::string>& names) {
-  return message(element, [&](sim::AccessibilityFacet& facet) { return facet.attributeNames(element, names); });
+  return message(element, [&](auto& target) { return target.attributeNames(element, names); });
 }
 
 Error copyActionNames(const Element& element, std::vector<std::string>& names) {
-  return message(element, [&](sim::AccessibilityFacet& facet) { return facet.actionNames(element, names); });
+  return message(element, [&](auto& target) { return target.actionNames(element, names); });
 }
 
 Error performAction(const Element& element, std::string_view action) {
-  return message(element, [&](sim::AccessibilityFacet& facet) { return facet.perform(element, action); });
+  return message(element, [&](auto& target) { return target.perform(element, action); });
 }
 
 Error copyElementAtPosition(const Element& application, float x, float y, Element& element) {
-  return message(application, [&](sim::AccessibilityFacet& facet) { return facet.elementAt(application, x, y, element); });
+  return message(application, [&](auto& target) { return target.elementAt(application, x, y, element); });
 }
 
 Error getPid(const Element& element, ProcessId& pid) {

@@ -14,6 +14,7 @@
 
 #include "platform/sim/applications_facet.h"
 #include "platform/sim/screens_json.h"
+#include "platform/sim/system_processes.h"
 
 namespace platform::sim {
 namespace {
@@ -27,7 +28,8 @@ std::optional<SimApplication> applicationFromJson(const base::Json& json, std::s
   base::FieldReader reader(json);
   SimApplication sim;
   sim.app = RunningApplication{reader.required<ProcessId>("pid"), reader.required<std::string>("name"),
-                               reader.optionalOr<std::string>("bundleId", "")};
+                               reader.optionalOr<std::string>("bundleId", ""),
+                               reader.optionalOr<std::string>("executable", "")};
   if (!reader.ok()) {
     error = reader.error();
     return std::nullopt;
@@ -102,6 +104,7 @@ std::vector<RunningApplication> ApplicationsFacet::all() const {
   std::vector<RunningApplication> out;
   for (const auto& sim : running_) out.push_back(sim.app);
   out.push_back(selfApplication());
+  for (auto& played : systemProcesses(desktop())) out.push_back(std::move(played.app));
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/sim/codesign_process.h"
 #include "platform/sim/codesign_signatures.h"
 #include "platform/sim/desktop.h"
+#include "platform/sim/system_processes.h"
 
 namespace platform::sim {
 namespace {
@@ -152,6 +153,7 @@ std::optional<RunningCode> copyGuestWithAuditToken(const AuditToken& token) {
 
 std::optional<RunningCode> copyGuestWithProcessId(pid_t pid) {
   if (pid <= 0) return std::nullopt;
+  if (const auto played = sim::playedProcess(pid)) return RunningCode{pid, sim::playedStartTime(*played)};
   const auto started = sim::processStartTime(pid);
   if (!started) return std::nullopt;
   return RunningCode{pid, *started};
@@ -198,6 +200,13 @@ Status checkValidity(const StaticCode& code, const Requirement* requirement) {
 }
 
 Status checkValidity(const RunningCode& code, const Requirement* requirement) {
+  if (const auto played = sim::playedProcess(code.pid)) {
+    if (sim::playedStartTime(*played) != code.startTime) return Status::noSuchCode;
+    if (!played->signature) return Status::notSigned;
+    if (!played->signatureIntact) return Status::signatureInvalid;
+    if (requirement && !sim::satisfies(*played->signature, *requirement)) return Status::requirementFailed;
+    return Status::ok;
+  }
   if (!sim::sameProcess(code)) return Status::noSuchCode;
   const auto executable = sim::processExecutable(code.pid);
   if (!executable) return Status::noSuchCode;

@@ -1,5 +1,6 @@
 // The requirement language, as far as programs here write it: a code-directory hash, or an
-// Apple-anchored identity (signing identifier and the leaf certificate's organisational unit).
+// Apple-anchored identity (signing identifier and the leaf certificate's organisational unit), or
+// the system's own signing identity.
 
 #include "platform/codesign.h"
 
@@ -51,11 +52,19 @@ std::optional<Requirement::Form> parseAppleGenericIdentity(std::string_view text
   return Requirement::AppleGenericIdentity{std::move(*identifier), std::move(*team)};
 }
 
+std::optional<Requirement::Form> parseAppleSystemIdentity(std::string_view text) {
+  if (!consume(text, "identifier ")) return std::nullopt;
+  auto identifier = consumeQuoted(text);
+  if (!identifier || text != " and anchor apple") return std::nullopt;
+  return Requirement::AppleSystemIdentity{std::move(*identifier)};
+}
+
 }  // namespace
 
 std::optional<Requirement> Requirement::compile(std::string_view text) {
   auto form = parseCodeDirectoryHash(text);
   if (!form) form = parseAppleGenericIdentity(text);
+  if (!form) form = parseAppleSystemIdentity(text);
   if (!form) return std::nullopt;
   return Requirement(std::move(*form), std::string(text));
 }

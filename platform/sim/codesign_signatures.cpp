@@ -113,7 +113,7 @@ std::optional<FileSignature> FileSignature::fromJson(const base::Json& json, std
 
 base::Json FileSignature::toJson() const {
   base::Json out{{"identifier", identifier},
-                 {"anchor", appleAnchor ? "apple-generic" : "none"},
+                 {"anchor", systemAnchor ? "apple" : appleAnchor ? "apple-generic" : "none"},
                  {"flags", flags},
                  {"cdhash", base::hexEncode(cdhash)}};
   if (teamIdentifier) out["teamIdentifier"] = *teamIdentifier;
@@ -159,6 +159,9 @@ bool satisfies(const FileSignature& signature, const codesign::Requirement& requ
   using codesign::Requirement;
   if (const auto* hash = std::get_if<Requirement::CodeDirectoryHash>(&requirement.form())) {
     return hash->hash == signature.cdhash;
+  }
+  if (const auto* system = std::get_if<Requirement::AppleSystemIdentity>(&requirement.form())) {
+    return signature.systemAnchor && signature.identifier == system->identifier;
   }
   const auto& identity = std::get<Requirement::AppleGenericIdentity>(requirement.form());
   return signature.appleAnchor && signature.identifier == identity.identifier &&

@@ -28,6 +28,7 @@ struct FileSignature {
   std::string identifier;
   std::optional<std::string> teamIdentifier;
   bool appleAnchor = false;  // the certificate chain ends in the vendor's root
+  bool systemAnchor = false;  // signed as the vendor's own system software
   std::uint32_t flags = 0;
   CodeDirectoryHash cdhash{};
   // Sealed resources of a bundle, by path relative to its Contents folder.

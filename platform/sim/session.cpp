@@ -10,6 +10,7 @@
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_facet.h"
 #include "platform/sim/scheduler.h"
+#include "platform/sim/session_facet.h"
 
 namespace platform::sim {
 namespace {
@@ -150,6 +151,17 @@ class SessionFacet final : public Facet {
     if (exists_ && changeLock(true)) desktop().log("session-locked", {{"by", "shortcut"}});
   }
 
+  bool lockedNow() {
+    refresh();
+    return locked_;
+  }
+
+  bool changeLockBy(bool locked, std::string_view by) {
+    if (!changeLock(locked)) return false;
+    desktop().log(locked ? "session-locked" : "session-unlocked", {{"by", std::string(by)}});
+    return true;
+  }
+
  private:
   bool exists_ = true;
   base::Json keys_ = base::Json::object();
@@ -161,6 +173,12 @@ class SessionFacet final : public Facet {
 SIMDESK_FACET(SessionFacet);
 
 }  // namespace
+
+bool sessionScreenLocked(Desktop& desktop) { return desktop.facet<SessionFacet>().lockedNow(); }
+
+bool changeSessionLock(Desktop& desktop, bool locked, std::string_view by) {
+  return desktop.facet<SessionFacet>().changeLockBy(locked, by);
+}
 }  // namespace platform::sim
 
 namespace platform::session {

@@ -60,6 +60,11 @@ class NativeChannel {
   // A failed open changes nothing.
   Result<OpenedPacket> open(std::string_view packet);
   Result<void> requireConfirmed() const;
+  // Not closed, and before both deadlines.
+  bool alive() const { return expiryGate().ok(); }
+  bool closed() const { return closed_; }
+  // The peer's "ready" has been opened.
+  bool peerConfirmed() const { return peerConfirmed_; }
   // Final; forgets the session, the peer's offer, the ephemeral key and the replay record.
   void close();
 

@@ -1,0 +1,14 @@
+// keyward: the credential host.
+
+#include <string>
+#include <vector>
+
+#include "packages/remote-credentials-native/Sources/CredentialHost/credential_host_main.h"
+#include "platform/host_stream.h"
+#include "platform/process.h"
+
+int main(int argc, char** argv) {
+  platform::prepareStandardStreams();
+  platform::initProcess(argc, argv);
+  return credentials::runCredentialHost(std::vector<std::string>(argv, argv + argc));
+}
