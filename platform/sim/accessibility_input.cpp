@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "platform/sim/accessibility_facet.h"
 #include "platform/sim/applications_facet.h"
+#include "platform/sim/keyboard_layout.h"
 #include "platform/sim/windows_facet.h"
 
 namespace platform::sim {
@@ -21,35 +22,10 @@ constexpr std::uint16_t kKeyTab = 48;
 constexpr std::uint16_t kKeyDelete = 51;
 constexpr std::uint16_t kKeyEscape = 53;
 
-// The characters of the US keyboard's keys, plain and with Shift, for key events that carry no
-// text of their own.
-std::optional<char> characterOfKey(std::uint16_t code, bool shift) {
-  static const std::map<std::uint16_t, std::pair<char, char>> keys{
-      {0, {'a', 'A'}},  {1, {'s', 'S'}},  {2, {'d', 'D'}},  {3, {'f', 'F'}},  {4, {'h', 'H'}},  {5, {'g', 'G'}},
-      {6, {'z', 'Z'}},  {7, {'x', 'X'}},  {8, {'c', 'C'}},  {9, {'v', 'V'}},  {11, {'b', 'B'}}, {12, {'q', 'Q'}},
-      {13, {'w', 'W'}}, {14, {'e', 'E'}}, {15, {'r', 'R'}}, {16, {'y', 'Y'}}, {17, {'t', 'T'}}, {18, {'1', '!'}},
-      {19, {'2', '@'}}, {20, {'3', '#'}}, {21, {'4', '$'}}, {22, {'6', '^'}}, {23, {'5', '%'}}, {24, {'=', '+'}},
-      {25, {'9', '('}}, {26, {'7', '&'}}, {27, {'-', '_'}}, {28, {'8', '*'}}, {29, {'0', ')'}}, {30, {']', '}'}},
-      {31, {'o', 'O'}}, {32, {'u', 'U'}}, {33, {'[', '{'}}, {34, {'i', 'I'}}, {35, {'p', 'P'}}, {37, {'l', 'L'}},
-      {38, {'j', 'J'}}, {39, {'\'', '"'}}, {40, {'k', 'K'}}, {41, {';', ':'}}, {42, {'\\', '|'}}, {43, {',', '<'}},
-      {44, {'/', '?'}}, {45, {'n', 'N'}}, {46, {'m', 'M'}}, {47, {'.', '>'}}, {49, {' ', ' '}}, {50, {'`', '~'}}};
-  auto it = keys.find(code);
-  if (it == keys.end()) return std::nullopt;
-  return shift ? it->second.second : it->second.first;
-}
-
-bool contains(const Rect& r, double x, double y) { return x >= r.minX() && x < r.maxX() && y >= r.minY() && y < r.maxY(); }
-
 }  // namespace
 
 void AccessibilityFacet::mouseDown(double x, double y) {
-  std::optional<WindowInfo> hit;
-  for (const auto& info : desktop().facet<WindowsFacet>().list(WindowListOptions{true, false})) {
-    if (info.alpha > 0.01 && contains(info.bounds, x, y)) {
-      hit = info;
-      break;
-    }
-  }
+  const std::optional<WindowInfo> hit = desktop().facet<WindowsFacet>().topmostAt(Point{x, y});
   if (!hit) return;
   const ProcessId pid = hit->ownerPid;
   desktop().facet<ApplicationsFacet>().bringToFront(pid, "click");

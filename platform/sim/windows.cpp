@@ -144,6 +144,13 @@ std::vector<WindowInfo> WindowsFacet::list(WindowListOptions options) const {
   return out;
 }
 
+std::optional<WindowInfo> WindowsFacet::topmostAt(Point point) const {
+  for (const auto& info : list(WindowListOptions{true, false})) {
+    if (info.alpha > 0.01 && info.bounds.contains(point)) return info;
+  }
+  return std::nullopt;
+}
+
 const SimWindow* WindowsFacet::find(std::uint32_t number) const {
   for (const auto& w : windows_) {
     if (w.info.number == number) return &w;

@@ -34,6 +34,9 @@ class WindowsFacet final : public Facet {
 
   std::vector<WindowInfo> list(WindowListOptions options) const;
   const SimWindow* find(std::uint32_t number) const;
+  // The frontmost visible window under a point of the global display space (desktop elements
+  // included): the one a click there lands on.
+  std::optional<WindowInfo> topmostAt(Point point) const;
   // Every window, front to back, off-screen ones and desktop elements included.
   const std::vector<SimWindow>& windows() const { return windows_; }
 

@@ -14,12 +14,14 @@
 #include "platform/events.h"
 #include "platform/runloop.h"
 #include "platform/sim/desktop.h"
+#include "platform/tests/world_log.h"
 #include "platform/sim/events_facet.h"
 
 namespace {
 
 namespace ev = platform::events;
 using platform::sim::Desktop;
+using simtest::logSince;
 
 base::Json control(base::Json request) { return Desktop::instance().control(request); }
 
@@ -31,16 +33,6 @@ base::Json inject(base::Json request) {
 base::Json keyDown(int key) { return {{"type", "keyDown"}, {"key", key}}; }
 
 constexpr ev::EventMask kKeyDownMask = ev::eventMaskBit(ev::EventType::keyDown);
-
-// Log entries of one kind made after `mark` entries.
-std::vector<base::Json> logSince(std::size_t mark, std::string_view kind) {
-  std::vector<base::Json> out;
-  const auto entries = Desktop::instance().logEntries();
-  for (std::size_t i = mark; i < entries.size(); ++i) {
-    if (entries[i]["log"] == kind) out.push_back(entries[i]);
-  }
-  return out;
-}
 
 class EventTaps : public ::testing::Test {
  protected:

@@ -1,0 +1,54 @@
+// The program's side of the application object.
+
+#include "platform/application.h"
+
+#include "platform/applications.h"
+#include "platform/sim/app_shell_facet.h"
+
+namespace platform::app {
+
+bool setActivationPolicy(ActivationPolicy policy) {
+  return sim::withAppShell([&](sim::AppShellFacet& f) { return f.setActivationPolicy(policy); });
+}
+
+ActivationPolicy activationPolicy() {
+  return sim::withAppShell([](sim::AppShellFacet& f) { return f.activationPolicy(); });
+}
+
+int run(ApplicationDelegate delegate) {
+  mainQueue().async([launched = std::move(delegate.didFinishLaunching)] {
+    sim::withAppShell([](sim::AppShellFacet& f) { f.launched(); });
+    if (launched) launched();
+  });
+  runMain();
+  if (delegate.willTerminate) delegate.willTerminate();
+  sim::withAppShell([](sim::AppShellFacet& f) { f.terminated(); });
+  return 0;
+}
+
+void terminate() {
+  mainQueue().async([] { stopMain(); });
+}
+
+void activate(bool ignoringOtherApps) {
+  activateApplication(currentProcessId(), ActivationOptions{.ignoringOtherApps = ignoringOtherApps});
+}
+
+bool isActive() {
+  const auto front = frontmostApplication();
+  return front && front->pid == currentProcessId();
+}
+
+Appearance effectiveAppearance() {
+  return sim::withAppShell([](sim::AppShellFacet& f) { return f.effectiveAppearance(); });
+}
+
+void setForcedAppearance(std::optional<Appearance> appearance) {
+  sim::withAppShell([&](sim::AppShellFacet& f) { f.setForcedAppearance(appearance); });
+}
+
+std::optional<Appearance> forcedAppearance() {
+  return sim::withAppShell([](sim::AppShellFacet& f) { return f.forcedAppearance(); });
+}
+
+}  // namespace platform::app

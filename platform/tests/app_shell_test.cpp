@@ -1,0 +1,227 @@
+// The application shell in process: the application's launch, end and appearance, and the
+// monitors that see injected input, globally for other applications' windows and locally,
+// before dispatch, for this application's own.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/event_monitors.h"
+#include "platform/runloop.h"
+#include "platform/sim/desktop.h"
+#include "platform/tests/world_log.h"
+#include "platform/virtual_clock.h"
+
+namespace {
+
+namespace app = platform::app;
+namespace ev = platform::events;
+using platform::sim::Desktop;
+using simtest::logSince;
+
+base::Json control(base::Json request) { return Desktop::instance().control(request); }
+
+void inject(base::Json request) {
+  request["cmd"] = "inject";
+  ASSERT_EQ(control(std::move(request))["delivered"], true);
+}
+
+base::Json click(const char* type, double x, double y) { return {{"type", type}, {"x", x}, {"y", y}}; }
+base::Json key(int code, std::uint64_t flags = 0) { return {{"type", "keyDown"}, {"key", code}, {"flags", flags}}; }
+
+
+// The default screen is 982 points high; this window of the program's own lies at (100, 200)
+// from the top left, another application's window elsewhere.
+constexpr double kScreenHeight = 982;
+constexpr std::uint32_t kOwnWindow = 7001;
+
+class AppShell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control({{"cmd", "set"},
+             {"facet", "windows"},
+             {"windows",
+              {{{"number", kOwnWindow}, {"ownerPid", "self"}, {"bounds", {{"x", 100}, {"y", 200}, {"width", 300}, {"height", 400}}}},
+               {{"number", 7002}, {"ownerPid", 502}, {"ownerName", "Notes"},
+                {"bounds", {{"x", 600}, {"y", 200}, {"width", 500}, {"height", 400}}}}}}});
+    control({{"cmd", "set"}, {"facet", "applications"}, {"frontmost", 502}});
+    mark_ = Desktop::instance().logEntries().size();
+  }
+  void TearDown() override {
+    control({{"cmd", "set"}, {"facet", "appShell"}, {"refuseGlobalMonitors", false}, {"refuseLocalMonitors", false},
+             {"appearance", "light"}});
+    app::setForcedAppearance(std::nullopt);
+  }
+
+  // Runs what the injected events queued for the main thread.
+  void settle() { ASSERT_TRUE(clock_.advance(platform::Duration::zero())); }
+
+  std::unique_ptr<app::EventMonitor> global(app::EventTypeMask mask, std::string name) {
+    return app::addGlobalMonitor(mask, [this, name](const app::InputEvent& e) { seen_.push_back({name, e}); });
+  }
+  std::unique_ptr<app::EventMonitor> local(app::EventTypeMask mask, std::string name, bool consume = false) {
+    return app::addLocalMonitor(mask, [this, name, consume](const app::InputEvent& e) -> std::optional<app::InputEvent> {
+      seen_.push_back({name, e});
+      if (consume) return std::nullopt;
+      return e;
+    });
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, _] : seen_) out.push_back(name);
+    return out;
+  }
+
+  platform::VirtualClock clock_;
+  std::vector<std::pair<std::string, app::InputEvent>> seen_;
+  std::size_t mark_ = 0;
+};
+
+TEST_F(AppShell, AClickOnAnotherApplicationsWindowReachesGlobalMonitorsLaterOnTheMainQueue) {
+  auto outside = global(app::kLeftMouseDownMask | app::kRightMouseDownMask, "global");
+  auto inside = local(app::kLeftMouseDownMask, "local");
+  ASSERT_TRUE(outside && inside);
+  inject(click("leftMouseDown", 700, 300));
+  EXPECT_TRUE(seen_.empty()) << "handlers run on the main queue, not on the injecting thread";
+  settle();
+  ASSERT_EQ(names(), std::vector<std::string>{"global"});
+  const app::InputEvent& e = seen_[0].second;
+  EXPECT_EQ(e.type, ev::EventType::leftMouseDown);
+  EXPECT_EQ(e.locationInScreen, (platform::Point{700, kScreenHeight - 300}));
+  EXPECT_FALSE(e.windowNumber) << "another application's window is none of ours";
+  // A click where no window is at all goes to the desktop, another application too.
+  inject(click("rightMouseDown", 50, 900));
+  settle();
+  EXPECT_EQ(names(), (std::vector<std::string>{"global", "global"}));
+  EXPECT_EQ(seen_[1].second.button, ev::MouseButton::right);
+}
+
+TEST_F(AppShell, AClickOnThisApplicationsWindowReachesLocalMonitorsWithTheLocationInTheWindow) {
+  auto outside = global(app::kLeftMouseDownMask, "global");
+  auto inside = local(app::kLeftMouseDownMask, "local");
+  inject(click("leftMouseDown", 150, 550));
+  settle();
+  ASSERT_EQ(names(), std::vector<std::string>{"local"});
+  const app::InputEvent& e = seen_[0].second;
+  EXPECT_EQ(e.windowNumber, kOwnWindow);
+  // The window spans 200..600 from the top, so its bottom is 600 points down.
+  EXPECT_EQ(e.locationInWindow, (platform::Point{50, 50}));
+  EXPECT_EQ(e.locationInScreen, (platform::Point{150, kScreenHeight - 550}));
+}
+
+TEST_F(AppShell, LocalMonitorsAreAskedInOrderAndAConsumedEventGoesNoFurther) {
+  auto first = local(app::kLeftMouseUpMask, "first");
+  auto consumer = local(app::kLeftMouseUpMask, "consumer", true);
+  auto last = local(app::kLeftMouseUpMask, "last");
+  inject(click("leftMouseUp", 150, 300));
+  settle();
+  EXPECT_EQ(names(), (std::vector<std::string>{"first", "consumer"}));
+  const auto consumed = logSince(mark_, "event-consumed");
+  ASSERT_EQ(consumed.size(), 1u);
+  EXPECT_EQ(consumed[0]["seq"], logSince(mark_, "event-injected").back()["seq"]);
+  EXPECT_FALSE(app::currentEvent()) << "no event is being dispatched between events";
+}
+
+TEST_F(AppShell, AMonitorSeesOnlyTheTypesOfItsMask) {
+  struct Case {
+    app::EventTypeMask mask;
+    const char* type;
+    bool seen;
+  };
+  const Case cases[] = {
+      {app::kLeftMouseUpMask, "leftMouseUp", true},
+      {app::kLeftMouseUpMask, "leftMouseDown", false},
+      {app::kLeftMouseUpMask, "rightMouseUp", false},
+      {app::kRightMouseUpMask, "rightMouseUp", true},
+      {app::kMouseMovedMask, "mouseMoved", true},
+      {app::kMouseMovedMask, "leftMouseDragged", false},
+      {app::kLeftMouseDraggedMask, "leftMouseDragged", true},
+      {app::kRightMouseDraggedMask, "rightMouseDragged", true},
+      {app::kLeftMouseDownMask | app::kMouseMovedMask, "mouseMoved", true},
+  };
+  for (const auto& c : cases) {
+    seen_.clear();
+    auto monitor = global(c.mask, "global");
+    inject(click(c.type, 700, 300));
+    settle();
+    EXPECT_EQ(seen_.size(), c.seen ? 1u : 0u) << c.type << " with mask " << c.mask;
+  }
+}
+
+TEST_F(AppShell, KeysGoToThisApplicationOnlyWhileItIsActive) {
+  auto outside = global(app::kKeyDownMask, "global");
+  auto inside = local(app::kKeyDownMask, "local");
+  inject(key(15));
+  settle();
+  ASSERT_EQ(names(), std::vector<std::string>{"global"});
+  app::activate(false);
+  ASSERT_TRUE(app::isActive());
+  inject(key(15, ev::kFlagCommand | ev::kFlagShift));
+  inject(key(53));
+  settle();
+  ASSERT_EQ(names(), (std::vector<std::string>{"global", "local", "local"}));
+  const app::InputEvent& commandR = seen_[1].second;
+  EXPECT_EQ(commandR.keyCode, 15);
+  EXPECT_EQ(commandR.modifierFlags, ev::kFlagCommand | ev::kFlagShift);
+  EXPECT_EQ(commandR.charactersIgnoringModifiers, "R");
+  EXPECT_EQ(seen_[2].second.keyCode, 53);
+  EXPECT_EQ(seen_[2].second.characters, "\x1b");
+}
+
+TEST_F(AppShell, TheScenarioCanRefuseEitherKindOfMonitor) {
+  control({{"cmd", "set"}, {"facet", "appShell"}, {"refuseGlobalMonitors", true}});
+  EXPECT_FALSE(global(app::kLeftMouseUpMask, "global"));
+  EXPECT_TRUE(local(app::kLeftMouseUpMask, "local"));
+  control({{"cmd", "set"}, {"facet", "appShell"}, {"refuseGlobalMonitors", false}, {"refuseLocalMonitors", true}});
+  EXPECT_TRUE(global(app::kLeftMouseUpMask, "global"));
+  EXPECT_FALSE(local(app::kLeftMouseUpMask, "local"));
+  EXPECT_EQ(control({{"cmd", "set"}, {"facet", "appShell"}, {"appearance", "grey"}})["ok"], false);
+}
+
+TEST_F(AppShell, ADestroyedMonitorSeesNothingNotEvenWhatWasAlreadyQueuedForIt) {
+  auto monitor = global(app::kLeftMouseDownMask, "global");
+  inject(click("leftMouseDown", 700, 300));
+  monitor.reset();
+  settle();
+  EXPECT_TRUE(seen_.empty());
+  EXPECT_EQ(logSince(mark_, "monitor-removed").size(), 1u);
+  const auto world = control({{"cmd", "dump"}, {"facet", "appShell"}})["world"]["appShell"];
+  EXPECT_TRUE(world["monitors"].empty());
+}
+
+TEST_F(AppShell, TheForcedAppearanceWinsOverTheSystemsUntilItIsLifted) {
+  EXPECT_EQ(app::effectiveAppearance(), app::Appearance::light);
+  control({{"cmd", "set"}, {"facet", "appShell"}, {"appearance", "dark"}});
+  EXPECT_EQ(app::effectiveAppearance(), app::Appearance::dark);
+  app::setForcedAppearance(app::Appearance::light);
+  EXPECT_EQ(app::effectiveAppearance(), app::Appearance::light);
+  app::setForcedAppearance(std::nullopt);
+  EXPECT_EQ(app::effectiveAppearance(), app::Appearance::dark);
+}
+
+// The application's life, on the real clock: it runs its main loop only once run() is called.
+TEST(Application, RunFinishesLaunchingOnTheMainThreadAndATerminateEndsItInOrderWithStatusZero) {
+  ASSERT_TRUE(app::setActivationPolicy(app::ActivationPolicy::accessory));
+  EXPECT_EQ(app::activationPolicy(), app::ActivationPolicy::accessory);
+  std::vector<std::string> steps;
+  const auto mainThread = std::this_thread::get_id();
+  const int status = app::run({.didFinishLaunching =
+                                   [&] {
+                                     EXPECT_TRUE(std::this_thread::get_id() == mainThread);
+                                     steps.push_back("launched");
+                                     app::terminate();
+                                     platform::mainQueue().async([&] { steps.push_back("queued before the end"); });
+                                   },
+                               .willTerminate = [&] { steps.push_back("will terminate"); }});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(steps, (std::vector<std::string>{"launched", "will terminate"}));
+  const auto world = control({{"cmd", "dump"}, {"facet", "appShell"}})["world"]["appShell"];
+  EXPECT_EQ(world["activationPolicy"], "accessory");
+  EXPECT_EQ(world["launched"], true);
+  EXPECT_EQ(world["terminated"], true);
+}
+
+}  // namespace
