@@ -18,6 +18,22 @@ std::size_t MeasureCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
+std::size_t MeasureCache::GuideKeyHash::operator()(const std::pair<Key, std::string>& k) const {
+  return KeyHash()(k.first) ^ (std::hash<std::string>()(k.second) << 1);
+}
+
+const std::optional<double>* MeasureCache::findGuide(const Key& k, const std::string& guide) const {
+  auto it = guides_.find({k, guide});
+  return it == guides_.end() ? nullptr : &it->second;
+}
+
+std::string guideName(const GuideKey& key) {
+  if (const auto* h = std::get_if<HorizontalAlignment>(&key))
+    return "h" + std::to_string(static_cast<int>(h->kind)) + h->name;
+  const auto& v = std::get<VerticalAlignment>(key);
+  return "v" + std::to_string(static_cast<int>(v.kind)) + v.name;
+}
+
 std::optional<Size> MeasureCache::find(const Key& k) const {
   if (auto it = sizes_.find(k); it != sizes_.end()) return it->second;
   return std::nullopt;

@@ -20,6 +20,7 @@
 #include "ui/environment.h"
 #include "ui/geometry.h"
 #include "ui/identity.h"
+#include "ui/render.h"
 #include "ui/shape.h"
 #include "ui/text_layout.h"
 #include "ui/transition.h"
@@ -52,19 +53,39 @@ class MeasureCache {
     std::size_t operator()(const Key& k) const;
   };
   std::optional<Size> find(const Key& k) const;
-  void store(const Key& k, Size s) { sizes_[k] = s; }
+  void store(const Key& k, Size s) {
+    ++stats_.sizesMeasured;
+    sizes_[k] = s;
+  }
   // Shaping text is the costly part of layout; texts are set once per proposal.
   const TextMetrics* findText(const Key& k) const;
   const TextMetrics& storeText(const Key& k, TextMetrics m) { return texts_[k] = std::move(m); }
+  void countTextSet() { ++stats_.textsSet; }
   // What a container worked out for a proposal, so its size, its guides and its placement share
   // one plan, and nested containers are planned once each rather than once per question.
   const std::any* findPlan(const Key& k) const {
     auto it = plans_.find(k);
     return it == plans_.end() ? nullptr : &it->second;
   }
-  void storePlan(const Key& k, std::any plan) { plans_[k] = std::move(plan); }
+  void storePlan(const Key& k, std::any plan) {
+    ++stats_.plansMade;
+    plans_[k] = std::move(plan);
+  }
+  // The same plan, answered for another proposal as well.
+  void storePlanAlias(const Key& k, std::any plan) { plans_.emplace(k, std::move(plan)); }
+  // A guide a container worked out for a size, by the guide's name.
+  const std::optional<double>* findGuide(const Key& k, const std::string& guide) const;
+  void storeGuide(const Key& k, std::string guide, std::optional<double> value) {
+    guides_[{k, std::move(guide)}] = value;
+  }
+  const LayoutStats& stats() const { return stats_; }
 
  private:
+  struct GuideKeyHash {
+    std::size_t operator()(const std::pair<Key, std::string>& k) const;
+  };
+  LayoutStats stats_;
+  std::unordered_map<std::pair<Key, std::string>, std::optional<double>, GuideKeyHash> guides_;
   std::unordered_map<Key, Size, KeyHash> sizes_;
   std::unordered_map<Key, TextMetrics, KeyHash> texts_;
   std::unordered_map<Key, std::any, KeyHash> plans_;
@@ -245,7 +266,25 @@ Plan memoisedPlan(const Node& node, const Proposal& proposal, const LayoutScope&
   if (const std::any* hit = scope.cache->findPlan(key)) return std::any_cast<const Plan&>(*hit);
   Plan plan = make();
   scope.cache->storePlan(key, plan);
+  // Offered the size it chose, a container chooses it again, which is what its parent asks when
+  // it aligns and places it.
+  const MeasureCache::Key own = cacheKey(node, Proposal::of(plan.size), scope);
+  scope.cache->storePlanAlias(own, plan);
   return plan;
+}
+// A container's explicit guide for `size`, worked out by `make` once per layout: a container
+// asks its children for their guides, so without this every level would ask all those below.
+std::string guideName(const GuideKey& key);
+template <class Make>
+std::optional<double> memoisedGuide(const Node& node, const GuideKey& guide, Size size, const LayoutScope& scope,
+                                    Make make) {
+  if (!scope.cache) return make();
+  const MeasureCache::Key key = cacheKey(node, Proposal::of(size), scope);
+  std::string name = guideName(guide);
+  if (const std::optional<double>* hit = scope.cache->findGuide(key, name)) return *hit;
+  const std::optional<double> value = make();
+  scope.cache->storeGuide(key, std::move(name), value);
+  return value;
 }
 // The guide's position in a view of `size`, from its top-left corner.
 double guideValue(const View& view, const HorizontalAlignment& g, Size size, const LayoutScope& scope);

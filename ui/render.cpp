@@ -68,8 +68,8 @@ Rgba Bitmap::at(int x, int y) const {
   return {((p >> 16) & 0xff) / 255.0 / a, ((p >> 8) & 0xff) / 255.0 / a, (p & 0xff) / 255.0 / a, a};
 }
 
-RenderTree::RenderTree(View root, Size size, std::unique_ptr<RenderNode> node)
-    : root_(std::move(root)), size_(size), node_(std::move(node)) {}
+RenderTree::RenderTree(View root, Size size, std::unique_ptr<RenderNode> node, LayoutStats stats)
+    : root_(std::move(root)), size_(size), stats_(stats), node_(std::move(node)) {}
 RenderTree::RenderTree(RenderTree&&) noexcept = default;
 RenderTree& RenderTree::operator=(RenderTree&&) noexcept = default;
 RenderTree::~RenderTree() = default;
@@ -99,7 +99,7 @@ RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& e
   node->frame = {(size.width - s.width) / 2, (size.height - s.height) / 2, s.width, s.height};
   root.node().place(*node, scope);
   deliverLayoutResults(*node);
-  return RenderTree(std::move(root), size, std::move(node));
+  return RenderTree(std::move(root), size, std::move(node), cache.stats());
 }
 
 base::Json RenderTree::dump() const { return base::Json::parse(dumpNode(*node_).dump()); }

@@ -34,6 +34,15 @@ struct HitResult {
   std::string label;  // accessibility label of the nearest labelled view around it, if any
 };
 
+// What one layout cost: sizes worked out (each view asked for a proposal it had not been asked
+// before), container plans made and texts set. They grow with the number of views placed, never
+// with how deeply containers nest.
+struct LayoutStats {
+  int sizesMeasured = 0;
+  int plansMade = 0;
+  int textsSet = 0;
+};
+
 class RenderTree {
  public:
   // The root is offered `size` and centred in it. Components are built with their initial
@@ -58,11 +67,13 @@ class RenderTree {
   // The innermost view that takes pointer events at `p`, through the scales and rotations above it.
   std::optional<HitResult> hitTest(Point p) const;
   const RenderNode& rootNode() const { return *node_; }
+  const LayoutStats& layoutStats() const { return stats_; }
 
  private:
-  RenderTree(View root, Size size, std::unique_ptr<RenderNode> node);
+  RenderTree(View root, Size size, std::unique_ptr<RenderNode> node, LayoutStats stats);
   View root_;
   Size size_;
+  LayoutStats stats_;
   std::unique_ptr<RenderNode> node_;
 };
 

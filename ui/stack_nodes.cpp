@@ -91,6 +91,13 @@ class StackNode final : public Node {
 
   std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
     if (children_.empty()) return std::nullopt;
+    return memoisedGuide(*this, key, size, scope, [&] { return makeGuide(key, size, scope); });
+  }
+
+  void describe(const RenderNode&, base::OrderedJson& out) const override { out["spacing"] = spacing_; }
+
+ private:
+  std::optional<double> makeGuide(const GuideKey& key, Size size, const LayoutScope& scope) const {
     const Plan plan = this->plan(Proposal::of(size), scope);
     const LayoutScope inner = scope.inStack(axis_);
     if (sameGuide(key, alignment_)) {
@@ -123,9 +130,6 @@ class StackNode final : public Node {
     return std::nullopt;
   }
 
-  void describe(const RenderNode&, base::OrderedJson& out) const override { out["spacing"] = spacing_; }
-
- private:
   struct Plan {
     std::vector<Size> sizes;
     std::vector<double> acrossOffsets;

@@ -78,8 +78,12 @@ class TextNode final : public Node {
     if (const TextMetrics* hit = scope.cache->findText(key)) return *hit;
     const MeasureCache::Key naturalKey = cacheKey(*this, Proposal::unspecified(), anywhere);
     const TextMetrics* natural = scope.cache->findText(naturalKey);
-    if (!natural) natural = &scope.cache->storeText(naturalKey, measureText(runs_, style_, scope.env->font, {}));
+    if (!natural) {
+      scope.cache->countTextSet();
+      natural = &scope.cache->storeText(naturalKey, measureText(runs_, style_, scope.env->font, {}));
+    }
     TextMetrics m = measureText(runs_, style_, scope.env->font, p, natural);
+    if (m.layout && m.layout != natural->layout) scope.cache->countTextSet();
     // Set at its own size a text comes out the same, which is what placing it asks next.
     scope.cache->storeText(cacheKey(*this, Proposal::of(m.size), anywhere), m);
     return scope.cache->storeText(key, std::move(m));

@@ -42,14 +42,9 @@ void layoutPanelOnly(benchmark::State& state) {
 }
 BENCHMARK(layoutPanelOnly)->Unit(benchmark::kMillisecond);
 
-// Stacks of alternating axes, each holding a text and the next, aligned on text baselines:
-// layout time should grow with the depth, not double with each level.
+// Stacks nested ever deeper: layout time should grow with the depth, not double with each level.
 void layoutNestedStacks(benchmark::State& state) {
-  ui::View chain = ui::text("leaf");
-  for (int depth = 0; depth < state.range(0); ++depth) {
-    chain = depth % 2 ? ui::hStack({ui::text("label"), chain}, ui::VerticalAlignment::firstTextBaseline())
-                      : ui::vStack({ui::text("label"), chain}, ui::HorizontalAlignment::leading());
-  }
+  const ui::View chain = ui::gallery::nestedStacks(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const ui::RenderTree tree = ui::RenderTree::layout(chain, {400, 800});
     benchmark::DoNotOptimize(&tree);

@@ -416,6 +416,15 @@ View panelScene() {
       .frame(kPanelSize.width, kPanelSize.height);
 }
 
+View nestedStacks(int depth) {
+  View chain = text("leaf");
+  for (int level = 0; level < depth; ++level) {
+    chain = level % 2 ? hStack({text("label"), chain}, VerticalAlignment::firstTextBaseline())
+                      : vStack({text("label"), chain}, HorizontalAlignment::leading());
+  }
+  return chain;
+}
+
 int countViews(const View& root, Size size) {
   int n = 0;
   std::function<void(const base::Json&)> walk = [&](const base::Json& node) {

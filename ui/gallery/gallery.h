@@ -14,6 +14,9 @@ inline constexpr Size kPanelSize{360, 640};
 View galleryScene();
 // A menu-bar-panel-like list: header, cards, rows of text, symbols and progress bars.
 View panelScene();
+// Stacks of alternating axes nested `depth` deep, each holding a text and the next, aligned on
+// text baselines: the hardest case for a layout that asks children more than once.
+View nestedStacks(int depth);
 // The number of views in panelScene, counted in its render tree.
 int countViews(const View& root, Size size);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/gallery/gallery.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
@@ -251,6 +252,34 @@ TEST(HitTesting, FollowsShapesClipsAndRefusals) {
   const base::Json dump = tree.dump();
   EXPECT_FALSE(labelled(dump, "ghost")["children"][0]["hit"].get<bool>());
   EXPECT_TRUE(labelled(dump, "disc")["hit"].get<bool>());
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// Stacks ask each child for its size under several proposals and for its guides; unless what
+// they work out is kept for the layout, every level multiplies the work of the levels below it.
+// Each added level must cost what the one before it did (the canvas is wide enough that no text
+// is squeezed, which would cost more for other reasons).
+TEST(LayoutCost, GrowsLinearlyWithNestingDepth) {
+  auto cost = [](int depth) { return RenderTree::layout(gallery::nestedStacks(depth), {2000, 2000}).layoutStats(); };
+  const LayoutStats first = cost(4), second = cost(8);
+  const int sizesPerStep = second.sizesMeasured - first.sizesMeasured;
+  const int plansPerStep = second.plansMade - first.plansMade;
+  const int textsPerStep = second.textsSet - first.textsSet;
+  EXPECT_LE(sizesPerStep, 4 * 2 * 12) << "sizes worked out for four levels of two views";
+  EXPECT_LE(textsPerStep, 4) << "each text set once";
+  LayoutStats previous = second;
+  for (int depth = 12; depth <= 20; depth += 4) {
+    const LayoutStats next = cost(depth);
+    EXPECT_LE(next.sizesMeasured - previous.sizesMeasured, sizesPerStep) << "depth " << depth;
+    EXPECT_LE(next.plansMade - previous.plansMade, plansPerStep) << "depth " << depth;
+    EXPECT_LE(next.textsSet - previous.textsSet, textsPerStep) << "depth " << depth;
+    previous = next;
+  }
 }
 
 }  // namespace
