@@ -7,6 +7,11 @@
 // state and the receiving application see it. Callbacks run on the queue the tap was created
 // with (its owner's run loop), one event at a time. A callback that takes too long gets its
 // tap disabled by the system, which tells the tap so.
+//
+// A listen-only tap only watches: its callback gets a copy of each event while the event goes
+// on at once, so its answer changes nothing and its owner may post events from its own run
+// loop without stalling the path. Watching the keyboard this way needs the Input Monitoring
+// permission (see platform/permissions.h).
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +35,7 @@ enum class TapPlacement : std::int32_t {
 
 enum class TapOptions : std::int32_t {
   defaultTap = 0,  // an active filter: its callback decides what happens to each event
+  listenOnly = 1,  // a watcher: its callback sees each event after it has gone on
 };
 
 // Which event types a tap sees: one bit per type number.
@@ -45,6 +51,7 @@ enum class TapDisabled : std::uint32_t {
 
 struct TapCallbacks {
   // One event of the mask: the event to pass on, as it came or changed, or none to drop it.
+  // A listen-only tap's answer is not used.
   std::function<std::optional<Event>(Event event)> onEvent;
   // The system disabled the tap; it sees no event until it is enabled again.
   std::function<void(TapDisabled why)> onDisabled;
@@ -53,7 +60,8 @@ struct TapCallbacks {
 class EventTap {
  public:
   // A tap, enabled, whose callbacks run on `runLoop`, which must outlive it. None when the
-  // system refuses to create one (no permission to watch input, for instance).
+  // system refuses to create one (no permission to watch input, for instance: a listen-only
+  // tap whose mask holds keyboard events needs Input Monitoring).
   static std::unique_ptr<EventTap> create(TapLocation location, TapPlacement placement, TapOptions options,
                                           EventMask mask, Queue& runLoop, TapCallbacks callbacks);
 

@@ -42,6 +42,7 @@ const char* disabledName(events::TapDisabled why) {
 base::Json tapJson(const TapRecord& tap) {
   return {{"id", tap.id},
           {"location", locationName(tap.location)},
+          {"listenOnly", tap.listenOnly},
           {"mask", tap.mask},
           {"enabled", tap.enabled.load()}};
 }
@@ -130,12 +131,14 @@ class EventsFacet final : public Facet {
   }
 
   std::shared_ptr<TapRecord> addTap(events::TapLocation location, events::TapPlacement placement,
-                                    events::EventMask mask, Queue& queue, events::TapCallbacks callbacks) {
+                                    events::TapOptions options, events::EventMask mask, Queue& queue,
+                                    events::TapCallbacks callbacks) {
     if (refuseTaps_) return nullptr;
     auto tap = std::make_shared<TapRecord>();
     tap->id = nextTapId_++;
     tap->location = location;
     tap->placement = placement;
+    tap->listenOnly = options == events::TapOptions::listenOnly;
     tap->mask = mask;
     tap->queue = &queue;
     tap->callbacks = std::move(callbacks);
@@ -310,9 +313,10 @@ void deliverEvent(const PostedEvent& posted) {
 void dropEvent(const PostedEvent& posted, const TapRecord& tap) {
   withEvents([&](EventsFacet& f) { f.drop(posted, tap); });
 }
-std::shared_ptr<TapRecord> addTap(events::TapLocation location, events::TapPlacement placement, events::EventMask mask,
-                                  Queue& queue, events::TapCallbacks callbacks) {
-  return withEvents([&](EventsFacet& f) { return f.addTap(location, placement, mask, queue, std::move(callbacks)); });
+std::shared_ptr<TapRecord> addTap(events::TapLocation location, events::TapPlacement placement, events::TapOptions options,
+                                  events::EventMask mask, Queue& queue, events::TapCallbacks callbacks) {
+  return withEvents(
+      [&](EventsFacet& f) { return f.addTap(location, placement, options, mask, queue, std::move(callbacks)); });
 }
 void removeTap(const std::shared_ptr<TapRecord>& tap) {
   withEvents([&](EventsFacet& f) { f.removeTap(tap); });

@@ -59,6 +59,7 @@ struct TapRecord {
   std::uint64_t id = 0;
   events::TapLocation location = events::TapLocation::session;
   events::TapPlacement placement = events::TapPlacement::headInsert;
+  bool listenOnly = false;  // sees a copy of each event; the path does not wait for it
   events::EventMask mask = 0;
   Queue* queue = nullptr;
   events::TapCallbacks callbacks;
@@ -79,8 +80,8 @@ void deliverEvent(const PostedEvent& posted);
 void dropEvent(const PostedEvent& posted, const TapRecord& tap);
 
 // The taps of the process. addTap gives none when the scenario refuses taps.
-std::shared_ptr<TapRecord> addTap(events::TapLocation location, events::TapPlacement placement, events::EventMask mask,
-                                  Queue& queue, events::TapCallbacks callbacks);
+std::shared_ptr<TapRecord> addTap(events::TapLocation location, events::TapPlacement placement, events::TapOptions options,
+                                  events::EventMask mask, Queue& queue, events::TapCallbacks callbacks);
 void removeTap(const std::shared_ptr<TapRecord>& tap);
 void enableTap(const std::shared_ptr<TapRecord>& tap, bool enabled);
 // Disables an enabled tap and tells its callback why, on its queue.

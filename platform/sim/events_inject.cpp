@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/text.h"
 #include "platform/sim/events_facet.h"
 
 namespace platform::sim {
@@ -69,6 +70,7 @@ std::optional<events::Event> injectedEvent(const base::Json& request, std::strin
   const auto dx = reader.optionalOr<std::int32_t>("dx", 0);
   const auto sourcePid = reader.optionalOr<std::int64_t>("sourcePid", 0);
   const auto sourceState = reader.optionalOr<std::int64_t>("sourceState", 1);
+  const auto unicode = reader.optional<std::string>("unicode");
   if (!reader.ok()) {
     error = reader.error();
     return std::nullopt;
@@ -81,6 +83,14 @@ std::optional<events::Event> injectedEvent(const base::Json& request, std::strin
   if (isKeyboard(*type) && !key) {
     error = "key: expected the virtual key code";
     return std::nullopt;
+  }
+  std::optional<std::u16string> characters;
+  if (unicode) {
+    characters = base::utf8ToUtf16(*unicode);
+    if (!characters || !isKeyboard(*type)) {
+      error = "unicode: expected the characters of a keyboard event";
+      return std::nullopt;
+    }
   }
 
   std::optional<events::Event> event;
@@ -99,6 +109,7 @@ std::optional<events::Event> injectedEvent(const base::Json& request, std::strin
     return std::nullopt;
   }
   event->setFlags(event->flags() | flags);
+  if (characters) event->setUnicodeString(*characters);
   event->setIntegerField(events::EventField::eventSourceUnixProcessId, sourcePid);
   event->setIntegerField(events::EventField::eventSourceStateId, sourceState);
   return event;

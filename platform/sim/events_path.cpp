@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/event_taps.h"
+#include "platform/permissions.h"
 #include "platform/sim/events_facet.h"
 
 namespace platform::sim {
@@ -42,6 +43,14 @@ TapVerdict askTap(const std::shared_ptr<TapRecord>& tap, const events::Event& ev
   return {true, std::move(answer->event)};
 }
 
+// A listen-only tap gets its copy on its queue while the event goes on: its owner may be the
+// very thread that posts, and its answer could change nothing anyway.
+void tellTap(const std::shared_ptr<TapRecord>& tap, const events::Event& event) {
+  tap->queue->async([tap, event] {
+    if (tap->enabled && !tap->removed && tap->callbacks.onEvent) (void)tap->callbacks.onEvent(event);
+  });
+}
+
 bool sees(const TapRecord& tap, const events::Event& event) {
   return !tap.removed && tap.enabled && (tap.mask & events::eventMaskBit(event.type())) != 0;
 }
@@ -69,6 +78,10 @@ std::optional<events::Event> sendThroughPath(events::Event event, EventOrigin or
   for (const auto& tap : admission.taps) {
     // Each tap judges the event as the taps before it left it, type included.
     if (!sees(*tap, posted.event)) continue;
+    if (tap->listenOnly) {
+      tellTap(tap, posted.event);
+      continue;
+    }
     TapVerdict verdict = askTap(tap, posted.event, admission.tapTimeout);
     if (!verdict.answered) {
       // The window server stops waiting for a callback that does not answer: the event goes
@@ -90,9 +103,15 @@ std::optional<events::Event> sendThroughPath(events::Event event, EventOrigin or
 
 namespace platform::events {
 
-std::unique_ptr<EventTap> EventTap::create(TapLocation location, TapPlacement placement, TapOptions /*options*/,
+std::unique_ptr<EventTap> EventTap::create(TapLocation location, TapPlacement placement, TapOptions options,
                                            EventMask mask, Queue& runLoop, TapCallbacks callbacks) {
-  auto record = sim::addTap(location, placement, mask, runLoop, std::move(callbacks));
+  constexpr EventMask keyboard =
+      eventMaskBit(EventType::keyDown) | eventMaskBit(EventType::keyUp) | eventMaskBit(EventType::flagsChanged);
+  if (options == TapOptions::listenOnly && (mask & keyboard) != 0 &&
+      !permissions::isGranted(permissions::kInputMonitoring)) {
+    return nullptr;
+  }
+  auto record = sim::addTap(location, placement, options, mask, runLoop, std::move(callbacks));
   if (!record) return nullptr;
   return std::make_unique<sim::SimEventTap>(std::move(record));
 }

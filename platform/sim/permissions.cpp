@@ -1,7 +1,8 @@
 // The permissions facet: named grants, on or off. The scenario's "permissions" section is
 // {"grants": {"accessibility": true, ...}}; grants are durable, and
 // {"cmd":"set","facet":"permissions","grants":{...}} changes some of them. A request with a
-// prompt is recorded in the world's log as {"log":"accessibility-prompt"}.
+// prompt for a grant that is off is recorded in the world's log as {"log":"accessibility-prompt"}
+// or {"log":"input-monitoring-prompt"}.
 
 #include <map>
 #include <string>
@@ -66,11 +67,11 @@ class PermissionsFacet final : public Facet {
     return base::Json::object();
   }
 
-  // Not trusted: the system asks the user, whose answer never arrives within the call.
-  bool trustedWithPrompt() {
-    const bool trusted = granted(permissions::kAccessibility);
-    if (!trusted) desktop().log("accessibility-prompt");
-    return trusted;
+  // Not granted: the system asks the user, whose answer never arrives within the call.
+  bool grantedWithPrompt(std::string_view grant, std::string_view promptLog) {
+    const bool on = granted(grant);
+    if (!on) desktop().log(promptLog);
+    return on;
   }
 
   // Another process may have changed the grants meanwhile.
@@ -98,7 +99,15 @@ bool isGranted(std::string_view grant) {
 bool isProcessTrusted() { return isGranted(kAccessibility); }
 
 bool isProcessTrustedWithPrompt() {
-  return sim::withFacet<sim::PermissionsFacet>([](sim::PermissionsFacet& facet) { return facet.trustedWithPrompt(); });
+  return sim::withFacet<sim::PermissionsFacet>(
+      [](sim::PermissionsFacet& facet) { return facet.grantedWithPrompt(kAccessibility, "accessibility-prompt"); });
+}
+
+bool preflightListenEventAccess() { return isGranted(kInputMonitoring); }
+
+bool requestListenEventAccess() {
+  return sim::withFacet<sim::PermissionsFacet>(
+      [](sim::PermissionsFacet& facet) { return facet.grantedWithPrompt(kInputMonitoring, "input-monitoring-prompt"); });
 }
 
 }  // namespace platform::permissions

@@ -46,13 +46,15 @@ class EventTaps : public ::testing::Test {
   void TearDown() override {
     platform::sim::removePostedEventListener(listener_);
     control({{"cmd", "set"}, {"facet", "events"}, {"refuseTaps", false}, {"tapTimeout", 5}});
+    control({{"cmd", "set"}, {"facet", "permissions"}, {"grants", {{"inputMonitoring", true}}}});
   }
 
   // A tap on the test's queue that writes `name` into the record of calls for every event it
   // sees and answers with `decide`.
   std::unique_ptr<ev::EventTap> tap(std::string name, ev::TapLocation location, ev::TapPlacement placement,
                                     ev::EventMask mask = kKeyDownMask,
-                                    std::function<std::optional<ev::Event>(ev::Event)> decide = {}) {
+                                    std::function<std::optional<ev::Event>(ev::Event)> decide = {},
+                                    ev::TapOptions options = ev::TapOptions::defaultTap) {
     ev::TapCallbacks callbacks;
     callbacks.onEvent = [this, name, decide](ev::Event event) -> std::optional<ev::Event> {
       record(name);
@@ -61,7 +63,7 @@ class EventTaps : public ::testing::Test {
     callbacks.onDisabled = [this, name](ev::TapDisabled why) {
       record(name + (why == ev::TapDisabled::byTimeout ? " disabled by timeout" : " disabled by user input"));
     };
-    return ev::EventTap::create(location, placement, ev::TapOptions::defaultTap, mask, *queue_, std::move(callbacks));
+    return ev::EventTap::create(location, placement, options, mask, *queue_, std::move(callbacks));
   }
 
   void record(std::string what) {
@@ -192,14 +194,16 @@ TEST_F(EventTaps, ADisabledTapIsToldWhyAndSeesNothingUntilEnabled) {
 
 TEST_F(EventTaps, ATapThatDoesNotAnswerInTimeIsDisabledAndTheEventGoesOn) {
   control({{"cmd", "set"}, {"facet", "events"}, {"tapTimeout", 0.05}});
+  const auto stuck = tap("stuck", ev::TapLocation::session, ev::TapPlacement::headInsert, kKeyDownMask,
+                         [](ev::Event) { return std::optional<ev::Event>(); });
+  // The tap's run loop stays busy until the path has given up on it, whatever the machine's
+  // speed; by then the tap is off, so its callback never gets the event.
   std::mutex gateMutex;
   std::condition_variable gateOpened;
   bool open = false;
-  const auto stuck = tap("stuck", ev::TapLocation::session, ev::TapPlacement::headInsert, kKeyDownMask, [&](ev::Event) {
-    // Held until the path has given up on it, whatever the machine's speed.
+  queue_->async([&] {
     std::unique_lock lock(gateMutex);
     gateOpened.wait(lock, [&] { return open; });
-    return std::optional<ev::Event>();
   });
   EXPECT_EQ(inject(keyDown(7))["delivered"], true);
   {
@@ -207,7 +211,7 @@ TEST_F(EventTaps, ATapThatDoesNotAnswerInTimeIsDisabledAndTheEventGoesOn) {
     open = true;
   }
   gateOpened.notify_all();
-  EXPECT_EQ(calls(), (std::vector<std::string>{"stuck", "stuck disabled by timeout"}));
+  EXPECT_EQ(calls(), std::vector<std::string>{"stuck disabled by timeout"});
   EXPECT_FALSE(stuck->isEnabled());
   EXPECT_EQ(reached(), std::vector<std::string>{"keyDown"});
 }
@@ -224,9 +228,68 @@ TEST_F(EventTaps, CreationFailsWhenTheSystemRefusesAndARemovedTapIsOutOfThePath)
   EXPECT_EQ(inject(keyDown(8))["delivered"], true);
 }
 
+// A listen-only tap that would drop everything, placed before an active tap: the event still
+// reaches the active tap and the applications, unchanged.
+TEST_F(EventTaps, AListenOnlyTapSeesEventsButCannotChangeOrDropThem) {
+  const auto active = tap("active", ev::TapLocation::session, ev::TapPlacement::tailAppend);
+  const auto watcher = tap("watcher", ev::TapLocation::session, ev::TapPlacement::headInsert, kKeyDownMask,
+                           [](ev::Event) { return std::optional<ev::Event>(); }, ev::TapOptions::listenOnly);
+  ASSERT_TRUE(active && watcher);
+  EXPECT_EQ(inject(keyDown(9))["delivered"], true);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"watcher", "active"}));
+  EXPECT_EQ(reached(), std::vector<std::string>{"keyDown"});
+  const auto created = logSince(mark_, "tap-created");
+  ASSERT_EQ(created.size(), 2u);
+  EXPECT_EQ(created[0]["listenOnly"], false);
+  EXPECT_EQ(created[1]["listenOnly"], true);
+}
+
+// Posting from the thread that runs a listen-only tap: the path must not wait for a callback
+// that cannot run until the post returns, so the tap is not disabled by timeout and still
+// sees the event afterwards.
+TEST_F(EventTaps, PostingFromAListenOnlyTapsOwnQueueNeitherWaitsForItNorDisablesIt) {
+  const auto watcher = tap("watcher", ev::TapLocation::session, ev::TapPlacement::headInsert, kKeyDownMask, {},
+                           ev::TapOptions::listenOnly);
+  ASSERT_TRUE(watcher);
+  queue_->sync([] {
+    auto key = ev::Event::keyboard(nullptr, 10, true);
+    ASSERT_TRUE(key);
+    ev::postAtHidTap(*key);
+  });
+  EXPECT_EQ(calls(), std::vector<std::string>{"watcher"});
+  EXPECT_TRUE(watcher->isEnabled());
+  EXPECT_TRUE(logSince(mark_, "tap-disabled").empty());
+  EXPECT_EQ(reached(), std::vector<std::string>{"keyDown"});
+}
+
+TEST_F(EventTaps, WatchingTheKeyboardNeedsInputMonitoring) {
+  control({{"cmd", "set"}, {"facet", "permissions"}, {"grants", {{"inputMonitoring", false}}}});
+  const auto flags = ev::eventMaskBit(ev::EventType::flagsChanged);
+  const auto mouseUp = ev::eventMaskBit(ev::EventType::leftMouseUp);
+  EXPECT_FALSE(tap("keys", ev::TapLocation::session, ev::TapPlacement::headInsert, kKeyDownMask | flags, {},
+                   ev::TapOptions::listenOnly));
+  EXPECT_FALSE(tap("flags", ev::TapLocation::session, ev::TapPlacement::headInsert, flags, {},
+                   ev::TapOptions::listenOnly));
+  // Watching the mouse, or filtering actively, is not what Input Monitoring guards.
+  EXPECT_TRUE(tap("mouse", ev::TapLocation::session, ev::TapPlacement::headInsert, mouseUp, {},
+                  ev::TapOptions::listenOnly));
+  EXPECT_TRUE(tap("active", ev::TapLocation::session, ev::TapPlacement::headInsert));
+  control({{"cmd", "set"}, {"facet", "permissions"}, {"grants", {{"inputMonitoring", true}}}});
+  EXPECT_TRUE(tap("keys", ev::TapLocation::session, ev::TapPlacement::headInsert, kKeyDownMask | flags, {},
+                  ev::TapOptions::listenOnly));
+}
+
+TEST_F(EventTaps, InjectedKeysCarryTheCharactersTheRequestGives) {
+  ASSERT_EQ(inject({{"type", "keyDown"}, {"key", 122}, {"unicode", "\uF704"}})["delivered"], true);
+  const auto delivered = logSince(mark_, "event-delivered");
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0]["unicode"], "\uF704");
+}
+
 TEST_F(EventTaps, InjectRefusesWhatIsNoInputEvent) {
   for (const base::Json& request : {base::Json{{"type", "keyDown"}}, base::Json{{"type", "null"}},
-                                    base::Json{{"type", "keyDown"}, {"key", -1}}, base::Json::object()}) {
+                                    base::Json{{"type", "keyDown"}, {"key", -1}}, base::Json::object(),
+                                    base::Json{{"type", "leftMouseUp"}, {"unicode", "a"}}}) {
     EXPECT_EQ(inject(request)["ok"], false) << request;
   }
 }
