@@ -40,6 +40,7 @@ const ProgramCase kPrograms[] = {
     {"padbridge", {}, 0, R"("kind":"log")"},
     {"framecast", {"1"}, 0, ""},
     {"typewright", {"--command", "hold-scroll"}, 0, R"("method":"hold-scroll")"},
+    {"keywatch", {"--preflight-listen-event-access"}, 0, R"("type":"permission")"},
     // Pipes are not the host's sockets: the caller check refuses before anything is written.
     {"deskhand", {}, 77, ""},
 };
