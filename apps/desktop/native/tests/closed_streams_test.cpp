@@ -41,6 +41,7 @@ const ProgramCase kPrograms[] = {
     {"framecast", {"1"}, 0, ""},
     {"typewright", {"--command", "hold-scroll"}, 0, R"("method":"hold-scroll")"},
     {"keywatch", {"--preflight-listen-event-access"}, 0, R"("type":"permission")"},
+    {"dropwatch", {}, 0, R"({"type":"ready"})"},
     // Pipes are not the host's sockets: the caller check refuses before anything is written.
     {"deskhand", {}, 77, ""},
 };
