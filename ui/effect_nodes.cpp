@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "ui/draw/blur.h"
+#include "ui/draw/draw_memory.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -207,30 +208,59 @@ class ShadowNode final : public CopyableWrapper<ShadowNode> {
     // Only its coverage is needed, so it is drawn smaller when the blur is wide enough to hide
     // that, and the content itself is drawn straight onto the target afterwards.
     const double sigma = deviceLength(dc.cr, sigmaFor(radius_));
-    const double margin = 3 * sigmaFor(radius_) + std::abs(x_) + std::abs(y_) + 1;
-    auto layer = drawOffscreen(dc, inkBounds(self), margin, [&](DrawContext& inner) { drawChildren(self, inner); },
-                               downscaleForBlur(sigma));
-    if (layer) {
-      const int w = cairo_image_surface_get_width(layer->surface.get());
-      const int h = cairo_image_surface_get_height(layer->surface.get());
-      SurfacePtr coverage(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
-      {
-        CairoPtr cr(cairo_create(coverage.get()));
-        cairo_set_source_surface(cr.get(), layer->surface.get(), 0, 0);
-        cairo_paint(cr.get());
-      }
-      gaussianBlur(coverage.get(), sigma / layer->downscale);
+    std::optional<BlurredLayer> unkept;
+    if (const BlurredLayer* mask = blurredLayer(self, dc, sigma, unkept)) {
       double dx = x_, dy = y_;
       cairo_user_to_device_distance(dc.cr, &dx, &dy);
       const Rgba c = color_.resolve(self.env->appearance);
       CairoSave save(dc.cr);
       cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, c.a);
-      maskWithOffscreen(dc.cr, *layer, coverage.get(), dx, dy);
+      maskWithOffscreen(dc.cr, mask->layer, mask->coverage.get(), dx, dy);
     }
     drawChildren(self, dc);
   }
   double inkOverflow(const RenderNode&) const override {
     return 3 * sigmaFor(radius_) + std::abs(x_) + std::abs(y_) + 1;
+  }
+  // The content's coverage, blurred: drawn and blurred again only when the layer changed since
+  // the frame before, which a view host remembers.
+  const BlurredLayer* blurredLayer(const RenderNode& self, DrawContext& dc, double sigma,
+                                   std::optional<BlurredLayer>& unkept) const {
+    // A layer that only moved by whole device pixels is the same layer, moved.
+    Point origin = self.frame.origin();
+    cairo_user_to_device(dc.cr, &origin.x, &origin.y);
+    std::string key;
+    if (dc.memory) {
+      cairo_matrix_t m;
+      cairo_get_matrix(dc.cr, &m);
+      const double exact[] = {m.xx, m.yx, m.xy, m.yy, origin.x - std::floor(origin.x), origin.y - std::floor(origin.y),
+                              sigma};
+      key.assign(reinterpret_cast<const char*>(&self.id), sizeof self.id);
+      key.append(reinterpret_cast<const char*>(exact), sizeof exact);
+      key += layerFingerprint(self);
+      if (BlurredLayer* hit = dc.memory->shadows.find(key)) {
+        hit->layer.x += std::round(origin.x - hit->origin.x);
+        hit->layer.y += std::round(origin.y - hit->origin.y);
+        hit->origin = origin;
+        return hit;
+      }
+    }
+    const double margin = 3 * sigmaFor(radius_) + std::abs(x_) + std::abs(y_) + 1;
+    auto layer = drawOffscreen(dc, inkBounds(self), margin, [&](DrawContext& inner) { drawChildren(self, inner); },
+                               downscaleForBlur(sigma));
+    if (!layer) return nullptr;
+    const int w = cairo_image_surface_get_width(layer->surface.get());
+    const int h = cairo_image_surface_get_height(layer->surface.get());
+    SurfacePtr coverage(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    {
+      CairoPtr cr(cairo_create(coverage.get()));
+      cairo_set_source_surface(cr.get(), layer->surface.get(), 0, 0);
+      cairo_paint(cr.get());
+    }
+    gaussianBlur(coverage.get(), sigma / layer->downscale);
+    BlurredLayer blurred{std::move(*layer), std::move(coverage), origin};
+    if (dc.memory) return &dc.memory->shadows.store(key, std::move(blurred));
+    return &unkept.emplace(std::move(blurred));
   }
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     out["shadow"] = {{"color", toHex(color_.resolve(self.env->appearance))}, {"radius", radius_}, {"x", x_}, {"y", y_}};

@@ -41,6 +41,9 @@ struct TransactionRule {
 // Sizes already asked for, so nested stacks do not measure their leaves again and again.
 class MeasureCache {
  public:
+  // `texts`, when given, keeps shaped texts beyond this layout.
+  explicit MeasureCache(ShapedTextCache* texts = nullptr) : shaped_(texts) {}
+  ShapedTextCache* shapedTexts() const { return shaped_; }
   struct Key {
     const Node* node;
     Font font;  // the only environment value that changes sizes
@@ -84,6 +87,7 @@ class MeasureCache {
   struct GuideKeyHash {
     std::size_t operator()(const std::pair<Key, std::string>& k) const;
   };
+  ShapedTextCache* shaped_;
   LayoutStats stats_;
   std::unordered_map<std::pair<Key, std::string>, std::optional<double>, GuideKeyHash> guides_;
   std::unordered_map<Key, Size, KeyHash> sizes_;
@@ -154,9 +158,12 @@ struct RenderNode {
   PresentationEffect effect;
 };
 
+class DrawMemory;
+
 struct DrawContext {
   cairo_t* cr = nullptr;
   double scale = 1;  // device pixels per point
+  DrawMemory* memory = nullptr;  // what earlier frames of the same views worked out, if kept
 };
 
 using GuideKey = std::variant<HorizontalAlignment, VerticalAlignment>;
@@ -305,7 +312,7 @@ base::OrderedJson describePaint(const Paint& paint, Appearance appearance);
 base::OrderedJson dumpNode(const RenderNode& node);
 // A placed tree drawn onto `cr` (user space in device pixels, `scale` pixels per point), into a
 // bitmap or into a PNG file of `size` points.
-void drawTree(const RenderNode& root, cairo_t* cr, double scale);
+void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* memory = nullptr);
 struct Bitmap;
 Bitmap rasterizeTree(const RenderNode& root, Size size, double scale);
 bool writeTreePng(const RenderNode& root, Size size, double scale, const std::string& path, std::string* error);

@@ -89,8 +89,9 @@ RenderTree RenderTree::layout(const View& root, Size size, const Environment& en
   return layoutResolved(resolver.resolve(root, kRootId, environment), size, environment, &resolver);
 }
 
-RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& environment, Resolver* resolver) {
-  MeasureCache cache;
+RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& environment, Resolver* resolver,
+                                      ShapedTextCache* texts) {
+  MeasureCache cache(texts);
   LayoutScope scope{std::make_shared<const Environment>(environment), std::nullopt, &cache, resolver};
   const Size s = measure(root, Proposal::of(size), scope);
   auto node = std::make_unique<RenderNode>();
@@ -99,15 +100,16 @@ RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& e
   node->frame = {(size.width - s.width) / 2, (size.height - s.height) / 2, s.width, s.height};
   root.node().place(*node, scope);
   deliverLayoutResults(*node);
+  if (texts) texts->endRound();
   return RenderTree(std::move(root), size, std::move(node), cache.stats());
 }
 
 base::Json RenderTree::dump() const { return base::Json::parse(dumpNode(*node_).dump()); }
 
-void drawTree(const RenderNode& root, cairo_t* cr, double scale) {
+void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* memory) {
   CairoSave save(cr);
   cairo_scale(cr, scale, scale);
-  DrawContext dc{cr, scale};
+  DrawContext dc{cr, scale, memory};
   drawNode(root, dc);
 }
 

@@ -19,6 +19,7 @@ namespace ui {
 
 struct RenderNode;
 class Resolver;
+class ShapedTextCache;
 
 // Premultiplied 0xAARRGGBB pixels, row by row.
 struct Bitmap {
@@ -50,7 +51,9 @@ class RenderTree {
   static RenderTree layout(const View& root, Size size, const Environment& environment = {});
   // Lays out a tree whose components are already resolved; `resolver` resolves what is built
   // during layout. What views report about their layout (scroll metrics) is delivered after.
-  static RenderTree layoutResolved(View root, Size size, const Environment& environment, Resolver* resolver);
+  // `texts`, when given, keeps the texts it sets for later layouts and reuses those of earlier ones.
+  static RenderTree layoutResolved(View root, Size size, const Environment& environment, Resolver* resolver,
+                                   ShapedTextCache* texts = nullptr);
   RenderTree(RenderTree&&) noexcept;
   RenderTree& operator=(RenderTree&&) noexcept;
   ~RenderTree();

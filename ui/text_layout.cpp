@@ -122,6 +122,37 @@ std::string joinedText(const std::vector<TextRun>& runs) {
   return text;
 }
 
+std::string settingKey(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
+                       const Proposal& proposal) {
+  std::string key;
+  auto add = [&key](double v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  auto addFont = [&](const Font& f) {
+    add(f.size);
+    key += static_cast<char>(static_cast<int>(f.weight) + 'a');
+    key += static_cast<char>(static_cast<int>(f.design) + 'a');
+    key += f.italic ? 'i' : '-';
+    key += f.monospacedDigits ? 'm' : '-';
+    key += f.postScriptName;
+    key += '\0';
+  };
+  addFont(baseFont);
+  add(proposal.width.value_or(-1));
+  add(proposal.height.value_or(-1));
+  add(style.lineLimit.value_or(-1));
+  add(style.lineSpacing);
+  add(style.tracking);
+  add(style.minimumScaleFactor);
+  key += static_cast<char>(static_cast<int>(style.truncation) + 'a');
+  key += static_cast<char>(static_cast<int>(style.alignment) + 'a');
+  for (const auto& run : runs) {
+    key += run.font ? 'f' : '-';
+    if (run.font) addFont(*run.font);
+    add(static_cast<double>(run.text.size()));
+    key += run.text;
+  }
+  return key;
+}
+
 TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
                         const Proposal& proposal, const TextMetrics* knownNatural) {
   const std::optional<int> limit = style.lineLimit ? std::optional<int>(std::max(1, *style.lineLimit)) : std::nullopt;

@@ -13,6 +13,7 @@
 #include "ui/color.h"
 #include "ui/font.h"
 #include "ui/geometry.h"
+#include "ui/recent_cache.h"
 
 namespace ui {
 
@@ -56,6 +57,12 @@ std::string joinedText(const std::vector<TextRun>& runs);
 // proposal starts from.
 TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
                         const Proposal& proposal, const TextMetrics* natural = nullptr);
+
+// Texts set in earlier layouts, by what they were set from (texts, fonts, style, proposal), so
+// a tree built again sets only the texts that changed.
+class ShapedTextCache : public RecentCache<TextMetrics> {};
+std::string settingKey(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
+                       const Proposal& proposal);
 
 // Draws text set as `metrics` says with its top-left corner at `origin`, runs without their
 // own colour in `baseColor`.

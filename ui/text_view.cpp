@@ -79,14 +79,31 @@ class TextNode final : public Node {
     const MeasureCache::Key naturalKey = cacheKey(*this, Proposal::unspecified(), anywhere);
     const TextMetrics* natural = scope.cache->findText(naturalKey);
     if (!natural) {
-      scope.cache->countTextSet();
-      natural = &scope.cache->storeText(naturalKey, measureText(runs_, style_, scope.env->font, {}));
+      natural = &scope.cache->storeText(naturalKey, remembered(Proposal::unspecified(), scope, [&] {
+        return measureText(runs_, style_, scope.env->font, {});
+      }));
     }
-    TextMetrics m = measureText(runs_, style_, scope.env->font, p, natural);
-    if (m.layout && m.layout != natural->layout) scope.cache->countTextSet();
+    TextMetrics m =
+        remembered(p, scope, [&] { return measureText(runs_, style_, scope.env->font, p, natural); }, natural);
     // Set at its own size a text comes out the same, which is what placing it asks next.
     scope.cache->storeText(cacheKey(*this, Proposal::of(m.size), anywhere), m);
     return scope.cache->storeText(key, std::move(m));
+  }
+
+  // A text set for `p` in this layout or one before it.
+  template <class Make>
+  TextMetrics remembered(const Proposal& p, const LayoutScope& scope, Make make,
+                         const TextMetrics* natural = nullptr) const {
+    ShapedTextCache* shaped = scope.cache->shapedTexts();
+    std::string key;
+    if (shaped) {
+      key = settingKey(runs_, style_, scope.env->font, p);
+      if (const TextMetrics* hit = shaped->find(key)) return *hit;
+    }
+    TextMetrics m = make();
+    if (m.layout && (!natural || m.layout != natural->layout)) scope.cache->countTextSet();
+    if (shaped) shaped->store(key, m);
+    return m;
   }
 
   std::vector<TextRun> runs_;

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/runloop.h"
 #include "ui/animator.h"
+#include "ui/draw/draw_memory.h"
 #include "ui/input_router.h"
 #include "ui/node.h"
 #include "ui/preference_tracker.h"
@@ -46,7 +47,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     TreeResolver resolver(*store_);
     View resolved = resolver.resolve(root_, kRootId, environment_);
     auto tree = std::make_shared<const RenderTree>(
-        RenderTree::layoutResolved(std::move(resolved), size_, environment_, &resolver));
+        RenderTree::layoutResolved(std::move(resolved), size_, environment_, &resolver, &texts_));
     std::vector<std::function<void()>> work = preferences_.collect(tree->rootNode());
     animator_.retarget(std::move(tree), transaction, platform::monotonicNow());
     for (auto& w : store_->endBuild()) work.push_back(std::move(w));
@@ -75,6 +76,8 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   Size size_;
   Environment environment_;
   std::unique_ptr<StateStore> store_;
+  ShapedTextCache texts_;
+  DrawMemory drawn_;
   Animator animator_;
   InputRouter input_;
   PreferenceTracker preferences_;
@@ -146,7 +149,10 @@ bool ViewHost::drop(const DropEvent& event) { return impl_->input_.drop(*impl_->
 
 base::Json ViewHost::dump() const { return base::Json::parse(dumpNode(*impl_->presented()).dump()); }
 
-void ViewHost::draw(cairo_t* cr, double scale) const { drawTree(*impl_->presented(), cr, scale); }
+void ViewHost::draw(cairo_t* cr, double scale) const {
+  drawTree(*impl_->presented(), cr, scale, &impl_->drawn_);
+  impl_->drawn_.endFrame();
+}
 
 Bitmap ViewHost::rasterize(double scale) const { return rasterizeTree(*impl_->presented(), impl_->size_, scale); }
 

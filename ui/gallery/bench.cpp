@@ -1,5 +1,8 @@
-// Time to lay out and draw a panel of about two hundred views at scale 2, to lay out stacks
-// nested ever deeper, and to draw one frame of the panel while it moves.
+// Time to lay out and draw a panel of about two hundred views at scale 2, against a bare Cairo and
+// Pango program drawing the same texts, shapes and shadow (bare_panel.cpp); to lay out stacks
+// nested ever deeper; and to draw one frame of the panel while it moves. The last line gives the
+// kit's static frame over the bare program's, minimum and median over the repetitions. Run:
+//   build/release/bin/ui_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
 
@@ -7,30 +10,65 @@
 
 #include "ui/component.h"
 #include "ui/draw/gobject_handles.h"
+#include "ui/gallery/bare_panel.h"
 #include "ui/gallery/gallery.h"
 #include "ui/render.h"
 #include "ui/text_view.h"
 #include "ui/view_host.h"
+#include "testkit/bench_ratio.h"
 
 namespace {
 
-void layoutAndDrawPanel(benchmark::State& state) {
-  const ui::Size size = ui::gallery::kPanelSize;
-  const double scale = 2;
-  ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * scale),
-                                                    static_cast<int>(size.height * scale)));
+constexpr double kScale = 2;
+
+ui::SurfacePtr panelSurface() {
+  return ui::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                                   static_cast<int>(ui::gallery::kPanelSize.width * kScale),
+                                                   static_cast<int>(ui::gallery::kPanelSize.height * kScale)));
+}
+
+// Clears the surface, draws a frame on it and waits for the pixels.
+template <class Draw>
+void frameOnto(cairo_surface_t* surface, Draw draw) {
+  ui::CairoPtr cr(cairo_create(surface));
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr.get());
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+  draw(cr.get());
+  cairo_surface_flush(surface);
+}
+
+// The panel as its program shows it while nothing moves: built again (as a program does whenever
+// its state changes), laid out and drawn by its view host, which keeps shaped texts and the
+// shadow's mask from frame to frame.
+void staticFrameOfPanel(benchmark::State& state) {
+  const bool shadow = state.range(0) != 0;
+  ui::ViewHost host(ui::component("Panel", [shadow](ui::Component&) { return ui::gallery::panelScene(shadow); }),
+                    ui::gallery::kPanelSize);
+  const ui::SurfacePtr surface = panelSurface();
   for (auto _ : state) {
-    // Views are rebuilt every frame, as the program rebuilds them whenever its state changes.
-    const ui::View panel = ui::gallery::panelScene();
-    const ui::RenderTree tree = ui::RenderTree::layout(panel, size);
-    ui::CairoPtr cr(cairo_create(surface.get()));
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-    tree.draw(cr.get(), scale);
-    cairo_surface_flush(surface.get());
+    host.invalidate();
+    host.flush();
+    frameOnto(surface.get(), [&](cairo_t* cr) { host.draw(cr, kScale); });
   }
-  state.counters["views"] = ui::gallery::countViews(ui::gallery::panelScene(), size);
+}
+BENCHMARK(staticFrameOfPanel)->ArgName("shadow")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void barePanel(benchmark::State& state) {
+  const bool shadow = state.range(0) != 0;
+  const ui::SurfacePtr surface = panelSurface();
+  for (auto _ : state) frameOnto(surface.get(), [&](cairo_t* cr) { ui::gallery::drawBarePanel(cr, kScale, shadow); });
+}
+BENCHMARK(barePanel)->ArgName("shadow")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The panel laid out and drawn once, with nothing kept from an earlier frame.
+void layoutAndDrawPanel(benchmark::State& state) {
+  const ui::SurfacePtr surface = panelSurface();
+  for (auto _ : state) {
+    const ui::RenderTree tree = ui::RenderTree::layout(ui::gallery::panelScene(), ui::gallery::kPanelSize);
+    frameOnto(surface.get(), [&](cairo_t* cr) { tree.draw(cr, kScale); });
+  }
+  state.counters["views"] = ui::gallery::countViews(ui::gallery::panelScene(), ui::gallery::kPanelSize);
 }
 BENCHMARK(layoutAndDrawPanel)->Unit(benchmark::kMillisecond);
 
@@ -42,11 +80,12 @@ void layoutPanelOnly(benchmark::State& state) {
 }
 BENCHMARK(layoutPanelOnly)->Unit(benchmark::kMillisecond);
 
-// Stacks nested ever deeper: layout time should grow with the depth, not double with each level.
+// Stacks nested ever deeper, on a canvas wide enough that no text is squeezed: layout time should
+// grow with the depth, not double with each level.
 void layoutNestedStacks(benchmark::State& state) {
   const ui::View chain = ui::gallery::nestedStacks(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    const ui::RenderTree tree = ui::RenderTree::layout(chain, {400, 800});
+    const ui::RenderTree tree = ui::RenderTree::layout(chain, {2000, 2000});
     benchmark::DoNotOptimize(&tree);
   }
 }
@@ -55,8 +94,6 @@ BENCHMARK(layoutNestedStacks)->Arg(4)->Arg(8)->Arg(12)->Arg(24)->Unit(benchmark:
 // One frame of an animation: the panel slides and fades on a long curve; each frame
 // interpolates what moves and draws it.
 void animationFrameOfPanel(benchmark::State& state) {
-  const ui::Size size = ui::gallery::kPanelSize;
-  const double scale = 2;
   std::optional<ui::State<bool>> shifted;
   ui::ViewHost host(ui::component("Panel",
                                   [&](ui::Component& c) {
@@ -64,22 +101,19 @@ void animationFrameOfPanel(benchmark::State& state) {
                                     return ui::gallery::panelScene().offset(**shifted ? 40 : 0, 0).opacity(
                                         **shifted ? 0.5 : 1);
                                   }),
-                    size);
+                    ui::gallery::kPanelSize);
   shifted->set(true, ui::Animation::linear(3600));
   host.flush();
-  ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * scale),
-                                                    static_cast<int>(size.height * scale)));
-  for (auto _ : state) {
-    ui::CairoPtr cr(cairo_create(surface.get()));
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-    host.draw(cr.get(), scale);
-    cairo_surface_flush(surface.get());
-  }
+  const ui::SurfacePtr surface = panelSurface();
+  for (auto _ : state) frameOnto(surface.get(), [&](cairo_t* cr) { host.draw(cr, kScale); });
 }
 BENCHMARK(animationFrameOfPanel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  testkit::RatioReporter reporter({{"kit/bare, static panel frame", "staticFrameOfPanel", "barePanel"}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}

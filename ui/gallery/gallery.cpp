@@ -376,7 +376,7 @@ std::string money(int dollars) {
   return s;
 }
 
-View panelScene() {
+View panelScene(bool shadow) {
   std::vector<View> cards;
   const Color accents[] = {kBlue, kGreen, kOrange, kPink, kPurple};
   for (int i = 0; i < 12; ++i) {
@@ -411,8 +411,9 @@ View panelScene() {
   return vStack({header, scrollView(vStack(cards, HorizontalAlignment::leading(), 8).padding(12), 0)},
                 HorizontalAlignment::leading(), 0)
       .foregroundColor(kInk)
-      .background(fill(Shape::roundedRectangle(16, CornerStyle::continuous), Material::regular)
-                      .shadow(Color::black().opacity(0.3), 16, 0, 6))
+      .background(shadow ? fill(Shape::roundedRectangle(16, CornerStyle::continuous), Material::regular)
+                               .shadow(Color::black().opacity(0.3), 16, 0, 6)
+                         : fill(Shape::roundedRectangle(16, CornerStyle::continuous), Material::regular))
       .frame(kPanelSize.width, kPanelSize.height);
 }
 

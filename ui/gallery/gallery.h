@@ -12,8 +12,9 @@ inline constexpr Size kPanelSize{360, 640};
 
 // Registers the gallery's extra font and decodes its sample images on first use.
 View galleryScene();
-// A menu-bar-panel-like list: header, cards, rows of text, symbols and progress bars.
-View panelScene();
+// A menu-bar-panel-like list: header, cards, rows of text, symbols and progress bars, on a
+// backdrop that casts a shadow unless `shadow` is false.
+View panelScene(bool shadow = true);
 // Stacks of alternating axes nested `depth` deep, each holding a text and the next, aligned on
 // text baselines: the hardest case for a layout that asks children more than once.
 View nestedStacks(int depth);

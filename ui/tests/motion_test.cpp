@@ -9,6 +9,8 @@
 #include <string>
 
 #include "ui/animation.h"
+#include "ui/draw/gobject_handles.h"
+#include "ui/text_view.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
@@ -259,6 +261,59 @@ TEST_F(MotionTest, ColoursAndShapeDataMoveBetweenTheirValues) {
     for (int col = 0; col < b.width; ++col) covered += b.at(col, row).a;
   const double r = 40;  // in pixels at scale 2
   EXPECT_NEAR(covered / (std::numbers::pi * r * r), 0.75 + 0.5 / std::numbers::pi, 0.02);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// What the host draws, pixel by pixel, at scale 1.
+std::vector<std::uint32_t> drawnBy(ViewHost& host, Size size) {
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width),
+                                                static_cast<int>(size.height)));
+  {
+    CairoPtr cr(cairo_create(surface.get()));
+    host.draw(cr.get(), 1);
+  }
+  cairo_surface_flush(surface.get());
+  const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
+  return {data, data + static_cast<std::ptrdiff_t>(size.width * size.height)};
+}
+
+class KeptFromFrameToFrame : public testing::HostTest {};
+
+// The host keeps a shadow's blurred mask and the texts it set from one frame to the next: each
+// frame must still show what a tree laid out and drawn afresh shows, as the shadowed view moves
+// by whole and by half pixels, changes its shape and its text.
+TEST_F(KeptFromFrameToFrame, ShadowsAndTextsLookAsIfDrawnAfresh) {
+  const Size size{120, 90};
+  struct Look {
+    double x;
+    double width;
+    std::string label;
+  };
+  std::optional<State<Look>> look;
+  auto scene = [](const Look& l) {
+    return zStack({fill(Shape::roundedRectangle(8), Color::white(1)).frame(l.width, 30).shadow(Color::black(), 8, 0, 4),
+                   text(l.label)})
+        .offset(l.x, 0);
+  };
+  show(component("Card",
+                 [&](Component& c) {
+                   look = c.state("look", Look{0, 60, "one"});
+                   return scene(**look);
+                 }),
+       size);
+  for (const Look& next : {Look{0, 60, "one"}, Look{7, 60, "one"}, Look{7.5, 60, "one"}, Look{7.5, 70, "one"},
+                           Look{7.5, 70, "two"}}) {
+    look->set(next);
+    host().flush();
+    const std::vector<std::uint32_t> kept = drawnBy(host(), size);
+    ViewHost fresh(scene(next), size);
+    EXPECT_EQ(kept, drawnBy(fresh, size)) << "x " << next.x << " width " << next.width << " " << next.label;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/openssl_handles.h"
+#include "testkit/bench_ratio.h"
 #include "base/uuid.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/installation_identity.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/native_channel.h"
@@ -148,45 +149,11 @@ void bareOpenSsl(benchmark::State& state) {
 }
 BENCHMARK(bareOpenSsl)->Arg(256)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
-// Prints the runs as usual, then channel time over bare time per body size.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      const auto name = run.benchmark_name();
-      const auto slash = name.find('/');
-      const auto family = name.substr(0, slash);
-      const auto arg = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-      // CPU time: on a shared machine it moves less with the load than wall time does.
-      times_[arg][family].push_back(run.GetAdjustedCPUTime());
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [arg, families] : times_) {
-      const auto channel = families.find("channelSealAndOpen");
-      const auto bare = families.find("bareOpenSsl");
-      if (channel == families.end() || bare == families.end()) continue;
-      const auto n = std::min(channel->second.size(), bare->second.size());
-      std::vector<double> ratios;
-      for (std::size_t i = 0; i < n; ++i) ratios.push_back(channel->second[i] / bare->second[i]);
-      std::sort(ratios.begin(), ratios.end());
-      std::printf("ratio channel/bare (CPU time), body %s bytes: min %.3f median %.3f over %zu runs\n", arg.c_str(), ratios.front(),
-                  ratios[ratios.size() / 2], ratios.size());
-    }
-  }
-
- private:
-  std::map<std::string, std::map<std::string, std::vector<double>>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  testkit::RatioReporter reporter({{"channel/bare, body bytes", "channelSealAndOpen", "bareOpenSsl"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 }
