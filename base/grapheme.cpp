@@ -51,9 +51,12 @@ std::size_t graphemeCount(std::string_view text) {
 }
 
 std::string_view graphemePrefix(std::string_view text, std::size_t count) {
+  if (count == 0) return text.substr(0, 0);
+  // Every cluster takes at least one byte, so a text no longer in bytes than `count` has no
+  // more clusters than that: most texts are cut nowhere and need no break iterator.
+  if (text.size() <= count) return text;
   std::size_t prefixEnd = 0;
   std::size_t taken = 0;
-  if (count == 0) return text.substr(0, 0);
   forEachClusterEnd(text, [&](std::size_t end) {
     prefixEnd = end;
     return ++taken < count;

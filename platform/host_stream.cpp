@@ -7,6 +7,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
+#include <vector>
+
+#include "platform/main_queue_batch.h"
 
 namespace platform {
 namespace {
@@ -114,15 +118,29 @@ LineReader::~LineReader() {
   queue_.reset();
 }
 
-// Reader queue.
+// Reader queue. The effects of the lines of one read go to the main queue together, in one
+// hand-off. A line without an effect there may have acted here instead (a decoding error is
+// written at once): the effects of the lines before it are handed over as soon as it is read,
+// not held back behind the lines after it.
 void LineReader::readAvailable() {
   if (ended_) return;
-  const auto handle = [this](const Line& line) {
-    if (Block effect = onLine_(line)) mainQueue().async(std::move(effect));
+  std::vector<Block> effects;
+  const auto handOver = [&] {
+    if (!effects.empty()) mainQueueAsyncAll(std::exchange(effects, {}));
   };
-  if (readOnce(fd_, splitter_, handle) != ReadResult::ended) return;
-  ended_ = true;
-  mainQueue().async(onEnd_);
+  const auto handle = [&](const Line& line) {
+    if (Block effect = onLine_(line)) {
+      effects.push_back(std::move(effect));
+    } else {
+      handOver();
+    }
+  };
+  const ReadResult result = readOnce(fd_, splitter_, handle);
+  if (result == ReadResult::ended) {
+    ended_ = true;
+    effects.push_back(onEnd_);
+  }
+  handOver();
 }
 
 }  // namespace platform

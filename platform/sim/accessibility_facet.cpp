@@ -159,7 +159,7 @@ AccessibilityFacet::AppState& AccessibilityFacet::state(ProcessId pid) {
 }
 
 bool AccessibilityFacet::isRunning(ProcessId pid) const {
-  return desktop().facet<ApplicationsFacet>().find(pid).has_value();
+  return desktop().facet<ApplicationsFacet>().isRunning(pid);
 }
 
 const AxNode* AccessibilityFacet::nodeOf(const ax::Element& element) {

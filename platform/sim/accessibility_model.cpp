@@ -34,6 +34,16 @@ std::optional<std::set<std::string, std::less<>>> namesFromJson(const base::Json
   return out;
 }
 
+// The elements of a tree as the scenario writes it, the root included.
+std::size_t nodeCount(const base::Json& json) {
+  std::size_t count = 1;
+  if (!json.is_object()) return count;
+  if (auto it = json.find("children"); it != json.end() && it->is_array()) {
+    for (const auto& child : *it) count += nodeCount(child);
+  }
+  return count;
+}
+
 class TreeReader {
  public:
   explicit TreeReader(AxApplication& app) : app_(app) {}
@@ -302,7 +312,13 @@ std::optional<AxScenario> axScenarioFromJson(const base::Json& section, std::str
     }
     app.latency = reader.optionalOr<double>("latency", 0.0);
     app.hung = reader.optionalOr<bool>("hung", false);
-    const auto windows = reader.optionalOr<std::vector<base::Json>>("windows", {});
+    // Read in place: a window may hold thousands of elements.
+    const base::Json* windows = nullptr;
+    if (auto it = json.find("windows"); it != json.end() && it->is_array()) {
+      windows = &*it;
+    } else {
+      reader.optionalOr<std::vector<base::Json>>("windows", {});  // fails the record when malformed
+    }
     auto optionalText = [&](const char* key) -> std::optional<std::string> {
       if (!reader.has(key)) return std::nullopt;
       return reader.required<std::string>(key);
@@ -312,8 +328,14 @@ std::optional<AxScenario> axScenarioFromJson(const base::Json& section, std::str
     app.focused = optionalText("focused");
     if (!reader.ok()) return (error = where + reader.error(), std::nullopt);
     TreeReader tree(app);
-    for (std::size_t w = 0; w < windows.size(); ++w) {
-      if (!tree.readWindow(windows[w], w, error)) return (error = where + error, std::nullopt);
+    if (windows) {
+      // The nodes go into one vector, sized once so that none is moved as it grows.
+      std::size_t count = 0;
+      for (const auto& window : *windows) count += nodeCount(window);
+      app.nodes.reserve(count);
+      for (std::size_t w = 0; w < windows->size(); ++w) {
+        if (!tree.readWindow((*windows)[w], w, error)) return (error = where + error, std::nullopt);
+      }
     }
     if (!tree.checkElementAttributes(error)) return (error = where + error, std::nullopt);
     for (const auto* ref : {&app.focusedWindow, &app.mainWindow, &app.focused}) {

@@ -19,10 +19,6 @@
 namespace platform::sim {
 namespace {
 
-RunningApplication selfApplication() {
-  return RunningApplication{static_cast<ProcessId>(::getpid()), program_invocation_short_name, ""};
-}
-
 // "activation": "immediate" (default), "refused", or a delay in seconds.
 std::optional<SimApplication> applicationFromJson(const base::Json& json, std::string& error) {
   base::FieldReader reader(json);
@@ -100,6 +96,10 @@ base::Json ApplicationsFacet::set(const base::Json& request) {
   return base::Json{{"ok", true}};
 }
 
+RunningApplication ApplicationsFacet::selfApplication() const {
+  return RunningApplication{self_, program_invocation_short_name, ""};
+}
+
 std::vector<RunningApplication> ApplicationsFacet::all() const {
   std::vector<RunningApplication> out;
   for (const auto& sim : running_) out.push_back(sim.app);
@@ -108,11 +108,19 @@ std::vector<RunningApplication> ApplicationsFacet::all() const {
   return out;
 }
 
+// In the order of all(), so that the first of two applications with one id answers.
 std::optional<RunningApplication> ApplicationsFacet::find(ProcessId pid) const {
-  for (const auto& app : all()) {
-    if (app.pid == pid) return app;
+  for (const auto& sim : running_) {
+    if (sim.app.pid == pid) return sim.app;
   }
+  if (pid == self_) return selfApplication();
+  if (auto played = systemProcess(desktop(), pid)) return std::move(played->app);
   return std::nullopt;
+}
+
+bool ApplicationsFacet::isRunning(ProcessId pid) const {
+  return std::ranges::any_of(running_, [pid](const SimApplication& sim) { return sim.app.pid == pid; }) ||
+         pid == self_ || systemProcess(desktop(), pid).has_value();
 }
 
 std::optional<ProcessId> ApplicationsFacet::frontmostPid() {

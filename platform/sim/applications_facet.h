@@ -3,6 +3,8 @@
 // request to come to the front (at once, after a delay on the platform clock, or never).
 // Activation by programs is durable, so the next process finds the same application in front.
 
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,8 @@ class ApplicationsFacet final : public Facet {
 
   std::vector<RunningApplication> all() const;
   std::optional<RunningApplication> find(ProcessId pid) const;
+  // The same question as find, without copying the answer: asked on every accessibility call.
+  bool isRunning(ProcessId pid) const;
   std::optional<RunningApplication> frontmost();
   std::optional<ProcessId> frontmostPid();
 
@@ -42,9 +46,12 @@ class ApplicationsFacet final : public Facet {
 
  private:
   std::optional<std::string> apply(const base::Json& section);
+  RunningApplication selfApplication() const;
   void settlePending();
   void changeFrontmost(std::optional<ProcessId> pid, std::string_view how);
 
+  // Each process holds its own desktop, and the programs start others only through exec.
+  const ProcessId self_ = static_cast<ProcessId>(::getpid());
   std::vector<SimApplication> running_;
   std::optional<ProcessId> frontmost_;
   struct Pending {

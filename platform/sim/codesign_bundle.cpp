@@ -1,9 +1,8 @@
 // Bundles are folders on the real file system; only their Info.plist is read.
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "base/file.h"
 #include "platform/codesign.h"
 #include "platform/sim/codesign_plist.h"
 
@@ -16,11 +15,9 @@ std::optional<Bundle> openBundle(std::string_view path) {
   if (!fs::is_directory(folder, ec)) return std::nullopt;
   Bundle bundle;
   bundle.path = std::string(path);
-  std::ifstream in(folder / "Contents" / "Info.plist", std::ios::binary);
-  if (!in) return bundle;
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto entries = sim::readPlistStrings(text.str());
+  const auto text = base::readFile((folder / "Contents" / "Info.plist").string());
+  if (!text) return bundle;
+  const auto entries = sim::readPlistStrings(*text);
   if (!entries) return bundle;
   if (auto it = entries->find("CFBundleIdentifier"); it != entries->end()) bundle.identifier = it->second;
   if (auto it = entries->find("CFBundleExecutable"); it != entries->end() && !it->second.empty() &&

@@ -4,21 +4,19 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
+
+#include "base/file.h"
 
 namespace platform::sim {
 
 std::optional<std::uint64_t> processStartTime(pid_t pid) {
   if (pid <= 0) return std::nullopt;
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string stat = buffer.str();
+  const auto read = base::readFile("/proc/" + std::to_string(pid) + "/stat");
+  if (!read) return std::nullopt;
+  const std::string& stat = *read;
   // The command name in parentheses may hold spaces and parentheses itself; the fields after
   // the last ')' are plain. Start time is field 22 of the line, the 20th after the name.
   const auto close = stat.rfind(')');

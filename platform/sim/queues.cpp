@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/main_queue_batch.h"
+
 namespace platform::sim {
 
 QueueImpl& implOf(Queue& queue) { return static_cast<QueueImpl&>(queue); }
@@ -48,6 +50,14 @@ void MainQueueCore::push(Block block) {
   Scheduler::instance().blockPosted();
   std::lock_guard lock(mutex_);
   blocks_.push_back(std::move(block));
+  cv_.notify_one();
+}
+
+void MainQueueCore::pushAll(std::vector<Block> blocks) {
+  if (blocks.empty()) return;
+  Scheduler::instance().blockPosted(static_cast<int>(blocks.size()));
+  std::lock_guard lock(mutex_);
+  for (auto& block : blocks) blocks_.push_back(std::move(block));
   cv_.notify_one();
 }
 
@@ -103,7 +113,7 @@ void MainQueueCore::discard() {
     dropped.swap(blocks_);
     stop_ = false;
   }
-  for (std::size_t i = 0; i < dropped.size(); ++i) Scheduler::instance().blockFinished();
+  Scheduler::instance().blockFinished(static_cast<int>(dropped.size()));
 }
 
 MainQueueCore& mainQueueCore() {
@@ -254,5 +264,7 @@ void runMainFor(Duration d) {
 }
 
 void stopMain() { sim::mainQueueCore().requestStop(); }
+
+void mainQueueAsyncAll(std::vector<Block> blocks) { sim::mainQueueCore().pushAll(std::move(blocks)); }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/runloop.h"
 #include "platform/sim/scheduler.h"
@@ -30,6 +31,7 @@ void runBlock(Block& block);
 class MainQueueCore {
  public:
   void push(Block block);
+  void pushAll(std::vector<Block> blocks);
   // Waits for a block until `deadline`, or for stop; returns an empty block when none came.
   Block pop(MonoTime deadline, bool& stopRequested);
   void requestStop();

@@ -69,9 +69,11 @@ void Scheduler::discardPending() {
 std::uint64_t Scheduler::schedule(MonoTime deadline, Poster poster, Block block) {
   std::lock_guard lock(mutex_);
   const auto id = nextId_++;
+  // The timer thread waits for the earliest deadline only: a later one needs no wake-up.
+  const bool earliest = deadlines_.empty() || deadline < deadlines_.begin()->first;
   entries_.emplace(id, std::make_pair(deadline, Entry{std::move(poster), std::move(block)}));
   deadlines_.emplace(deadline, id);
-  changed_.notify_all();
+  if (earliest) changed_.notify_all();
   return id;
 }
 
@@ -129,9 +131,13 @@ void Scheduler::timerThreadMain() {
         changed_.wait_until(lock, next);
       }
     } else {
-      // Virtual time moves only under advance or auto-advance, which fire what falls due.
+      // Virtual time moves only under advance or auto-advance, which fire what falls due; a
+      // block scheduled for the current instant is this thread's to post. Waiting on the
+      // condition rather than on a wake-up alone: one may have come while this thread posted.
       fireDueLocked(lock);
-      changed_.wait(lock);
+      changed_.wait(lock, [&] {
+        return !virtual_ || (!deadlines_.empty() && deadlines_.begin()->first <= virtualNow_);
+      });
     }
   }
 }
@@ -184,16 +190,11 @@ void Scheduler::removeSleeper(std::multiset<MonoTime>::iterator it) {
   changed_.notify_all();
 }
 
-void Scheduler::blockPosted() {
-  std::lock_guard lock(mutex_);
-  ++outstanding_;
-}
+// Idleness is polled (waitIdle), so a finished block wakes no one: queues post and finish
+// blocks far more often than anything waits for them.
+void Scheduler::blockPosted(int count) { outstanding_.fetch_add(count); }
 
-void Scheduler::blockFinished() {
-  std::lock_guard lock(mutex_);
-  --outstanding_;
-  changed_.notify_all();
-}
+void Scheduler::blockFinished(int count) { outstanding_.fetch_sub(count); }
 
 bool Scheduler::isIdle() {
   std::lock_guard lock(mutex_);

@@ -4,6 +4,7 @@
 // thread that waits on the clock) moves it; the scheduler also knows when the process is idle,
 // which `sync` and `advance` need.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -63,8 +64,8 @@ class Scheduler {
   bool waitForClockWaiter(std::chrono::milliseconds limit);
 
   // Idle bookkeeping: blocks posted and not finished, and how many of those wait on the clock.
-  void blockPosted();
-  void blockFinished();
+  void blockPosted(int count = 1);
+  void blockFinished(int count = 1);
   bool isIdle();
   // Waits (real time) until the process is idle for a few consecutive checks.
   bool waitIdle(std::chrono::milliseconds limit);
@@ -94,7 +95,7 @@ class Scheduler {
   std::multimap<MonoTime, std::uint64_t> deadlines_;
   std::map<std::uint64_t, std::pair<MonoTime, Entry>> entries_;
   std::multiset<MonoTime> sleepers_;
-  int outstanding_ = 0;
+  std::atomic<int> outstanding_{0};
   int waitingInBlocks_ = 0;
   int inFlight_ = 0;  // due entries taken off the list and not yet posted
   std::thread timerThread_;

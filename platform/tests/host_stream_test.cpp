@@ -215,4 +215,26 @@ TEST(LineReader, DecodesOnItsQueueAndRunsEffectsOnTheMainQueueInLineOrder) {
   EXPECT_TRUE(endedAfterEffects);
 }
 
+// The lines of one read reach the main queue together, yet each effect stays a block of its own:
+// a stop asked for by one of them comes before the next, which stays queued in its place.
+TEST(LineReader, AStopAmongTheLinesOfOneReadComesBeforeTheNextEffect) {
+  Pipe pipe;
+  std::vector<std::string> effects;
+  platform::LineReader reader(
+      pipe.read, {}, "test.host-stream",
+      [&](const platform::Line& line) -> platform::Block {
+        return [&effects, text = std::string(line.text)] {
+          effects.push_back(text);
+          if (text == "stop" || text == "c") platform::stopMain();
+        };
+      },
+      [] {});
+  pipe.put("a\nstop\nb\nc\n");
+  platform::runMain();
+  EXPECT_EQ(effects, (std::vector<std::string>{"a", "stop"}));
+
+  platform::runMain();
+  EXPECT_EQ(effects, (std::vector<std::string>{"a", "stop", "b", "c"}));
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +48,25 @@ TEST_F(VirtualClock, TimersFireOnlyWhenAdvancedAndSeeTheirOwnTime) {
   std::lock_guard lock(mutex);
   EXPECT_EQ(firedAt, (std::vector<double>{1.0, 2.0, 2.5, 3.0}));
   EXPECT_EQ(platform::toSeconds(platform::monotonicNow() - start), 3.0);
+}
+
+// Each block schedules the next one for the current instant while the timer thread may still
+// be handing over the previous one: none of them may wait for a wake-up that came too early.
+TEST_F(VirtualClock, BlocksDueAtTheCurrentInstantRunWithoutTheClockMoving) {
+  constexpr int kHops = 2000;
+  const auto start = platform::monotonicNow();
+  std::mutex mutex;
+  std::condition_variable done;
+  int hops = 0;
+  std::function<void()> hop = [&] {
+    std::lock_guard lock(mutex);
+    if (++hops < kHops) worker_->asyncAfter(platform::Duration::zero(), hop);
+    done.notify_all();
+  };
+  worker_->asyncAfter(platform::Duration::zero(), hop);
+  std::unique_lock lock(mutex);
+  EXPECT_TRUE(done.wait_for(lock, 60s, [&] { return hops == kHops; }));  // safety net only
+  EXPECT_EQ(platform::monotonicNow(), start);
 }
 
 TEST_F(VirtualClock, SleepingThreadWakesWhenTheClockPassesItsDeadline) {

@@ -24,20 +24,16 @@ std::optional<ax::Element> asElement(const std::optional<ax::Value>& value) {
 }
 
 std::optional<std::string> stringAttr(const ax::Element& element, std::string_view name, std::size_t limit) {
-  const auto value = attr(element, name);
+  auto value = attr(element, name);
   if (!value) return std::nullopt;
-  std::string_view text;
-  if (const auto* s = value->as<std::string>()) {
-    text = *s;
-  } else if (const auto* a = value->as<ax::AttributedString>()) {
-    text = a->text;
-  } else if (const auto* u = value->as<ax::Url>()) {
-    text = u->absolute;
-  } else {
-    return std::nullopt;
-  }
-  const std::string_view trimmed = trimWhiteSpace(text);
+  std::string* text = std::get_if<std::string>(&value->data);
+  if (auto* a = std::get_if<ax::AttributedString>(&value->data)) text = &a->text;
+  if (auto* u = std::get_if<ax::Url>(&value->data)) text = &u->absolute;
+  if (!text) return std::nullopt;
+  const std::string_view trimmed = trimWhiteSpace(*text);
   if (trimmed.empty()) return std::nullopt;
+  // Most texts are kept whole: then the value read is the answer, not a copy of it.
+  if (trimmed.size() == text->size() && text->size() <= limit) return std::move(*text);
   return firstCharacters(trimmed, limit);
 }
 
@@ -51,15 +47,15 @@ std::optional<bool> boolAttr(const ax::Element& element, std::string_view name) 
 
 namespace {
 
-std::vector<ax::Element> elementArray(const std::optional<ax::Value>& value) {
-  const auto* list = value ? value->as<ax::ValueList>() : nullptr;
+std::vector<ax::Element> elementArray(std::optional<ax::Value> value) {
+  auto* list = value ? std::get_if<ax::ValueList>(&value->data) : nullptr;
   if (!list) return {};
   std::vector<ax::Element> out;
   out.reserve(list->size());
-  for (const auto& item : *list) {
-    const auto* element = item.as<ax::Element>();
+  for (auto& item : *list) {
+    auto* element = std::get_if<ax::Element>(&item.data);
     if (!element) return {};
-    out.push_back(*element);
+    out.push_back(std::move(*element));
   }
   return out;
 }
@@ -113,23 +109,29 @@ bool isSecure(const ax::Element& element) {
   return stringAttr(element, "AXSubrole") == "AXSecureTextField";
 }
 
-std::string fingerprint(const ax::Element& element) {
+std::optional<std::string> titleElementText(const ax::Element& element) {
   const auto titleElement = asElement(attr(element, "AXTitleUIElement"));
-  std::optional<std::string> titleText;
-  if (titleElement) {
-    titleText = stringAttr(*titleElement, "AXValue");
-    if (!titleText) titleText = stringAttr(*titleElement, "AXTitle");
-  }
-  const std::optional<std::string> fields[] = {
-      stringAttr(element, "AXRole"),        stringAttr(element, "AXSubrole"),
-      stringAttr(element, "AXTitle"),       stringAttr(element, "AXDescription"),
-      stringAttr(element, "AXPlaceholderValue"), titleText};
+  if (!titleElement) return std::nullopt;
+  auto text = stringAttr(*titleElement, "AXValue");
+  if (!text) text = stringAttr(*titleElement, "AXTitle");
+  return text;
+}
+
+std::string fingerprint(const FingerprintTexts& texts) {
   std::string out;
-  for (std::size_t i = 0; i < std::size(fields); ++i) {
-    if (i > 0) out += '|';
-    out += fields[i].value_or("");
+  out.reserve(64);
+  for (const auto* field : {&texts.role, &texts.subrole, &texts.title, &texts.description, &texts.placeholder,
+                            &texts.titleElement}) {
+    if (field != &texts.role) out += '|';
+    if (*field) out += **field;
   }
   return out;
+}
+
+std::string fingerprint(const ax::Element& element) {
+  return fingerprint(FingerprintTexts{stringAttr(element, "AXRole"), stringAttr(element, "AXSubrole"),
+                                      stringAttr(element, "AXTitle"), stringAttr(element, "AXDescription"),
+                                      stringAttr(element, "AXPlaceholderValue"), titleElementText(element)});
 }
 
 void prepare(ax::Element& application) {

@@ -19,7 +19,9 @@
 namespace deskhand::handoff {
 
 using Request = base::Json;  // a JSON object
-using Reply = base::Json;    // a JSON object
+// A JSON object. Built in any order and written with its keys sorted, so a reply of a thousand
+// nodes costs one allocation per node rather than one per key.
+using Reply = base::OrderedJson;
 
 // [x, y, width, height] in global screen points. Kept as a list: a frame that came from
 // outside may hold another count of numbers, which then matches nothing.
@@ -44,8 +46,20 @@ bool sameFrame(const std::optional<Frame>& a, const std::optional<Frame>& b);
 // Whether the topmost visible on-screen window that contains the point belongs to `pid`.
 bool ownsPoint(std::int32_t pid, Point point);
 bool isSecure(const platform::ax::Element& element);
+// The title element's value, or else its title.
+std::optional<std::string> titleElementText(const platform::ax::Element& element);
 // Six trimmed texts joined by "|": role, subrole, title, description, placeholder and the
 // title element's value or title. The element's own value is never part of it.
+struct FingerprintTexts {
+  std::optional<std::string> role;
+  std::optional<std::string> subrole;
+  std::optional<std::string> title;
+  std::optional<std::string> description;
+  std::optional<std::string> placeholder;
+  std::optional<std::string> titleElement;
+};
+std::string fingerprint(const FingerprintTexts& texts);
+// The same, read from the element.
 std::string fingerprint(const platform::ax::Element& element);
 // A short messaging timeout for a target that may hang, and the switch that makes
 // applications built on web runtimes expose their trees. The switch stays on.

@@ -28,22 +28,35 @@ bool isAlertSubrole(const std::optional<std::string>& subrole) {
   return subrole == "AXApplicationAlert" || subrole == "AXApplicationAlertDialog";
 }
 
-base::Json frameJson(const Frame& frame) {
-  base::Json out = base::Json::array();
+Reply frameJson(const Frame& frame) {
+  Reply out = Reply::array();
+  out.get_ref<Reply::array_t&>().reserve(frame.size());
   for (double v : frame) out.push_back(v);
   return out;
 }
 
-void putString(base::Json& node, const char* key, const std::optional<std::string>& text) {
-  if (text) node[key] = *text;
-}
+// The fields of one node, each key given once: appended without a search for the key.
+class NodeFields {
+ public:
+  NodeFields() : node_(Reply::object()), fields_(node_.get_ref<Reply::object_t&>()) {
+    fields_.reserve(12);  // the keys of all but the richest nodes
+  }
+  void put(const char* key, Reply value) { fields_.emplace_back(key, std::move(value)); }
+  void putString(const char* key, std::optional<std::string>&& text) {
+    if (text) put(key, std::move(*text));
+  }
+  void putTrue(const char* key, bool on) {
+    if (on) put(key, true);
+  }
+  Reply take() { return std::move(node_); }
 
-void putTrue(base::Json& node, const char* key, bool on) {
-  if (on) node[key] = true;
-}
+ private:
+  Reply node_;
+  Reply::object_t& fields_;
+};
 
 struct Walk {
-  std::vector<base::Json> nodes;
+  std::vector<Reply> nodes;
   int walked = 0;
 };
 
@@ -56,11 +69,17 @@ struct Entry {
 
 Walk walkWindow(const ax::Element& window) {
   Walk walk;
+  walk.nodes.reserve(kMaxEmitted);
   std::vector<Entry> stack;
   const auto pushChildren = [&](const ax::Element& parent, const std::string& prefix, int depth, bool inAlert) {
-    const auto children = childrenOf(parent);
+    auto children = childrenOf(parent);
     for (std::size_t i = children.size(); i-- > 0;) {
-      stack.push_back(Entry{children[i], prefix.empty() ? std::to_string(i) : prefix + "." + std::to_string(i), depth, inAlert});
+      std::string ref;
+      ref.reserve(prefix.size() + 4);
+      ref.append(prefix);
+      if (!prefix.empty()) ref.push_back('.');
+      ref.append(std::to_string(i));
+      stack.push_back(Entry{std::move(children[i]), std::move(ref), depth, inAlert});
     }
   };
   pushChildren(window, "", 1, false);
@@ -70,10 +89,10 @@ Walk walkWindow(const ax::Element& window) {
     ++walk.walked;
     if (walk.walked > kMaxWalked || static_cast<int>(walk.nodes.size()) >= kMaxEmitted) break;
     auto node = nodeOf(entry.element, entry.ref, entry.depth, entry.inAlert);
-    const std::string role = node ? (*node)["role"].get<std::string>() : std::string();
+    const bool leaf = node && kLeafRoles.contains((*node)["role"].get_ref<const std::string&>());
     const bool alert = node && node->contains("alert");
     if (node) walk.nodes.push_back(std::move(*node));
-    if (kLeafRoles.contains(role)) continue;
+    if (leaf) continue;
     if (entry.depth >= kMaxDepth) continue;
     pushChildren(entry.element, entry.ref, entry.depth + 1, entry.inAlert || alert);
   }
@@ -82,53 +101,61 @@ Walk walkWindow(const ax::Element& window) {
 
 }  // namespace
 
-std::optional<base::Json> nodeOf(const ax::Element& element, const std::string& ref, int depth, bool inAlert) {
+std::optional<Reply> nodeOf(const ax::Element& element, const std::string& ref, int depth, bool inAlert) {
   const auto role = stringAttr(element, "AXRole");
   if (!role) return std::nullopt;
   const auto subrole = stringAttr(element, "AXSubrole");
   const bool isAlert = isAlertSubrole(subrole);
   if (std::ranges::find(kInterestingRoles, *role) == kInterestingRoles.end() && !isAlert) return std::nullopt;
 
-  base::Json node{{"ref", ref}, {"role", *role}, {"depth", depth}, {"fp", fingerprint(element)}};
-  putString(node, "subrole", subrole);
-  putString(node, "title", stringAttr(element, "AXTitle"));
-  putString(node, "desc", stringAttr(element, "AXDescription"));
-  putString(node, "placeholder", stringAttr(element, "AXPlaceholderValue"));
-  putString(node, "help", stringAttr(element, "AXHelp"));
-  putString(node, "domId", stringAttr(element, "AXDOMIdentifier", kDomIdLimit));
-  if (const auto titleElement = asElement(attr(element, "AXTitleUIElement"))) {
-    auto text = stringAttr(*titleElement, "AXValue");
-    if (!text) text = stringAttr(*titleElement, "AXTitle");
-    putString(node, "titleElement", text);
-  }
-  node["enabled"] = boolAttr(element, "AXEnabled").value_or(true);
-  putTrue(node, "focused", boolAttr(element, "AXFocused") == true);
-  putTrue(node, "required", boolAttr(element, "AXRequired") == true);
-  if (const auto frame = frameOf(element)) node["frame"] = frameJson(*frame);
-  putTrue(node, "alert", inAlert || isAlert);
+  // The fingerprint is made of texts the node lists anyway: each is read once.
+  FingerprintTexts texts{*role,
+                         subrole,
+                         stringAttr(element, "AXTitle"),
+                         stringAttr(element, "AXDescription"),
+                         stringAttr(element, "AXPlaceholderValue"),
+                         titleElementText(element)};
+  const bool secure = subrole == "AXSecureTextField";
+  NodeFields node;
+  node.put("ref", ref);
+  node.put("role", *role);
+  node.put("depth", depth);
+  node.put("fp", fingerprint(texts));
+  node.putString("subrole", std::move(texts.subrole));
+  node.putString("title", std::move(texts.title));
+  node.putString("desc", std::move(texts.description));
+  node.putString("placeholder", std::move(texts.placeholder));
+  node.putString("help", stringAttr(element, "AXHelp"));
+  node.putString("domId", stringAttr(element, "AXDOMIdentifier", kDomIdLimit));
+  node.putString("titleElement", std::move(texts.titleElement));
+  node.put("enabled", boolAttr(element, "AXEnabled").value_or(true));
+  node.putTrue("focused", boolAttr(element, "AXFocused") == true);
+  node.putTrue("required", boolAttr(element, "AXRequired") == true);
+  if (const auto frame = frameOf(element)) node.put("frame", frameJson(*frame));
+  node.putTrue("alert", inAlert || isAlert);
 
   if (kTextRoles.contains(*role)) {
-    if (isSecure(element)) {
-      node["secure"] = true;
+    if (secure) {
+      node.put("secure", true);
     } else if (const auto value = attr(element, "AXValue"); value && value->is<std::string>()) {
-      node["hasValue"] = !value->as<std::string>()->empty();
+      node.put("hasValue", !value->as<std::string>()->empty());
     }
   } else if (*role == "AXCheckBox" || *role == "AXRadioButton") {
     if (const auto value = attr(element, "AXValue"); value && value->is<double>()) {
       // Read as an integer: a fraction below one counts as zero.
-      node["checked"] = std::trunc(*value->as<double>()) != 0;
+      node.put("checked", std::trunc(*value->as<double>()) != 0);
     }
   } else if (*role == "AXPopUpButton" || *role == "AXStaticText" || *role == "AXHeading") {
-    putString(node, "value", stringAttr(element, "AXValue"));
+    node.putString("value", stringAttr(element, "AXValue"));
   } else if (*role == "AXWebArea" || *role == "AXLink") {
-    putString(node, "url", stringAttr(element, "AXURL", kUrlLimit));
+    node.putString("url", stringAttr(element, "AXURL", kUrlLimit));
   }
   if (*role == "AXPopUpButton" || *role == "AXComboBox") {
-    const auto items = menuItems(element, kMenuItemLimit);
-    if (!items.empty()) node["options"] = items;
+    auto items = menuItems(element, kMenuItemLimit);
+    if (!items.empty()) node.put("options", std::move(items));
   }
-  putTrue(node, "expanded", boolAttr(element, "AXExpanded") == true);
-  return node;
+  node.putTrue("expanded", boolAttr(element, "AXExpanded") == true);
+  return node.take();
 }
 
 std::vector<std::string> menuItems(const ax::Element& element, std::size_t limit) {
@@ -180,7 +207,7 @@ Reply snapshot(const Request& request) {
       {"window",
        {{"index", resolved->index},
         {"title", stringAttr(resolved->window, "AXTitle").value_or("")},
-        {"frame", frame ? frameJson(*frame) : base::Json::array()},
+        {"frame", frame ? frameJson(*frame) : Reply::array()},
         {"modal", boolAttr(resolved->window, "AXModal").value_or(false)}}},
       {"nodes", std::move(walk.nodes)},
       {"truncated", truncated}};

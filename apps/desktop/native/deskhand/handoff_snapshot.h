@@ -28,8 +28,8 @@ inline constexpr std::array<std::string_view, 19> kInterestingRoles{
 
 Reply snapshot(const Request& request);
 
-// The node of one element, or none when the element is not listed.
-std::optional<base::Json> nodeOf(const platform::ax::Element& element, const std::string& ref, int depth, bool inAlert);
+// The node of one element (an object like a reply), or none when the element is not listed.
+std::optional<Reply> nodeOf(const platform::ax::Element& element, const std::string& ref, int depth, bool inAlert);
 
 // The texts of a pop-up button's or combo box's items, at most `limit` of them.
 std::vector<std::string> menuItems(const platform::ax::Element& element, std::size_t limit);
