@@ -16,6 +16,7 @@ namespace platform::app {
 enum class ActivationPolicy {
   regular,    // a Dock icon and a menu bar of its own
   accessory,  // neither; it shows only its windows and status items
+  prohibited,  // neither, and it never becomes the active application
 };
 
 // Sets the policy; returns false when the system refuses it.

@@ -72,6 +72,9 @@ enum class EventField : std::int32_t {
   eventSourceUnixProcessId = 41,  // 0 for events from the hardware
   eventSourceUserData = 42,
   eventSourceStateId = 45,  // 1 (the HID system state) for events from the hardware
+  eventWindowNumber = 51,   // not published: the window an event is addressed to
+  mouseEventWindowUnderMousePointer = 91,
+  mouseEventWindowUnderMousePointerThatCanHandleThisEvent = 92,
 };
 
 // Which key state a source keeps.
@@ -146,6 +149,10 @@ class Event {
   ScrollUnit scrollUnit() const { return scrollUnit_; }
   std::uint32_t wheelCount() const { return wheelCount_; }
 
+  // Where in its window the event happened, once set (see kSetWindowLocationName).
+  const std::optional<EventLocation>& windowLocation() const { return windowLocation_; }
+  void setWindowLocation(EventLocation location) { windowLocation_ = location; }
+
   // The source it was created from (null when none).
   const std::shared_ptr<EventSource::Shared>& source() const { return source_; }
 
@@ -158,8 +165,15 @@ class Event {
   std::u16string unicode_;
   ScrollUnit scrollUnit_ = ScrollUnit::pixel;
   std::uint32_t wheelCount_ = 0;
+  std::optional<EventLocation> windowLocation_;
   std::shared_ptr<EventSource::Shared> source_;
 };
+
+// Sets the window location of an event, so that the window server hands it to the window it
+// is addressed to without moving the pointer there. Not published: looked up at run time
+// (platform/runtime_symbols.h) under this name, and the system may lack it.
+using SetWindowLocationFunction = void (*)(Event* event, double x, double y);
+inline constexpr std::string_view kSetWindowLocationName = "CGEventSetWindowLocation";
 
 // Posts the event into the system's stream where the hardware's events enter it: it moves the
 // pointer, presses keys and reaches the application under the pointer or with the key focus.
@@ -168,7 +182,8 @@ void postAtHidTap(const Event& event);
 // Posts the event to one process only.
 void postToPid(pid_t pid, const Event& event);
 
-// Whether the key is down in the combined session state or the hardware state.
+// Whether the key is down in the combined session state or the hardware state. Modifier keys
+// count as down while the flags of their last flags-changed event hold their modifier.
 bool keyState(SourceState state, std::uint16_t keyCode);
 
 }  // namespace platform::events

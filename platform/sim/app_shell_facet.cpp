@@ -11,7 +11,12 @@ namespace platform::sim {
 namespace {
 
 const char* policyName(app::ActivationPolicy policy) {
-  return policy == app::ActivationPolicy::accessory ? "accessory" : "regular";
+  switch (policy) {
+    case app::ActivationPolicy::regular: return "regular";
+    case app::ActivationPolicy::accessory: return "accessory";
+    case app::ActivationPolicy::prohibited: return "prohibited";
+  }
+  return "regular";
 }
 
 const char* appearanceName(app::Appearance appearance) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "platform/sim/app_shell_facet.h"
 #include "platform/sim/applications_facet.h"
 #include "platform/sim/screens_json.h"
 #include "platform/sim/system_processes.h"
@@ -137,7 +138,10 @@ std::optional<RunningApplication> ApplicationsFacet::frontmost() {
 bool ApplicationsFacet::requestActivation(ProcessId pid, std::string_view how) {
   settlePending();
   if (!find(pid)) return false;
-  std::optional<double> delay = 0.0;  // this process itself comes when asked
+  // This process itself comes when asked, unless it may never be in front.
+  std::optional<double> delay = 0.0;
+  const bool prohibited = desktop().facet<AppShellFacet>().activationPolicy() == app::ActivationPolicy::prohibited;
+  if (pid == currentProcessId() && prohibited) delay.reset();
   for (const auto& sim : running_) {
     if (sim.app.pid == pid) delay = sim.activationDelay;
   }

@@ -6,6 +6,7 @@
 #include "platform/events.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_source.h"
+#include "platform/sim/symbols.h"
 
 namespace platform::events {
 namespace {
@@ -142,5 +143,16 @@ std::int64_t Event::integerField(EventField field) const {
 }
 
 void Event::setIntegerField(EventField field, std::int64_t value) { fields_[field] = value; }
+
+namespace {
+
+void setWindowLocation(Event* event, double x, double y) {
+  if (event) event->setWindowLocation(EventLocation{x, y});
+}
+
+const SetWindowLocationFunction kSetWindowLocation = &setWindowLocation;
+SIMDESK_SYMBOL(SetWindowLocation, kSetWindowLocationName, &kSetWindowLocation);
+
+}  // namespace
 
 }  // namespace platform::events

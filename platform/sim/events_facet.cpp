@@ -33,6 +33,19 @@ const char* locationName(events::TapLocation location) {
   return location == events::TapLocation::hid ? "hid" : "session";
 }
 
+// The modifier that a modifier key (left or right) holds down.
+std::optional<events::EventFlags> modifierFlagOfKey(std::uint16_t code) {
+  switch (code) {
+    case 54: case 55: return events::kFlagCommand;
+    case 56: case 60: return events::kFlagShift;
+    case 58: case 61: return events::kFlagAlternate;
+    case 59: case 62: return events::kFlagControl;
+    case 57: return events::kFlagAlphaShift;
+    case 63: return events::kFlagSecondaryFn;
+    default: return std::nullopt;
+  }
+}
+
 const char* originName(EventOrigin origin) { return origin == EventOrigin::injected ? "injected" : "posted"; }
 
 const char* disabledName(events::TapDisabled why) {
@@ -240,13 +253,28 @@ class EventsFacet final : public Facet {
       case EventType::keyUp:
         keysDown_.erase(static_cast<std::uint16_t>(event.integerField(events::EventField::keyboardEventKeycode)));
         break;
-      case EventType::scrollWheel:
       case EventType::flagsChanged:
+        trackModifierKey(event);
+        break;
+      case EventType::scrollWheel:
       case EventType::null:
         break;
       default:
         pointer_ = event.location();
         break;
+    }
+  }
+
+  // The hardware reports a modifier key only through flags: it is down while the flags of its
+  // last flags-changed event hold its modifier.
+  void trackModifierKey(const events::Event& event) {
+    const auto code = static_cast<std::uint16_t>(event.integerField(events::EventField::keyboardEventKeycode));
+    const auto flag = modifierFlagOfKey(code);
+    if (!flag) return;
+    if ((event.flags() & *flag) != 0) {
+      keysDown_.insert(code);
+    } else {
+      keysDown_.erase(code);
     }
   }
 
@@ -340,6 +368,7 @@ base::Json postedEventJson(const PostedEvent& posted) {
                   {"location", {e.location().x, e.location().y}},
                   {"fields", std::move(fields)}};
   if (posted.pid) json["pid"] = *posted.pid;
+  if (const auto& at = e.windowLocation()) json["windowLocation"] = {at->x, at->y};
   if (!e.unicodeString().empty()) json["unicode"] = base::utf16ToUtf8Lossy(e.unicodeString());
   if (e.type() == events::EventType::scrollWheel) {
     json["scrollUnit"] = e.scrollUnit() == events::ScrollUnit::pixel ? "pixel" : "line";

@@ -211,4 +211,29 @@ std::optional<WindowInfo> windowInfo(std::uint32_t number) {
   return window->info;
 }
 
+// Every window on screen counts, whatever its layer, alpha or owner: the menu bar and the
+// desktop picture are windows at a point as much as an application's are.
+std::uint32_t windowNumberAtPoint(Point screenPoint, std::uint32_t belowWindow) {
+  const Rect spot = screenSpaceToTopLeft(Rect{screenPoint.x, screenPoint.y, 0, 0}, currentScreens());
+  const Point point{spot.x, spot.y};
+  const auto windows = windowList(WindowListOptions{.onScreenOnly = true, .excludeDesktopElements = false});
+  auto it = windows.begin();
+  if (belowWindow != 0) {
+    it = std::find_if(windows.begin(), windows.end(), [&](const WindowInfo& w) { return w.number == belowWindow; });
+    if (it == windows.end()) return 0;
+    ++it;
+  }
+  const auto hit = std::find_if(it, windows.end(), [&](const WindowInfo& w) { return w.bounds.contains(point); });
+  return hit == windows.end() ? 0 : hit->number;
+}
+
+std::int32_t windowLevelForKey(WindowLevelKey key) {
+  switch (key) {
+    case WindowLevelKey::normal: return 0;
+    case WindowLevelKey::dock: return 20;
+    case WindowLevelKey::mainMenu: return 24;
+  }
+  return 0;
+}
+
 }  // namespace platform
