@@ -44,6 +44,7 @@ const ProgramCase kPrograms[] = {
     {"dropwatch", {}, 0, R"({"type":"ready"})"},
     // Pipes are not the host's sockets: the caller check refuses before anything is written.
     {"deskhand", {}, 77, ""},
+    {"winprobe", {}, 0, ""},
 };
 
 const StreamCase kStreams[] = {{"Input", "<&-"}, {"Output", ">&-"}, {"Errors", "2>&-"}};
