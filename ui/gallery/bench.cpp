@@ -15,7 +15,7 @@
 #include "ui/render.h"
 #include "ui/text_view.h"
 #include "ui/view_host.h"
-#include "testkit/bench_ratio.h"
+#include "testkit/bench/ratio_reporter.h"
 
 namespace {
 
@@ -112,8 +112,5 @@ BENCHMARK(animationFrameOfPanel)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  testkit::RatioReporter reporter({{"kit/bare, static panel frame", "staticFrameOfPanel", "barePanel"}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return testkit::bench::runWithRatios(argc, argv, {{"kit/bare, static panel frame", "staticFrameOfPanel", "barePanel"}});
 }

@@ -1,7 +1,8 @@
 // What framecast adds to the cost of a frame: the encode-and-deliver path (frame store,
 // encoder, base64, the JSON line and its write) against TurboJPEG's bare compression of the
 // same pixels at the same quality, for a 1512 x 982 and a 3024 x 1964 display. After the runs
-// it prints the ratio of the two for each size; close to 1 means the program adds little.
+// it gives the ratio of the two for each size, minimum and median over the repetitions; close
+// to 1 means the program adds little.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -21,6 +21,7 @@
 #include "platform/display_stream.h"
 #include "platform/process.h"
 #include "platform/runtime_symbols.h"
+#include "testkit/bench/ratio_reporter.h"
 
 namespace {
 
@@ -110,34 +111,13 @@ void bareCompression(benchmark::State& state) {
   tjDestroy(handle);
 }
 
-BENCHMARK(encodeAndDeliver)->Args({1512, 982})->Args({3024, 1964})->Unit(benchmark::kMillisecond);
-BENCHMARK(bareCompression)->Args({1512, 982})->Args({3024, 1964})->Unit(benchmark::kMillisecond);
-
-// Prints as usual and keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-  }
-  std::map<std::string, double> times;
-};
+BENCHMARK(encodeAndDeliver)->Args({1512, 982})->Args({3024, 1964})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(bareCompression)->Args({1512, 982})->Args({3024, 1964})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::initProcess(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* size : {"1512/982", "3024/1964"}) {
-    const auto program = reporter.times.find(std::string("encodeAndDeliver/") + size);
-    const auto bare = reporter.times.find(std::string("bareCompression/") + size);
-    if (program == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0) continue;
-    std::printf("encode-and-deliver / bare compression at %s: %.3f\n", size, program->second / bare->second);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return testkit::bench::runWithRatios(argc, argv,
+                                       {{"encode-and-deliver/bare compression", "encodeAndDeliver", "bareCompression"}});
 }

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "base/openssl_handles.h"
-#include "testkit/bench_ratio.h"
+#include "testkit/bench/ratio_reporter.h"
 #include "base/uuid.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/installation_identity.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/native_channel.h"
@@ -152,8 +152,5 @@ BENCHMARK(bareOpenSsl)->Arg(256)->Arg(65536)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  testkit::RatioReporter reporter({{"channel/bare, body bytes", "channelSealAndOpen", "bareOpenSsl"}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  return testkit::bench::runWithRatios(argc, argv, {{"channel/bare, body bytes", "channelSealAndOpen", "bareOpenSsl"}});
 }
