@@ -11,11 +11,17 @@ namespace platform {
 
 using ProcessId = std::int32_t;
 
+// How an application takes part in the user interface: a regular application has a Dock icon
+// and menus; an accessory one (an agent) only windows of its own; a prohibited one
+// (background-only) none.
+enum class ActivationPolicy : std::int32_t { regular = 0, accessory = 1, prohibited = 2 };
+
 struct RunningApplication {
   ProcessId pid = 0;
   std::string name{};
   std::string bundleId{};  // empty when the application has none
   std::string executablePath{};  // the main executable's path; empty when unknown
+  ActivationPolicy activationPolicy = ActivationPolicy::regular;
 };
 
 std::vector<RunningApplication> runningApplications();

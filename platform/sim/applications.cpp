@@ -20,6 +20,13 @@
 namespace platform::sim {
 namespace {
 
+std::optional<ActivationPolicy> policyFromJson(const base::Json& json) {
+  if (json == "regular") return ActivationPolicy::regular;
+  if (json == "accessory") return ActivationPolicy::accessory;
+  if (json == "prohibited") return ActivationPolicy::prohibited;
+  return std::nullopt;
+}
+
 // "activation": "immediate" (default), "refused", or a delay in seconds.
 std::optional<SimApplication> applicationFromJson(const base::Json& json, std::string& error) {
   base::FieldReader reader(json);
@@ -30,6 +37,14 @@ std::optional<SimApplication> applicationFromJson(const base::Json& json, std::s
   if (!reader.ok()) {
     error = reader.error();
     return std::nullopt;
+  }
+  if (auto it = json.find("activationPolicy"); it != json.end()) {
+    const auto policy = policyFromJson(*it);
+    if (!policy) {
+      error = "activationPolicy: expected \"regular\", \"accessory\" or \"prohibited\"";
+      return std::nullopt;
+    }
+    sim.app.activationPolicy = *policy;
   }
   if (auto it = json.find("activation"); it != json.end()) {
     if (*it == "immediate") {
@@ -98,7 +113,8 @@ base::Json ApplicationsFacet::set(const base::Json& request) {
 }
 
 RunningApplication ApplicationsFacet::selfApplication() const {
-  return RunningApplication{self_, program_invocation_short_name, ""};
+  // The programs run as command-line tools: no Dock icon, no menus.
+  return RunningApplication{self_, program_invocation_short_name, "", "", ActivationPolicy::prohibited};
 }
 
 std::vector<RunningApplication> ApplicationsFacet::all() const {

@@ -215,7 +215,7 @@ class LoginWindowFacet final : public Facet, public PlayedAccessibility {
  private:
   SystemProcess process(ProcessId pid) const {
     SystemProcess p;
-    p.app = RunningApplication{pid, "loginwindow", std::string(kBundleId), executable_};
+    p.app = RunningApplication{pid, "loginwindow", std::string(kBundleId), executable_, ActivationPolicy::accessory};
     p.uid = uid_;
     p.startSeconds = startMicros_ / 1'000'000;
     p.startMicroseconds = startMicros_ % 1'000'000;

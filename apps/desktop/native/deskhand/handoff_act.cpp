@@ -32,17 +32,11 @@ constexpr auto kFocusClickPause = std::chrono::milliseconds(120);
 
 const std::map<std::string, std::uint16_t, std::less<>> kKeyNames{{"return", 36}, {"escape", 53}, {"tab", 48}};
 
-Reply error(const char* code) { return Reply{{"error", code}}; }
+Reply error(const char* code) { return errorReply(code); }
 Reply ok() { return Reply{{"ok", true}}; }
 
 const events::EventSource* sourceOf(const HandoffState& state) {
   return state.source ? &*state.source : nullptr;
-}
-
-std::optional<std::string> stringField(const Request& request, const char* key) {
-  const auto it = request.find(key);
-  if (it == request.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
 }
 
 Reply press(const HandoffState& state, std::int32_t pid, const ax::Element& element) {

@@ -26,11 +26,6 @@ constexpr double kTitleBarMinWidth = 60;
 constexpr double kTitleBarMinHeight = 30;
 constexpr double kTitleBarInset = 8;
 
-base::Json frameJson(const Frame& frame) {
-  base::Json out = base::Json::array();
-  for (double v : frame) out.push_back(v);
-  return out;
-}
 
 // The last resort when asking did not bring the application forward: click where its title
 // bar should be, but only when that point is the target window's own title bar.

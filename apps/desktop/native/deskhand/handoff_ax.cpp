@@ -11,6 +11,41 @@ namespace deskhand::handoff {
 
 namespace ax = platform::ax;
 
+Reply errorReply(std::string_view code) { return Reply{{"error", code}}; }
+
+std::optional<std::string> stringField(const Request& request, std::string_view key) {
+  const auto it = request.find(key);
+  if (it == request.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+std::optional<bool> boolField(const Request& request, std::string_view key) {
+  const auto it = request.find(key);
+  if (it == request.end() || !it->is_boolean()) return std::nullopt;
+  return it->get<bool>();
+}
+
+std::optional<std::vector<double>> numbersField(const Request& request, std::string_view key, std::size_t count) {
+  const auto it = request.find(key);
+  if (it == request.end() || !it->is_array() || it->size() != count) return std::nullopt;
+  std::vector<double> out;
+  out.reserve(count);
+  for (const auto& item : *it) {
+    if (!item.is_number()) return std::nullopt;
+    const double v = item.get<double>();
+    if (!std::isfinite(v)) return std::nullopt;
+    out.push_back(v);
+  }
+  return out;
+}
+
+Reply frameJson(const Frame& frame) {
+  Reply out = Reply::array();
+  out.get_ref<Reply::array_t&>().reserve(frame.size());
+  for (double v : frame) out.push_back(v);
+  return out;
+}
+
 std::optional<ax::Value> attr(const ax::Element& element, std::string_view name) {
   ax::Value value;
   if (ax::copyAttributeValue(element, name, value) != ax::Error::success) return std::nullopt;

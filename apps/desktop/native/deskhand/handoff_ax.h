@@ -34,6 +34,14 @@ struct Point {
 
 inline constexpr std::size_t kStringLimit = 300;
 
+Reply errorReply(std::string_view code);
+// A request key of the JSON kind named; anything else is absent.
+std::optional<std::string> stringField(const Request& request, std::string_view key);
+std::optional<bool> boolField(const Request& request, std::string_view key);
+// The key's value when it is an array of exactly `count` numbers, all finite.
+std::optional<std::vector<double>> numbersField(const Request& request, std::string_view key, std::size_t count);
+Reply frameJson(const Frame& frame);
+
 std::optional<platform::ax::Value> attr(const platform::ax::Element& element, std::string_view name);
 std::optional<platform::ax::Element> asElement(const std::optional<platform::ax::Value>& value);
 std::optional<std::string> stringAttr(const platform::ax::Element& element, std::string_view name,

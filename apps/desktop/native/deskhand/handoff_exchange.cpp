@@ -10,7 +10,10 @@
 #include "apps/desktop/native/deskhand/entry.h"
 #include "apps/desktop/native/deskhand/handoff_act.h"
 #include "apps/desktop/native/deskhand/handoff_activation.h"
+#include "apps/desktop/native/deskhand/handoff_fields.h"
+#include "apps/desktop/native/deskhand/handoff_pointer.h"
 #include "apps/desktop/native/deskhand/handoff_snapshot.h"
+#include "apps/desktop/native/deskhand/handoff_windows.h"
 #include "platform/session.h"
 
 namespace deskhand::handoff {
@@ -37,27 +40,19 @@ void wipe(std::vector<char>& buffer) {
   if (!buffer.empty()) ::explicit_bzero(buffer.data(), buffer.size());
 }
 
-std::optional<Reply> notBuilt(const HandoffState&, const Request&) { return std::nullopt; }
+Reply snapshotOperation(const HandoffState&, const Request& request) { return snapshot(request); }
+Reply windowsOperation(const HandoffState&, const Request& request) { return windowList(request); }
+Reply windowIdOperation(const HandoffState&, const Request& request) { return windowIdFor(request); }
+Reply secureOperation(const HandoffState&, const Request& request) { return secureTarget(request); }
+Reply focusedOperation(const HandoffState&, const Request& request) { return focusedField(request); }
+Reply exposePageOperation(const HandoffState&, const Request& request) { return exposePage(request); }
 
-std::optional<Reply> snapshotOperation(const HandoffState&, const Request& request) {
-  return snapshot(request);
-}
-std::optional<Reply> actOperation(const HandoffState& state, const Request& request) {
-  return act(state, request);
-}
-std::optional<Reply> raiseOperation(const HandoffState& state, const Request& request) {
-  return raise(state, request);
-}
-
-// In the order they are tested. The window list, window id, secure, focused, pointer and
-// page-exposure operations are not part of this build.
+// In the order they are tested.
 const std::pair<std::string_view, Operation> kOperations[] = {
-    {"windows", notBuilt},   {"snapshot", snapshotOperation}, {"act", actOperation},
-    {"secure", notBuilt},    {"raise", raiseOperation},       {"windowid", notBuilt},
-    {"focused", notBuilt},   {"pointer", notBuilt},           {"exposePage", notBuilt},
+    {"windows", windowsOperation}, {"snapshot", snapshotOperation}, {"act", act},
+    {"secure", secureOperation},   {"raise", raise},                {"windowid", windowIdOperation},
+    {"focused", focusedOperation}, {"pointer", pointer},            {"exposePage", exposePageOperation},
 };
-
-Reply errorReply(const char* code) { return Reply{{"error", code}}; }
 
 }  // namespace
 
@@ -91,9 +86,7 @@ int serve(const HandoffState& state, int in, platform::LineWriter& out) {
   }
   const auto operation = operationFor(*request);
   if (!operation) return respond(errorReply("invalid"), out);
-  auto reply = (*operation)(state, *request);
-  if (!reply) return kExitModeNotAvailableInThisBuild;
-  return respond(*reply, out);
+  return respond((*operation)(state, *request), out);
 }
 
 }  // namespace deskhand::handoff

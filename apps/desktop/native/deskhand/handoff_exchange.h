@@ -20,9 +20,8 @@ int serve(const HandoffState& state, int in, platform::LineWriter& out);
 // the reply cannot be serialised (nothing is written then).
 int respond(const Reply& reply, platform::LineWriter& out);
 
-// The operation for an "op" value; none for an "op" outside the table. An operation that this
-// build does not contain gives none as its reply.
-using Operation = std::optional<Reply> (*)(const HandoffState&, const Request&);
+// The operation for an "op" value; none for an "op" outside the table.
+using Operation = Reply (*)(const HandoffState&, const Request&);
 std::optional<Operation> operationFor(const Request& request);
 
 }  // namespace deskhand::handoff

@@ -28,12 +28,6 @@ bool isAlertSubrole(const std::optional<std::string>& subrole) {
   return subrole == "AXApplicationAlert" || subrole == "AXApplicationAlertDialog";
 }
 
-Reply frameJson(const Frame& frame) {
-  Reply out = Reply::array();
-  out.get_ref<Reply::array_t&>().reserve(frame.size());
-  for (double v : frame) out.push_back(v);
-  return out;
-}
 
 // The fields of one node, each key given once: appended without a search for the key.
 class NodeFields {

@@ -87,14 +87,5 @@ TEST_F(HandoffTest, ExtraKeysAreIgnored) {
   EXPECT_FALSE(plain.contains("error"));
 }
 
-// The operations of later work are not answered at all rather than answered wrongly.
-TEST_F(HandoffTest, OperationsNotInThisBuildWriteNothing) {
-  for (const char* op : {"windows", "secure", "windowid", "focused", "pointer", "exposePage"}) {
-    const HandoffRun r = run(world(), {{"op", op}, {"pid", 502}});
-    EXPECT_EQ(r.output, "") << op;
-    EXPECT_EQ(r.status, ExitStatus::exited(69)) << op;
-  }
-}
-
 }  // namespace
 }  // namespace deskhand_test
