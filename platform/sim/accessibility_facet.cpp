@@ -359,6 +359,7 @@ ax::Error AccessibilityFacet::readNode(ProcessId pid, const AxNode& node, std::s
     value = it->second;
     return ax::Error::success;
   }
+  if (node.noValue.contains(attribute)) return ax::Error::noValue;
   return ax::Error::attributeUnsupported;
 }
 

@@ -144,10 +144,10 @@ class TreeReader {
       node.windowNumber = *number;
       return true;
     }
-    if (key == "actions" || key == "settable") {
+    if (key == "actions" || key == "settable" || key == "noValue") {
       auto names = namesFromJson(value);
       if (!names) return (error = "expected an array of names", false);
-      (key == "actions" ? node.actions : node.settable) = std::move(*names);
+      (key == "actions" ? node.actions : key == "settable" ? node.settable : node.noValue) = std::move(*names);
       return true;
     }
     if (key == "setValue") {

@@ -37,6 +37,8 @@ struct AxNode {
   std::map<std::string, std::string, std::less<>> elementAttributes;
   std::set<std::string, std::less<>> actions;
   std::set<std::string, std::less<>> settable;
+  // Attributes the element supports but has no value for just now.
+  std::set<std::string, std::less<>> noValue;
   std::optional<std::uint32_t> windowNumber;  // a window shown in the window server's list
   std::optional<Rect> frame;
 

@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "apps/desktop/native/deskhand/away_guard.h"
+#include "apps/desktop/native/deskhand/clipboard_modes.h"
+#include "apps/desktop/native/deskhand/display_modes.h"
 #include "apps/desktop/native/deskhand/handoff_exchange.h"
+#include "apps/desktop/native/deskhand/handoff_qr.h"
 #include "apps/desktop/native/deskhand/input_stream.h"
 #include "apps/desktop/native/deskhand/mode_table.h"
 #include "apps/desktop/native/deskhand/privacy_input.h"
@@ -14,12 +17,6 @@
 #include "platform/permissions.h"
 
 namespace deskhand {
-namespace {
-
-// The modes whose handlers this build does not contain end here, silently.
-int modeNotAvailableInThisBuild(Mode /*mode*/) { return kExitModeNotAvailableInThisBuild; }
-
-}  // namespace
 
 int runEntry(const std::vector<std::string>& argv) {
   // No argument is looked at before the caller is known.
@@ -27,11 +24,24 @@ int runEntry(const std::vector<std::string>& argv) {
   if (!caller) return kExitNotAuthenticated;
 
   const Mode mode = selectMode(argv);
-  if (comesBeforeRunWideState(mode)) return modeNotAvailableInThisBuild(mode);
-
-  auto state = std::make_unique<RunState>();
   // The input stream's threads write through it until the process ends inside the stream.
   platform::LineWriter out(1);
+  switch (mode) {
+    case Mode::clipboardCounter:
+      return clipboardCounterServe(*caller, 0, out);
+    case Mode::clipboardVersion:
+    case Mode::clipboardContentVersion:
+      return clipboardVersionServe(mode == Mode::clipboardContentVersion, out);
+    case Mode::clipboardSelection:
+    case Mode::clipboardContentSelection:
+      return clipboardSelectionServe(mode == Mode::clipboardContentSelection, out);
+    case Mode::displayModes:
+      return displayModesServe(argv, out);
+    default:
+      break;
+  }
+
+  auto state = std::make_unique<RunState>();
 
   switch (mode) {
     case Mode::check:
@@ -45,7 +55,7 @@ int runEntry(const std::vector<std::string>& argv) {
     case Mode::lockScreen:
       return runLockScreen(state->stream, *caller, out);
     case Mode::handoffQr:
-      return modeNotAvailableInThisBuild(mode);
+      return handoff::serveQr(0, out);
     default:
       break;
   }
@@ -63,8 +73,8 @@ int runEntry(const std::vector<std::string>& argv) {
   if (mode == Mode::handoff) return handoff::serve(state->handoff, 0, out);
   if (mode == Mode::privacyInput) privacyInputServe(*caller, out);
   if (mode == Mode::awayGuard) awayGuardServe(state->stream, *caller, out);
-  if (mode == Mode::window || mode == Mode::inputStream) inputStreamServe(*state, *caller, out);
-  return modeNotAvailableInThisBuild(mode);
+  // The window form and everything else.
+  inputStreamServe(*state, *caller, out);
 }
 
 }  // namespace deskhand

@@ -12,8 +12,6 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 2;
 inline constexpr int kExitSystemChangeFailed = 3;
 inline constexpr int kExitNotAuthenticated = 77;
-// A mode this build does not contain yet. It writes nothing.
-inline constexpr int kExitModeNotAvailableInThisBuild = 69;
 
 // Runs the whole program for `argv` (the program path first) and returns its exit status.
 // Lines go to standard output.
