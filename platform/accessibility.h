@@ -82,6 +82,15 @@ struct Url {
   std::string absolute;
   bool operator==(const Url&) const = default;
 };
+// A stretch of an element's text, as text views that offer text markers instead of a value
+// hand it out. Opaque to readers: only the element's own parameterised attributes read it.
+struct TextMarkerRange {
+  ProcessId pid = 0;
+  std::string element;  // identity of the element whose text it covers
+  std::int64_t location = 0;
+  std::int64_t length = 0;
+  bool operator==(const TextMarkerRange&) const = default;
+};
 // Styled text; readers that want plain text take `text`.
 struct AttributedString {
   std::string text;
@@ -95,7 +104,7 @@ using ValueList = std::vector<Value>;
 // object is; a point, a size and a range are the boxed geometry values.
 struct Value {
   using Variant = std::variant<std::string, AttributedString, double, bool, Element, ValueList, Point, Size,
-                               Range, Url>;
+                               Range, Url, TextMarkerRange>;
   Variant data;
 
   Value() = default;
@@ -125,6 +134,9 @@ Element application(ProcessId pid);
 Error setMessagingTimeout(Element& element, float seconds);
 
 Error copyAttributeValue(const Element& element, std::string_view attribute, Value& value);
+// An attribute that takes a parameter, such as the text of a text-marker range.
+Error copyParameterizedAttributeValue(const Element& element, std::string_view attribute, const Value& parameter,
+                                      Value& value);
 Error setAttributeValue(const Element& element, std::string_view attribute, const Value& value);
 Error isAttributeSettable(const Element& element, std::string_view attribute, bool& settable);
 Error copyAttributeNames(const Element& element, std::vector<std::string>& names);
@@ -134,5 +146,9 @@ Error performAction(const Element& element, std::string_view action);
 // coordinates are single-precision, as on the real interface.
 Error copyElementAtPosition(const Element& application, float x, float y, Element& element);
 Error getPid(const Element& element, ProcessId& pid);
+
+// The system's textual description of an element reference: the same for references to one
+// element, different for different elements.
+std::string describe(const Element& element);
 
 }  // namespace platform::ax

@@ -76,6 +76,11 @@ Error copyAttributeValue(const Element& element, std::string_view attribute, Val
   return message(element, [&](auto& target) { return target.read(element, attribute, value); });
 }
 
+Error copyParameterizedAttributeValue(const Element& element, std::string_view attribute, const Value& parameter,
+                                      Value& value) {
+  return message(element, [&](auto& target) { return target.readParameterized(element, attribute, parameter, value); });
+}
+
 Error setAttributeValue(const Element& element, std::string_view attribute, const Value& value) {
   return message(element, [&](auto& target) { return target.write(element, attribute, value); });
 }
@@ -104,6 +109,15 @@ Error getPid(const Element& element, ProcessId& pid) {
   if (element.kind() == Element::Kind::systemWide) return Error::illegalArgument;
   pid = element.pid();
   return Error::success;
+}
+
+std::string describe(const Element& element) {
+  switch (element.kind()) {
+    case Element::Kind::systemWide: return "<AXUIElement System Wide>";
+    case Element::Kind::application: return "<AXUIElement Application> {pid=" + std::to_string(element.pid()) + "}";
+    case Element::Kind::node: break;
+  }
+  return "<AXUIElement " + element.identity() + "> {pid=" + std::to_string(element.pid()) + "}";
 }
 
 }  // namespace platform::ax

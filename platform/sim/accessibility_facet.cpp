@@ -93,6 +93,19 @@ void AccessibilityFacet::restore(const base::Json& saved) {
         if (on.is_boolean()) s.switches[name] = on.get<bool>();
       }
     }
+    s.enhancedWindows.clear();
+    if (json.contains("enhancedWindows") && json["enhancedWindows"].is_array()) {
+      for (const auto& identity : json["enhancedWindows"]) {
+        if (identity.is_string()) s.enhancedWindows.insert(identity.get<std::string>());
+      }
+    }
+    if (json.contains("selections") && json["selections"].is_object()) {
+      for (const auto& [identity, range] : json["selections"].items()) {
+        std::string error;
+        const auto value = axValueFromJson(range, error);
+        if (const auto* r = value ? value->as<ax::Range>() : nullptr) s.selections[identity] = *r;
+      }
+    }
   }
 }
 
@@ -101,11 +114,15 @@ base::Json AccessibilityFacet::save() const {
   for (const auto& [pid, s] : states_) {
     base::Json values = base::Json::object();
     for (const auto& [identity, v] : s.values) values[identity] = axValueToJson(v);
+    base::Json selections = base::Json::object();
+    for (const auto& [identity, r] : s.selections) selections[identity] = axValueToJson(r);
     apps[std::to_string(pid)] = base::Json{{"values", std::move(values)},
                                            {"focused", optionalText(s.focused)},
                                            {"focusedWindow", optionalText(s.focusedWindow)},
                                            {"mainWindow", optionalText(s.mainWindow)},
-                                           {"switches", s.switches}};
+                                           {"switches", s.switches},
+                                           {"enhancedWindows", s.enhancedWindows},
+                                           {"selections", std::move(selections)}};
   }
   return base::Json{{"applications", std::move(apps)}};
 }
@@ -123,6 +140,7 @@ base::Json AccessibilityFacet::dump() const {
       entry["focusedWindow"] = optionalText(s.focusedWindow);
       entry["mainWindow"] = optionalText(s.mainWindow);
       entry["switches"] = s.switches;
+      entry["enhancedWindows"] = s.enhancedWindows;
     }
     out.push_back(std::move(entry));
   }
@@ -154,6 +172,11 @@ AccessibilityFacet::AppState& AccessibilityFacet::state(ProcessId pid) {
     s.focused = app->focused;
     s.focusedWindow = app->focusedWindow;
     s.mainWindow = app->mainWindow;
+    for (int index : app->windows) {
+      const AxNode& window = app->nodes[static_cast<std::size_t>(index)];
+      auto on = window.attributes.find("AXEnhancedUserInterface");
+      if (on != window.attributes.end() && on->second == ax::Value(true)) s.enhancedWindows.insert(window.identity);
+    }
   }
   return states_.emplace(pid, std::move(s)).first->second;
 }
@@ -298,6 +321,7 @@ std::string AccessibilityFacet::currentValue(ProcessId pid, const AxNode& node) 
 }
 
 ax::Error AccessibilityFacet::readNode(ProcessId pid, const AxNode& node, std::string_view attribute, ax::Value& value) {
+  if (!revealed(pid, node)) return readConcealed(pid, node, attribute, value);
   AxApplication& app = *model(pid);
   const bool window = node.parent < 0;
   if (attribute == "AXChildren") {
@@ -336,6 +360,12 @@ ax::Error AccessibilityFacet::readNode(ProcessId pid, const AxNode& node, std::s
       return ax::Error::success;
     }
   }
+  if (window && attribute == "AXEnhancedUserInterface") {
+    refresh();  // another process may have set the switch meanwhile
+    value = state(pid).enhancedWindows.contains(node.identity);
+    return ax::Error::success;
+  }
+  if (auto answered = readSelection(pid, node, attribute, value)) return *answered;
   if (attribute == "AXValue" && node.isSecure()) return ax::Error::noValue;
   if (attribute == "AXValue" && node.isTextRole()) {
     value = currentValue(pid, node);
@@ -353,6 +383,12 @@ ax::Error AccessibilityFacet::readNode(ProcessId pid, const AxNode& node, std::s
   }
   if (auto it = node.elementAttributes.find(attribute); it != node.elementAttributes.end()) {
     value = elementOf(pid, *app.node(it->second));
+    return ax::Error::success;
+  }
+  if (auto it = node.elementListAttributes.find(attribute); it != node.elementListAttributes.end()) {
+    ax::ValueList list;
+    for (const auto& identity : it->second) list.push_back(elementOf(pid, *app.node(identity)));
+    value = std::move(list);
     return ax::Error::success;
   }
   if (auto it = node.attributes.find(attribute); it != node.attributes.end()) {
@@ -472,6 +508,16 @@ ax::Error AccessibilityFacet::writeNode(ProcessId pid, const AxNode& node, std::
     } else if (node.focusable && !node.refusesFocus) {
       focus(pid, node, "request");
     }
+    return ax::Error::success;
+  }
+  if (window && attribute == "AXEnhancedUserInterface") {
+    auto& enhanced = state(pid).enhancedWindows;
+    if (*on) {
+      enhanced.insert(node.identity);
+    } else {
+      enhanced.erase(node.identity);
+    }
+    changed();
     return ax::Error::success;
   }
   if (window && attribute == "AXMain") {

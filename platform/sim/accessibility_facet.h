@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class AccessibilityFacet final : public Facet {
   Delivery delivery(const ax::Element& element, double timeout) const;
 
   ax::Error read(const ax::Element& element, std::string_view attribute, ax::Value& value);
+  ax::Error readParameterized(const ax::Element& element, std::string_view attribute, const ax::Value& parameter,
+                              ax::Value& value);
   ax::Error write(const ax::Element& element, std::string_view attribute, const ax::Value& value);
   ax::Error settable(const ax::Element& element, std::string_view attribute, bool& settable);
   ax::Error attributeNames(const ax::Element& element, std::vector<std::string>& names);
@@ -61,6 +64,8 @@ class AccessibilityFacet final : public Facet {
     std::optional<std::string> mainWindow;
     std::map<std::string, bool> switches;     // AXManualAccessibility, AXEnhancedUserInterface
     std::map<std::string, MonoTime> restoring;  // windows leaving the minimised state
+    std::set<std::string> enhancedWindows;    // windows whose AXEnhancedUserInterface is on
+    std::map<std::string, ax::Range> selections;  // UTF-16 selections that a paste moved, by identity
     bool allSelected = false;
     std::size_t typedSinceFocus = 0;
   };
@@ -95,6 +100,21 @@ class AccessibilityFacet final : public Facet {
   ax::Error writeNow(const ax::Element& element, std::string_view attribute, const ax::Value& value);
   ax::Error performNow(const ax::Element& element, std::string_view action);
   void reactTo(const PostedEvent& posted);
+
+  // Enhanced accessibility and text: accessibility_text.cpp.
+  // Whether the element answers: one that needs enhanced accessibility answers only once the
+  // switch is on for its window or its application.
+  bool revealed(ProcessId pid, const AxNode& node);
+  ax::Error readConcealed(ProcessId pid, const AxNode& node, std::string_view attribute, ax::Value& value);
+  // The selection and text-marker attributes that the application's own state answers; none
+  // leaves the attribute to the scenario.
+  std::optional<ax::Error> readSelection(ProcessId pid, const AxNode& node, std::string_view attribute,
+                                         ax::Value& value);
+  std::optional<ax::Range> selectionOf(ProcessId pid, const AxNode& node);
+  // Command-V: the application reads the pasteboard and inserts what it got, as its paste
+  // behaviour says (accessibility_paste.cpp).
+  void pasteKey(ProcessId pid);
+  void insertPasted(ProcessId pid, const std::string& pasted);
 
   AxScenario scenario_;
   std::map<ProcessId, AppState> states_;

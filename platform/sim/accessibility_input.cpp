@@ -17,6 +17,7 @@ namespace platform::sim {
 namespace {
 
 constexpr std::uint16_t kKeyA = 0;
+constexpr std::uint16_t kKeyV = 9;
 constexpr std::uint16_t kKeyReturn = 36;
 constexpr std::uint16_t kKeyTab = 48;
 constexpr std::uint16_t kKeyDelete = 51;
@@ -91,6 +92,12 @@ void AccessibilityFacet::keyDown(ProcessId targetPid, std::uint16_t virtualKey, 
     static const std::map<std::uint16_t, const char*> names{{kKeyReturn, "return"}, {kKeyTab, "tab"}, {kKeyEscape, "escape"}};
     desktop().log("key-received", base::Json{{"pid", *pid}, {"element", element}, {"key", names.at(virtualKey)},
                                              {"time", toSeconds(monotonicNow().time_since_epoch())}});
+    return;
+  }
+  // The application reads the pasteboard whatever has its focus; where the text lands is
+  // decided when it arrives.
+  if (command && virtualKey == kKeyV) {
+    pasteKey(*pid);
     return;
   }
   if (!editable) return;

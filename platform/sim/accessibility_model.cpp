@@ -8,7 +8,8 @@
 namespace platform::sim {
 namespace {
 
-const std::set<std::string, std::less<>> kTextRoles{"AXTextField", "AXTextArea", "AXComboBox", "AXSearchField"};
+const std::set<std::string, std::less<>> kTextRoles{"AXTextField", "AXTextArea", "AXComboBox", "AXSearchField",
+                                                    "AXSecureTextField"};
 const std::set<std::string, std::less<>> kPressRoles{"AXButton",      "AXMenuItem",   "AXCheckBox",
                                                      "AXRadioButton", "AXPopUpButton", "AXLink",
                                                      "AXMenuButton",  "AXDisclosureTriangle"};
@@ -22,6 +23,62 @@ const std::map<std::string, std::string, std::less<>> kShorthands{
 std::optional<std::array<double, 2>> pairFromJson(const base::Json& json) {
   if (!json.is_array() || json.size() != 2 || !json[0].is_number() || !json[1].is_number()) return std::nullopt;
   return std::array<double, 2>{json[0].get<double>(), json[1].get<double>()};
+}
+
+// A list of {"element": identity} objects.
+std::optional<std::vector<std::string>> elementListFromJson(const base::Json& json) {
+  if (!json.is_array() || json.empty()) return std::nullopt;
+  std::vector<std::string> out;
+  for (const auto& item : json) {
+    if (!item.is_object() || item.size() != 1 || !item.contains("element") || !item["element"].is_string()) {
+      return std::nullopt;
+    }
+    out.push_back(item["element"].get<std::string>());
+  }
+  return out;
+}
+
+// {"read": seconds | "never", "insertDelay": seconds, "insert": "all" | "nothing" | "replaceAll" |
+// {"first": n} | {"text": t}}
+std::optional<PasteBehaviour> pasteFromJson(const base::Json& json, std::string& error) {
+  if (!json.is_object()) return (error = "expected an object", std::nullopt);
+  PasteBehaviour paste;
+  for (const auto& [key, value] : json.items()) {
+    if (key == "read") {
+      if (value == "never") {
+        paste.readDelay.reset();
+      } else if (auto n = base::jsonNumber(value); n && *n >= 0) {
+        paste.readDelay = *n;
+      } else {
+        return (error = "read: expected seconds or \"never\"", std::nullopt);
+      }
+    } else if (key == "insertDelay") {
+      auto n = base::jsonNumber(value);
+      if (!n || *n < 0) return (error = "insertDelay: expected seconds", std::nullopt);
+      paste.insertDelay = *n;
+    } else if (key == "insert") {
+      static const std::map<std::string, PasteBehaviour::Insert, std::less<>> kinds{
+          {"all", PasteBehaviour::Insert::all},
+          {"nothing", PasteBehaviour::Insert::nothing},
+          {"replaceAll", PasteBehaviour::Insert::replaceAll}};
+      if (auto it = value.is_string() ? kinds.find(value.get<std::string>()) : kinds.end(); it != kinds.end()) {
+        paste.insert = it->second;
+      } else if (auto first = value.is_object() && value.size() == 1 && value.contains("first")
+                                  ? base::jsonInteger<std::size_t>(value["first"])
+                                  : std::nullopt) {
+        paste.insert = PasteBehaviour::Insert::first;
+        paste.count = *first;
+      } else if (value.is_object() && value.size() == 1 && value.contains("text") && value["text"].is_string()) {
+        paste.insert = PasteBehaviour::Insert::other;
+        paste.text = value["text"].get<std::string>();
+      } else {
+        return (error = "insert: expected all, nothing, replaceAll, {\"first\": n} or {\"text\": t}", std::nullopt);
+      }
+    } else {
+      return (error = key + ": unknown key", std::nullopt);
+    }
+  }
+  return paste;
 }
 
 std::optional<std::set<std::string, std::less<>>> namesFromJson(const base::Json& json) {
@@ -62,6 +119,14 @@ class TreeReader {
         if (!app_.byIdentity.contains(identity)) {
           error = node.identity + ": " + name + ": no element \"" + identity + "\"";
           return false;
+        }
+      }
+      for (const auto& [name, identities] : node.elementListAttributes) {
+        for (const auto& identity : identities) {
+          if (!app_.byIdentity.contains(identity)) {
+            error = node.identity + ": " + name + ": no element \"" + identity + "\"";
+            return false;
+          }
         }
       }
     }
@@ -125,6 +190,10 @@ class TreeReader {
         node.elementAttributes[name] = value["element"].get<std::string>();
         return true;
       }
+      if (auto identities = elementListFromJson(value)) {
+        node.elementListAttributes[name] = std::move(*identities);
+        return true;
+      }
       auto typed = axValueFromJson(value, error);
       if (!typed) return false;
       node.attributes[name] = std::move(*typed);
@@ -165,6 +234,18 @@ class TreeReader {
       (key == "maxLength" ? node.maxLength : node.dropsFocusAfter) = *n;
       return true;
     }
+    if (key == "textMarkers") {
+      if (!value.is_object() || !value.contains("text") || !value["text"].is_string()) {
+        return (error = "expected {\"text\", \"selected\"?}", false);
+      }
+      node.markerText = value["text"].get<std::string>();
+      if (value.contains("selected")) {
+        const auto pair = pairFromJson(value["selected"]);
+        if (!pair) return (error = "selected: expected [location, length]", false);
+        node.markerSelection = ax::Range{static_cast<std::int64_t>((*pair)[0]), static_cast<std::int64_t>((*pair)[1])};
+      }
+      return true;
+    }
     if (key == "restoreDelay") {
       if (value == "never") {
         node.restoreDelay.reset();
@@ -177,7 +258,8 @@ class TreeReader {
     }
     static const std::map<std::string, bool AxNode::*, std::less<>> flags{
         {"focusable", &AxNode::focusable}, {"refusesFocus", &AxNode::refusesFocus},
-        {"pressFails", &AxNode::pressFails}, {"hidesCount", &AxNode::hidesCount}, {"listed", &AxNode::listed}};
+        {"pressFails", &AxNode::pressFails}, {"hidesCount", &AxNode::hidesCount}, {"listed", &AxNode::listed},
+        {"needsEnhancedAccessibility", &AxNode::needsEnhancedAccessibility}};
     if (auto it = flags.find(key); it != flags.end()) {
       if (!value.is_boolean()) return (error = "expected a boolean", false);
       node.*(it->second) = value.get<bool>();
@@ -202,7 +284,7 @@ class TreeReader {
     if (!json.contains("settable")) {
       if (text) node.settable = {"AXValue", "AXFocused"};
       else if (press) node.settable = {"AXFocused"};
-      if (window) node.settable = {"AXMinimized", "AXMain", "AXFocused"};
+      if (window) node.settable = {"AXMinimized", "AXMain", "AXFocused", "AXEnhancedUserInterface"};
     }
     if (text && !node.attributes.contains("AXValue")) node.attributes["AXValue"] = std::string();
   }
@@ -221,6 +303,7 @@ std::string AxNode::role() const {
 bool AxNode::isTextRole() const { return kTextRoles.contains(role()); }
 
 bool AxNode::isSecure() const {
+  if (role() == "AXSecureTextField") return true;
   auto it = attributes.find("AXSubrole");
   return it != attributes.end() && it->second == ax::Value("AXSecureTextField");
 }
@@ -283,6 +366,9 @@ base::Json axValueToJson(const ax::Value& value) {
     base::Json operator()(const ax::Size& s) const { return {{"size", {s.width, s.height}}}; }
     base::Json operator()(const ax::Range& r) const { return {{"range", {r.location, r.length}}}; }
     base::Json operator()(const ax::Url& u) const { return {{"url", u.absolute}}; }
+    base::Json operator()(const ax::TextMarkerRange& r) const {
+      return {{"textMarkerRange", {r.location, r.length}}, {"element", r.element}};
+    }
   };
   return std::visit(Visitor{}, value.data);
 }
@@ -327,6 +413,11 @@ std::optional<AxScenario> axScenarioFromJson(const base::Json& section, std::str
     app.mainWindow = optionalText("mainWindow");
     app.focused = optionalText("focused");
     if (!reader.ok()) return (error = where + reader.error(), std::nullopt);
+    if (auto it = json.find("paste"); it != json.end()) {
+      auto paste = pasteFromJson(*it, error);
+      if (!paste) return (error = where + "paste: " + error, std::nullopt);
+      app.paste = std::move(*paste);
+    }
     TreeReader tree(app);
     if (windows) {
       // The nodes go into one vector, sized once so that none is moved as it grows.

@@ -27,6 +27,22 @@ enum class ValueRule {
   uppercase,  // keeps it upper-cased, also when typed: the read-back differs
 };
 
+// What an application does when Command-V reaches it.
+struct PasteBehaviour {
+  enum class Insert {
+    all,         // the text it read, in place of the selection
+    nothing,     // reads, but inserts nothing
+    first,       // only the first `count` characters of it
+    replaceAll,  // the whole field becomes the text it read
+    other,       // `text` in place of what it read, as an application that rewrites pastes
+  };
+  std::optional<double> readDelay = 0.0;  // seconds from the key to the read; none: never reads
+  double insertDelay = 0;                 // seconds from the read to the insertion
+  Insert insert = Insert::all;
+  std::size_t count = 0;
+  std::string text;
+};
+
 struct AxNode {
   std::string identity;
   int parent = -1;  // index of the parent node; -1 for a window
@@ -51,6 +67,14 @@ struct AxNode {
   bool hidesCount = false;                 // no "AXNumberOfCharacters"
   bool listed = true;                      // a window that "AXWindows" lists
   std::optional<double> restoreDelay = 0.0;  // seconds a window takes to leave the minimised state; none: never
+  // Answers nothing but its place in the tree until enhanced accessibility is switched on for
+  // its window or its application.
+  bool needsEnhancedAccessibility = false;
+  // Text offered through text markers only, and the selection in it (UTF-16 offsets).
+  std::optional<std::string> markerText;
+  std::optional<ax::Range> markerSelection;
+  // Attributes whose value is a list of other elements, by their identities.
+  std::map<std::string, std::vector<std::string>, std::less<>> elementListAttributes;
 
   std::string role() const;
   bool isTextRole() const;
@@ -67,6 +91,7 @@ struct AxApplication {
   std::optional<std::string> focusedWindow;
   std::optional<std::string> mainWindow;
   std::optional<std::string> focused;
+  PasteBehaviour paste;
 
   const AxNode* node(std::string_view identity) const;
   int indexOf(std::string_view identity) const;

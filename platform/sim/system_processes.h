@@ -23,6 +23,11 @@ class PlayedAccessibility {
  public:
   virtual ~PlayedAccessibility() = default;
   virtual ax::Error read(const ax::Element& element, std::string_view attribute, ax::Value& value) = 0;
+  // Played processes offer no attribute that takes a parameter.
+  virtual ax::Error readParameterized(const ax::Element& /*element*/, std::string_view /*attribute*/,
+                                      const ax::Value& /*parameter*/, ax::Value& /*value*/) {
+    return ax::Error::attributeUnsupported;
+  }
   virtual ax::Error write(const ax::Element& element, std::string_view attribute, const ax::Value& value) = 0;
   virtual ax::Error settable(const ax::Element& element, std::string_view attribute, bool& settable) = 0;
   virtual ax::Error attributeNames(const ax::Element& element, std::vector<std::string>& names) = 0;
