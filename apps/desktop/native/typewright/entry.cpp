@@ -5,10 +5,13 @@
 #include <functional>
 #include <map>
 
+#include "apps/desktop/native/typewright/capture_target.h"
 #include "apps/desktop/native/typewright/hold_scroll.h"
 #include "apps/desktop/native/typewright/key_scroll.h"
 #include "apps/desktop/native/typewright/options.h"
+#include "apps/desktop/native/typewright/paste_verified.h"
 #include "apps/desktop/native/typewright/result_lines.h"
+#include "apps/desktop/native/typewright/termination_cleanup.h"
 
 namespace typewright {
 namespace {
@@ -20,17 +23,6 @@ Result<Record> holdScroll(const Options&) {
   return successRecord("hold-scroll");
 }
 
-const std::map<std::string, Command, std::less<>>& commandTable() {
-  static const std::map<std::string, Command, std::less<>> table{
-      {"post-key", keyEventPayload},
-      {"post-scroll", scrollEventPayload},
-      {"hold-scroll", holdScroll},
-  };
-  return table;
-}
-
-bool isUnbuilt(const std::string& command) { return command == "capture-target" || command == "paste-verified"; }
-
 }  // namespace
 
 int run(std::span<const std::string> args) {
@@ -41,9 +33,16 @@ int run(std::span<const std::string> args) {
     return 0;
   }
   const Options& parsed = std::get<Options>(options);
-  if (isUnbuilt(parsed.command)) return kExitUnavailable;
 
-  const auto& table = commandTable();
+  TerminationCleanup cleanup;
+  const std::map<std::string, Command, std::less<>> table{
+      {"capture-target",
+       [&](const Options& o) -> Result<Record> { return captureTargetPayload(o.withFocusedFrame, out, cleanup); }},
+      {"paste-verified", [&](const Options& o) -> Result<Record> { return pasteVerifiedPayload(o, cleanup); }},
+      {"post-key", keyEventPayload},
+      {"post-scroll", scrollEventPayload},
+      {"hold-scroll", holdScroll},
+  };
   const auto command = table.find(parsed.command);
   const Result<Record> result = command != table.end()
                                     ? command->second(parsed)

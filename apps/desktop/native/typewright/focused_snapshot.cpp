@@ -91,7 +91,7 @@ std::string describeValue(const ax::Value& value) {
            " type = kAXValueCFRangeType}";
   }
   if (const auto* element = value.as<ax::Element>()) {
-    return "<AXUIElement> {pid=" + std::to_string(element->pid()) + "}";
+    return ax::describe(*element);
   }
   if (const auto* list = value.as<ax::ValueList>()) {
     std::string out = "(";

@@ -45,6 +45,8 @@ std::optional<platform::ax::Range> rangeAttribute(const platform::ax::Element& e
 std::string describeValue(const platform::ax::Value& value);
 
 bool isTextRole(const std::optional<std::string>& role);
+// The role of a password field, whose text is never read.
+inline constexpr std::string_view kSecureTextFieldRole = "AXSecureTextField";
 // The value's length after pasting `insertedChars` over the selection; absent without a value.
 std::optional<std::int64_t> expectedAfterChars(const Snapshot& before, std::int64_t insertedChars);
 

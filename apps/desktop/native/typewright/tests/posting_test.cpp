@@ -28,15 +28,6 @@ TEST(Entry, AnUnknownCommandIsComparedCaseSensitivelyAndReadsNoInput) {
   EXPECT_EQ(r.result, errorLine("Unknown command: Paste-Verified"));
 }
 
-TEST(Entry, CommandsStillToBeBuiltEndUnavailableWithoutOutput) {
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {}, {"--command", "capture-target", "--with-focused-frame"}, {"--command", "paste-verified", "--text", "hi"}}) {
-    const ProgramRun r = runTypewright(args);
-    EXPECT_EQ(r.status, ExitStatus::exited(69));
-    EXPECT_EQ(r.output, "");
-  }
-}
-
 struct KeyCase {
   const char* name;
   std::vector<std::string> args;

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file.h"
 #include "testkit/program.h"
+#include "testkit/temp_dir.h"
 
 namespace typewright_test {
 
@@ -43,6 +45,22 @@ inline ProgramRun runTypewright(std::vector<std::string> args, const base::Json&
                                 const std::string& input = {}) {
   ProgramRun run{testkit::runToEnd(launch(std::move(args), scenario), input), std::nullopt};
   run.result = onlyLine(run.output);
+  return run;
+}
+
+// A run with a durable state file, and what the desktop kept in it afterwards.
+struct StatefulRun : ProgramRun {
+  base::Json state;
+};
+
+inline StatefulRun runWithState(std::vector<std::string> args, const base::Json& scenario,
+                                const std::string& input = {}) {
+  const testkit::TempDir dir("typewright");
+  testkit::LaunchOptions options = launch(std::move(args), scenario);
+  options.stateFile = dir.file("state.json");
+  StatefulRun run{{testkit::runToEnd(options, input), std::nullopt}, nullptr};
+  run.result = onlyLine(run.output);
+  if (const auto text = base::readFile(*options.stateFile)) run.state = base::Json::parse(*text, nullptr, false);
   return run;
 }
 
