@@ -601,6 +601,14 @@ void AccessibilityFacet::storeValue(ProcessId pid, const AxNode& node, std::stri
   // A secure field's text stays out of the log; its length is enough to check it.
   if (node.isSecure()) {
     entry["length"] = base::graphemeCount(text);
+  } else if (how == "typing") {
+    // Typing logs what the keystroke changed, not the whole text again: a long text typed a
+    // character at a time would otherwise fill the log with its every prefix.
+    const std::string before = currentValue(pid, node);
+    std::size_t common = std::mismatch(before.begin(), before.end(), text.begin(), text.end()).first - before.begin();
+    while (common > 0 && (static_cast<unsigned char>(before[common]) & 0xC0) == 0x80) --common;
+    entry["removed"] = before.substr(common);
+    entry["inserted"] = text.substr(common);
   } else {
     entry["value"] = text;
   }

@@ -63,7 +63,10 @@ TEST_F(HandoffTest, TextIsTypedWhenTheFieldRefusesTheWrite) {
     keys.push_back(key);
   }
   EXPECT_EQ(keys, (std::vector<std::string>{"0+cmd", "51", "0 z", "0 é", "0 👍🏽"}));
-  EXPECT_EQ(r.logOf("value-changed").back()["value"], "zé👍🏽");
+  // The field is emptied by the select-all and delete, then gets each character in turn.
+  std::vector<std::string> inserted;
+  for (const auto& change : r.logOf("value-changed")) inserted.push_back(change.at("inserted"));
+  EXPECT_EQ(inserted, (std::vector<std::string>{"", "z", "é", "👍🏽"}));
 }
 
 TEST_F(HandoffTest, SecureFieldsAreTypedAndJudgedByTheirCount) {

@@ -1,7 +1,9 @@
 // The input stream end to end: lines of events in, "ok" out, and exactly the system events
 // they prescribe in the world's log.
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/desktop/native/deskhand/tests/input_stream_fixture.h"
@@ -166,11 +168,57 @@ TEST_F(InputStreamTest, KeysAndTextReachTheFocusedTextField) {
               keyEvent("MetaLeft", false) + R"(,{"kind":"text","text":" é👍🏽"}])");
   const auto changes = p.control().logOf("value-changed");
   ASSERT_FALSE(changes.empty());
-  const std::string value = changes.back().at("value").get<std::string>();
-  const std::string typed = "Hi é👍🏽";
-  ASSERT_GE(value.size(), typed.size());
-  EXPECT_EQ(value.substr(value.size() - typed.size()), typed) << value;
-  for (const auto& change : changes) EXPECT_EQ(change.at("via"), "typing");
+  // Each keystroke logs what it added; nothing was removed.
+  std::string typed;
+  for (const auto& change : changes) {
+    EXPECT_EQ(change.at("via"), "typing");
+    EXPECT_EQ(change.at("removed"), "");
+    typed += change.at("inserted").get<std::string>();
+  }
+  EXPECT_EQ(typed, "Hi é👍🏽");
+}
+
+// The field's log says what each keystroke took away from the end and put in its place, never
+// the whole text again: typing a long text stays linear in the log.
+TEST_F(InputStreamTest, TypingLogsWhatEachKeystrokeChangedAndNotTheWholeText) {
+  using Changes = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    std::string line;
+    Changes removedInserted;
+  };
+  testkit::Program p = start();
+  std::size_t seen = 0;
+  const auto newChanges = [&] {
+    auto all = p.control().logOf("value-changed");
+    std::vector<base::Json> out(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen, all.size())), all.end());
+    seen = all.size();
+    return out;
+  };
+  for (const Case& c : {
+           Case{R"([{"kind":"text","text":"ab👍🏽"}])", {{"", "a"}, {"", "b"}, {"", "👍🏽"}}},
+           // Backspace takes the last grapheme cluster whole.
+           Case{"[" + keyEvent("Backspace", true) + "," + keyEvent("Backspace", false) + "]", {{"👍🏽", ""}}},
+           // After select-all the next character replaces the whole text, the default field's
+           // own "Buy milk" with it.
+           Case{"[" + keyEvent("MetaLeft", true) + "," + keyEvent("KeyA", true) + "," + keyEvent("KeyA", false) + "," +
+                    keyEvent("MetaLeft", false) + R"(,{"kind":"text","text":"é"}])",
+                {{"Buy milkab", "é"}}},
+       }) {
+    send(p, c.line);
+    Changes got;
+    for (const auto& change : newChanges()) {
+      EXPECT_FALSE(change.contains("value")) << change.dump();
+      got.emplace_back(change.value("removed", "?"), change.value("inserted", "?"));
+    }
+    EXPECT_EQ(got, c.removedInserted) << c.line;
+  }
+
+  const std::string longText(1000, 'x');
+  send(p, R"([{"kind":"text","text":")" + longText + R"("}])");
+  const auto changes = newChanges();
+  ASSERT_EQ(changes.size(), longText.size());
+  // The last entry is as small as the first: none carries the text typed so far.
+  for (const auto& change : changes) ASSERT_LT(change.dump().size(), 200u) << change.dump();
 }
 
 TEST_F(InputStreamTest, LinesThatAreNotArraysOfObjectsGetNoReplyAndChangeNothing) {
