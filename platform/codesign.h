@@ -32,7 +32,8 @@ AuditTokenWords auditTokenWords(const AuditToken& token);
 
 // The token of the process at the other end of the local (Unix-domain) socket `fd`, as the
 // kernel recorded it when the connection was made. None for a pipe, a file, a terminal, a
-// socket of another family or a descriptor that is not open.
+// socket of another family or a descriptor that is not open, and none when that process no
+// longer holds the other end (it may have handed it on and run another program since).
 std::optional<AuditToken> localPeerToken(int fd);
 
 // ---- Results -------------------------------------------------------------------------

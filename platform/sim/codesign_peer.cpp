@@ -4,6 +4,12 @@
 // connection is made (for a socket pair: the process that created it). The token holds them
 // in the words where programs look for them, and the peer's start time in the last word, the
 // way a process-version number tells a reused process id from the process that had it before.
+//
+// A process keeps its id and start time when it runs another program, where the system's
+// token would change. So a process could make a socket pair, hand one end to a third process
+// and then run a signed program in its place. The token therefore names the recorded process
+// only while it still holds the other end of the socket, or nobody does any more (a host may
+// close its end of standard input once it has written everything).
 
 #include <cstring>
 #include <sys/socket.h>
@@ -11,6 +17,7 @@
 
 #include "platform/codesign.h"
 #include "platform/sim/codesign_process.h"
+#include "platform/sim/socket_peers.h"
 
 namespace platform::codesign {
 
@@ -32,6 +39,8 @@ std::optional<AuditToken> localPeerToken(int fd) {
   if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof(credentials)) {
     return std::nullopt;
   }
+  const auto otherEnd = sim::unixPeerInode(fd);
+  if (!otherEnd || (*otherEnd != 0 && !sim::processHoldsSocket(credentials.pid, *otherEnd))) return std::nullopt;
   AuditTokenWords words{};
   words[0] = credentials.uid;  // audit user: the session's user, here the same
   words[kTokenEffectiveUserWord] = credentials.uid;

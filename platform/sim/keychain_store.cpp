@@ -12,6 +12,7 @@
 
 #include "base/base64.h"
 #include "platform/sim/keychain_crypto.h"
+#include "platform/sim/unique_descriptor.h"
 
 namespace platform::sim {
 namespace {
@@ -24,21 +25,7 @@ constexpr const char* kKeyFile = "items.key";
 constexpr const char* kLockFile = "lock";
 constexpr std::string_view kFileLabel = "simdesk keychain v1";
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
+using Fd = UniqueDescriptor;
 
 keychain::ByteView label() {
   return {reinterpret_cast<const std::uint8_t*>(kFileLabel.data()), kFileLabel.size()};

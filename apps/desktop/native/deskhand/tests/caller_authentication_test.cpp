@@ -78,6 +78,18 @@ TEST(CallerAuthentication, RejectsStreamsParentAndUserItCannotTrust) {
   }
 }
 
+// A process keeps its id and start time when it runs another program. One that made the
+// stream's socket pair, handed its end to a third process and then ran the signed host in its
+// own place is still not the host.
+TEST(CallerAuthentication, RejectsACreatorThatHandedItsEndOnAndThenRanTheHost) {
+  const auto bundle = HostBundle::create(signedLayout());
+  // The host's own launch, with the attacker in the host's place.
+  auto options = bundle.launch({"--check"});
+  options.args.insert(options.args.begin(), options.program);
+  options.program = testkit::binaryPath("peer_exec_attack");
+  expectRejected(testkit::runToEnd(options), "the creator ran the host after handing its end on");
+}
+
 // Conditions of the signatures and the bundle.
 TEST(CallerAuthentication, RejectsSignaturesAndBundlesItCannotTrust) {
   struct Case {
