@@ -15,6 +15,18 @@ if(NATIVE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build (clang only): everything with coverage for libFuzzer and the sanitizers, and
+# only the fuzz targets are built and tested in it.
+option(NATIVE_FUZZ "Build the fuzz targets with libFuzzer" OFF)
+if(NATIVE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "NATIVE_FUZZ needs clang")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # A static library of the project. Usage: native_library(name SOURCES ... LIBS ...)
 function(native_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -57,5 +69,42 @@ function(native_test name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
+  if(NATIVE_FUZZ)
+    # The fuzz build runs its fuzz targets only.
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 PROPERTIES ${properties})
+endfunction()
+
+# A fuzz target: a source that defines LLVMFuzzerTestOneInput, and its seed corpus in
+# fuzz/corpus/<name>/ beside it. In the fuzz build it is a libFuzzer program; otherwise it is
+# linked with a plain driver. Either way CTest runs it over its corpus and then a bounded
+# number of mutations (label "fuzz"). Usage:
+#   native_fuzz_target(name SOURCES ... LIBS ... [MUTATIONS n] [MAX_LEN bytes])
+add_custom_target(fuzz_targets)
+function(native_fuzz_target name)
+  cmake_parse_arguments(ARG "" "MUTATIONS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_MUTATIONS)
+    set(ARG_MUTATIONS 2000)
+  endif()
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 4096)
+  endif()
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(NATIVE_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    # libFuzzer adds what it finds to the first folder: a scratch one, never the seeds.
+    set(scratch ${CMAKE_BINARY_DIR}/fuzz-scratch/${name})
+    file(MAKE_DIRECTORY ${scratch})
+    set(command ${name} -runs=${ARG_MUTATIONS} -seed=1 -max_len=${ARG_MAX_LEN} ${scratch} ${corpus})
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/testkit/fuzz_driver.cpp)
+    set(command ${name} --mutations=${ARG_MUTATIONS} --max-len=${ARG_MAX_LEN} ${corpus})
+  endif()
+  target_compile_options(${name} PRIVATE ${PROJECT_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  add_dependencies(fuzz_targets ${name})
+  add_test(NAME fuzz.${name} COMMAND ${command})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
