@@ -49,4 +49,8 @@ Appearance effectiveAppearance();
 void setForcedAppearance(std::optional<Appearance> appearance);
 std::optional<Appearance> forcedAppearance();
 
+// The user's display settings: fewer animations, and more contrast.
+bool reduceMotion();
+bool increaseContrast();
+
 }  // namespace platform::app

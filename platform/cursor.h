@@ -61,6 +61,12 @@ Cursor standardCursor(StandardCursor kind);
 // The cursor the system shows now, whichever application set it; none when there is none.
 std::optional<Cursor> currentSystemCursor();
 
+// This application's cursor, shown while the pointer is over its windows. Push shows a cursor
+// and keeps the one shown before, which pop brings back.
+void setCursor(const Cursor& cursor);
+void pushCursor(const Cursor& cursor);
+void popCursor();
+
 // Whether the cursor is shown; looked up at run time under kIsVisibleName.
 using IsVisibleFunction = bool (*)();
 inline constexpr std::string_view kIsVisibleName = "CGCursorIsVisible";

@@ -54,6 +54,9 @@ struct InputEvent {
   std::string charactersIgnoringModifiers{};
   // Mouse events: the button.
   events::MouseButton button = events::MouseButton::left;
+  // Scroll-wheel events: the deltas in points.
+  double scrollDeltaX = 0;
+  double scrollDeltaY = 0;
   // When the event happened, on the monotonic platform clock.
   MonoTime timestamp{};
 };

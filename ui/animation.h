@@ -6,14 +6,11 @@
 
 #include <optional>
 
+#include "base/cubic_curve.h"
+
 namespace ui {
 
-struct CubicCurve {
-  double x1 = 0, y1 = 0, x2 = 1, y2 = 1;
-  // The curve's height where its x is `t` (0…1).
-  double at(double t) const;
-  bool operator==(const CubicCurve&) const = default;
-};
+using CubicCurve = base::CubicCurve;
 
 class Animation {
  public:

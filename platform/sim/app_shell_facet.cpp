@@ -1,11 +1,20 @@
-// The application shell facet's state: the application's policy, launch, end and appearance,
-// and the monitors. Scenario section "appShell": {"appearance": "light", "refuseGlobalMonitors":
-// false, "refuseLocalMonitors": false}; `set` takes the same fields. Documented in
+// The application shell facet's state: the application's policy, launch, end, appearance and
+// settings, its windows and status items, and the monitors. Scenario section "appShell":
+// {"appearance": "light", "reduceMotion": false, "increaseContrast": false,
+// "refuseGlobalMonitors": false, "refuseLocalMonitors": false, "refuseWindows": false,
+// "statusItemDelay": 0}; `set` takes the same fields. Documented in
 // docs/simulated-desktop/app-shell.md.
 
 #include "platform/sim/app_shell_facet.h"
 
 #include <algorithm>
+
+#include "base/text.h"
+#include "platform/applications.h"
+#include "platform/runloop.h"
+#include "platform/sim/screens_json.h"
+#include "platform/sim/windows_facet.h"
+#include "platform/windows.h"
 
 namespace platform::sim {
 namespace {
@@ -31,7 +40,62 @@ base::Json monitorJson(const MonitorRecord& monitor) {
   return {{"id", monitor.id}, {"kind", monitor.kind == MonitorKind::global ? "global" : "local"}, {"mask", monitor.mask}};
 }
 
+const char* imagePositionName(app::ImagePosition position) {
+  switch (position) {
+    case app::ImagePosition::imageOnly: return "imageOnly";
+    case app::ImagePosition::imageLeading: return "imageLeading";
+    case app::ImagePosition::noImage: break;
+  }
+  return "noImage";
+}
+
+base::Json optionalText(const std::optional<std::string>& text) { return text ? base::Json(*text) : base::Json(nullptr); }
+
+base::Json statusButtonJson(const StatusButtonState& b) {
+  base::Json title{{"text", b.title.text}, {"attributes", nullptr}};
+  if (b.title.attributes) {
+    title["attributes"] = {{"fontSize", b.title.attributes->fontSize},
+                           {"monospacedDigits", b.title.attributes->monospacedDigits},
+                           {"baselineOffset", b.title.attributes->baselineOffset}};
+  }
+  base::Json image = nullptr;
+  if (b.image) {
+    image = {{"width", b.image->size().width},
+             {"height", b.image->size().height},
+             {"template", b.image->isTemplate()},
+             {"description", b.image->accessibilityDescription()}};
+  }
+  return {{"autosaveName", b.autosaveName},   {"image", std::move(image)},
+          {"title", std::move(title)},        {"imagePosition", imagePositionName(b.imagePosition)},
+          {"toolTip", optionalText(b.toolTip)}, {"accessibilityLabel", optionalText(b.accessibilityLabel)},
+          {"highlighted", b.highlighted},     {"placed", b.placed}};
+}
+
+// The menu bar of the main screen: its band above the visible frame, at least 24 points.
+Rect menuBarOf(const Screen& screen) {
+  const double height = std::max(24.0, screen.frame.maxY() - screen.visibleFrame.maxY());
+  return {screen.frame.x, screen.frame.maxY() - height, screen.frame.width, height};
+}
+
+// Room the system keeps at the right end of the menu bar for its own items and the clock.
+constexpr double kSystemItemsWidth = 160;
+
+double interpolate(double a, double b, double t) { return a + (b - a) * t; }
+Rect interpolate(const Rect& a, const Rect& b, double t) {
+  return {interpolate(a.x, b.x, t), interpolate(a.y, b.y, t), interpolate(a.width, b.width, t),
+          interpolate(a.height, b.height, t)};
+}
+
 }  // namespace
+
+template <class T>
+T Animated<T>::at(MonoTime now) const {
+  if (duration <= Duration::zero() || now >= start + duration) return to;
+  if (now <= start) return from;
+  return interpolate(from, to, curve.at(toSeconds(now - start) / toSeconds(duration)));
+}
+template struct Animated<double>;
+template struct Animated<Rect>;
 
 std::optional<std::string> AppShellFacet::load(const base::Json& section) {
   addPostedEventListener(desktop(), [this](const PostedEvent& posted) { route(posted); });
@@ -41,14 +105,45 @@ std::optional<std::string> AppShellFacet::load(const base::Json& section) {
 std::optional<std::string> AppShellFacet::apply(const base::Json& fields) {
   base::FieldReader reader(fields);
   const auto appearance = reader.optional<std::string>("appearance");
+  const auto reduceMotion = reader.optional<bool>("reduceMotion");
+  const auto increaseContrast = reader.optional<bool>("increaseContrast");
   const auto refuseGlobal = reader.optional<bool>("refuseGlobalMonitors");
   const auto refuseLocal = reader.optional<bool>("refuseLocalMonitors");
+  const auto refuseWindows = reader.optional<bool>("refuseWindows");
+  const auto statusItemDelay = reader.optional<double>("statusItemDelay");
   if (!reader.ok()) return reader.error();
   if (appearance && *appearance != "light" && *appearance != "dark") return "appearance: expected \"light\" or \"dark\"";
-  if (appearance) systemAppearance_ = *appearance == "dark" ? app::Appearance::dark : app::Appearance::light;
+  if (statusItemDelay && !(*statusItemDelay >= 0)) return "statusItemDelay: expected seconds >= 0";
+  if (appearance) changeAppearance(*appearance == "dark" ? app::Appearance::dark : app::Appearance::light);
+  if (reduceMotion) reduceMotion_ = *reduceMotion;
+  if (increaseContrast) increaseContrast_ = *increaseContrast;
   if (refuseGlobal) refuseGlobalMonitors_ = *refuseGlobal;
   if (refuseLocal) refuseLocalMonitors_ = *refuseLocal;
+  if (refuseWindows) refuseWindows_ = *refuseWindows;
+  if (statusItemDelay) statusItemDelay_ = *statusItemDelay;
   return std::nullopt;
+}
+
+// A change of the system's appearance reaches the windows that follow it and the status
+// buttons, on the main queue.
+void AppShellFacet::changeAppearance(app::Appearance appearance) {
+  if (systemAppearance_ == appearance) return;
+  systemAppearance_ = appearance;
+  desktop().log("appearance-changed", {{"appearance", appearanceName(appearance)}});
+  std::vector<std::shared_ptr<app::WindowContent>> contents;
+  std::vector<std::function<void(app::Appearance)>> observers;
+  for (const auto& w : windows_) {
+    if (w->content && !forcedAppearance_) contents.push_back(w->content);
+    if (w->statusButton) {
+      for (const auto& o : w->statusButton->appearanceObservers) observers.push_back(o);
+    }
+  }
+  if (contents.empty() && observers.empty()) return;
+  const auto effective = effectiveAppearance();
+  mainQueue().async([contents = std::move(contents), observers = std::move(observers), effective, appearance] {
+    for (const auto& c : contents) c->setAppearance(effective);
+    for (const auto& o : observers) o(appearance);
+  });
 }
 
 base::Json AppShellFacet::set(const base::Json& request) {
@@ -59,15 +154,43 @@ base::Json AppShellFacet::set(const base::Json& request) {
 base::Json AppShellFacet::dump() const {
   base::Json monitors = base::Json::array();
   for (const auto& monitor : monitors_) monitors.push_back(monitorJson(*monitor));
+  base::Json windows = base::Json::array();
+  const auto now = monotonicNow();
+  for (const auto& w : windows_) {
+    base::Json entry{{"number", w->number},
+                     {"panel", w->options.panel},
+                     {"styleMask", w->options.styleMask},
+                     {"level", w->level},
+                     {"collectionBehavior", w->collectionBehavior},
+                     {"opaque", w->opaque},
+                     {"hasShadow", w->hasShadow},
+                     {"hidesOnDeactivate", w->hidesOnDeactivate},
+                     {"movable", w->movable},
+                     {"title", w->title},
+                     {"frame", rectToJson(w->frame.at(now))},
+                     {"alpha", w->alpha.at(now)},
+                     {"visible", w->visible},
+                     {"key", keyWindow_ == w->number},
+                     {"canBecomeKey", w->options.canBecomeKey && !w->statusButton},
+                     {"content", w->content ? w->content->dump() : base::Json(nullptr)}};
+    if (w->statusButton) entry["statusButton"] = statusButtonJson(*w->statusButton);
+    windows.push_back(std::move(entry));
+  }
   return {{"activationPolicy", policyName(policy_)},
           {"launched", launched_},
           {"terminated", terminated_},
           {"appearance", appearanceName(systemAppearance_)},
           {"forcedAppearance", appearanceJson(forcedAppearance_)},
           {"effectiveAppearance", appearanceName(effectiveAppearance())},
+          {"reduceMotion", reduceMotion_},
+          {"increaseContrast", increaseContrast_},
           {"refuseGlobalMonitors", refuseGlobalMonitors_},
           {"refuseLocalMonitors", refuseLocalMonitors_},
-          {"monitors", std::move(monitors)}};
+          {"refuseWindows", refuseWindows_},
+          {"statusItemDelay", statusItemDelay_},
+          {"monitors", std::move(monitors)},
+          {"windows", std::move(windows)},
+          {"haptics", haptics_}};
 }
 
 bool AppShellFacet::setActivationPolicy(app::ActivationPolicy policy) {
@@ -116,6 +239,146 @@ void AppShellFacet::removeMonitor(const std::shared_ptr<MonitorRecord>& monitor)
 
 void AppShellFacet::consumed(std::uint64_t sequence, std::uint64_t monitorId) {
   desktop().log("event-consumed", {{"seq", sequence}, {"monitor", monitorId}});
+}
+
+void AppShellFacet::record(std::string_view kind, base::Json details) {
+  if (kind == "haptic") haptics_.push_back(details);
+  desktop().log(kind, std::move(details));
+}
+
+// ---- Windows ----------------------------------------------------------------------------
+
+std::shared_ptr<WindowRecord> AppShellFacet::addWindow(const app::WindowOptions& options) {
+  if (refuseWindows_) return nullptr;
+  auto w = std::make_shared<WindowRecord>();
+  w->number = nextWindowNumber_++;
+  w->options = options;
+  w->frame.set(options.contentRect);
+  w->alpha.set(1);
+  windows_.push_back(w);
+  publish(*w);
+  desktop().log("window-created", {{"window", w->number}, {"panel", options.panel}, {"styleMask", options.styleMask}});
+  return w;
+}
+
+void AppShellFacet::removeWindow(std::uint32_t number) {
+  std::erase_if(windows_, [&](const auto& w) { return w->number == number; });
+  if (hoverWindow_ == number) hoverWindow_.reset();
+  desktop().facet<WindowsFacet>().removeShellWindow(number);
+  desktop().log("window-closed", {{"window", number}});
+}
+
+std::shared_ptr<WindowRecord> AppShellFacet::window(std::uint32_t number) const {
+  for (const auto& w : windows_) {
+    if (w->number == number) return w;
+  }
+  return nullptr;
+}
+
+void AppShellFacet::publish(const WindowRecord& w) {
+  WindowInfo info;
+  info.number = w.number;
+  info.ownerPid = currentProcessId();
+  if (auto self = runningApplication(info.ownerPid)) info.ownerName = self->name;
+  info.title = w.title;
+  info.layer = w.level;
+  info.bounds = screenSpaceToTopLeft(w.frame.to, currentScreens());
+  info.alpha = w.alpha.to;
+  info.onScreen = w.visible;
+  desktop().facet<WindowsFacet>().placeShellWindow(info, false);
+}
+
+void AppShellFacet::orderFront(WindowRecord& w) {
+  const bool was = w.visible;
+  w.visible = true;
+  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& r) { return r.get() == &w; });
+  if (it != windows_.end()) std::rotate(windows_.begin(), it, it + 1);
+  publish(w);
+  const WindowInfo info = desktop().facet<WindowsFacet>().find(w.number)->info;
+  desktop().facet<WindowsFacet>().placeShellWindow(info, true);
+  if (!was) desktop().log("window-ordered-in", {{"window", w.number}});
+}
+
+void AppShellFacet::orderOut(WindowRecord& w) {
+  if (!w.visible) return;
+  w.visible = false;
+  publish(w);
+  desktop().log("window-ordered-out", {{"window", w.number}});
+}
+
+std::shared_ptr<WindowRecord> AppShellFacet::makeKey(const std::shared_ptr<WindowRecord>& w) {
+  if (keyWindow_ == w->number) return nullptr;
+  auto resigned = resignKey();
+  keyWindow_ = w->number;
+  desktop().log("window-key", {{"window", w->number}});
+  return resigned;
+}
+
+std::shared_ptr<WindowRecord> AppShellFacet::resignKey() {
+  if (!keyWindow_) return nullptr;
+  auto was = window(*keyWindow_);
+  desktop().log("window-resigned-key", {{"window", *keyWindow_}});
+  keyWindow_.reset();
+  return was;
+}
+
+// ---- Status items -------------------------------------------------------------------------
+
+std::shared_ptr<WindowRecord> AppShellFacet::addStatusItem() {
+  auto w = addWindow(app::WindowOptions{.contentRect = {}, .styleMask = app::kStyleBorderless, .panel = false,
+                                        .canBecomeKey = false, .canBecomeMain = false});
+  if (!w) return nullptr;
+  w->level = app::kStatusLevel;
+  w->statusButton = std::make_shared<StatusButtonState>();
+  desktop().log("status-item-created", {{"window", w->number}});
+  if (statusItemDelay_ <= 0) {
+    placeStatusItems();
+  } else {
+    std::weak_ptr<WindowRecord> weak = w;
+    mainQueue().asyncAfter(seconds(statusItemDelay_), [weak] {
+      auto record = weak.lock();
+      if (!record) return;
+      withAppShell([&](AppShellFacet& f) {
+        record->statusButton->placed = true;
+        f.placeStatusItems();
+      });
+    });
+  }
+  return w;
+}
+
+double AppShellFacet::statusButtonWidth(const StatusButtonState& b) {
+  // The button's own margins, its image, and its title at a monospaced-digit advance.
+  double width = 8;
+  if (b.image && b.imagePosition != app::ImagePosition::noImage) width += b.image->size().width;
+  if (!b.title.text.empty()) {
+    const double size = b.title.attributes ? b.title.attributes->fontSize : 13;
+    width += 2 + 0.6 * size * static_cast<double>(base::graphemeCount(b.title.text));
+  }
+  return std::max(width, 22.0);
+}
+
+// Items stand from the right end of the main screen's menu bar leftwards, newest leftmost.
+void AppShellFacet::placeStatusItems() {
+  const auto screens = currentScreens();
+  const Screen* main = screens.main();
+  if (!main && !screens.screens.empty()) main = &screens.screens.front();
+  if (!main) return;
+  const Rect bar = menuBarOf(*main);
+  double right = bar.maxX() - kSystemItemsWidth;
+  for (const auto& w : windows_) {
+    if (!w->statusButton) continue;
+    if (statusItemDelay_ <= 0) w->statusButton->placed = true;
+    if (!w->statusButton->placed) continue;
+    const double width = statusButtonWidth(*w->statusButton);
+    right -= width;
+    w->frame.set(Rect{right, bar.y, width, bar.height});
+    if (!w->visible) {
+      w->visible = true;
+      desktop().log("status-item-placed", {{"window", w->number}, {"frame", rectToJson(w->frame.to)}});
+    }
+    publish(*w);
+  }
 }
 
 SIMDESK_FACET(AppShellFacet);

@@ -1,22 +1,27 @@
 #pragma once
 // The application shell facet: this process as an application (activation policy, launch and
-// end, appearance) and the event monitors through which it watches input. Input reaches it
-// from the event path: every event delivered to the session is routed, under the world lock,
-// either to this application (an event over one of its windows, a key while it is active, an
-// event posted to this process) or to another one, and the matching monitors are handed the
-// event on the main queue.
+// end, appearance), its windows and status items, the event monitors through which it watches
+// input, and what it records of the user's surroundings (cursor changes, haptic feedback).
+// Input reaches it from the event path: every event delivered to the session is routed, under
+// the world lock, either to this application (an event over one of its windows, a key while
+// it is active or has a key window, an event posted to this process) or to another one; the
+// matching monitors and this application's windows are handed the event on the main queue.
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/cubic_curve.h"
+#include "platform/app_window.h"
 #include "platform/application.h"
 #include "platform/event_monitors.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_facet.h"
+#include "platform/status_item.h"
 
 namespace platform::sim {
 
@@ -33,21 +38,86 @@ struct MonitorRecord {
   std::atomic<bool> removed{false};
 };
 
+// A value that may be on its way from one value to another on the platform clock.
+template <class T>
+struct Animated {
+  T from{};
+  T to{};
+  MonoTime start{};
+  Duration duration{};
+  base::CubicCurve curve{};
+
+  T at(MonoTime now) const;
+  void set(T value) {
+    from = to = value;
+    duration = Duration::zero();
+  }
+  void animateTo(T value, MonoTime now, Duration d, base::CubicCurve c) {
+    from = at(now);
+    to = value;
+    start = now;
+    duration = d;
+    curve = c;
+  }
+};
+
+// What the status bar shows of one status item's button.
+struct StatusButtonState {
+  std::string autosaveName;
+  app::ImageRef image;
+  app::AttributedTitle title;
+  app::ImagePosition imagePosition = app::ImagePosition::noImage;
+  std::optional<std::string> toolTip;
+  std::optional<std::string> accessibilityLabel;
+  bool highlighted = false;
+  std::function<void()> action;
+  app::EventTypeMask actionMask = app::kLeftMouseUpMask;
+  std::vector<std::function<void(app::Appearance)>> appearanceObservers;
+  bool placed = false;
+};
+
+// One window of this application as the world keeps it: read and written under the world lock,
+// while its content and delegate are called on the main thread outside it.
+struct WindowRecord {
+  std::uint32_t number = 0;
+  app::WindowOptions options;
+  int level = app::kNormalLevel;
+  std::uint64_t collectionBehavior = 0;
+  bool opaque = true;
+  bool hasShadow = true;
+  bool hidesOnDeactivate = false;
+  bool movable = true;
+  std::string title;
+  Animated<double> alpha;
+  Animated<Rect> frame;  // the screens' space
+  bool visible = false;
+  std::shared_ptr<app::WindowContent> content;
+  app::WindowDelegate delegate;
+  // The window of a status item's button: placed by the status bar, never key.
+  std::shared_ptr<StatusButtonState> statusButton;
+};
+
 class AppShellFacet final : public Facet {
  public:
   std::string_view name() const override { return "appShell"; }
   std::optional<std::string> load(const base::Json& section) override;
   base::Json dump() const override;
   base::Json set(const base::Json& request) override;
+  std::vector<std::string> commands() const override;
+  bool commandTakesWorldLock(std::string_view cmd) const override;
+  base::Json command(std::string_view cmd, const base::Json& request) override;
 
   // The application.
   bool setActivationPolicy(app::ActivationPolicy policy);
   app::ActivationPolicy activationPolicy() const { return policy_; }
   void launched();
   void terminated();
+  app::Appearance systemAppearance() const { return systemAppearance_; }
   app::Appearance effectiveAppearance() const { return forcedAppearance_.value_or(systemAppearance_); }
   void setForcedAppearance(std::optional<app::Appearance> appearance);
   std::optional<app::Appearance> forcedAppearance() const { return forcedAppearance_; }
+  bool reduceMotion() const { return reduceMotion_; }
+  bool increaseContrast() const { return increaseContrast_; }
 
   // Monitors: none when the scenario refuses the kind.
   std::shared_ptr<MonitorRecord> addMonitor(MonitorKind kind, app::EventTypeMask mask, app::GlobalMonitorHandler global,
@@ -60,20 +130,58 @@ class AppShellFacet final : public Facet {
   std::optional<app::InputEvent> currentEvent() const { return current_; }
   void setCurrentEvent(std::optional<app::InputEvent> event) { current_ = std::move(event); }
 
+  // Windows, front to back. A new window is off screen until it is ordered in.
+  std::shared_ptr<WindowRecord> addWindow(const app::WindowOptions& options);
+  void removeWindow(std::uint32_t number);
+  std::shared_ptr<WindowRecord> window(std::uint32_t number) const;
+  const std::vector<std::shared_ptr<WindowRecord>>& windows() const { return windows_; }
+  // Tells the window list what the window shows now (frame, alpha, level, visibility).
+  void publish(const WindowRecord& window);
+  void orderFront(WindowRecord& window);
+  void orderOut(WindowRecord& window);
+  // The key window changes; returns the window that resigned key, whose delegate the caller
+  // tells outside the lock.
+  std::shared_ptr<WindowRecord> makeKey(const std::shared_ptr<WindowRecord>& window);
+  std::shared_ptr<WindowRecord> resignKey();
+  std::optional<std::uint32_t> keyWindow() const { return keyWindow_; }
+  // The window the pointer was last over, for hover and its leaving.
+  std::optional<std::uint32_t> hoverWindow() const { return hoverWindow_; }
+  void setHoverWindow(std::optional<std::uint32_t> number) { hoverWindow_ = number; }
+
+  // Status items: the button's window, placed in the menu bar now or after the scenario's
+  // delay.
+  std::shared_ptr<WindowRecord> addStatusItem();
+  void placeStatusItems();
+  // The button's width for what it shows.
+  static double statusButtonWidth(const StatusButtonState& button);
+
+  void record(std::string_view kind, base::Json details);
+
  private:
   std::optional<std::string> apply(const base::Json& fields);
   void route(const PostedEvent& posted);
+  void changeAppearance(app::Appearance appearance);
 
   app::ActivationPolicy policy_ = app::ActivationPolicy::regular;
   bool launched_ = false;
   bool terminated_ = false;
   app::Appearance systemAppearance_ = app::Appearance::light;
   std::optional<app::Appearance> forcedAppearance_;
+  bool reduceMotion_ = false;
+  bool increaseContrast_ = false;
   bool refuseGlobalMonitors_ = false;
   bool refuseLocalMonitors_ = false;
+  bool refuseWindows_ = false;
+  double statusItemDelay_ = 0;
   std::vector<std::shared_ptr<MonitorRecord>> monitors_;  // in the order they were added
   std::uint64_t nextMonitorId_ = 1;
   std::optional<app::InputEvent> current_;
+  std::vector<std::shared_ptr<WindowRecord>> windows_;  // front to back
+  std::uint32_t nextWindowNumber_ = 0x8000;
+  std::optional<std::uint32_t> keyWindow_;
+  std::optional<std::uint32_t> hoverWindow_;
+  std::optional<std::uint32_t> pressWindow_;  // the window a mouse button went down in
+  std::vector<base::Json> haptics_;
 };
 
 // Runs `work` on the facet under the world lock.

@@ -51,4 +51,12 @@ std::optional<Appearance> forcedAppearance() {
   return sim::withAppShell([](sim::AppShellFacet& f) { return f.forcedAppearance(); });
 }
 
+bool reduceMotion() {
+  return sim::withAppShell([](sim::AppShellFacet& f) { return f.reduceMotion(); });
+}
+
+bool increaseContrast() {
+  return sim::withAppShell([](sim::AppShellFacet& f) { return f.increaseContrast(); });
+}
+
 }  // namespace platform::app

@@ -289,6 +289,31 @@ base::Json CursorFacet::set(const base::Json& request) {
   return base::Json::object();
 }
 
+void CursorFacet::show(const cursor::Cursor& shown, std::string_view how) {
+  currentJson_ = "custom";
+  for (const auto& [name, kind] : standardNames()) {
+    if (cursor::standardCursor(kind) == shown) {
+      currentJson_ = name;
+      currentObject_ = cursor::standardObjects()[static_cast<std::size_t>(kind)];
+    }
+  }
+  const bool changed = current_ != shown;
+  current_ = shown;
+  if (changed || how != "set") desktop().log("cursor-set", {{"cursor", currentJson_}, {"how", how}});
+}
+
+void CursorFacet::push(const cursor::Cursor& pushed) {
+  if (current_) pushed_.push_back(*current_);
+  show(pushed, "push");
+}
+
+void CursorFacet::pop() {
+  if (pushed_.empty()) return;
+  const auto back = pushed_.back();
+  pushed_.pop_back();
+  show(back, "pop");
+}
+
 namespace {
 
 SIMDESK_FACET(CursorFacet);
@@ -311,6 +336,22 @@ std::optional<Cursor> currentSystemCursor() {
   auto& desktop = sim::Desktop::instance();
   auto lock = desktop.lock();
   return desktop.facet<sim::CursorFacet>().current();
+}
+
+}  // namespace platform::cursor
+
+namespace platform::cursor {
+
+void setCursor(const Cursor& cursor) {
+  sim::withFacet<sim::CursorFacet>([&](sim::CursorFacet& f) { f.show(cursor, "set"); });
+}
+
+void pushCursor(const Cursor& cursor) {
+  sim::withFacet<sim::CursorFacet>([&](sim::CursorFacet& f) { f.push(cursor); });
+}
+
+void popCursor() {
+  sim::withFacet<sim::CursorFacet>([](sim::CursorFacet& f) { f.pop(); });
 }
 
 }  // namespace platform::cursor

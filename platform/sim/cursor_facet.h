@@ -3,6 +3,8 @@
 // it into captured frames that show the pointer.
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/cursor.h"
 #include "platform/sim/desktop.h"
@@ -32,6 +34,11 @@ class CursorFacet final : public Facet {
   // The object behind the current cursor, for drawing; null when there is none.
   const std::shared_ptr<const cursor::Cursor::Object>& currentObject() const { return currentObject_; }
   bool visible() const { return visible_; }
+  // What the program shows: set, pushed over the one shown before, or popped back; logged as
+  // "cursor-set" with `how`.
+  void show(const cursor::Cursor& cursor, std::string_view how);
+  void push(const cursor::Cursor& cursor);
+  void pop();
 
  private:
   std::optional<std::string> apply(const base::Json& section);
@@ -39,6 +46,7 @@ class CursorFacet final : public Facet {
   std::shared_ptr<const cursor::Cursor::Object> currentObject_;
   base::Json currentJson_;
   bool visible_ = true;
+  std::vector<cursor::Cursor> pushed_;
 };
 
 }  // namespace platform::sim

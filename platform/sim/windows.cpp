@@ -6,6 +6,7 @@
 
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/applications.h"
 #include "platform/sim/desktop.h"
@@ -109,6 +110,7 @@ base::Json WindowsFacet::save() const {
 base::Json WindowsFacet::windowsJson(bool forState) const {
   base::Json list = base::Json::array();
   for (const auto& w : windows_) {
+    if (forState && w.shell) continue;
     list.push_back(base::Json{{"number", w.info.number},
                               {"ownerPid", forState && w.ownedBySelf ? base::Json("self") : base::Json(w.info.ownerPid)},
                               {"ownerName", w.info.ownerName},
@@ -130,8 +132,31 @@ base::Json WindowsFacet::set(const base::Json& request) {
   std::string error;
   auto windows = windowsFromJson(request, error);
   if (!windows) return base::Json{{"error", error}};
+  // The application shell's windows belong to the process, not to the scenario.
+  std::vector<SimWindow> shell;
+  std::copy_if(windows_.begin(), windows_.end(), std::back_inserter(shell), [](const SimWindow& w) { return w.shell; });
   windows_ = std::move(*windows);
+  for (const auto& w : shell) placeShellWindow(w.info, true);
   return base::Json{{"ok", true}};
+}
+
+void WindowsFacet::placeShellWindow(WindowInfo info, bool toFront) {
+  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.info.number == info.number; });
+  if (it != windows_.end() && !toFront && it->info.layer == info.layer) {
+    it->info = info;
+    return;
+  }
+  if (it != windows_.end()) windows_.erase(it);
+  SimWindow w;
+  w.info = info;
+  w.shell = true;
+  w.ownedBySelf = true;
+  auto at = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& other) { return other.info.layer <= info.layer; });
+  windows_.insert(at, std::move(w));
+}
+
+void WindowsFacet::removeShellWindow(std::uint32_t number) {
+  std::erase_if(windows_, [&](const SimWindow& w) { return w.shell && w.info.number == number; });
 }
 
 std::vector<WindowInfo> WindowsFacet::list(WindowListOptions options) const {

@@ -20,6 +20,9 @@ struct SimWindow {
   // What the window shows when the screen is captured: "simple" (flat areas), "detailed"
   // (text-like lines) or "noise" (every pixel different), so captured frames vary in size.
   std::string content = "simple";
+  // A window of this process's application shell: it lives with the process and is never kept
+  // in the state file.
+  bool shell = false;
 };
 
 class WindowsFacet final : public Facet {
@@ -44,6 +47,11 @@ class WindowsFacet final : public Facet {
   // is not in front, only in front of that application's own windows.
   void raise(std::uint32_t number, bool aboveOtherApplications);
   void setMinimized(std::uint32_t number, bool minimized);
+
+  // This process's application windows: placed (in front of the windows of its layer when
+  // new or `toFront`), changed in place, and removed.
+  void placeShellWindow(WindowInfo info, bool toFront);
+  void removeShellWindow(std::uint32_t number);
 
  private:
   // For the state file, a window of "self" stays "self" so that it belongs to the next

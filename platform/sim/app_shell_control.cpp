@@ -1,0 +1,261 @@
+// The application shell's control commands: a person's input at points or on views found by
+// their accessibility label (`click`, `move`, `drag`, `scroll`, `key`), sent down the event
+// path as physical input, and `snapshot`, which draws one window into a PNG file. They wait
+// for the program (its taps, its main thread), so they run without the world lock.
+
+#include <cairo.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/sim/app_shell_facet.h"
+#include "platform/sim/compositor.h"
+#include "platform/sim/windows_facet.h"
+#include "platform/windows.h"
+
+namespace platform::sim {
+namespace {
+
+using SurfaceHandle = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using ContextHandle = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+base::Json failure(std::string error) { return {{"error", std::move(error)}}; }
+
+// Sends one physical event of `type` at a point of the global display space.
+bool send(const std::string& type, Point at, base::Json extra = base::Json::object()) {
+  extra["type"] = type;
+  extra["x"] = at.x;
+  extra["y"] = at.y;
+  std::string error;
+  auto event = injectedEvent(extra, error);
+  if (!event) return false;
+  return sendThroughPath(std::move(*event), EventOrigin::injected, PostTarget::hidTap, std::nullopt).has_value();
+}
+
+// The centre of the view labelled `label` in the global display space: a status button, or a
+// view of the frontmost visible window whose content shows one.
+std::optional<Point> pointOfLabel(const std::string& label) {
+  auto [button, windows] = withAppShell([&](AppShellFacet& f) {
+    std::optional<Rect> found;
+    std::vector<std::shared_ptr<WindowRecord>> shown;
+    for (const auto& w : f.windows()) {
+      if (!w->visible) continue;
+      if (w->statusButton && w->statusButton->placed && w->statusButton->accessibilityLabel == label && !found) {
+        found = w->frame.to;
+      }
+      if (w->content) shown.push_back(w);
+    }
+    return std::pair{found, shown};
+  });
+  const auto screens = currentScreens();
+  if (button) {
+    const Rect r = screenSpaceToTopLeft(*button, screens);
+    return Point{r.midX(), r.midY()};
+  }
+  for (const auto& w : windows) {
+    std::optional<Rect> frame;
+    mainQueue().sync([&] { frame = w->content->frameOfLabel(label); });
+    if (!frame) continue;
+    const Rect window = withAppShell([&](AppShellFacet&) { return w->frame.to; });
+    const Rect top = screenSpaceToTopLeft(window, screens);
+    return Point{top.x + frame->midX(), top.y + frame->midY()};
+  }
+  return std::nullopt;
+}
+
+// The point a request names: "x" and "y" (global display points), or "label".
+std::optional<Point> pointOf(const base::Json& request, std::string& error) {
+  if (!request.is_object()) {
+    error = "expected {\"x\", \"y\"} or {\"label\"}";
+    return std::nullopt;
+  }
+  if (request.contains("label")) {
+    if (!request["label"].is_string()) {
+      error = "label: expected text";
+      return std::nullopt;
+    }
+    auto p = pointOfLabel(request["label"].get<std::string>());
+    if (!p) error = "label: no view shows it";
+    return p;
+  }
+  base::FieldReader reader(request);
+  const auto x = reader.required<double>("x");
+  const auto y = reader.required<double>("y");
+  if (!reader.ok()) {
+    error = reader.error();
+    return std::nullopt;
+  }
+  return Point{x, y};
+}
+
+base::Json pointJson(Point p) { return base::Json::array({p.x, p.y}); }
+
+base::Json click(const base::Json& request) {
+  std::string error;
+  const auto at = pointOf(request, error);
+  if (!at) return failure(error);
+  const bool right = request.value("button", std::string("left")) == "right";
+  const bool down = send(right ? "rightMouseDown" : "leftMouseDown", *at);
+  const bool up = send(right ? "rightMouseUp" : "leftMouseUp", *at);
+  return {{"at", pointJson(*at)}, {"delivered", down && up}};
+}
+
+base::Json move(const base::Json& request) {
+  std::string error;
+  const auto at = pointOf(request, error);
+  if (!at) return failure(error);
+  return {{"at", pointJson(*at)}, {"delivered", send("mouseMoved", *at)}};
+}
+
+base::Json drag(const base::Json& request) {
+  std::string error;
+  const auto from = pointOf(request.value("from", base::Json()), error);
+  if (!from) return failure("from: " + error);
+  const auto to = pointOf(request.value("to", base::Json()), error);
+  if (!to) return failure("to: " + error);
+  const int steps = std::clamp(request.value("steps", 5), 1, 100);
+  bool delivered = send("leftMouseDown", *from);
+  for (int i = 1; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    delivered = send("leftMouseDragged", {from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t}) && delivered;
+  }
+  delivered = send("leftMouseUp", *to) && delivered;
+  return {{"from", pointJson(*from)}, {"to", pointJson(*to)}, {"delivered", delivered}};
+}
+
+base::Json scroll(const base::Json& request) {
+  std::string error;
+  const auto at = pointOf(request, error);
+  if (!at) return failure(error);
+  base::Json deltas{{"dx", request.value("dx", 0)}, {"dy", request.value("dy", 0)}};
+  // A wheel scrolls where the pointer is.
+  const bool moved = send("mouseMoved", *at);
+  return {{"at", pointJson(*at)}, {"delivered", send("scrollWheel", *at, deltas) && moved}};
+}
+
+base::Json key(const base::Json& request) {
+  base::FieldReader reader(request);
+  const auto code = reader.required<std::uint16_t>("key");
+  const auto flags = reader.optionalOr<std::uint64_t>("flags", 0);
+  if (!reader.ok()) return failure(reader.error());
+  std::string error;
+  bool delivered = true;
+  for (const char* type : {"keyDown", "keyUp"}) {
+    auto event = injectedEvent({{"type", type}, {"key", code}, {"flags", flags}}, error);
+    if (!event) return failure(error);
+    delivered = sendThroughPath(std::move(*event), EventOrigin::injected, PostTarget::hidTap, std::nullopt).has_value() && delivered;
+  }
+  return {{"delivered", delivered}};
+}
+
+// Draws a template image as a mask in the menu bar's ink colour.
+void drawTemplate(const app::Image& image, cairo_t* cr, double x, double y, double scale, bool dark) {
+  const int w = static_cast<int>(std::ceil(image.size().width * scale));
+  const int h = static_cast<int>(std::ceil(image.size().height * scale));
+  SurfaceHandle mask(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+  cairo_surface_flush(mask.get());
+  image.draw({cairo_image_surface_get_data(mask.get()), w, h, cairo_image_surface_get_stride(mask.get())}, scale);
+  cairo_surface_mark_dirty(mask.get());
+  const double ink = dark ? 1.0 : 0.0;
+  cairo_set_source_rgba(cr, ink, ink, ink, 0.85);
+  cairo_mask_surface(cr, mask.get(), x, y);
+}
+
+// The status button as the status bar draws it: the highlight, then the image. (Its title is
+// described in `dump`.)
+void drawStatusButton(const WindowRecord& w, cairo_t* cr, double scale, bool dark) {
+  const auto& b = *w.statusButton;
+  if (b.highlighted) {
+    cairo_set_source_rgba(cr, dark ? 1 : 0, dark ? 1 : 0, dark ? 1 : 0, 0.15);
+    cairo_paint(cr);
+  }
+  if (!b.image || b.imagePosition == app::ImagePosition::noImage) return;
+  const double x = 4 * scale;
+  const double y = std::round((w.frame.to.height - b.image->size().height) / 2 * scale);
+  if (b.image->isTemplate()) {
+    drawTemplate(*b.image, cr, x, y, scale, dark);
+    return;
+  }
+  const int iw = static_cast<int>(std::ceil(b.image->size().width * scale));
+  const int ih = static_cast<int>(std::ceil(b.image->size().height * scale));
+  SurfaceHandle pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih), cairo_surface_destroy);
+  b.image->draw({cairo_image_surface_get_data(pixels.get()), iw, ih, cairo_image_surface_get_stride(pixels.get())}, scale);
+  cairo_surface_mark_dirty(pixels.get());
+  cairo_set_source_surface(cr, pixels.get(), x, y);
+  cairo_paint(cr);
+}
+
+base::Json snapshot(const base::Json& request) {
+  base::FieldReader reader(request);
+  const auto number = reader.required<std::uint32_t>("window");
+  const auto path = reader.required<std::string>("path");
+  const auto scaleAsked = reader.optional<double>("scale");
+  if (!reader.ok()) return failure(reader.error());
+  if (scaleAsked && !(*scaleAsked > 0 && *scaleAsked <= 8)) return failure("scale: expected a number in (0, 8]");
+
+  const auto own = withAppShell([&](AppShellFacet& f) { return f.window(number); });
+  const auto info = windowInfo(number);
+  if (!own && !info) return failure("window: no such window");
+  const Rect bounds = own ? withAppShell([&](AppShellFacet&) { return own->frame.to; }) : info->bounds;
+  double scale = scaleAsked.value_or(1);
+  if (!scaleAsked && own) {
+    const auto screens = currentScreens();
+    if (const auto* main = screens.main()) scale = main->backingScale;
+  }
+  const int width = static_cast<int>(bounds.width * scale);
+  const int height = static_cast<int>(bounds.height * scale);
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return failure("window: nothing to draw");
+
+  SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return failure("snapshot: no memory for the image");
+  if (own) {
+    const bool dark = withAppShell([](AppShellFacet& f) { return f.systemAppearance() == app::Appearance::dark; });
+    mainQueue().sync([&] {
+      cairo_surface_flush(surface.get());
+      if (own->statusButton) {
+        ContextHandle cr(cairo_create(surface.get()), cairo_destroy);
+        drawStatusButton(*own, cr.get(), scale, dark);
+      } else if (own->content) {
+        own->content->draw({cairo_image_surface_get_data(surface.get()), width, height,
+                            cairo_image_surface_get_stride(surface.get())},
+                           scale);
+      }
+      cairo_surface_mark_dirty(surface.get());
+    });
+  } else {
+    const auto window = withFacet<WindowsFacet>([&](WindowsFacet& f) { return *f.find(number); });
+    PixelSurface pixels(static_cast<std::size_t>(width), static_cast<std::size_t>(height));
+    drawWindowAlone(window, pixels);
+    cairo_surface_flush(surface.get());
+    auto* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int row = 0; row < height; ++row) {
+      std::copy_n(pixels.data() + static_cast<std::size_t>(row) * pixels.bytesPerRow(), pixels.bytesPerRow(),
+                  data + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride));
+    }
+    cairo_surface_mark_dirty(surface.get());
+  }
+  if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    return failure("path: the PNG file could not be written");
+  }
+  withAppShell([&](AppShellFacet& f) { f.record("window-snapshot", {{"window", number}, {"path", path}}); });
+  return {{"width", width}, {"height", height}, {"scale", scale}};
+}
+
+}  // namespace
+
+std::vector<std::string> AppShellFacet::commands() const { return {"click", "move", "drag", "scroll", "key", "snapshot"}; }
+
+bool AppShellFacet::commandTakesWorldLock(std::string_view /*cmd*/) const { return false; }
+
+base::Json AppShellFacet::command(std::string_view cmd, const base::Json& request) {
+  if (cmd == "click") return click(request);
+  if (cmd == "move") return move(request);
+  if (cmd == "drag") return drag(request);
+  if (cmd == "scroll") return scroll(request);
+  if (cmd == "key") return key(request);
+  return snapshot(request);
+}
+
+}  // namespace platform::sim

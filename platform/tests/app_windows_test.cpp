@@ -1,0 +1,263 @@
+// This application's windows and status items in process: what the window list shows of them,
+// frames animated on the virtual clock, input routed to a window's content after the local
+// monitors, key status and its loss, the status button's placement and action, the cursor a
+// content asks for, and snapshots.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/app_window.h"
+#include "platform/cursor.h"
+#include "platform/event_monitors.h"
+#include "platform/runloop.h"
+#include "platform/sim/desktop.h"
+#include "platform/status_item.h"
+#include "platform/tests/world_log.h"
+#include "platform/virtual_clock.h"
+#include "platform/windows.h"
+
+namespace {
+
+namespace app = platform::app;
+using platform::Point;
+using platform::Rect;
+using platform::sim::Desktop;
+using simtest::logSince;
+
+base::Json control(base::Json request) { return Desktop::instance().control(request); }
+
+// The default screen: 1512 × 982 points, its menu bar 38 points high.
+constexpr double kScreenHeight = 982;
+
+// A content that records what reaches it and fills itself with one colour.
+class RecordingContent final : public app::WindowContent {
+ public:
+  void setSize(platform::Size size) override { sizes.push_back(size); }
+  void setAppearance(app::Appearance appearance) override { appearances.push_back(appearance); }
+  base::Json dump() const override { return {{"kind", "recording"}}; }
+  void draw(const app::PixelBuffer& buffer, double /*scale*/) const override {
+    for (int y = 0; y < buffer.height; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(buffer.data + y * buffer.stride);
+      for (int x = 0; x < buffer.width; ++x) row[x] = 0xff336699;
+    }
+  }
+  bool hitTest(Point) const override { return true; }
+  void pointer(const app::ContentPointer& event) override { pointers.push_back(event); }
+  void scroll(const app::ContentScroll& event) override { scrolls.push_back(event); }
+  bool key(const app::InputEvent& event) override {
+    keys.push_back(event.keyCode);
+    return true;
+  }
+  std::optional<platform::cursor::StandardCursor> cursorAt(Point) const override {
+    return platform::cursor::StandardCursor::pointingHand;
+  }
+  std::optional<Rect> frameOfLabel(std::string_view) const override { return std::nullopt; }
+
+  std::vector<platform::Size> sizes;
+  std::vector<app::Appearance> appearances;
+  std::vector<app::ContentPointer> pointers;
+  std::vector<app::ContentScroll> scrolls;
+  std::vector<std::uint16_t> keys;
+};
+
+class AppWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control({{"cmd", "set"}, {"facet", "applications"}, {"frontmost", 502}});
+    mark_ = Desktop::instance().logEntries().size();
+  }
+  void TearDown() override { control({{"cmd", "set"}, {"facet", "appShell"}, {"statusItemDelay", 0}}); }
+
+  void settle() { ASSERT_TRUE(clock_.advance(platform::Duration::zero())); }
+  void advance(double s) { ASSERT_TRUE(clock_.advance(platform::seconds(s))); }
+  void inject(base::Json request) {
+    request["cmd"] = "inject";
+    ASSERT_EQ(control(std::move(request))["delivered"], true);
+    settle();
+  }
+
+  // A panel at (100, 300)–(400, 700) in the screens' space: from the top, 282 to 682.
+  std::unique_ptr<app::Window> panel(std::shared_ptr<RecordingContent> content) {
+    auto window = app::Window::create({.contentRect = {100, 300, 300, 400},
+                                       .styleMask = app::kStyleNonactivatingPanel | app::kStyleFullSizeContentView,
+                                       .panel = true});
+    window->setLevel(app::kPopUpMenuLevel);
+    window->setContent(std::move(content));
+    return window;
+  }
+
+  std::optional<platform::WindowInfo> listed(std::uint32_t number) {
+    for (const auto& w : platform::windowList({.onScreenOnly = false})) {
+      if (w.number == number) return w;
+    }
+    return std::nullopt;
+  }
+
+  platform::VirtualClock clock_;
+  std::size_t mark_ = 0;
+};
+
+TEST_F(AppWindows, AWindowIsListedAtItsLevelOnlyWhileOrderedInAndGoneWhenClosed) {
+  auto content = std::make_shared<RecordingContent>();
+  auto window = panel(content);
+  const auto number = window->windowNumber();
+  ASSERT_TRUE(listed(number));
+  EXPECT_FALSE(listed(number)->onScreen);
+  EXPECT_EQ(content->sizes.back(), (platform::Size{300, 400})) << "the content takes the window's size";
+  window->makeKeyAndOrderFront();
+  const auto shown = listed(number);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->onScreen);
+  EXPECT_EQ(shown->layer, app::kPopUpMenuLevel);
+  EXPECT_EQ(shown->bounds, (Rect{100, kScreenHeight - 700, 300, 400}));
+  EXPECT_EQ(platform::windowList().front().number, number) << "the pop-up level lies above every other window";
+  EXPECT_EQ(app::applicationWindows(), std::vector<std::uint32_t>{number});
+  EXPECT_TRUE(window->isKey());
+  window->orderOut();
+  EXPECT_FALSE(listed(number)->onScreen);
+  EXPECT_FALSE(window->isKey());
+  window.reset();
+  EXPECT_FALSE(listed(number));
+  EXPECT_TRUE(app::applicationWindows().empty());
+}
+
+TEST_F(AppWindows, AnAnimationGroupMovesAlphaAndFrameOnTheClockAndCompletesOnTheMainQueue) {
+  auto content = std::make_shared<RecordingContent>();
+  auto window = panel(content);
+  window->setAlpha(0);
+  bool completed = false;
+  window->animate({.duration = platform::seconds(0.2), .curve = app::kLinear}, 1.0, Rect{100, 294, 300, 400},
+                  [&] { completed = true; });
+  EXPECT_DOUBLE_EQ(window->alpha(), 0);
+  advance(0.1);
+  EXPECT_NEAR(window->alpha(), 0.5, 1e-6);
+  EXPECT_NEAR(window->frame().y, 297, 1e-6);
+  EXPECT_FALSE(completed);
+  advance(0.1);
+  EXPECT_TRUE(completed);
+  EXPECT_DOUBLE_EQ(window->alpha(), 1);
+  EXPECT_EQ(window->frame(), (Rect{100, 294, 300, 400}));
+  // A change in the middle of an animation takes over from where it is.
+  window->animate({.duration = platform::seconds(0.2), .curve = app::kLinear}, 0.0, std::nullopt);
+  advance(0.1);
+  window->setAlpha(0.8);
+  EXPECT_DOUBLE_EQ(window->alpha(), 0.8);
+}
+
+TEST_F(AppWindows, PointerInputReachesTheContentInItsOwnSpaceAfterTheLocalMonitors) {
+  auto content = std::make_shared<RecordingContent>();
+  auto window = panel(content);
+  window->orderFront();
+  bool consume = false;
+  auto monitor = app::addLocalMonitor(app::kLeftMouseDownMask, [&](const app::InputEvent& e) -> std::optional<app::InputEvent> {
+    if (consume) return std::nullopt;
+    return e;
+  });
+  // 10 points right of the window's left edge and 30 below its top (282 from the screen's top).
+  inject({{"type", "leftMouseDown"}, {"x", 110}, {"y", 312}});
+  inject({{"type", "leftMouseDragged"}, {"x", 600}, {"y", 312}});
+  inject({{"type", "leftMouseUp"}, {"x", 600}, {"y", 312}});
+  ASSERT_EQ(content->pointers.size(), 3u) << "a press keeps its window while the button is down";
+  EXPECT_EQ(content->pointers[0].phase, app::PointerPhase::down);
+  EXPECT_EQ(content->pointers[0].location, (Point{10, 30}));
+  EXPECT_EQ(content->pointers[1].phase, app::PointerPhase::dragged);
+  EXPECT_EQ(content->pointers[2].phase, app::PointerPhase::up);
+  EXPECT_EQ(content->pointers[2].location, (Point{500, 30}));
+  consume = true;
+  inject({{"type", "leftMouseDown"}, {"x", 110}, {"y", 312}});
+  EXPECT_EQ(content->pointers.size(), 3u) << "a consumed event does not reach the window";
+}
+
+TEST_F(AppWindows, TheKeyWindowTakesKeysAndResignsWhenThePointerPressesElsewhere) {
+  auto content = std::make_shared<RecordingContent>();
+  auto window = panel(content);
+  int resigned = 0;
+  window->setDelegate({.didResignKey = [&] { ++resigned; }});
+  window->makeKeyAndOrderFront();
+  inject({{"type", "keyDown"}, {"key", 53}});
+  EXPECT_EQ(content->keys, std::vector<std::uint16_t>{53}) << "a key panel takes keys while another application is frontmost";
+  // A press on another application's window (Notes, at 220..1120 × 140..760 from the top).
+  inject({{"type", "leftMouseDown"}, {"x", 1000}, {"y", 700}});
+  EXPECT_EQ(resigned, 1);
+  EXPECT_FALSE(window->isKey());
+  inject({{"type", "keyDown"}, {"key", 53}});
+  EXPECT_EQ(content->keys.size(), 1u);
+}
+
+TEST_F(AppWindows, MovingOverAContentShowsTheCursorItAsksForAndLeavingItEndsTheHover) {
+  auto content = std::make_shared<RecordingContent>();
+  auto window = panel(content);
+  window->orderFront();
+  inject({{"type", "mouseMoved"}, {"x", 150}, {"y", 400}});
+  EXPECT_EQ(platform::cursor::currentSystemCursor(),
+            platform::cursor::standardCursor(platform::cursor::StandardCursor::pointingHand));
+  inject({{"type", "mouseMoved"}, {"x", 1000}, {"y", 700}});
+  ASSERT_FALSE(content->pointers.empty());
+  EXPECT_EQ(content->pointers.back().phase, app::PointerPhase::exited);
+}
+
+TEST_F(AppWindows, TheStatusButtonStandsNearTheRightEndOfTheMenuBarAndActsOnTheMouseUpsOfItsMask) {
+  auto item = app::StatusItem::create();
+  ASSERT_TRUE(item);
+  item->setAutosaveName("test.primary");
+  auto& button = item->button();
+  const auto frame = button.frameInScreen();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->maxY(), kScreenHeight) << "in the menu bar";
+  EXPECT_EQ(frame->height, 38);
+  EXPECT_GT(frame->minX(), 1512 - 400);
+  EXPECT_LT(frame->maxX(), 1512);
+  std::vector<std::string> actions;
+  button.setAction([&] { actions.push_back(app::currentEvent() ? std::string(platform::events::eventTypeName(app::currentEvent()->type)) : ""); },
+                   app::kLeftMouseUpMask | app::kRightMouseUpMask);
+  const double x = frame->midX();
+  const double y = kScreenHeight - frame->midY();
+  for (const char* type : {"leftMouseDown", "leftMouseUp", "rightMouseDown", "rightMouseUp"}) {
+    inject({{"type", type}, {"x", x}, {"y", y}});
+  }
+  EXPECT_EQ(actions, (std::vector<std::string>{"leftMouseUp", "rightMouseUp"}));
+  // A longer title widens the button leftwards; its right edge stays.
+  button.setAttributedTitle({.text = "\u2009$12.40"});
+  EXPECT_LT(button.frameInScreen()->minX(), frame->minX());
+  EXPECT_EQ(button.frameInScreen()->maxX(), frame->maxX());
+}
+
+TEST_F(AppWindows, AStatusItemTheSystemHasNotPlacedYetHasNoWindowAndNoFrame) {
+  control({{"cmd", "set"}, {"facet", "appShell"}, {"statusItemDelay", 0.3}});
+  auto item = app::StatusItem::create();
+  EXPECT_FALSE(item->button().frameInScreen());
+  EXPECT_FALSE(item->button().windowNumber());
+  advance(0.3);
+  EXPECT_TRUE(item->button().frameInScreen());
+  EXPECT_TRUE(item->button().windowNumber());
+}
+
+TEST_F(AppWindows, ASnapshotOfAWindowHoldsWhatItsContentDrawsAtTheScreensScale) {
+  auto content = std::make_shared<RecordingContent>();
+  auto window = panel(content);
+  window->orderFront();
+  const auto path = (std::filesystem::temp_directory_path() / ("app-window-" + std::to_string(::getpid()) + ".png")).string();
+  // The control channel's snapshot waits for the main thread, which the test plays: it runs on
+  // a thread of its own while the test turns the main queue.
+  base::Json reply;
+  std::thread snapper([&] { reply = control({{"cmd", "snapshot"}, {"window", window->windowNumber()}, {"path", path}}); });
+  while (reply.is_null()) settle();
+  snapper.join();
+  ASSERT_EQ(reply["ok"], true) << reply.dump();
+  EXPECT_EQ(reply["width"], 600) << "the default screen's backing scale is 2";
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 800);
+  const auto* pixel = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(png));
+  EXPECT_EQ(*pixel, 0xff336699u);
+  cairo_surface_destroy(png);
+  std::filesystem::remove(path);
+  EXPECT_EQ(control({{"cmd", "snapshot"}, {"window", 424242}, {"path", path}})["ok"], false);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// What a window shows, as the window system reaches it. The window holds one content; the
+// content draws itself, describes itself for tests, says where it takes the pointer, and is
+// handed the pointer, scroll and key events that reach the window. A view toolkit's hosting
+// view implements it. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "base/json.h"
+#include "platform/application.h"
+#include "platform/cursor.h"
+#include "platform/event_monitors.h"
+#include "platform/screens.h"
+
+namespace platform::app {
+
+// Pixels to draw into: premultiplied 32-bit ARGB in native byte order, `stride` bytes per row.
+struct PixelBuffer {
+  std::uint8_t* data = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+enum class PointerPhase { down, dragged, up, moved, exited };
+
+// Locations in the content's space: points from its top left, y down.
+struct ContentPointer {
+  PointerPhase phase = PointerPhase::moved;
+  Point location{};
+  events::MouseButton button = events::MouseButton::left;
+};
+
+struct ContentScroll {
+  Point location{};
+  double dx = 0;
+  double dy = 0;
+};
+
+class WindowContent {
+ public:
+  virtual ~WindowContent() = default;
+  // The window gives the content its size and appearance; the content never asks for another
+  // size.
+  virtual void setSize(Size size) = 0;
+  virtual void setAppearance(Appearance appearance) = 0;
+  // What it shows now, for tests.
+  virtual base::Json dump() const = 0;
+  // Draws what it shows now over the buffer's pixels, `scale` pixels per point.
+  virtual void draw(const PixelBuffer& buffer, double scale) const = 0;
+  // Whether it takes the pointer at `p` (its hit-test mask).
+  virtual bool hitTest(Point p) const = 0;
+  virtual void pointer(const ContentPointer& event) = 0;
+  virtual void scroll(const ContentScroll& event) = 0;
+  // A key event that reached the window while it was key; whether the content took it.
+  virtual bool key(const InputEvent& event) = 0;
+  // The cursor it asks for at `p`; none leaves the arrow.
+  virtual std::optional<cursor::StandardCursor> cursorAt(Point p) const = 0;
+  // The frame of the view with this accessibility label, in the content's space.
+  virtual std::optional<Rect> frameOfLabel(std::string_view label) const = 0;
+};
+
+}  // namespace platform::app

@@ -1,0 +1,103 @@
+#include "ui/window_hosting.h"
+
+#include <cairo.h>
+
+#include "platform/events.h"
+
+namespace ui {
+namespace {
+
+std::optional<Rect> labelledFrame(const base::Json& node, std::string_view label) {
+  if (node.is_object() && node.value("label", "") == label && node.contains("frame")) {
+    const auto& f = node["frame"];
+    return Rect{f[0].get<double>(), f[1].get<double>(), f[2].get<double>(), f[3].get<double>()};
+  }
+  if (node.is_object() && node.contains("children")) {
+    for (const auto& child : node["children"]) {
+      if (auto found = labelledFrame(child, label)) return found;
+    }
+  }
+  return std::nullopt;
+}
+
+ui::PointerPhase kitPhase(platform::app::PointerPhase phase) {
+  switch (phase) {
+    case platform::app::PointerPhase::down: return ui::PointerPhase::down;
+    case platform::app::PointerPhase::dragged: return ui::PointerPhase::dragged;
+    case platform::app::PointerPhase::up: return ui::PointerPhase::up;
+    default: return ui::PointerPhase::moved;
+  }
+}
+
+constexpr std::uint16_t kReturnKey = 36;
+constexpr std::uint16_t kDeleteKey = 51;
+constexpr std::uint16_t kEscapeKey = 53;
+
+}  // namespace
+
+WindowHosting::WindowHosting(std::shared_ptr<ViewHost> host, Environment environment)
+    : host_(std::move(host)), environment_(std::move(environment)) {}
+
+void WindowHosting::setSize(platform::Size size) { host_->setSize(size); }
+
+void WindowHosting::setAppearance(platform::app::Appearance appearance) {
+  const auto wanted = appearance == platform::app::Appearance::dark ? Appearance::dark : Appearance::light;
+  if (environment_.appearance == wanted) return;
+  environment_.appearance = wanted;
+  host_->setEnvironment(environment_);
+}
+
+base::Json WindowHosting::dump() const { return host_->dump(); }
+
+void WindowHosting::draw(const platform::app::PixelBuffer& buffer, double scale) const {
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(buffer.data, CAIRO_FORMAT_ARGB32, buffer.width, buffer.height, buffer.stride);
+  cairo_t* cr = cairo_create(surface);
+  host_->draw(cr, scale);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+}
+
+// The whole hosting view takes the pointer, as a hosting view does.
+bool WindowHosting::hitTest(platform::Point p) const {
+  const Size size = host_->size();
+  return p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height;
+}
+
+void WindowHosting::pointer(const platform::app::ContentPointer& event) {
+  using platform::app::PointerPhase;
+  if (event.button != platform::events::MouseButton::left && event.phase != PointerPhase::moved &&
+      event.phase != PointerPhase::exited) {
+    return;
+  }
+  if (event.phase == PointerPhase::exited) {
+    // Far outside every view, so that hover ends.
+    host_->pointer({ui::PointerPhase::moved, Point{-1e9, -1e9}});
+    return;
+  }
+  host_->pointer({kitPhase(event.phase), event.location});
+}
+
+void WindowHosting::scroll(const platform::app::ContentScroll& event) {
+  host_->scroll({.location = event.location, .dx = event.dx, .dy = event.dy});
+}
+
+bool WindowHosting::key(const platform::app::InputEvent& event) {
+  if (event.keyCode == kReturnKey) return host_->key(Key::returnKey);
+  if (event.keyCode == kEscapeKey) return host_->key(Key::escape);
+  if (event.keyCode == kDeleteKey) return host_->key(Key::deleteBackward);
+  const auto chords = platform::events::kFlagCommand | platform::events::kFlagControl;
+  if ((event.modifierFlags & chords) != 0 || event.characters.empty()) return false;
+  return host_->type(event.characters);
+}
+
+std::optional<platform::cursor::StandardCursor> WindowHosting::cursorAt(platform::Point p) const {
+  return host_->cursorAt(p);
+}
+
+std::optional<platform::Rect> WindowHosting::frameOfLabel(std::string_view label) const {
+  return labelledFrame(host_->dump(), label);
+}
+
+}  // namespace ui

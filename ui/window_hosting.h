@@ -1,0 +1,36 @@
+#pragma once
+// A view host as a window's content: the window gives it its size and appearance, draws it,
+// dumps it, asks it for cursors and views by label, and hands its views the pointer, scroll
+// and key events that reach the window. So a window and the kit meet without either knowing
+// how the other is made. Main thread only.
+
+#include <memory>
+
+#include "platform/window_content.h"
+#include "ui/view_host.h"
+
+namespace ui {
+
+class WindowHosting final : public platform::app::WindowContent {
+ public:
+  explicit WindowHosting(std::shared_ptr<ViewHost> host, Environment environment = {});
+
+  ViewHost& host() { return *host_; }
+
+  void setSize(platform::Size size) override;
+  void setAppearance(platform::app::Appearance appearance) override;
+  base::Json dump() const override;
+  void draw(const platform::app::PixelBuffer& buffer, double scale) const override;
+  bool hitTest(platform::Point p) const override;
+  void pointer(const platform::app::ContentPointer& event) override;
+  void scroll(const platform::app::ContentScroll& event) override;
+  bool key(const platform::app::InputEvent& event) override;
+  std::optional<platform::cursor::StandardCursor> cursorAt(platform::Point p) const override;
+  std::optional<platform::Rect> frameOfLabel(std::string_view label) const override;
+
+ private:
+  std::shared_ptr<ViewHost> host_;
+  Environment environment_;
+};
+
+}  // namespace ui
