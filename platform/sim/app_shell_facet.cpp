@@ -99,6 +99,9 @@ template struct Animated<Rect>;
 
 std::optional<std::string> AppShellFacet::load(const base::Json& section) {
   addPostedEventListener(desktop(), [this](const PostedEvent& posted) { route(posted); });
+  if (section.is_object() && section.contains("appearance") && section["appearance"] == "dark") {
+    systemAppearance_ = app::Appearance::dark;  // the system's from the start: no change to tell
+  }
   return apply(section);
 }
 
