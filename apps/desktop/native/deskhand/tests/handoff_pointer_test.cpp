@@ -156,7 +156,14 @@ TEST_F(HandoffPointerTest, TypeAddsTheTextAndSubmitsOnRequest) {
                                                 : std::to_string(posted["fields"].value("9", 0)));
     }
     EXPECT_EQ(keys, submit ? (std::vector<std::string>{"x", "y", "36"}) : (std::vector<std::string>{"x", "y"}));
-    EXPECT_EQ(r.logOf("value-changed").back()["value"], "oldxy");
+    // Typing logs what each keystroke removed and inserted: nothing removed means nothing was
+    // selected or deleted before the text went in after "old".
+    std::string inserted;
+    for (const auto& change : r.logOf("value-changed")) {
+      EXPECT_EQ(change.at("removed"), "");
+      inserted += change.at("inserted").get<std::string>();
+    }
+    EXPECT_EQ(inserted, "xy");
     EXPECT_EQ(r.logOf("key-received").size(), submit ? 1u : 0u);
   }
 }
