@@ -1,42 +1,231 @@
 #include "apps/desktop/native/statusdock/status_controller.h"
 
+#include <cmath>
+
+#include "apps/desktop/native/statusdock/host_brand.h"
+#include "apps/desktop/native/statusdock/menubar_panel.h"
+#include "apps/desktop/native/statusdock/panel_keys.h"
+#include "apps/desktop/native/statusdock/panel_layout.h"
+#include "apps/desktop/native/statusdock/panel_root.h"
+#include "apps/desktop/native/statusdock/status_button_presentation.h"
+#include "platform/application.h"
 #include "platform/runloop.h"
+#include "ui/view_host.h"
+#include "ui/window_hosting.h"
 
 namespace statusdock {
+namespace {
+
+namespace app = platform::app;
+using platform::events::EventType;
+
+// Screens shorter than this get the compact layout.
+constexpr double kShortScreenHeight = 1000;
+constexpr app::TimingCurve kPanelCurve{0.22, 1.0, 0.36, 1.0};
+constexpr double kSizeTolerance = 0.5;
+
+bool contains(const platform::Rect& r, platform::Point p) {
+  return p.x >= r.x && p.x <= r.maxX() && p.y >= r.y && p.y <= r.maxY();
+}
+
+// The screen the panel goes on when the button gives none: the main screen, else the first.
+std::optional<platform::Screen> fallbackScreen() {
+  const auto screens = platform::currentScreens();
+  if (const auto* main = screens.main()) return *main;
+  if (!screens.screens.empty()) return screens.screens.front();
+  return std::nullopt;
+}
+
+}  // namespace
 
 StatusController::StatusController(MenubarStore& store, Bridge& bridge)
-    : store_(store), bridge_(bridge), self_(std::make_shared<StatusController*>(this)) {}
+    : store_(store), bridge_(bridge), self_(std::make_shared<StatusController*>(this)) {
+  statusItem_ = app::StatusItem::create();
+  if (statusItem_) {
+    statusItem_->setAutosaveName(kAutosaveName);
+    auto& button = statusItem_->button();
+    std::weak_ptr<StatusController*> weak = self_;
+    button.observeAppearance([weak](app::Appearance) {
+      auto self = weak.lock();
+      if (!self) return;
+      StatusController& c = **self;
+      StatusButtonPresentation::updateIcon(c.statusItem_->button(), c.viewIsRemotelyControlled(), c.logos_);
+    });
+    button.setImagePosition(app::ImagePosition::imageLeading);
+    button.setAction(
+        [weak] {
+          if (auto self = weak.lock()) (*self)->toggle();
+        },
+        app::kLeftMouseUpMask | app::kRightMouseUpMask);
+    button.setAccessibilityLabel(HostBrand::name());
+  }
+  subscribeToStore();
+}
 
-StatusController::~StatusController() = default;
+StatusController::~StatusController() {
+  // The panel's content reaches back into the controller; it goes first.
+  removeMonitors();
+  panel_.reset();
+  hosting_.reset();
+}
+
+void StatusController::later(platform::Duration delay, std::function<void(StatusController&)> work) {
+  std::weak_ptr<StatusController*> weak = self_;
+  platform::mainQueue().asyncAfter(delay, [weak, work = std::move(work)] {
+    if (auto self = weak.lock()) work(**self);
+  });
+}
+
+void StatusController::subscribeToStore() {
+  // Each value is announced before it lands, so the controller acts on the main queue a moment
+  // later, when the store holds it; repeats of the last value are dropped where the panel has
+  // nothing to do for them.
+  const auto onChange = [this](auto& published, bool distinct, std::function<void(StatusController&)> act) {
+    using Value = std::decay_t<decltype(published.get())>;
+    auto last = distinct ? std::make_shared<Value>(published.get()) : nullptr;
+    subscriptions_.push_back(published.subscribe([this, last, act](const Value& value) {
+      if (last) {
+        if (*last == value) return;
+        *last = value;
+      }
+      later(platform::Duration::zero(), act);
+    }));
+  };
+  constexpr bool kDistinct = true;
+  const auto present = [](StatusController& c) {
+    if (c.statusItem_) {
+      StatusButtonPresentation::update(c.statusItem_->button(), c.store_.view.get(), c.logos_, HostBrand::name());
+    }
+  };
+  onChange(store_.view, !kDistinct, present);
+  // The first delivery carries the view the store starts with.
+  later(platform::Duration::zero(), present);
+  onChange(store_.page, kDistinct, [](StatusController& c) { c.layoutPanel(c.store_.page.get(), true); });
+  onChange(store_.mainContentHeight, kDistinct, [](StatusController& c) {
+    if (c.isOpen_) c.layoutPanel(c.store_.page.get(), false);
+  });
+  onChange(store_.narrowWidth, kDistinct, [](StatusController& c) {
+    if (c.isOpen_) c.layoutPanel(c.store_.page.get(), true);
+  });
+  onChange(store_.manageContentHeight, kDistinct, [](StatusController& c) {
+    if (c.isOpen_ && c.store_.page.get() == Page::manage()) c.layoutPanel(Page::manage(), true);
+  });
+  onChange(store_.detailContentHeight, kDistinct, [](StatusController& c) {
+    if (c.isOpen_ && c.store_.page.get().isDetail()) c.layoutPanel(c.store_.page.get(), true);
+  });
+  onChange(store_.usageContentHeight, kDistinct, [](StatusController& c) {
+    if (c.isOpen_ && c.store_.page.get() == Page::usage()) c.layoutPanel(Page::usage(), true);
+  });
+}
+
+bool StatusController::viewIsRemotelyControlled() const {
+  const auto& view = store_.view.get();
+  return view && view->remotelyControlled.value_or(false);
+}
+
+void StatusController::toggle() {
+  if (const auto pressedAt = std::exchange(closedByStatusPressAt_, std::nullopt)) {
+    if (platform::monotonicNow() - *pressedAt < kRePressGuard) return;
+  }
+  if (isOpen_) {
+    close();
+  } else {
+    open();
+  }
+}
+
+std::optional<StatusController::Anchor> StatusController::statusAnchor() const {
+  if (!statusItem_) return std::nullopt;
+  const auto frame = statusItem_->button().frameInScreen();
+  if (!frame || !statusItem_->button().windowNumber()) return std::nullopt;
+  if (!(frame->width > 0) || !(frame->height > 0)) return std::nullopt;
+  const platform::Point centre{frame->midX(), frame->y + frame->height / 2};
+  for (const auto& screen : platform::currentScreens().screens) {
+    if (contains(screen.frame, centre)) return Anchor{*frame, screen};
+  }
+  return std::nullopt;
+}
+
+app::Window* StatusController::ensurePanel() {
+  if (panel_) return panel_.get();
+  panel_ = MenubarPanel::create();
+  if (!panel_) return nullptr;
+  ui::Environment environment;
+  environment.appearance = app::effectiveAppearance() == app::Appearance::dark ? ui::Appearance::dark : ui::Appearance::light;
+  environment.reduceMotion = app::reduceMotion();
+  hosting_ = std::make_shared<ui::ViewHost>(PanelBackground::around(panelRoot(store_, *this)),
+                                            ui::Size{MenubarPanel::kInitialWidth, MenubarPanel::kInitialHeight},
+                                            environment);
+  panel_->setContent(std::make_shared<ui::WindowHosting>(hosting_, environment));
+  std::weak_ptr<StatusController*> weak = self_;
+  panel_->setDelegate(app::WindowDelegate{.didResignKey = [weak] {
+    if (auto self = weak.lock()) (*self)->windowDidResignKey();
+  }});
+  return panel_.get();
+}
 
 void StatusController::open() {
   if (isOpen_) return;
+  if (!statusAnchor() && openRetries_ < kMaxOpenRetries) {
+    ++openRetries_;
+    later(kOpenRetryInterval, [](StatusController& c) { c.open(); });
+    return;
+  }
+  openRetries_ = 0;
+  // Without a panel (the window server refused it) there is nothing to open.
+  app::Window* made = ensurePanel();
+  if (!made) return;
+  app::Window& panel = *made;
   isOpen_ = true;
   closing_ = false;
   store_.panelVisible.set(true);
-  const bool isShort = forceShort_;
+
+  const auto anchor = statusAnchor();
+  const auto screen = anchor ? std::optional(anchor->screen) : fallbackScreen();
+  const bool isShort = forceShort_ || (screen && screen->visibleFrame.height < kShortScreenHeight);
   if (store_.shortLayout.get() != isShort) store_.shortLayout.set(isShort);
   store_.page.set(Page::main());
   store_.openTaskTab();
   store_.fillToken.set(store_.fillToken.get() + 1);
+
+  layoutPanel(Page::main(), false);
+  const platform::Rect target = panel.frame();
+  panel.setFrame(platform::Rect{target.x, target.y + kOpenDrop, target.width, target.height});
+  panel.setAlpha(0);
+  panel.makeKeyAndOrderFront();
+  openAnimating_ = true;
+  std::weak_ptr<StatusController*> weak = self_;
+  panel.animate({kOpenDuration, kPanelCurve}, 1.0, target, [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    StatusController& c = **self;
+    c.openAnimating_ = false;
+    if (c.isOpen_) c.layoutPanel(c.store_.page.get(), false);
+  });
+  if (statusItem_) statusItem_->button().highlight(true);
+  removeMonitors();
+  installMonitors();
   bridge_.emit(base::Json{{"type", "panel"}, {"open", true}});
 }
 
 void StatusController::close() {
-  if (!isOpen_) return;
+  if (!isOpen_ || !panel_) return;
   isOpen_ = false;
   closing_ = true;
+  removeMonitors();
+  if (statusItem_) statusItem_->button().highlight(false);
   std::weak_ptr<StatusController*> weak = self_;
-  platform::mainQueue().asyncAfter(kCloseDuration, [weak] {
+  panel_->animate({kCloseDuration, app::kEaseIn}, 0.0, std::nullopt, [weak] {
     auto self = weak.lock();
     if (!self) return;
-    StatusController& controller = **self;
+    StatusController& c = **self;
     // A reopen during the fade keeps the panel and its state.
-    if (!controller.closing_) return;
-    controller.closing_ = false;
-    controller.store_.panelVisible.set(false);
-    controller.store_.page.set(Page::main());
-    controller.store_.draftOrder.set(std::nullopt);
+    if (!c.closing_) return;
+    c.panel_->orderOut();
+    c.closing_ = false;
+    c.store_.panelVisible.set(false);
+    c.store_.page.set(Page::main());
+    c.store_.draftOrder.set(std::nullopt);
   });
   bridge_.emit(base::Json{{"type", "panel"}, {"open", false}});
 }
@@ -47,5 +236,92 @@ void StatusController::emitAndClose(const base::Json& event) {
 }
 
 void StatusController::openApp() { emitAndClose(base::Json{{"type", "open-app"}}); }
+
+void StatusController::openForPreview(Page page, std::function<void()> ready) {
+  pinned_ = true;
+  open();
+  later(kPreviewSettle, [page = std::move(page), ready = std::move(ready)](StatusController& c) {
+    c.store_.page.set(page);
+    c.layoutPanel(page, false);
+    if (ready) ready();
+  });
+}
+
+void StatusController::layoutPanel(const Page& page, bool animated) {
+  if (!panel_ || !isOpen_) return;
+  const auto anchor = statusAnchor();
+  const auto screen = anchor ? std::optional(anchor->screen) : fallbackScreen();
+  if (!screen) return;
+  const platform::Rect next =
+      panelFrame(anchor ? std::optional(anchor->frame) : std::nullopt, screen->visibleFrame, screen->frame,
+                 store_.narrowWidth.get(), wantedPanelHeight(page, store_));
+  const platform::Rect now = panel_->frame();
+  if (next == now) return;
+  const bool widthChanged = std::abs(next.width - now.width) > kSizeTolerance;
+  const bool heightChanged = std::abs(next.height - now.height) > kSizeTolerance;
+  if (openAnimating_) {
+    panel_->animate({kRelayoutWhileOpening, kPanelCurve}, std::nullopt, next);
+  } else if (animated && (widthChanged || heightChanged) && !app::reduceMotion()) {
+    panel_->animate({widthChanged ? kWidthRelayout : kHeightRelayout, kPanelCurve}, std::nullopt, next);
+  } else {
+    panel_->setFrame(next);
+  }
+}
+
+void StatusController::windowDidResignKey() {
+  // A press on the status button takes the key status first; its mouse-up toggles.
+  if (const auto event = app::currentEvent()) {
+    const bool press = event->type == EventType::leftMouseDown || event->type == EventType::rightMouseDown;
+    if (press && statusItem_ && event->windowNumber && event->windowNumber == statusItem_->button().windowNumber()) {
+      return;
+    }
+  }
+  if (isOpen_ && !pinned_) close();
+}
+
+void StatusController::installMonitors() {
+  std::weak_ptr<StatusController*> weak = self_;
+  outsideMonitor_ = app::addGlobalMonitor(app::kLeftMouseDownMask | app::kRightMouseDownMask,
+                                          [weak](const app::InputEvent&) {
+                                            // Handled as a task of its own: closing removes this very monitor.
+                                            platform::mainQueue().async([weak] {
+                                              if (auto self = weak.lock()) (*self)->outsideClick();
+                                            });
+                                          });
+  keyMonitor_ = app::addLocalMonitor(app::kKeyDownMask, [weak](const app::InputEvent& event) -> std::optional<app::InputEvent> {
+    auto self = weak.lock();
+    if (!self) return event;
+    return (*self)->handleKey(event);
+  });
+}
+
+void StatusController::removeMonitors() {
+  outsideMonitor_.reset();
+  keyMonitor_.reset();
+}
+
+void StatusController::outsideClick() {
+  if (pinned_) return;
+  const auto anchor = statusAnchor();
+  if (anchor && contains(anchor->frame, app::mouseLocation()) && isOpen_) {
+    close();
+    closedByStatusPressAt_ = platform::monotonicNow();
+    return;
+  }
+  close();
+}
+
+std::optional<app::InputEvent> StatusController::handleKey(const app::InputEvent& event) {
+  if (!isOpen_) return event;
+  switch (panelKeyCommand(event, store_.page.get())) {
+    case PanelKeyCommand::passOn: return event;
+    case PanelKeyCommand::close: close(); break;
+    case PanelKeyCommand::backToMain: store_.go(Page::main()); break;
+    case PanelKeyCommand::refresh: store_.refresh(); break;
+    case PanelKeyCommand::openApp: openApp(); break;
+    case PanelKeyCommand::manage: store_.go(Page::manage()); break;
+  }
+  return std::nullopt;
+}
 
 }  // namespace statusdock

@@ -1,8 +1,10 @@
-// Opening and closing the panel as far as the store and the host see it.
+// Opening and closing the panel: what the store and the host see of it, and the panel window
+// under the status button, on the virtual clock.
 #include <gtest/gtest.h>
 
 #include "apps/desktop/native/statusdock/status_controller.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
+#include "platform/app_window.h"
 #include "platform/virtual_clock.h"
 
 namespace statusdock {
@@ -10,6 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::CapturedOutput;
+namespace app = platform::app;
 
 class ControllerTest : public ::testing::Test {
  protected:
@@ -66,6 +69,101 @@ TEST_F(ControllerTest, ForcedShortLayoutIsSetOnOpen) {
   controller.setForceShort(true);
   controller.open();
   EXPECT_TRUE(store.shortLayout.get());
+}
+
+// The default screen: visible frame (0, 74, 1512, 870) under a menu bar whose bottom is at 944;
+// the button stands near its right end, so the panel keeps 12 points from the right edge and
+// hangs 6 points under the menu bar.
+constexpr platform::Rect kOpenFrame{1132, 298, 368, 640};
+
+TEST_F(ControllerTest, StatusItemIsCreatedWithItsNameAndAnAction) {
+  ASSERT_NE(controller.statusItem(), nullptr);
+  EXPECT_EQ(controller.statusItem()->autosaveName(), "tavik.menubar.primary");
+  EXPECT_EQ(controller.statusItem()->button().accessibilityLabel(), "Tavik");
+  EXPECT_TRUE(controller.statusItem()->button().frameInScreen());
+}
+
+TEST_F(ControllerTest, OpenDropsThePanelIntoPlaceAndFadesItIn) {
+  controller.open();
+  app::Window* panel = controller.panel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(panel->isKey());
+  EXPECT_TRUE(controller.statusItem()->button().isHighlighted());
+  EXPECT_EQ(panel->frame(), (platform::Rect{1132, 304, 368, 640}));
+  EXPECT_EQ(panel->alpha(), 0);
+  ASSERT_TRUE(clock.advance(110ms));
+  EXPECT_GT(panel->alpha(), 0.5);  // the curve is fast at first
+  EXPECT_LT(panel->alpha(), 1);
+  ASSERT_TRUE(clock.advance(110ms));
+  EXPECT_EQ(panel->frame(), kOpenFrame);
+  EXPECT_EQ(panel->alpha(), 1);
+}
+
+TEST_F(ControllerTest, CloseFadesThePanelOutThenOrdersItOut) {
+  controller.open();
+  ASSERT_TRUE(clock.advance(1s));
+  controller.close();
+  app::Window* panel = controller.panel();
+  EXPECT_FALSE(controller.statusItem()->button().isHighlighted());
+  ASSERT_TRUE(clock.advance(80ms));
+  EXPECT_GT(panel->alpha(), 0);
+  EXPECT_LT(panel->alpha(), 1);
+  EXPECT_TRUE(panel->isVisible());
+  ASSERT_TRUE(clock.advance(80ms));
+  EXPECT_EQ(panel->alpha(), 0);
+  EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(ControllerTest, ReopeningDuringTheFadeEndsOnScreenAndOpaque) {
+  controller.open();
+  ASSERT_TRUE(clock.advance(1s));
+  controller.close();
+  ASSERT_TRUE(clock.advance(80ms));
+  controller.open();
+  ASSERT_TRUE(clock.advance(1s));
+  EXPECT_TRUE(controller.panel()->isVisible());
+  EXPECT_EQ(controller.panel()->alpha(), 1);
+  EXPECT_EQ(controller.panel()->frame(), kOpenFrame);
+}
+
+TEST_F(ControllerTest, ReportedHeightsResizeTheOpenPanelFromItsTop) {
+  controller.open();
+  ASSERT_TRUE(clock.advance(1s));
+  store.mainContentHeight.set(500);
+  ASSERT_TRUE(clock.advance(1ms));  // the main height lands at once
+  EXPECT_EQ(controller.panel()->frame(), (platform::Rect{1132, 438, 368, 500}));
+
+  store.usageContentHeight.set(300);  // not the page shown: nothing
+  ASSERT_TRUE(clock.advance(1ms));
+  EXPECT_EQ(controller.panel()->frame().height, 500);
+
+  store.go(Page::usage());  // a change of height animates over 0.25 s
+  ASSERT_TRUE(clock.advance(125ms));
+  EXPECT_GT(controller.panel()->frame().height, 300);
+  EXPECT_LT(controller.panel()->frame().height, 500);
+  ASSERT_TRUE(clock.advance(125ms));
+  EXPECT_EQ(controller.panel()->frame(), (platform::Rect{1132, 638, 368, 300}));
+}
+
+TEST_F(ControllerTest, LosingKeyClosesUnlessPinned) {
+  auto other = app::Window::create({.contentRect = {100, 100, 200, 200}});
+  ASSERT_NE(other, nullptr);
+  controller.open();
+  ASSERT_TRUE(clock.advance(1s));
+  other->makeKeyAndOrderFront();
+  EXPECT_FALSE(controller.isOpen());
+  EXPECT_EQ(output.out.back(), "{\"open\":false,\"type\":\"panel\"}\n");
+
+  bool ready = false;
+  controller.openForPreview(Page::usage(), [&] { ready = true; });
+  ASSERT_TRUE(clock.advance(1s));
+  other->makeKeyAndOrderFront();
+  EXPECT_TRUE(controller.isOpen());
+  EXPECT_FALSE(ready);
+  ASSERT_TRUE(clock.advance(200ms));
+  EXPECT_TRUE(ready);
+  EXPECT_EQ(store.page.get(), Page::usage());
 }
 
 TEST_F(ControllerTest, OpenAppWritesItsEventThenCloses) {
