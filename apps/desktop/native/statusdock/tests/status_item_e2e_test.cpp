@@ -1,0 +1,219 @@
+// The status item and its panel in the real program, driven through the control channel as a
+// user would: clicks on the button and elsewhere, keys, the menu bar's appearance, and the
+// panel's timing on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "apps/desktop/native/statusdock/tests/view_fixture.h"
+#include "testkit/program.h"
+#include "testkit/temp_dir.h"
+
+namespace statusdock {
+namespace {
+
+using testkit::Program;
+
+const std::string kOpened = R"({"open":true,"type":"panel"})";
+const std::string kClosed = R"({"open":false,"type":"panel"})";
+// A line that answers with a fixed error: whatever came before it has been written.
+const std::string kMarkerLine = "{\"type\":\"marker\"\n";
+const std::string kMarkerEvent =
+    R"({"message":"Could not decode menu bar update: the line is not valid JSON","type":"error"})";
+const std::string kLabel = "Tavik, $4.20";
+
+constexpr std::uint16_t kEscape = 53, kR = 15, kO = 31, kW = 13, kQ = 12, kComma = 43;
+constexpr std::uint64_t kCommand = 0x100000, kShift = 0x20000;
+
+// The colour at one pixel of a PNG file, as 0xAARRGGBB premultiplied.
+std::uint32_t pixelOf(const std::string& path, int x, int y) {
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+  std::uint32_t pixel = 0;
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
+  }
+  cairo_surface_destroy(surface);
+  return pixel;
+}
+
+class StatusItem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::LaunchOptions options;
+    options.program = testkit::binaryPath("statusdock");
+    options.scenario = base::Json{{"clock", {{"virtual", true}}}};
+    program_.emplace(Program::start(std::move(options)));
+    ASSERT_EQ(program_->readLine(), R"({"type":"ready"})");
+    send(R"({"type":"update","view":)" + testing::validViewJson().dump() + "}\n");
+  }
+
+  Program& program() { return *program_; }
+  testkit::ControlChannel& control() { return program_->control(); }
+
+  // Writes the bytes and waits until the program has taken them in and is idle.
+  void send(const std::string& bytes) {
+    program_->write(bytes);
+    control().sync();
+  }
+  void click(base::Json where) {
+    where["cmd"] = "click";
+    control().requestOk(std::move(where));
+    control().sync();
+  }
+  void clickButton(const std::string& button = "left") { click({{"label", kLabel}, {"button", button}}); }
+  void key(std::uint16_t code, std::uint64_t flags = 0) {
+    control().requestOk({{"cmd", "key"}, {"key", code}, {"flags", flags}});
+    control().sync();
+  }
+  void advance(double seconds) {
+    control().advance(seconds);
+    control().sync();
+  }
+  // Nothing was written since the last line read.
+  void expectNothingWritten() {
+    program_->write(kMarkerLine);
+    EXPECT_EQ(program_->readLine(), kMarkerEvent);
+  }
+
+  // This application's first window for which `matches` holds, as the world dumps it.
+  base::Json windowWhere(const std::function<bool(const base::Json&)>& matches) {
+    const base::Json windows = control().dump("appShell")["windows"];
+    for (const auto& w : windows) {
+      if (matches(w)) return w;
+    }
+    return nullptr;
+  }
+  base::Json button() {
+    return windowWhere([](const base::Json& w) { return w.contains("statusButton"); });
+  }
+  base::Json panel() {
+    return windowWhere([](const base::Json& w) { return w["panel"] == true; });
+  }
+
+  std::optional<Program> program_;
+};
+
+TEST_F(StatusItem, ShowsTheHostsTitleAndIconInLightAndDark) {
+  const base::Json b = button();
+  ASSERT_TRUE(b.is_object());
+  const base::Json& s = b["statusButton"];
+  EXPECT_EQ(s["autosaveName"], "tavik.menubar.primary");
+  EXPECT_EQ(s["accessibilityLabel"], kLabel);
+  EXPECT_EQ(s["title"]["text"], "\u2009$4.20");
+  EXPECT_EQ(s["title"]["attributes"]["monospacedDigits"], true);
+  EXPECT_EQ(s["imagePosition"], "imageLeading");
+  EXPECT_EQ(s["toolTip"], "All good");
+  EXPECT_EQ(s["image"], (base::Json{{"width", 18}, {"height", 18}, {"template", false}, {"description", "Tavik"}}));
+
+  // The mark is black on the light menu bar and white on the dark one, without a new view.
+  testkit::TempDir dir("status-item");
+  const auto snapshot = [&](const std::string& name) {
+    const std::string path = dir.file(name);
+    control().requestOk({{"cmd", "snapshot"}, {"window", b["number"]}, {"path", path}, {"scale", 2}});
+    return path;
+  };
+  // The icon stands 4 points in, centred in the bar's height; this point lies inside its mark.
+  const int y = static_cast<int>(b["frame"]["height"].get<double>() - 18) + 10;
+  const std::string light = snapshot("light.png");
+  EXPECT_EQ(pixelOf(light, 8 + 18, y), 0xFF000000u);
+  control().set("appShell", {{"appearance", "dark"}});
+  control().sync();
+  EXPECT_EQ(button()["statusButton"]["image"]["description"], "Tavik");
+  const std::string dark = snapshot("dark.png");
+  EXPECT_EQ(pixelOf(dark, 8 + 18, y), 0xFFFFFFFFu);
+}
+
+TEST_F(StatusItem, AClickOpensThePanelUnderTheButtonAndASecondClickClosesIt) {
+  clickButton();
+  EXPECT_EQ(program().readLine(), kOpened);
+  base::Json p = panel();
+  ASSERT_TRUE(p.is_object());
+  EXPECT_EQ(p["visible"], true);
+  EXPECT_EQ(p["key"], true);
+  EXPECT_EQ(p["alpha"], 0);
+  EXPECT_EQ(p["level"], 101);
+  EXPECT_EQ(button()["statusButton"]["highlighted"], true);
+  const base::Json b = button()["frame"];
+  const double buttonMidX = b["x"].get<double>() + b["width"].get<double>() / 2;
+
+  advance(0.22);
+  p = panel();
+  EXPECT_EQ(p["alpha"], 1);
+  const base::Json& f = p["frame"];
+  // Hanging 6 points under the menu bar, centred under the button unless that would come
+  // closer than 12 points to the screen's right edge.
+  EXPECT_EQ(f["y"].get<double>() + f["height"].get<double>(), b["y"].get<double>() - 6);
+  const double right = f["x"].get<double>() + f["width"].get<double>();
+  EXPECT_EQ(right, std::min(buttonMidX + f["width"].get<double>() / 2, 1512.0 - 12));
+
+  clickButton();
+  EXPECT_EQ(program().readLine(), kClosed);
+  EXPECT_EQ(button()["statusButton"]["highlighted"], false);
+  advance(0.08);
+  EXPECT_EQ(panel()["visible"], true);  // still fading
+  advance(0.08);
+  EXPECT_EQ(panel()["visible"], false);
+  EXPECT_EQ(panel()["alpha"], 0);
+
+  clickButton("right");  // the right button toggles too
+  EXPECT_EQ(program().readLine(), kOpened);
+  clickButton("right");
+  EXPECT_EQ(program().readLine(), kClosed);
+}
+
+TEST_F(StatusItem, AClickElsewhereClosesThePanel) {
+  clickButton();
+  ASSERT_EQ(program().readLine(), kOpened);
+  advance(0.5);
+  click({{"x", 200}, {"y", 500}});
+  EXPECT_EQ(program().readLine(), kClosed);
+  expectNothingWritten();
+  advance(0.16);
+  EXPECT_EQ(panel()["visible"], false);
+}
+
+TEST_F(StatusItem, EscapeGoesBackToTheMainPageThenCloses) {
+  clickButton();
+  ASSERT_EQ(program().readLine(), kOpened);
+  key(kEscape);
+  EXPECT_EQ(program().readLine(), kClosed);
+
+  clickButton();
+  ASSERT_EQ(program().readLine(), kOpened);
+  key(kComma, kCommand);  // the manage page
+  key(kEscape);           // back to main, still open
+  expectNothingWritten();
+  key(kEscape);
+  EXPECT_EQ(program().readLine(), kClosed);
+}
+
+TEST_F(StatusItem, CommandKeysRefreshOpenTheAppAndClose) {
+  clickButton();
+  ASSERT_EQ(program().readLine(), kOpened);
+  key(kR, kCommand);
+  EXPECT_EQ(program().readLine(), R"({"type":"refresh"})");
+  key(kQ, kCommand);  // not the panel's
+  key(kR, 0);
+  expectNothingWritten();
+  key(kO, kCommand);
+  EXPECT_EQ(program().readLine(), R"({"type":"open-app"})");
+  EXPECT_EQ(program().readLine(), kClosed);
+
+  clickButton();
+  ASSERT_EQ(program().readLine(), kOpened);
+  advance(4);  // the earlier refresh has timed out
+  key(kR, kCommand | kShift);
+  EXPECT_EQ(program().readLine(), R"({"type":"refresh"})");
+  key(kW, kCommand);
+  EXPECT_EQ(program().readLine(), kClosed);
+  key(kW, kCommand);  // closed: the keys are no longer watched
+  expectNothingWritten();
+}
+
+}  // namespace
+}  // namespace statusdock
