@@ -56,7 +56,7 @@ AgentIslandController& AgentIslandDisplayControllerManager::controllerFor(std::i
     slot = std::make_unique<AgentIslandController>([emit = emit_, displayId](base::Json event) {
       event["displayId"] = displayId;
       emit(std::move(event));
-    });
+    }, options_);
   }
   return *slot;
 }

@@ -22,9 +22,10 @@ class AgentIslandDisplayControllerManager {
  public:
   using ScreenSource = std::function<ScreenReading()>;
 
-  // `emit` writes an event line; `screens` reads the screens afresh.
-  AgentIslandDisplayControllerManager(EventSink emit, ScreenSource screens)
-      : emit_(std::move(emit)), screens_(std::move(screens)) {}
+  // `emit` writes an event line; `screens` reads the screens afresh; every controller gets
+  // `options`.
+  AgentIslandDisplayControllerManager(EventSink emit, ScreenSource screens, AgentIslandController::Options options = {})
+      : emit_(std::move(emit)), screens_(std::move(screens)), options_(options) {}
 
   void apply(const AgentIslandDisplayState& state, const std::vector<AgentIslandCarrierFrame>& frames,
              const std::optional<std::map<std::string, AgentIslandDisplayState>>& statesByDisplayId);
@@ -39,6 +40,7 @@ class AgentIslandDisplayControllerManager {
 
   EventSink emit_;
   ScreenSource screens_;
+  AgentIslandController::Options options_;
   std::map<std::int64_t, std::unique_ptr<AgentIslandController>> controllers_;
 };
 

@@ -13,7 +13,8 @@ namespace provider = AgentIslandScreenMetricsProvider;
 IslandApp::IslandApp(EventWriter& writer, Options options)
     : writer_(writer),
       options_(options),
-      controllerManager_([&writer](base::Json event) { writer.emitJson(event); }, provider::readScreens) {}
+      controllerManager_([&writer](base::Json event) { writer.emitJson(event); }, provider::readScreens,
+                         {.debugLoggingEnabled = options.debugLoggingEnabled}) {}
 
 IslandApp::~IslandApp() {
   // Stop reading before anything the reader refers to goes away.

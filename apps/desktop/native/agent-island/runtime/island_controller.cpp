@@ -3,10 +3,23 @@
 #include <cmath>
 
 #include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/runtime/frame_timing.h"
+#include "apps/desktop/native/agent-island/views/root_view.h"
 
 namespace notchbar {
 
 namespace provider = AgentIslandScreenMetricsProvider;
+
+namespace {
+
+AgentIslandLayout initialLayout() {
+  return AgentIslandLayout::compute(
+      {AgentIslandDisplayState::empty(), 680, false, 24, AgentIslandScreenMetrics::fallback(), true, std::nullopt});
+}
+
+bool isExpanded(const AgentIslandDisplayState& state) { return state.mode == "expanded"; }
+
+}  // namespace
 
 std::optional<std::size_t> screenForFrame(const platform::ScreenConfiguration& config,
                                           const AgentIslandCarrierFrame& frame) {
@@ -43,6 +56,13 @@ bool hardwareNotchLayoutApplies(const AgentIslandScreenMetrics& metrics, const p
   return metrics.hasNotch && std::abs(carrier.midX() - centre) <= kHardwareNotchCenterTolerance;
 }
 
+AgentIslandController::AgentIslandController(EventSink eventSink, Options options)
+    : eventSink_(std::move(eventSink)), options_(options), clicks_(eventSink_), lastLayout_(initialLayout()) {
+  panel_ = AgentIslandPanel::create(agentIslandRootView(model_, eventSink_, clicks_));
+}
+
+AgentIslandController::~AgentIslandController() { close(); }
+
 void AgentIslandController::apply(const AgentIslandDisplayState& state, const AgentIslandCarrierFrame& frame,
                                   const ScreenReading& screens) {
   if (closed_) return;
@@ -52,23 +72,122 @@ void AgentIslandController::apply(const AgentIslandDisplayState& state, const Ag
   const auto metrics = index ? provider::metrics(screens, *index) : AgentIslandScreenMetrics::fallback();
   const auto carrier = carrierFrameInScreenSpace(frame, screen);
   lastScreenFrame_ = carrier;
+  const bool notchLayout = hardwareNotchLayoutApplies(metrics, carrier, screen);
 
+  const AgentIslandLayout layout = AgentIslandLayout::compute({state, frame.width, model_.locallyHovered.get(),
+                                                               metrics.topBarHeight, metrics, notchLayout,
+                                                               frame.contentWidth});
+  // The panel is at least tall enough for the content and its inset below the menu bar.
+  platform::Rect target = carrier;
+  target.height = std::max(frame.height, std::ceil(layout.height + layout.carrierInset));
+  if (screen) target.y = screen->frame.maxY() - (frame.y - frame.displayBounds.y) - target.height;
+
+  const AgentIslandDisplayState old = model_.state.get();
+  const platform::Rect panelFrame = panel_ ? panel_->window().frame() : lastCocoaFrame_.value_or(target);
+  if (options_.debugLoggingEnabled) emitApplyDebug(old, state, target, panelFrame, frame, layout.width);
+
+  lastLayout_ = layout;
+  if (layout.width > 0 && !layout.expanded) lastCompactIslandWidth_ = layout.width;
+
+  const FrameTimingPlan plan = planFrameTiming(
+      {target, panelFrame, lastCocoaFrame_, state.visible, isExpanded(old), isExpanded(state)});
+  if (isExpanded(state)) cancelPendingCarrierFrame();
+  if (plan.setBeforeUpdate) setPanelFrame(target);
+
+  updateModel(state, frame, metrics, notchLayout);
+
+  if (plan.shrinkLater) {
+    // An identical update while the shrink waits lets the running delay continue.
+    if (!(pendingCarrierFrame_ == target && pendingCarrierFrameTimer_)) {
+      scheduleCarrierFrame(target, platform::seconds(kAgentIslandCarrierShrinkDelay));
+    }
+  } else if (!plan.setBeforeUpdate && lastCocoaFrame_ != target && pendingCarrierFrame_ != target) {
+    cancelPendingCarrierFrame();
+    setPanelFrame(target);
+  }
+
+  if (!panel_) return;
+  if (state.visible) {
+    panel_->window().orderFront();
+  } else {
+    panel_->window().orderOut();
+  }
+}
+
+void AgentIslandController::updateModel(const AgentIslandDisplayState& state, const AgentIslandCarrierFrame& frame,
+                                        const AgentIslandScreenMetrics& metrics, bool hardwareNotchLayout) {
   // Geometry first and the state last, so observers see the new state with its geometry.
-  const bool wasAnimating = model_.mascotAnimationsActive.get();
-  model_.carrierWidth.set(frame.width);
-  model_.preferredContentWidth.set(frame.contentWidth);
-  model_.notchBaselineHeight.set(metrics.topBarHeight);
-  model_.screenMetrics.set(metrics);
-  model_.hardwareNotchLayoutEnabled.set(hardwareNotchLayoutApplies(metrics, carrier, screen));
-  model_.mascotAnimationsActive.set(state.visible);
-  if (state.visible && !wasAnimating) model_.mascotAnimationEpoch.set(model_.mascotAnimationEpoch.get() + 1);
-  model_.state.set(state);
+  auto change = [&] {
+    const bool wasAnimating = model_.mascotAnimationsActive.get();
+    model_.carrierWidth.set(frame.width);
+    model_.preferredContentWidth.set(frame.contentWidth);
+    model_.notchBaselineHeight.set(metrics.topBarHeight);
+    model_.screenMetrics.set(metrics);
+    model_.hardwareNotchLayoutEnabled.set(hardwareNotchLayout);
+    model_.mascotAnimationsActive.set(state.visible);
+    if (state.visible && !wasAnimating) model_.mascotAnimationEpoch.set(model_.mascotAnimationEpoch.get() + 1);
+    model_.state.set(state);
+  };
+  if (!panel_) return change();
+  panel_->host().withAnimation(
+      ui::Animation::spring(kAgentIslandOpenAnimation.response, kAgentIslandOpenAnimation.dampingFraction), change);
+}
+
+void AgentIslandController::setPanelFrame(const platform::Rect& frame) {
+  lastCocoaFrame_ = frame;
+  // The window hands its content the new size itself.
+  if (panel_) panel_->window().setFrame(frame);
+}
+
+void AgentIslandController::cancelPendingCarrierFrame() {
+  pendingCarrierFrameTimer_.reset();
+  pendingCarrierFrame_.reset();
+}
+
+void AgentIslandController::scheduleCarrierFrame(const platform::Rect& frame, platform::Duration delay) {
+  cancelPendingCarrierFrame();
+  pendingCarrierFrame_ = frame;
+  // The timer is this controller's and is cancelled with it, so the block never outlives it.
+  pendingCarrierFrameTimer_ = platform::scheduleTimer(platform::mainQueue(), delay, false, [this] {
+    pendingCarrierFrameTimer_.reset();
+    if (auto due = std::exchange(pendingCarrierFrame_, std::nullopt)) setPanelFrame(*due);
+  });
 }
 
 void AgentIslandController::close() {
   if (closed_) return;
   closed_ = true;
+  cancelPendingCarrierFrame();
   model_.mascotAnimationsActive.set(false);
+  if (panel_) panel_->window().orderOut();
+}
+
+void AgentIslandController::emitApplyDebug(const AgentIslandDisplayState& from, const AgentIslandDisplayState& to,
+                                           const platform::Rect& target, const platform::Rect& panel,
+                                           const AgentIslandCarrierFrame& frame, double layoutWidth) {
+  const bool moved = std::abs(panel.midX() - target.midX()) >= 0.5 || std::abs(panel.width - target.width) >= 0.5 ||
+                     std::abs(panel.height - target.height) >= 0.5;
+  const bool restated = from.mode != to.mode || from.notchStatus != to.notchStatus || from.displayPolicy != to.displayPolicy;
+  if (!moved && !restated) return;
+  eventSink_(base::Json{{"type", "debug"},
+                        {"event", "apply-frame"},
+                        {"fromMode", from.mode},
+                        {"toMode", to.mode},
+                        {"fromNotchStatus", from.notchStatus},
+                        {"toNotchStatus", to.notchStatus},
+                        {"fromDisplayPolicy", from.displayPolicy},
+                        {"toDisplayPolicy", to.displayPolicy},
+                        {"incomingCenterX", target.midX()},
+                        {"panelCenterX", panel.midX()},
+                        {"centerDelta", target.midX() - panel.midX()},
+                        {"frameX", target.minX()},
+                        {"width", target.width},
+                        {"height", target.height},
+                        {"layoutWidth", layoutWidth},
+                        {"carrierWidth", frame.width},
+                        {"contentWidth", frame.contentWidth.value_or(-1)},
+                        {"panelX", panel.minX()},
+                        {"panelWidth", panel.width}});
 }
 
 }  // namespace notchbar

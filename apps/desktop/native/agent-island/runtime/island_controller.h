@@ -1,15 +1,22 @@
 #pragma once
 // Drives the island of one display: takes each update's state and carrier frame, finds and
-// measures the display's screen, and writes the display's model.
+// measures the display's screen, lays the island out, writes the display's model and places,
+// shows or hides its panel, growing the panel before the content grows and shrinking it only
+// after a collapsing content has animated. Main thread only.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
+#include "apps/desktop/native/agent-island/layout/island_layout.h"
 #include "apps/desktop/native/agent-island/model/island_model.h"
 #include "apps/desktop/native/agent-island/records/display_state.h"
 #include "apps/desktop/native/agent-island/records/geometry_records.h"
 #include "apps/desktop/native/agent-island/runtime/event_sink.h"
+#include "apps/desktop/native/agent-island/runtime/island_panel.h"
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
+#include "apps/desktop/native/agent-island/views/island_click.h"
+#include "platform/runloop.h"
 #include "platform/screens.h"
 
 namespace notchbar {
@@ -27,16 +34,23 @@ platform::Rect carrierFrameInScreenSpace(const AgentIslandCarrierFrame& frame, c
 bool hardwareNotchLayoutApplies(const AgentIslandScreenMetrics& metrics, const platform::Rect& carrier,
                                 const platform::Screen* screen);
 
+struct IslandControllerOptions {
+  bool debugLoggingEnabled = false;  // "debug" events describe frame changes
+};
+
 class AgentIslandController {
  public:
-  explicit AgentIslandController(EventSink eventSink) : eventSink_(std::move(eventSink)) {}
+  using Options = IslandControllerOptions;
+
+  explicit AgentIslandController(EventSink eventSink, Options options = {});
   AgentIslandController(const AgentIslandController&) = delete;
   AgentIslandController& operator=(const AgentIslandController&) = delete;
-  ~AgentIslandController() { close(); }
+  ~AgentIslandController();
 
   void apply(const AgentIslandDisplayState& state, const AgentIslandCarrierFrame& frame,
              const ScreenReading& screens);
-  // Makes the controller inert; its mascots stop animating.
+  // Makes the controller inert: no delayed frame change is left, the mascots stop animating and
+  // the panel is ordered out.
   void close();
 
   const AgentIslandModel& model() const { return model_; }
@@ -46,12 +60,36 @@ class AgentIslandController {
   const std::optional<AgentIslandCarrierFrame>& lastCarrierFrame() const { return lastCarrierFrame_; }
   // The carrier rectangle of the latest apply, in screen coordinates.
   const std::optional<platform::Rect>& lastScreenFrame() const { return lastScreenFrame_; }
+  const AgentIslandLayout& lastLayout() const { return lastLayout_; }
+  // The panel; none when the window server refused it.
+  const platform::app::Window* panel() const { return panel_ ? &panel_->window() : nullptr; }
+  // The frame a delayed shrink will set; none while no shrink waits.
+  const std::optional<platform::Rect>& pendingCarrierFrame() const { return pendingCarrierFrame_; }
 
  private:
+  void setPanelFrame(const platform::Rect& frame);
+  void cancelPendingCarrierFrame();
+  void scheduleCarrierFrame(const platform::Rect& frame, platform::Duration delay);
+  void updateModel(const AgentIslandDisplayState& state, const AgentIslandCarrierFrame& frame,
+                   const AgentIslandScreenMetrics& metrics, bool hardwareNotchLayout);
+  void emitApplyDebug(const AgentIslandDisplayState& from, const AgentIslandDisplayState& to,
+                      const platform::Rect& target, const platform::Rect& panel, const AgentIslandCarrierFrame& frame,
+                      double layoutWidth);
+
+  // Declared before the panel, whose views refer to them.
   AgentIslandModel model_;
   EventSink eventSink_;
+  Options options_;
+  IslandClickDecision clicks_;
+  std::unique_ptr<AgentIslandPanel> panel_;
+
   std::optional<AgentIslandCarrierFrame> lastCarrierFrame_;
   std::optional<platform::Rect> lastScreenFrame_;
+  std::optional<platform::Rect> lastCocoaFrame_;  // the panel frame last set
+  AgentIslandLayout lastLayout_;
+  std::optional<double> lastCompactIslandWidth_;
+  std::optional<platform::Rect> pendingCarrierFrame_;
+  std::unique_ptr<platform::Timer> pendingCarrierFrameTimer_;
   bool closed_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
+#include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
 
 namespace notchbar {
 namespace {
@@ -14,25 +15,10 @@ namespace {
 using platform::Rect;
 using platform::Screen;
 
-Screen notebook() {
-  Screen s;
-  s.displayNumber = std::int64_t{1};
-  s.builtIn = true;
-  s.frame = {0, 0, 1512, 982};
-  s.visibleFrame = {0, 74, 1512, 870};
-  s.safeAreaTop = 32;
-  s.auxiliaryTopLeftArea = Rect{0, 950, 656, 32};
-  s.auxiliaryTopRightArea = Rect{856, 950, 656, 32};
-  return s;
-}
+using testing::notebook;
 
-Screen external() {
-  Screen s;
-  s.displayNumber = std::int64_t{2};
-  s.frame = {1512, -98, 1920, 1080};
-  s.visibleFrame = {1512, -98, 1920, 1055};
-  return s;
-}
+// The external display with a 25-point menu bar of its own.
+Screen external() { return testing::external(2, {1512, -98, 1920, 1080}, 25); }
 
 AgentIslandCarrierFrame frameOn(std::int64_t displayId, double x, AgentIslandRect bounds = {0, 0, 1512, 982},
                                 std::optional<double> contentWidth = std::nullopt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
+#include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
 #include "base/json.h"
 
 namespace notchbar {
@@ -13,27 +14,8 @@ using platform::Rect;
 using platform::Screen;
 using platform::WindowInfo;
 
-// A 14-inch notebook screen: 1512 x 982 with 656-point auxiliary areas and a 38-point menu bar.
-Screen notebook(std::int64_t number = 1) {
-  Screen s;
-  s.displayNumber = number;
-  s.builtIn = true;
-  s.frame = {0, 0, 1512, 982};
-  s.visibleFrame = {0, 74, 1512, 870};
-  s.safeAreaTop = 32;
-  s.auxiliaryTopLeftArea = Rect{0, 950, 656, 32};
-  s.auxiliaryTopRightArea = Rect{856, 950, 656, 32};
-  return s;
-}
-
-// An external display to the right of the notebook, without a menu bar of its own.
-Screen external(std::int64_t number = 2, Rect frame = {1512, -98, 1920, 1080}) {
-  Screen s;
-  s.displayNumber = number;
-  s.frame = frame;
-  s.visibleFrame = frame;
-  return s;
-}
+using testing::external;
+using testing::notebook;
 
 ScreenReading readingOf(std::vector<Screen> screens, std::optional<std::size_t> main = 0, bool simulate = false) {
   return ScreenReading{platform::ScreenConfiguration{std::move(screens), main}, simulate};

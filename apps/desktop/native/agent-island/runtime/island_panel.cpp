@@ -1,0 +1,35 @@
+#include "apps/desktop/native/agent-island/runtime/island_panel.h"
+
+#include "ui/window_hosting.h"
+
+namespace notchbar {
+
+namespace {
+
+namespace app = platform::app;
+
+constexpr platform::Rect kInitialFrame{0, 0, 680, 54};
+// Above the status items of the menu bar.
+constexpr int kIslandLevel = app::kStatusLevel + 2;
+
+}  // namespace
+
+std::unique_ptr<AgentIslandPanel> AgentIslandPanel::create(ui::View root) {
+  auto window = app::Window::create({.contentRect = kInitialFrame,
+                                     .styleMask = app::kStyleNonactivatingPanel,
+                                     .panel = true,
+                                     .canBecomeKey = false,
+                                     .canBecomeMain = false});
+  if (!window) return nullptr;
+  window->setOpaque(false);
+  window->setHasShadow(false);
+  window->setLevel(kIslandLevel);
+  window->setCollectionBehavior(app::kCanJoinAllSpaces | app::kStationary | app::kIgnoresCycle |
+                                app::kFullScreenAuxiliary);
+  window->setHidesOnDeactivate(false);
+  auto host = std::make_shared<ui::ViewHost>(std::move(root), ui::Size{kInitialFrame.width, kInitialFrame.height});
+  window->setContent(std::make_shared<ui::WindowHosting>(host));
+  return std::unique_ptr<AgentIslandPanel>(new AgentIslandPanel(std::move(window), std::move(host)));
+}
+
+}  // namespace notchbar

@@ -1,0 +1,31 @@
+#pragma once
+// A display's island window: a borderless non-activating panel that floats above the menu bar
+// on every space, never takes keyboard focus, and shows the island's view tree. Main thread.
+
+#include <memory>
+
+#include "platform/app_window.h"
+#include "ui/view.h"
+#include "ui/view_host.h"
+
+namespace notchbar {
+
+class AgentIslandPanel {
+ public:
+  // The panel, hidden, 680 × 54 at the origin, showing `root`; none when the window server
+  // refuses it.
+  static std::unique_ptr<AgentIslandPanel> create(ui::View root);
+
+  platform::app::Window& window() { return *window_; }
+  const platform::app::Window& window() const { return *window_; }
+  ui::ViewHost& host() { return *host_; }
+
+ private:
+  AgentIslandPanel(std::unique_ptr<platform::app::Window> window, std::shared_ptr<ui::ViewHost> host)
+      : window_(std::move(window)), host_(std::move(host)) {}
+
+  std::unique_ptr<platform::app::Window> window_;
+  std::shared_ptr<ui::ViewHost> host_;
+};
+
+}  // namespace notchbar

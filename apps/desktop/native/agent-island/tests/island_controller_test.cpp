@@ -1,0 +1,183 @@
+// The island controller's panel: the frame it takes for each update, when it takes it around
+// the model's change (growing before, shrinking 0.42 s after a collapse), and when it shows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/agent-island/runtime/frame_timing.h"
+#include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
+#include "platform/virtual_clock.h"
+#include "testkit/case_name.h"
+
+namespace notchbar {
+namespace {
+
+using platform::Rect;
+using testkit::PrintTo;
+
+using testing::notebook;
+
+AgentIslandDisplayState island(std::string mode, bool visible = true) {
+  return testing::oneSessionState(std::move(mode), visible);
+}
+
+AgentIslandCarrierFrame carrier(double x = 416, double width = 680) {
+  return AgentIslandCarrierFrame{x, 0, width, 54, 1, {0, 0, 1512, 982}, std::nullopt};
+}
+
+// On the 982-point notebook: the compact island fits the 54-point carrier; the expanded one
+// (128 high with an 80-point inset) needs 208 points.
+constexpr Rect kCompactFrame{416, 928, 680, 54};
+constexpr Rect kExpandedFrame{416, 774, 680, 208};
+
+class IslandControllerFrames : public ::testing::Test {
+ protected:
+  void advance(double seconds) { ASSERT_TRUE(clock_.advance(platform::seconds(seconds))); }
+  void apply(const AgentIslandDisplayState& state, const AgentIslandCarrierFrame& frame = carrier()) {
+    controller.apply(state, frame, screens);
+  }
+  Rect panelFrame() const { return controller.panel()->frame(); }
+  std::size_t debugEvents() const {
+    std::size_t n = 0;
+    for (const auto& e : events) n += e["type"] == "debug" ? 1 : 0;
+    return n;
+  }
+
+  platform::VirtualClock clock_;
+  ScreenReading screens{platform::ScreenConfiguration{{notebook()}, 0}, false};
+  std::vector<base::Json> events;
+  AgentIslandController controller{[this](base::Json e) { events.push_back(std::move(e)); },
+                                   {.debugLoggingEnabled = true}};
+};
+
+TEST_F(IslandControllerFrames, TheCarrierFrameIsPlacedInScreenSpaceAndShown) {
+  ASSERT_NE(controller.panel(), nullptr);
+  EXPECT_FALSE(controller.panel()->isVisible());  // hidden until the first visible update
+  apply(island("compact"));
+  EXPECT_EQ(panelFrame(), kCompactFrame);
+  EXPECT_TRUE(controller.panel()->isVisible());
+  EXPECT_EQ(controller.lastLayout().width, 264);
+  EXPECT_TRUE(controller.lastLayout().hasHardwareNotch);
+
+  apply(island("compact", false));
+  EXPECT_FALSE(controller.panel()->isVisible());
+}
+
+TEST_F(IslandControllerFrames, AGrowingPanelTakesItsFrameBeforeTheModelChanges) {
+  apply(island("compact"));
+  std::optional<Rect> frameWhenStateChanged;
+  auto watch = controller.model().state.subscribe([&](const auto&) { frameWhenStateChanged = panelFrame(); });
+  apply(island("expanded"));
+  EXPECT_EQ(frameWhenStateChanged, kExpandedFrame);
+}
+
+TEST_F(IslandControllerFrames, ACollapsingPanelShrinksOnly042SecondsAfterTheModel) {
+  apply(island("expanded"));
+  apply(island("compact"));
+  EXPECT_EQ(controller.model().state.get().mode, "compact");  // the content animates at once
+  EXPECT_EQ(panelFrame(), kExpandedFrame);
+  EXPECT_EQ(controller.pendingCarrierFrame(), kCompactFrame);
+  advance(0.41);
+  EXPECT_EQ(panelFrame(), kExpandedFrame);
+  advance(0.02);
+  EXPECT_EQ(panelFrame(), kCompactFrame);
+  EXPECT_EQ(controller.pendingCarrierFrame(), std::nullopt);
+}
+
+TEST_F(IslandControllerFrames, TheSameUpdateDuringTheDelayLetsItRun) {
+  apply(island("expanded"));
+  apply(island("compact"));
+  advance(0.2);
+  apply(island("compact"));
+  advance(0.21);
+  EXPECT_EQ(panelFrame(), kExpandedFrame);
+  advance(0.02);
+  EXPECT_EQ(panelFrame(), kCompactFrame);
+}
+
+TEST_F(IslandControllerFrames, AnotherCompactFrameDuringTheDelayLandsAtOnce) {
+  apply(island("expanded"));
+  apply(island("compact"));
+  advance(0.1);
+  apply(island("compact"), carrier(400, 600));
+  EXPECT_EQ(panelFrame(), (Rect{400, 928, 600, 54}));
+  advance(1);
+  EXPECT_EQ(panelFrame(), (Rect{400, 928, 600, 54}));
+}
+
+TEST_F(IslandControllerFrames, ExpandingAgainCancelsTheWaitingShrink) {
+  apply(island("expanded"));
+  apply(island("compact"));
+  advance(0.1);
+  apply(island("expanded"));
+  EXPECT_EQ(controller.pendingCarrierFrame(), std::nullopt);
+  advance(1);
+  EXPECT_EQ(panelFrame(), kExpandedFrame);
+}
+
+TEST_F(IslandControllerFrames, CollapsingWhileHiddenShrinksAtOnce) {
+  apply(island("expanded"));
+  apply(island("compact", false));
+  EXPECT_EQ(panelFrame(), kCompactFrame);
+  EXPECT_FALSE(controller.panel()->isVisible());
+}
+
+TEST_F(IslandControllerFrames, ARepeatedUpdateTouchesNothing) {
+  apply(island("compact"));
+  EXPECT_EQ(debugEvents(), 1u);
+  EXPECT_EQ(events.back()["event"], "apply-frame");
+  EXPECT_EQ(events.back()["frameX"], 416);
+  EXPECT_EQ(events.back()["panelX"], 0);  // where the panel was made
+  apply(island("compact"));
+  EXPECT_EQ(debugEvents(), 1u);
+  EXPECT_EQ(panelFrame(), kCompactFrame);
+}
+
+TEST_F(IslandControllerFrames, ClosingHidesThePanelAndDropsTheWaitingShrink) {
+  apply(island("expanded"));
+  apply(island("compact"));
+  controller.close();
+  EXPECT_FALSE(controller.panel()->isVisible());
+  EXPECT_FALSE(controller.model().mascotAnimationsActive.get());
+  advance(1);
+  EXPECT_EQ(panelFrame(), kExpandedFrame);
+}
+
+// ---- The timing rule on its own
+
+struct TimingCase {
+  std::string name;
+  FrameTimingInputs in;
+  FrameTimingPlan plan;
+};
+
+constexpr Rect kSmall{100, 900, 600, 54};
+constexpr Rect kLarge{80, 700, 640, 254};
+
+class FrameTiming : public ::testing::TestWithParam<TimingCase> {};
+
+TEST_P(FrameTiming, GrowsBeforeAndShrinksAfter) {
+  const auto& c = GetParam();
+  const auto plan = planFrameTiming(c.in);
+  EXPECT_EQ(plan.setBeforeUpdate, c.plan.setBeforeUpdate);
+  EXPECT_EQ(plan.shrinkLater, c.plan.shrinkLater);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameTiming,
+    ::testing::Values(
+        TimingCase{"FirstFrameLandsAfterTheUpdate", {kSmall, {0, 0, 680, 54}, std::nullopt, true, false, false}, {false, false}},
+        TimingCase{"ExpandingGrowsFirst", {kLarge, kSmall, kSmall, true, false, true}, {true, false}},
+        TimingCase{"ALargerCarrierGrowsFirst", {kLarge, kSmall, kSmall, true, false, false}, {true, false}},
+        TimingCase{"CollapsingShrinksLater", {kSmall, kLarge, kLarge, true, true, false}, {false, true}},
+        TimingCase{"CollapsingHiddenLandsAfterTheUpdate", {kSmall, kLarge, kLarge, false, true, false}, {false, false}},
+        TimingCase{"ANarrowerCompactFrameLandsAfterTheUpdate", {kSmall, kLarge, kLarge, true, false, false}, {false, false}},
+        TimingCase{"AnUnchangedFrameIsLeftAlone", {kLarge, kLarge, kLarge, true, false, true}, {false, false}},
+        TimingCase{"HalfAPointShortStillCovers", {{80.4, 700, 639.2, 253.6}, kLarge, kSmall, true, false, false}, {true, false}}),
+    testkit::CaseName());
+
+}  // namespace
+}  // namespace notchbar

@@ -1,0 +1,29 @@
+#pragma once
+// The top of the view tree each island panel shows. It renders from the display's model alone:
+// the island's geometry (the same rules the controller sizes the panel with), the black notch
+// outline with its shadow, the content the state asks for, the animation of geometry changes,
+// the tap that asks to expand, and the tracking over it. Main thread only.
+
+#include "apps/desktop/native/agent-island/layout/island_layout.h"
+#include "apps/desktop/native/agent-island/model/island_model.h"
+#include "apps/desktop/native/agent-island/runtime/event_sink.h"
+#include "apps/desktop/native/agent-island/views/island_click.h"
+#include "ui/view.h"
+
+namespace notchbar {
+
+// What the island shows inside its outline.
+enum class IslandContent { idle, expanded, compact };
+
+// The idle view without a current session; else the expanded list or the compact session.
+IslandContent islandContentFor(const AgentIslandDisplayState& state, const AgentIslandLayout& layout);
+
+// The island's geometry in a panel `availableWidth` wide, from the model as it is now.
+AgentIslandLayout layoutFromModel(const AgentIslandModel& model, double availableWidth);
+
+// The root view of a display's panel. `model`, `eventSink` and `clicks` outlive the view host
+// that shows it (the controller owns all of them). "hover" events go to `eventSink`; a tap goes
+// to `clicks`, which the controller's press handling shares.
+ui::View agentIslandRootView(AgentIslandModel& model, EventSink eventSink, IslandClickDecision& clicks);
+
+}  // namespace notchbar
