@@ -39,6 +39,13 @@ void AgentIslandDisplayControllerManager::closeAll() {
   controllers_.clear();
 }
 
+bool AgentIslandDisplayControllerManager::containsAnyPanel(platform::Point screenPoint) const {
+  for (const auto& [id, controller] : controllers_) {
+    if (controller->contains(screenPoint)) return true;
+  }
+  return false;
+}
+
 const AgentIslandController* AgentIslandDisplayControllerManager::controller(std::int64_t displayId) const {
   auto it = controllers_.find(displayId);
   return it == controllers_.end() ? nullptr : it->second.get();

@@ -31,6 +31,9 @@ class AgentIslandDisplayControllerManager {
              const std::optional<std::map<std::string, AgentIslandDisplayState>>& statesByDisplayId);
   void closeAll();
 
+  // Whether a point of the screens' space lies on the island of any display.
+  bool containsAnyPanel(platform::Point screenPoint) const;
+
   // The controller of a display; null when the host does not name it now.
   const AgentIslandController* controller(std::int64_t displayId) const;
   std::vector<std::int64_t> displayIds() const;

@@ -72,6 +72,7 @@ void AgentIslandController::apply(const AgentIslandDisplayState& state, const Ag
   const auto metrics = index ? provider::metrics(screens, *index) : AgentIslandScreenMetrics::fallback();
   const auto carrier = carrierFrameInScreenSpace(frame, screen);
   lastScreenFrame_ = carrier;
+  lastScreenTop_ = screen ? std::optional(screen->frame.maxY()) : std::nullopt;
   const bool notchLayout = hardwareNotchLayoutApplies(metrics, carrier, screen);
 
   const AgentIslandLayout layout = AgentIslandLayout::compute({state, frame.width, model_.locallyHovered.get(),
@@ -131,6 +132,12 @@ void AgentIslandController::updateModel(const AgentIslandDisplayState& state, co
   if (!panel_) return change();
   panel_->host().withAnimation(
       ui::Animation::spring(kAgentIslandOpenAnimation.response, kAgentIslandOpenAnimation.dampingFraction), change);
+}
+
+PanelPointerHit AgentIslandController::hitTestInteraction(platform::Point screenPoint) const {
+  const bool shown = model_.state.get().visible && panel_ && panel_->window().isVisible();
+  if (!shown) return PanelPointerHit::outside;
+  return notchbar::hitTestInteraction({shown, lastLayout_, panel_->window().frame(), lastScreenTop_}, screenPoint);
 }
 
 void AgentIslandController::setPanelFrame(const platform::Rect& frame) {

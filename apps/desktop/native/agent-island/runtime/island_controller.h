@@ -14,6 +14,7 @@
 #include "apps/desktop/native/agent-island/records/geometry_records.h"
 #include "apps/desktop/native/agent-island/runtime/event_sink.h"
 #include "apps/desktop/native/agent-island/runtime/island_panel.h"
+#include "apps/desktop/native/agent-island/runtime/pointer_hit.h"
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
 #include "apps/desktop/native/agent-island/views/island_click.h"
 #include "platform/runloop.h"
@@ -63,6 +64,9 @@ class AgentIslandController {
   const AgentIslandLayout& lastLayout() const { return lastLayout_; }
   // The panel; none when the window server refused it.
   const platform::app::Window* panel() const { return panel_ ? &panel_->window() : nullptr; }
+  // The zone of this island at a point of the screens' space, as laid out by the latest update.
+  PanelPointerHit hitTestInteraction(platform::Point screenPoint) const;
+  bool contains(platform::Point screenPoint) const { return hitTestInteraction(screenPoint) != PanelPointerHit::outside; }
   // The frame a delayed shrink will set; none while no shrink waits.
   const std::optional<platform::Rect>& pendingCarrierFrame() const { return pendingCarrierFrame_; }
 
@@ -85,6 +89,7 @@ class AgentIslandController {
 
   std::optional<AgentIslandCarrierFrame> lastCarrierFrame_;
   std::optional<platform::Rect> lastScreenFrame_;
+  std::optional<double> lastScreenTop_;  // of the screen the latest carrier frame named
   std::optional<platform::Rect> lastCocoaFrame_;  // the panel frame last set
   AgentIslandLayout lastLayout_;
   std::optional<double> lastCompactIslandWidth_;

@@ -90,6 +90,15 @@ TEST(DisplayControllerManager, CloseAllStopsEveryIsland) {
   EXPECT_TRUE(f.manager.displayIds().empty());
 }
 
+TEST(DisplayControllerManager, AnyPanelContainsThePointsOfEveryDisplaysIsland) {
+  Fixture f;
+  f.manager.apply(stateNamed("shared"), {frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
+  EXPECT_TRUE(f.manager.containsAnyPanel({756, 970}));   // the notebook's island
+  EXPECT_TRUE(f.manager.containsAnyPanel({2140, 970}));  // the external one's
+  EXPECT_FALSE(f.manager.containsAnyPanel({1200, 970}));
+  EXPECT_FALSE(f.manager.containsAnyPanel({756, 500}));
+}
+
 TEST(DisplayControllerManager, EventsCarryTheirDisplayId) {
   Fixture f;
   f.manager.apply(stateNamed("shared"), {frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);

@@ -8,6 +8,7 @@
 
 #include "apps/desktop/native/agent-island/runtime/frame_timing.h"
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "apps/desktop/native/agent-island/runtime/pointer_hit.h"
 #include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
 #include "platform/virtual_clock.h"
 #include "testkit/case_name.h"
@@ -178,6 +179,70 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"AnUnchangedFrameIsLeftAlone", {kLarge, kLarge, kLarge, true, false, true}, {false, false}},
         TimingCase{"HalfAPointShortStillCovers", {{80.4, 700, 639.2, 253.6}, kLarge, kSmall, true, false, false}, {true, false}}),
     testkit::CaseName());
+
+// ---- Zones of the island under a point (the screens' space, y up)
+
+AgentIslandLayout hitLayout(bool expanded) {
+  AgentIslandLayout l;
+  l.expanded = expanded;
+  l.width = expanded ? 440 : 210;
+  l.height = expanded ? 200 : 32;
+  l.menuBarZoneHeight = expanded ? 37 : 32;
+  l.topExtension = expanded ? 14 : 3;
+  return l;
+}
+
+// Both panels hang from the top of a 982-point screen, centred on x 756. The compact hit
+// rectangle spans x 648...864 and y 950...982; the expanded one x 522...990 and y 782...982.
+PointerHitInputs compactAtTop() { return {true, hitLayout(false), {0, 928, 1512, 54}, 982}; }
+PointerHitInputs expandedAtTop() { return {true, hitLayout(true), {0, 700, 1512, 282}, 982}; }
+
+struct HitCase {
+  std::string name;
+  PointerHitInputs in;
+  platform::Point at;
+  PanelPointerHit hit;
+};
+
+class PointerHit : public ::testing::TestWithParam<HitCase> {};
+
+TEST_P(PointerHit, NamesTheZoneUnderThePoint) {
+  const auto& c = GetParam();
+  EXPECT_EQ(hitTestInteraction(c.in, c.at), c.hit);
+}
+
+PointerHitInputs hidden() {
+  auto in = compactAtTop();
+  in.shown = false;
+  return in;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PointerHit,
+    ::testing::Values(HitCase{"TwoAboveTheScreenTopIsMenuBar", compactAtTop(), {701, 984}, PanelPointerHit::menuBar},
+                      HitCase{"ThreeAboveTheScreenTopIsOutside", compactAtTop(), {701, 985}, PanelPointerHit::outside},
+                      HitCase{"AboveTheIslandNeverResizes", compactAtTop(), {660, 983}, PanelPointerHit::outside},
+                      HitCase{"TenInsideTheLeftEnd", compactAtTop(), {658, 960}, PanelPointerHit::leftEdge},
+                      HitCase{"SixOutsideTheLeftEnd", compactAtTop(), {642, 960}, PanelPointerHit::leftEdge},
+                      HitCase{"NineOutsideTheLeftEnd", compactAtTop(), {639, 960}, PanelPointerHit::outside},
+                      HitCase{"FiveInsideTheRightEnd", compactAtTop(), {859, 960}, PanelPointerHit::rightEdge},
+                      HitCase{"TheWholeCompactIslandIsMenuBar", compactAtTop(), {756, 951}, PanelPointerHit::menuBar},
+                      HitCase{"BelowTheIslandIsOutside", compactAtTop(), {756, 949}, PanelPointerHit::outside},
+                      HitCase{"ExpandedZoneIsMenuBar", expandedAtTop(), {756, 962}, PanelPointerHit::menuBar},
+                      HitCase{"ExpandedBelowTheZoneIsPanel", expandedAtTop(), {756, 922}, PanelPointerHit::panel},
+                      HitCase{"FourteenInInTheTopBandResizes", expandedAtTop(), {536, 962}, PanelPointerHit::leftEdge},
+                      HitCase{"FourteenInBelowTheBandIsPanel", expandedAtTop(), {536, 922}, PanelPointerHit::panel},
+                      HitCase{"NothingHitsAHiddenIsland", hidden(), {756, 960}, PanelPointerHit::outside}),
+    testkit::CaseName());
+
+TEST_F(IslandControllerFrames, ContainsOnlyWhatItsShownIslandCovers) {
+  EXPECT_FALSE(controller.contains({756, 970}));  // nothing shown yet
+  apply(island("compact"));
+  EXPECT_TRUE(controller.contains({756, 970}));
+  EXPECT_FALSE(controller.contains({756, 900}));
+  apply(island("compact", false));
+  EXPECT_FALSE(controller.contains({756, 970}));
+}
 
 }  // namespace
 }  // namespace notchbar
