@@ -59,6 +59,7 @@ bool hardwareNotchLayoutApplies(const AgentIslandScreenMetrics& metrics, const p
 AgentIslandController::AgentIslandController(EventSink eventSink, Options options)
     : eventSink_(std::move(eventSink)), options_(options), clicks_(eventSink_), lastLayout_(initialLayout()) {
   panel_ = AgentIslandPanel::create(agentIslandRootView(model_, eventSink_, clicks_));
+  installPressMonitors();
 }
 
 AgentIslandController::~AgentIslandController() { close(); }
@@ -86,6 +87,13 @@ void AgentIslandController::apply(const AgentIslandDisplayState& state, const Ag
   const AgentIslandDisplayState old = model_.state.get();
   const platform::Rect panelFrame = panel_ ? panel_->window().frame() : lastCocoaFrame_.value_or(target);
   if (options_.debugLoggingEnabled) emitApplyDebug(old, state, target, panelFrame, frame, layout.width);
+
+  // Nothing moves under a pending press; the latest update lands when it is released.
+  if (pendingPress_) {
+    deferredUpdate_ = DeferredUpdate{state, frame, screens};
+    cancelPendingCarrierFrame();
+    return;
+  }
 
   lastLayout_ = layout;
   if (layout.width > 0 && !layout.expanded) lastCompactIslandWidth_ = layout.width;
@@ -142,8 +150,12 @@ PanelPointerHit AgentIslandController::hitTestInteraction(platform::Point screen
 
 void AgentIslandController::setPanelFrame(const platform::Rect& frame) {
   lastCocoaFrame_ = frame;
-  // The window hands its content the new size itself.
-  if (panel_) panel_->window().setFrame(frame);
+  if (!panel_) return;
+  const bool resized = panel_->window().frame().size() != frame.size();
+  // The window hands its content the new size; the content takes it at once, outside any
+  // animation of the model change around it.
+  panel_->window().setFrame(frame);
+  if (resized) panel_->host().flush();
 }
 
 void AgentIslandController::cancelPendingCarrierFrame() {
@@ -165,6 +177,10 @@ void AgentIslandController::close() {
   if (closed_) return;
   closed_ = true;
   cancelPendingCarrierFrame();
+  localClickMonitor_.reset();
+  localMouseUpMonitor_.reset();
+  pendingPress_.reset();
+  deferredUpdate_.reset();
   model_.mascotAnimationsActive.set(false);
   if (panel_) panel_->window().orderOut();
 }

@@ -17,6 +17,7 @@
 #include "apps/desktop/native/agent-island/runtime/pointer_hit.h"
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
 #include "apps/desktop/native/agent-island/views/island_click.h"
+#include "platform/event_monitors.h"
 #include "platform/runloop.h"
 #include "platform/screens.h"
 
@@ -76,6 +77,11 @@ class AgentIslandController {
   void scheduleCarrierFrame(const platform::Rect& frame, platform::Duration delay);
   void updateModel(const AgentIslandDisplayState& state, const AgentIslandCarrierFrame& frame,
                    const AgentIslandScreenMetrics& metrics, bool hardwareNotchLayout);
+  // Presses on this island: a press in its menu-bar zone is pending until released; released
+  // still, it is a click, decided with the root view's tap of the same click.
+  void installPressMonitors();
+  void pressed(platform::Point at);
+  void released(platform::Point at);
   void emitApplyDebug(const AgentIslandDisplayState& from, const AgentIslandDisplayState& to,
                       const platform::Rect& target, const platform::Rect& panel, const AgentIslandCarrierFrame& frame,
                       double layoutWidth);
@@ -95,6 +101,17 @@ class AgentIslandController {
   std::optional<double> lastCompactIslandWidth_;
   std::optional<platform::Rect> pendingCarrierFrame_;
   std::unique_ptr<platform::Timer> pendingCarrierFrameTimer_;
+
+  // An update that came while a press was pending: applied when it is released.
+  struct DeferredUpdate {
+    AgentIslandDisplayState state;
+    AgentIslandCarrierFrame frame;
+    ScreenReading screens;
+  };
+  std::optional<IslandPress> pendingPress_;
+  std::optional<DeferredUpdate> deferredUpdate_;
+  std::unique_ptr<platform::app::EventMonitor> localClickMonitor_;
+  std::unique_ptr<platform::app::EventMonitor> localMouseUpMonitor_;
   bool closed_ = false;
 };
 

@@ -151,6 +151,29 @@ TEST_F(NotchbarIslands, AClickOnACompactIslandAsksToExpandOnceAndHoverNamesItsDi
   EXPECT_EQ(program().readJsonLine(), (Json{{"type", "hover"}, {"displayId", 2}, {"menuBar", false}, {"panel", false}}));
 }
 
+TEST_F(NotchbarIslands, AClickOnAnExpandedIslandOverItsCompactSpanAsksToCollapseOnce) {
+  start();
+  send(update(stateIn("expanded"), {1}));
+  request(Json{{"cmd", "click"}, {"x", 756}, {"y", 12}});
+  program().control().sync();
+  request(Json{{"cmd", "move"}, {"x", 756}, {"y", 100}});  // onto the panel: its hover line follows
+  program().control().sync();
+  EXPECT_EQ(program().readJsonLine(), (Json{{"type", "collapse"}, {"displayId", 1}}));
+  EXPECT_EQ(program().readJsonLine(), (Json{{"type", "hover"}, {"displayId", 1}, {"menuBar", false}, {"panel", true}}));
+}
+
+TEST_F(NotchbarIslands, AnUpdateDuringAPressLandsWhenItIsReleased) {
+  start();
+  send(update(stateIn("compact"), {1}));
+  request(Json{{"cmd", "inject"}, {"type", "leftMouseDown"}, {"x", 756}, {"y", 12}});
+  send(update(stateIn("expanded"), {1}));
+  EXPECT_EQ(panelFrame(0), frame(416, 928, 680, 54));
+  request(Json{{"cmd", "inject"}, {"type", "leftMouseUp"}, {"x", 756}, {"y", 12}});
+  program().control().sync();
+  EXPECT_EQ(panelFrame(0), frame(416, 774, 680, 208));
+  EXPECT_EQ(program().readJsonLine(), (Json{{"type", "expand"}, {"displayId", 1}}));
+}
+
 TEST_F(NotchbarIslands, GrowingIsImmediateAndShrinkingWaits042Seconds) {
   start();
   send(update(stateIn("compact"), {1}));

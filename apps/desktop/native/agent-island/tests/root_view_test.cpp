@@ -122,7 +122,7 @@ TEST_F(RootView, TheSameClickHeardTwiceIsDecidedOnceAndTheNextClickAgain) {
   showPanel();
   const auto layout = layoutFromModel(model, 680);
   // The controller's press handling reports the click first, then the panel's content does.
-  clicks.click(layout);
+  clicks.decide(tapRequest(layout));
   click({340, 10});
   EXPECT_EQ(ofType("expand").size(), 1u);
   settle();  // the next event is dispatched in a later turn
@@ -269,6 +269,52 @@ TEST(IslandContentChoice, IdleWithoutASessionElseByTheLayout) {
   EXPECT_EQ(islandContentFor(withSession("compact"), expanded), IslandContent::expanded);
   EXPECT_EQ(islandContentFor(withSession("expanded"), AgentIslandLayout{}), IslandContent::compact);
 }
+
+// ---- What a press in the menu-bar zone asks when released
+
+struct PressCase {
+  std::string name;
+  AgentIslandLayout layout;
+  double startX;
+  ui::Point release;
+  std::optional<double> lastCompactWidth;
+  IslandClickRequest request;
+};
+
+AgentIslandLayout expandedAround(bool notch) {
+  AgentIslandLayout l;
+  l.expanded = true;
+  l.width = 440;
+  l.hasHardwareNotch = notch;
+  l.notchWidth = 200;
+  return l;
+}
+
+class PressRelease : public ::testing::TestWithParam<PressCase> {};
+
+// The carrier is centred on x 756; presses go down at y 970.
+TEST_P(PressRelease, AsksWhatTheClickMeans) {
+  const auto& c = GetParam();
+  const IslandPress press{{c.startX, 970}, 756, c.layout};
+  EXPECT_EQ(pressRequest(press, c.release, c.lastCompactWidth), c.request);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PressRelease,
+    ::testing::Values(
+        PressCase{"CompactStillExpands", compactLayout(264), 756, {760, 966}, std::nullopt, IslandClickRequest::expand},
+        PressCase{"MovedMoreThanFourIsNoClick", compactLayout(264), 756, {761, 970}, std::nullopt, IslandClickRequest::none},
+        PressCase{"ExpandedWithinTheCompactSpanCollapses", expandedAround(true), 870, {870, 970}, 264,
+                  IslandClickRequest::collapse},
+        PressCase{"ExpandedNearItsRightEndKeepsItsControls", expandedAround(true), 880, {880, 970}, 264,
+                  IslandClickRequest::none},
+        PressCase{"ExpandedBesideTheCompactSpanAsksNothing", expandedAround(true), 620, {620, 970}, 264,
+                  IslandClickRequest::none},
+        PressCase{"WithoutACompactWidthTheNotchIsTheSpan", expandedAround(true), 650, {650, 970}, std::nullopt,
+                  IslandClickRequest::none},
+        PressCase{"WithoutANotchTheSpanIs210", expandedAround(false), 652, {652, 970}, std::nullopt,
+                  IslandClickRequest::collapse}),
+    testkit::CaseName());
 
 TEST(MascotAnimation, PhasesMapToStates) {
   EXPECT_EQ(mascotAnimationState("needs-interaction"), AgentIslandMascotAnimationState::waitingApproval);

@@ -1,15 +1,38 @@
 #pragma once
-// What one still click on the island asks of the host. The root view's tap and the
-// controller's own press handling both hear the same click (the controller's monitors first,
-// then the panel's content, within one dispatch of the event), so both hand it here and it is
+// What one still click on the island asks of the host. The controller's press handling and the
+// root view's tap both hear the same click (the controller's monitors first, then the panel's
+// content, within one dispatch of the event), so both hand their reading of it here and it is
 // decided once: one click sends one request.
 
 #include <memory>
+#include <optional>
 
 #include "apps/desktop/native/agent-island/layout/island_layout.h"
 #include "apps/desktop/native/agent-island/runtime/event_sink.h"
+#include "platform/screens.h"
 
 namespace notchbar {
+
+enum class IslandClickRequest { none, expand, collapse };
+
+// A press in the island's menu-bar zone, as it went down: where (screens' space), the centre of
+// the island's carrier then, and its layout then.
+struct IslandPress {
+  platform::Point start;
+  double carrierCenterX = 0;
+  AgentIslandLayout startLayout;
+};
+
+// A press released at `release`. One that travelled more than 4 points either way is no click.
+// A compact island asks to expand. An expanded one asks to collapse when the press was within
+// the span the compact island will have (`lastCompactWidth`, else the notch, else 210) and not
+// within the last 100 points of its right end, where its own controls are.
+IslandClickRequest pressRequest(const IslandPress& press, platform::Point release, std::optional<double> lastCompactWidth);
+
+// A tap on the island laid out as `layout`: a compact or idle island asks to expand.
+inline IslandClickRequest tapRequest(const AgentIslandLayout& layout) {
+  return layout.expanded ? IslandClickRequest::none : IslandClickRequest::expand;
+}
 
 class IslandClickDecision {
  public:
@@ -17,10 +40,9 @@ class IslandClickDecision {
   IslandClickDecision(const IslandClickDecision&) = delete;
   IslandClickDecision& operator=(const IslandClickDecision&) = delete;
 
-  // A click on the island as laid out when it was pressed: a compact or idle island asks to
-  // expand; an expanded one asks nothing here. Later reports of the click being dispatched now
-  // are the same click. Main thread.
-  void click(const AgentIslandLayout& layoutAtPress);
+  // Sends what the click being dispatched now asks for, unless it has been decided already.
+  // Main thread.
+  void decide(IslandClickRequest request);
 
  private:
   EventSink eventSink_;

@@ -106,7 +106,7 @@ ui::View agentIslandRootView(AgentIslandModel& model, EventSink eventSink, Islan
                               t.disablesAnimations = true;
                             })
                             .animation(animation, animationKey(layout))
-                            .onTap([&clicks, layout] { clicks.click(layout); });
+                            .onTap([&clicks, layout] { clicks.decide(tapRequest(layout)); });
 
       TrackingValues tracking{layout, state.visible, dragActive, model.layoutDragMode.get(),
                               [&model, eventSink](IslandHover hover) {
