@@ -1,0 +1,157 @@
+#include "apps/desktop/native/statusdock/panel/controls.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "apps/desktop/native/statusdock/motion.h"
+#include "apps/desktop/native/statusdock/palette.h"
+#include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/shapes.h"
+#include "platform/runloop.h"
+#include "ui/component.h"
+#include "ui/shape_view.h"
+#include "ui/symbols.h"
+#include "ui/text_view.h"
+
+namespace statusdock::panel {
+namespace {
+
+const ui::Animation kPressDown = ui::Animation::easeOut(0.12);
+const ui::Animation kMarkRelease = ui::Animation::spring(0.35, 0.6);
+const ui::Animation kMarkEntrance = ui::Animation::timingCurve(0.22, 1, 0.36, 1, 0.7).delay(0.45);
+
+}  // namespace
+
+std::function<void(bool)> quickHover(const ui::State<bool>& hovering) {
+  return [hovering](bool inside) { hovering.set(inside, animation(Motion::quick)); };
+}
+
+ui::View iconButton(IconButtonSpec spec) {
+  return ui::component("IconButton", [spec = std::move(spec)](ui::Component& c) {
+    ui::State<bool> hovering = c.state("hovering", false);
+    const bool over = *hovering;
+    ui::View glyph = ui::symbol(spec.systemName)
+                         .font(ui::Font::system(12, ui::FontWeight::medium))
+                         .foregroundColor(color(over ? Palette::ink : Palette::ink2))
+                         .rotationEffect(spec.rotation)
+                         .frame(28, 28);
+    ui::View face = glyph.background(ui::fill(ui::Shape::circle(), over ? color(Palette::ink5) : ui::Color::clear()))
+                        .contentShape(ui::Shape::circle());
+    return ui::button(spec.action, [face](bool) { return face; })
+        .onHover(quickHover(hovering))
+        .accessibilityLabel(spec.label);
+  });
+}
+
+ui::View brandPromptMark(int replayToken) {
+  return ui::component("BrandPromptMark", [replayToken](ui::Component& c) {
+    ui::State<bool> shown = c.state("shown", true);
+    const bool reduceMotion = c.environment().reduceMotion;
+    auto replay = [shown, reduceMotion] {
+      if (reduceMotion) {
+        shown.set(true);
+        return;
+      }
+      shown.set(false, ui::Transaction{std::nullopt, true});
+      platform::mainQueue().async([shown] { shown.set(true, kMarkEntrance); });
+    };
+    c.onAppear(replay);
+    c.onChange<int>("replayToken", replayToken, [replay](const int&, const int&) { replay(); });
+    return ui::fill(ui::Shape::custom("brandPrompt", brandPromptPath), color(Palette::brand))
+        .frame(7, 11)
+        .opacity(*shown ? 1 : 0)
+        .offset(*shown ? 0 : -5, 0);
+  });
+}
+
+ui::View pressScaled(ui::View label, bool pressed, double scale) {
+  return label.scaleEffect(pressed ? scale : 1).animation(kPressDown, pressed);
+}
+
+ui::View pressScaleButton(std::function<void()> action, std::function<ui::View(bool pressed)> label) {
+  return ui::button(std::move(action), [label = std::move(label)](bool pressed) {
+    return pressScaled(label(pressed), pressed);
+  });
+}
+
+ui::View inkPillButton(InkPillSpec spec) {
+  return ui::component("InkPillButton", [spec = std::move(spec)](ui::Component& c) {
+    ui::State<bool> hovering = c.state("hovering", false);
+    const bool over = *hovering;
+    const bool reduceMotion = c.environment().reduceMotion;
+    auto label = [spec, over, reduceMotion](bool pressed) {
+      std::vector<ui::View> row;
+      if (spec.brandMark) {
+        const double shift = reduceMotion ? 0 : pressed ? 4 : over ? 2 : 0;
+        const double squeeze = pressed && !reduceMotion ? 0.8 : 1;
+        row.push_back(brandPromptMark(spec.replayToken)
+                          .scaleEffect(squeeze, 1, ui::UnitPoint::trailing())
+                          .offset(shift, 0)
+                          .animation(pressed ? kPressDown : kMarkRelease, pressed)
+                          .animation(kMarkRelease, over)
+                          .padding(ui::EdgeInsets{0, 0, 0, -2}));
+      }
+      ui::TextStyle oneLine;
+      oneLine.lineLimit = 1;
+      row.push_back(ui::text(spec.title, oneLine).font(ui::Font::system(12, ui::FontWeight::semibold)));
+      if (spec.shortcut) {
+        row.push_back(ui::text(*spec.shortcut).font(ui::Font::system(12, ui::FontWeight::medium)).opacity(0.55));
+      }
+      ui::View pill = ui::hStack(std::move(row), ui::VerticalAlignment::center(), 8)
+                          .padding(ui::EdgeInsets{0, spec.brandMark ? 12.0 : 14.0, 0, 14})
+                          .frame(std::nullopt, spec.height);
+      if (spec.fullWidth) pill = pill.frame(maxWidthFrame(ui::kInfinity));
+      pill = pill.foregroundColor(color(Palette::onInk))
+                 .background(ui::fill(ui::Shape::capsule(), color(Palette::cta)))
+                 .contentShape(ui::Shape::capsule());
+      return pressScaled(pill, pressed);
+    };
+    return ui::button(spec.action, label, spec.disabled)
+        .opacity(spec.disabled ? 0.4 : 1)
+        .onHover(quickHover(hovering))
+        .accessibilityLabel(spec.title);
+  });
+}
+
+ui::View tile(ui::View content, double radius) {
+  ui::StrokeStyle hair;
+  hair.lineWidth = 0.5;
+  const ui::Shape shape = ui::Shape::roundedRectangle(radius);
+  return content.background(ui::fill(shape, color(Palette::tile)))
+      .overlay(ui::strokeBorder(shape, color(Palette::line), hair).allowsHitTesting(false));
+}
+
+ui::View hairline() { return ui::fillRect(color(Palette::line)).frame(std::nullopt, 0.5); }
+
+ui::View edgeLine(bool visible) {
+  return hairline().opacity(visible ? 1 : 0).animation(animation(Motion::quick), visible);
+}
+
+ui::View trackedScroll(ui::View content, std::function<void(double)> offset,
+                       std::function<void(double)> contentHeight) {
+  return ui::component("TrackedScroll", [content = std::move(content), offset = std::move(offset),
+                                         contentHeight = std::move(contentHeight)](ui::Component& c) {
+    // Where the user has scrolled to, and what was last told, so each value is told only when
+    // it changes.
+    ui::State<double> position = c.state("position", 0.0);
+    struct Told {
+      std::optional<double> offset, height;
+    };
+    ui::State<std::shared_ptr<Told>> told = c.state("told", std::make_shared<Told>());
+    auto metrics = [offset, contentHeight, told = *told](const ui::ScrollMetrics& m) {
+      if (told->height != m.contentHeight) {
+        told->height = m.contentHeight;
+        if (contentHeight) contentHeight(m.contentHeight);
+      }
+      if (told->offset != m.offset) {
+        told->offset = m.offset;
+        if (offset) offset(m.offset);
+      }
+    };
+    return ui::scrollView(content, *position, metrics).contentShape(ui::Shape::rectangle()).onScroll([position](const ui::ScrollEvent& e, ui::Point) {
+      position.set(std::max(0.0, *position - e.dy));
+    });
+  });
+}
+
+}  // namespace statusdock::panel
