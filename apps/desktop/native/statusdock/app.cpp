@@ -3,6 +3,7 @@
 #include "apps/desktop/native/statusdock/bridge.h"
 #include "apps/desktop/native/statusdock/fmt.h"
 #include "apps/desktop/native/statusdock/host_protocol.h"
+#include "apps/desktop/native/statusdock/panel/panel_assets.h"
 #include "apps/desktop/native/statusdock/preview.h"
 #include "apps/desktop/native/statusdock/records.h"
 #include "apps/desktop/native/statusdock/status_controller.h"
@@ -63,6 +64,8 @@ int runStatusdock(const std::vector<std::string>& args) {
   app::setActivationPolicy(app::ActivationPolicy::accessory);
   app::ApplicationDelegate delegate;
   delegate.didFinishLaunching = [&] {
+    // The number faces are registered before any view is built.
+    panel::PanelAssets::process();
     controller = std::make_unique<StatusController>(store, bridge);
     if (auto path = previewPath(args)) {
       preview = std::make_unique<Preview>(*path, args, store, *controller, err);

@@ -14,4 +14,8 @@ class StatusController;
 
 ui::View panelRoot(MenubarStore& store, StatusController& controller);
 
+// What every page stands on: the panel's tint with a warm glow from the top-leading corner and
+// a pale one from the trailing edge.
+ui::View panelBackdrop();
+
 }  // namespace statusdock

@@ -93,9 +93,11 @@ ui::View inkPillButton(InkPillSpec spec) {
       }
       ui::TextStyle oneLine;
       oneLine.lineLimit = 1;
-      row.push_back(ui::text(spec.title, oneLine).font(ui::Font::system(12, ui::FontWeight::semibold)));
+      // The pill hugs its texts: they are never cut to make room for the page around it.
+      row.push_back(ui::text(spec.title, oneLine).font(ui::Font::system(12, ui::FontWeight::semibold)).fixedSize());
       if (spec.shortcut) {
-        row.push_back(ui::text(*spec.shortcut).font(ui::Font::system(12, ui::FontWeight::medium)).opacity(0.55));
+        row.push_back(
+            ui::text(*spec.shortcut).font(ui::Font::system(12, ui::FontWeight::medium)).opacity(0.55).fixedSize());
       }
       ui::View pill = ui::hStack(std::move(row), ui::VerticalAlignment::center(), 8)
                           .padding(ui::EdgeInsets{0, spec.brandMark ? 12.0 : 14.0, 0, 14})

@@ -1,5 +1,8 @@
 #include "apps/desktop/native/statusdock/panel/panel_assets.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 namespace statusdock::panel {
 
 const ui::ImageData* WordmarkImages::image(bool wantDark) const {
@@ -31,6 +34,13 @@ PanelAssets PanelAssets::load(std::string dir) {
   assets.wordmark.light = ui::ImageData::fromFile(path(dir, "wordmark-light.png"));
   assets.wordmark.dark = ui::ImageData::fromFile(path(dir, "wordmark-dark.png"));
   assets.dir = std::move(dir);
+  return assets;
+}
+
+const PanelAssets& PanelAssets::process() {
+  // The C library keeps the first argument as the program was started with it.
+  static const PanelAssets assets =
+      load(directory(std::getenv("TAVIK_MENUBAR_ASSET_DIR"), {program_invocation_name}));
   return assets;
 }
 

@@ -33,6 +33,9 @@ struct PanelAssets {
   static std::string path(const std::string& dir, const std::string& name);
   // Registers the number faces and reads the wordmark pictures from `dir`.
   static PanelAssets load(std::string dir);
+  // This process's assets, loaded on first use from the directory above and kept: the program
+  // asks for them at launch, before any view is built.
+  static const PanelAssets& process();
 };
 
 // How the wordmark reaches its views; without a value there are no pictures.

@@ -24,9 +24,11 @@ ui::Path brandPromptPath(const ui::Rect& r) {
 
 ui::Path hatchPath(const ui::Rect& r) {
   ui::Path path;
+  // Offsets from the rectangle's own leading edge: the kit hands shapes their rectangle in the
+  // coordinates of the whole tree.
   for (double x = -r.height; x < r.width; x += 7) {
-    path.moveTo({x, r.maxY()});
-    path.lineTo({x + r.height, r.minY()});
+    path.moveTo({r.x + x, r.maxY()});
+    path.lineTo({r.x + x + r.height, r.minY()});
   }
   return path;
 }

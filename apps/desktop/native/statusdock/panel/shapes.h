@@ -10,8 +10,8 @@ namespace statusdock::panel {
 // stretched over `r`.
 ui::Path brandPromptPath(const ui::Rect& r);
 
-// Lines rising to the right at 45°, 7 points apart, covering `r`; counted from the shape's own
-// origin (x from -height while below the width), not from r's minimum x.
+// Lines rising to the right at 45°, 7 points apart, covering `r`: one starts at every
+// r.x - height + 7k below r.x + width.
 ui::Path hatchPath(const ui::Rect& r);
 
 }  // namespace statusdock::panel

@@ -149,7 +149,10 @@ ui::View unmeasuredRow(const MBCell& cell, std::function<void()> action, const L
     ui::View face =
         ui::hStack({badge, ui::text(cell.name, nameStyle).font(ui::Font::system(12.5, ui::FontWeight::semibold)),
                     ui::spacer(8),
-                    ui::text(unmeasuredMeta(cell), oneLine()).font(ui::Font::system(11.5)).foregroundColor(color(Palette::ink3)),
+                    ui::text(unmeasuredMeta(cell), oneLine())
+                        .font(ui::Font::system(11.5))
+                        .foregroundColor(color(Palette::ink3))
+                        .layoutPriority(1),
                     ui::symbol("chevron.right")
                         .font(ui::Font::system(10, ui::FontWeight::semibold))
                         .foregroundColor(color(Palette::ink4))},

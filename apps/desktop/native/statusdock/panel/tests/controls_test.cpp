@@ -186,7 +186,9 @@ TEST_F(RemoteCard, AClickRunsTheActionAndTheSecondLineWrapsToTwoLinesAtMost) {
   EXPECT_EQ(second["truncated"], true);
   EXPECT_EQ(frame(label).width, 320);  // the card takes the whole width
   // The remote-control dot sits on the badge's top-trailing corner.
-  const auto dots = findAll(dump(), [](const base::Json& n) { return n.value("fill", "") == hex(Palette::remoteControl); });
+  const auto dots = findAll(dump(), [](const base::Json& n) {
+    return n.contains("fill") && n["fill"].is_string() && n["fill"] == hex(Palette::remoteControl);
+  });
   ASSERT_EQ(dots.size(), 1u);
   EXPECT_EQ(ui::testing::frameOf(dots[0]).width, 6);
   click(label);

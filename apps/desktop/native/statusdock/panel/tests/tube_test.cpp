@@ -70,14 +70,14 @@ TEST(TubeSurfacePath, TheWaveIsLimitedToAQuarterOfTheLiquidAndTheLeanRaisesOneEn
   EXPECT_NEAR(flat[19].p3.y, r.minY() + 3 + 4, 1e-9);  // right end 3 down
 }
 
-TEST(TubeShapes, HatchLinesStartEverySevenPointsFromMinusTheHeight) {
+TEST(TubeShapes, HatchLinesStartEverySevenPointsFromMinusTheHeightAcrossTheWidth) {
   const ui::Path path = hatchPath({5, 10, 20, 100});
   const auto& e = path.elements();
-  ASSERT_EQ(e.size(), 36u);  // 18 lines: starts -100, -93, ... 19
-  EXPECT_EQ(e[0].p1, (ui::Point{-100, 110}));
-  EXPECT_EQ(e[1].p1, (ui::Point{0, 10}));
-  EXPECT_EQ(e[2].p1, (ui::Point{-93, 110}));
-  EXPECT_EQ(e[34].p1, (ui::Point{19, 110}));
+  ASSERT_EQ(e.size(), 36u);  // 18 lines: starts -100, -93, ... 19 from the leading edge
+  EXPECT_EQ(e[0].p1, (ui::Point{5 - 100, 110}));
+  EXPECT_EQ(e[1].p1, (ui::Point{5, 10}));
+  EXPECT_EQ(e[2].p1, (ui::Point{5 - 93, 110}));
+  EXPECT_EQ(e[34].p1, (ui::Point{5 + 19, 110}));
 }
 
 TEST(TubeShapes, BrandPromptRunsThroughItsSevenPointsAndCloses) {

@@ -1,0 +1,38 @@
+#pragma once
+// The panel's default page: a fixed top bar (wordmark, the age of the data, refresh, and the
+// remote-control card while this Mac is controlled), a scrolling column (headline, source
+// tubes, sources without a measurement) and a fixed foot (open the host application, settings).
+// It measures its three regions and reports the height it wants to the store.
+
+#include <optional>
+#include <string>
+
+#include "apps/desktop/native/statusdock/panel/source_cells.h"
+#include "apps/desktop/native/statusdock/records.h"
+#include "platform/clock.h"
+#include "ui/view.h"
+
+namespace statusdock {
+class MenubarStore;
+class StatusController;
+}  // namespace statusdock
+
+namespace statusdock::panel {
+
+ui::View mainPage(MenubarStore& store, const MBView& view, StatusController& controller, const LogoFn& logo);
+
+// The age line's text at `now` for data from `updatedAtMs`: empty without a time, then just
+// now, whole minutes, hours or days.
+std::string ageText(const MenubarStore& store, std::optional<double> updatedAtMs, platform::WallTime now);
+
+ui::View headline(const std::string& primary, const std::optional<std::string>& secondary, bool alert, bool isShort);
+ui::View refreshButton(MenubarStore& store);
+
+// What the main page and the gate page share: the remote-control card with its hairline (only
+// while remotely controlled), the open-app pill and the settings gear.
+ui::View remoteControlBlock(MenubarStore& store, const MBView& view, StatusController& controller,
+                            ui::EdgeInsets insets);
+ui::View openAppPill(MenubarStore& store, StatusController& controller);
+ui::View settingsGear(MenubarStore& store);
+
+}  // namespace statusdock::panel

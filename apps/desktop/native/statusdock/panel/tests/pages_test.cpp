@@ -1,0 +1,286 @@
+// The panel's pages in the real panel window on the virtual clock: the router's choice and
+// slides, the main and gate pages' actions on views found by label (events, then the panel
+// closing where it should), the heights they report, the age line and the headline.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/statusdock/palette.h"
+#include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/main_page.h"
+#include "apps/desktop/native/statusdock/panel/page_height.h"
+#include "apps/desktop/native/statusdock/panel/tube_motion.h"
+#include "apps/desktop/native/statusdock/status_controller.h"
+#include "apps/desktop/native/statusdock/tests/harness.h"
+#include "apps/desktop/native/statusdock/tests/view_fixture.h"
+#include "platform/app_window.h"
+#include "platform/virtual_clock.h"
+#include "ui/render.h"
+#include "ui/tests/dump_queries.h"
+
+namespace statusdock::panel {
+namespace {
+
+using namespace std::chrono_literals;
+using ui::testing::findAll;
+using ui::testing::frameOf;
+using ui::testing::ofKind;
+using ui::testing::textNode;
+
+TEST(PageHeight, TheCeilingOfThePartsPlusOneAndNothingBeforeTheContentIsMeasured) {
+  EXPECT_EQ(wantedHeight(52.3, 400, 61.2), 515);
+  EXPECT_EQ(wantedHeight(40.2, 300, 50), 392);
+  EXPECT_EQ(wantedHeight(0, 250.2, 0), 252);
+  EXPECT_EQ(wantedHeight(0, 300.2, 0), 302);
+  EXPECT_EQ(wantedHeight(50, 0, 60), std::nullopt);
+  EXPECT_EQ(wantedHeight(50, -3, 60), std::nullopt);
+}
+
+TEST(PageHeight, TheStoreIsWrittenOnlyWhenTheHeightMovesByMoreThanHalfAPoint) {
+  ui::Signal<> willChange;
+  ui::Published<double> stored{0, willChange};
+  int writes = 0;
+  const ui::Subscription counting = stored.subscribe([&](const double&) { ++writes; });
+  reportHeight(stored, 515.0);
+  reportHeight(stored, 515.4);
+  reportHeight(stored, std::nullopt);
+  reportHeight(stored, 0.0);
+  EXPECT_EQ(stored.get(), 515);
+  EXPECT_EQ(writes, 1);
+  reportHeight(stored, 515.6);
+  EXPECT_EQ(stored.get(), 515.6);
+  EXPECT_EQ(writes, 2);
+}
+
+class PanelPages : public ::testing::Test {
+ protected:
+  static base::Json viewJson() {
+    base::Json v = statusdock::testing::validViewJson();
+    v["strings"] = {{"openApp", "Open app"}, {"settings", "Settings"}, {"refresh", "Refresh"}};
+    return v;
+  }
+  void apply(const base::Json& json) {
+    std::string error;
+    auto view = MBView::fromJson(json, error);
+    ASSERT_TRUE(view) << error;
+    store.apply(*view);
+    advance(0.01);
+  }
+  void open(const base::Json& json) {
+    apply(json);
+    controller.open();
+    advance(1);
+  }
+  void advance(double s) { ASSERT_TRUE(clock.advance(platform::seconds(s))); }
+  platform::app::WindowContent& content() { return *controller.panel()->content(); }
+  base::Json dump() { return content().dump(); }
+  bool shows(const std::string& label) { return content().frameOfLabel(label).has_value(); }
+  void click(const std::string& label) {
+    const auto r = content().frameOfLabel(label);
+    ASSERT_TRUE(r) << label;
+    const platform::Point centre{r->x + r->width / 2, r->y + r->height / 2};
+    content().pointer({platform::app::PointerPhase::down, centre});
+    content().pointer({platform::app::PointerPhase::up, centre});
+    advance(0.01);
+  }
+  std::vector<std::string> linesSinceOpen() const {
+    return std::vector<std::string>(output.out.begin() + 1, output.out.end());
+  }
+  bool hasPage(const std::string& kind) { return !ofKind(dump(), kind).empty(); }
+
+  platform::VirtualClock clock;
+  statusdock::testing::CapturedOutput output;
+  Bridge bridge = output.bridge();
+  Fmt fmt{[] { return statusdock::Date{}; }};
+  MenubarStore store{bridge, fmt};
+  StatusController controller{store, bridge};
+};
+
+const std::string kClosed = "{\"open\":false,\"type\":\"panel\"}\n";
+
+TEST_F(PanelPages, OpenAppAndTheRemoteControlCardWriteTheirEventThenCloseOnBothPages) {
+  struct Case {
+    bool gate;
+    std::string label;
+    std::string event;
+  };
+  const std::string card = "remoteControlTitle, Ann \u00B7 Bo";
+  for (const Case& c : {Case{false, "Open app", "{\"type\":\"open-app\"}\n"},
+                        Case{true, "Open app", "{\"type\":\"open-app\"}\n"},
+                        Case{false, card, "{\"type\":\"open-remote-control-settings\"}\n"},
+                        Case{true, card, "{\"type\":\"open-remote-control-settings\"}\n"}}) {
+    base::Json v = viewJson();
+    v["remotelyControlled"] = true;
+    v["remoteControllerNames"] = {"Ann", "Bo"};
+    if (c.gate) v["gate"] = "signin";
+    output.out.clear();
+    open(v);
+    ASSERT_TRUE(hasPage(c.gate ? "GatePage" : "MainPage")) << c.label;
+    click(c.label);
+    EXPECT_EQ(linesSinceOpen(), (std::vector<std::string>{c.event, kClosed})) << c.label << " gate " << c.gate;
+    EXPECT_FALSE(controller.isOpen());
+    advance(1);
+  }
+}
+
+TEST_F(PanelPages, TheGearSlidesToTheManagePageWithoutAnEventAndTheMainPageLeavesSideways) {
+  for (const bool gate : {false, true}) {
+    base::Json v = viewJson();
+    if (gate) v["gate"] = "signin";
+    output.out.clear();
+    open(v);
+    ASSERT_TRUE(hasPage(gate ? "GatePage" : "MainPage"));
+    click("Settings");
+    EXPECT_TRUE(linesSinceOpen().empty());
+    EXPECT_TRUE(controller.isOpen());
+    EXPECT_EQ(store.page.get(), Page::manage());
+    advance(0.1);  // mid-slide: both pages are on screen, the leaving one fading out
+    const auto leaving = ofKind(dump(), gate ? "GatePage" : "MainPage");
+    ASSERT_EQ(leaving.size(), 1u) << gate;
+    const double fading = leaving[0].value("opacity", 1.0);
+    EXPECT_GT(fading, 0);
+    EXPECT_LT(fading, 1);
+    EXPECT_FALSE(textNode(dump(), "manage").empty());
+    advance(1);
+    EXPECT_FALSE(hasPage(gate ? "GatePage" : "MainPage"));
+    controller.close();
+    advance(1);
+  }
+}
+
+TEST_F(PanelPages, RefreshTwiceWhilePendingSendsOneRequestAndTurnsTheArrowOnce) {
+  open(viewJson());
+  const auto rotation = [this] {
+    const auto turned = ofKind(dump(), "rotation");
+    return turned.empty() ? 0.0 : turned.at(0)["rotation"].get<double>();
+  };
+  click("Refresh");
+  click("Refresh");
+  advance(1);
+  EXPECT_EQ(linesSinceOpen(), std::vector<std::string>{"{\"type\":\"refresh\"}\n"});
+  EXPECT_DOUBLE_EQ(rotation(), 360);
+  advance(4);  // the request times out; a later one turns it again
+  click("Refresh");
+  advance(1);
+  EXPECT_DOUBLE_EQ(rotation(), 720);
+}
+
+TEST_F(PanelPages, TheRouterShowsNothingWhileClosedASpinnerBeforeTheFirstViewAndNoPageForAnUnknownDetail) {
+  controller.open();
+  advance(1);
+  EXPECT_TRUE(shows("Loading"));
+  apply(viewJson());
+  EXPECT_FALSE(shows("Loading"));
+  EXPECT_TRUE(hasPage("MainPage"));
+  store.go(Page::detail("nowhere"));
+  advance(1);
+  EXPECT_FALSE(hasPage("MainPage"));
+  EXPECT_TRUE(textNode(dump(), "detail: nowhere").empty());
+  // Backdrop and border stay.
+  const auto border = findAll(dump(), [](const base::Json& n) { return n.value("inside", false); });
+  ASSERT_FALSE(border.empty());
+  EXPECT_EQ(border.back()["stroke"], ui::toHex(color(Palette::edge).resolve(ui::Appearance::light)));
+  controller.close();
+  advance(1);
+  EXPECT_FALSE(hasPage("MainPage"));
+  EXPECT_TRUE(ofKind(dump(), "TubeView").empty());  // no page timers run while closed
+}
+
+TEST_F(PanelPages, AGateTakesTheMainPagesPlaceAndClearingItBringsTheMainPageBack) {
+  open(viewJson());
+  base::Json gated = viewJson();
+  gated["gate"] = "signin";
+  apply(gated);
+  EXPECT_TRUE(hasPage("GatePage"));
+  EXPECT_FALSE(hasPage("MainPage"));
+  // Missing texts show their keys.
+  for (const char* key : {"gateTitle", "gateBody"}) EXPECT_FALSE(textNode(dump(), key).empty()) << key;
+  apply(viewJson());
+  EXPECT_TRUE(hasPage("MainPage"));
+  EXPECT_FALSE(hasPage("GatePage"));
+}
+
+TEST_F(PanelPages, TheRemoteCardAndItsHairlineStandBetweenTheWordmarkAndThePersonOnlyWhileControlled) {
+  base::Json v = viewJson();
+  v["gate"] = "signin";
+  open(v);
+  const double plain = store.mainContentHeight.get();
+  EXPECT_FALSE(shows("remoteControlTitle, remoteControlBody"));
+  v["remotelyControlled"] = true;
+  apply(v);
+  advance(0.1);
+  const auto card = content().frameOfLabel("remoteControlTitle, remoteControlBody");
+  ASSERT_TRUE(card);
+  const auto person = findAll(dump(), [](const base::Json& n) { return n.value("symbol", "") == "person.crop.circle"; });
+  ASSERT_EQ(person.size(), 1u);
+  EXPECT_GT(frameOf(person[0]).y, card->y + card->height);
+  // The page grows by the card, its insets and its hairline.
+  EXPECT_NEAR(store.mainContentHeight.get() - plain, card->height + 8 + 4 + 0.5, 1.0);
+}
+
+TEST_F(PanelPages, TheMainPageReportsTheCeilingOfItsTopBarContentAndFoot) {
+  open(viewJson());
+  const double reported = store.mainContentHeight.get();
+  EXPECT_EQ(reported, std::floor(reported));
+  const auto scroll = ofKind(dump(), "scroll");
+  ASSERT_EQ(scroll.size(), 1u);
+  const double top = frameOf(scroll[0]).y - 0.5;  // the top bar ends where the edge line starts
+  const double contentHeight = scroll[0]["contentHeight"].get<double>();
+  const double foot = 8 + 30 + 12;               // the pill is the foot's tallest item
+  EXPECT_EQ(reported, std::ceil(top + contentHeight + foot + 1));
+  EXPECT_EQ(controller.panel()->frame().height, reported);
+}
+
+TEST_F(PanelPages, TheShortLayoutUsesSmallerHeadlinesAndTubes) {
+  base::Json v = viewJson();
+  v["headlineSecondary"] = "Quota low";
+  v["headlineAlert"] = true;
+  open(v);
+  for (const bool isShort : {false, true}) {
+    store.shortLayout.set(isShort);
+    advance(1);
+    EXPECT_EQ(textNode(dump(), "All good")["font"]["size"], isShort ? 19 : 21);
+    const base::Json secondary = textNode(dump(), "Quota low");
+    EXPECT_EQ(secondary["font"]["size"], isShort ? 14.5 : 16);
+    // The alert dot's bottom sits 2 points (1.5 when short) above the text's baseline.
+    const auto dots = findAll(dump(), [](const base::Json& n) {
+      return n.value("shape", "") == "circle" && n["fill"].is_string() &&
+             n["fill"] == ui::toHex(color(Palette::warn).resolve(ui::Appearance::light));
+    });
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_NEAR(secondary["baseline"].get<double>() - frameOf(dots[0]).maxY(), isShort ? 1.5 : 2, 1e-3);
+    const auto liquid = findAll(dump(), [](const base::Json& n) { return n.value("shape", "") == "liquidSurface"; });
+    ASSERT_EQ(liquid.size(), 1u);
+    EXPECT_EQ(frameOf(liquid[0]).height, liquidHeight(0.5, isShort ? 82 : 104));
+  }
+}
+
+TEST_F(PanelPages, TheAgeLineCountsWholeMinutesHoursAndDays) {
+  MBView v;
+  v.strings = {{"updatedJustNow", "now"},
+               {"updatedMinutes_one", "{{n}} minute"},
+               {"updatedMinutes_other", "{{n}} minutes"},
+               {"updatedHours_one", "{{n}} hour"},
+               {"updatedHours_other", "{{n}} hours"},
+               {"updatedDays_one", "{{n}} day"},
+               {"updatedDays_other", "{{n}} days"}};
+  store.apply(v);
+  const platform::WallTime now = platform::VirtualClock::kDefaultStart;
+  const double nowMs = std::chrono::duration<double, std::milli>(now.time_since_epoch()).count();
+  struct Case {
+    double ageSeconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{-30, "now"}, Case{59.9, "now"}, Case{60, "1 minute"}, Case{3599, "59 minutes"},
+                        Case{3600, "1 hour"}, Case{86399, "23 hours"}, Case{86400, "1 day"},
+                        Case{10 * 86400 + 5, "10 days"}}) {
+    EXPECT_EQ(ageText(store, nowMs - c.ageSeconds * 1000, now), c.text) << c.ageSeconds;
+  }
+  EXPECT_EQ(ageText(store, std::nullopt, now), "");
+}
+
+}  // namespace
+}  // namespace statusdock::panel
