@@ -4,6 +4,7 @@
 
 #include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/frame_timing.h"
+#include "apps/desktop/native/agent-island/views/island_animation.h"
 #include "apps/desktop/native/agent-island/views/root_view.h"
 
 namespace notchbar {
@@ -138,8 +139,7 @@ void AgentIslandController::updateModel(const AgentIslandDisplayState& state, co
     model_.state.set(state);
   };
   if (!panel_) return change();
-  panel_->host().withAnimation(
-      ui::Animation::spring(kAgentIslandOpenAnimation.response, kAgentIslandOpenAnimation.dampingFraction), change);
+  panel_->host().withAnimation(islandAnimation(kAgentIslandOpenAnimation), change);
 }
 
 PanelPointerHit AgentIslandController::hitTestInteraction(platform::Point screenPoint) const {

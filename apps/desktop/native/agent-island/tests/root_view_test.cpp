@@ -85,6 +85,37 @@ TEST_F(RootView, DrawsTheIslandCentredAtThePanelTopFromTheSharedLayout) {
   EXPECT_EQ(outline(), (Rect{(680 - 440) / 2.0, 0, 440, 128}));
 }
 
+TEST_F(RootView, GeometryFollowsADragAtOnceAndSnapsWithTheQuickSpring) {
+  model.state.set(withSession("compact"));
+  showPanel();
+  // During a drag without a snap, the island follows at once.
+  model.layoutDragActive.set(true);
+  model.preferredContentWidth.set(400);
+  settle();
+  EXPECT_EQ(outline().width, 400);
+
+  // A snap springs quickly (response 0.18): past half way after 0.05 s.
+  model.layoutSnapAnimating.set(true);
+  model.preferredContentWidth.set(300);
+  settle();
+  EXPECT_EQ(outline().width, 400);
+  advance(0.05);
+  EXPECT_LT(outline().width, 350);
+  advance(1);
+  EXPECT_EQ(outline().width, 300);
+
+  // Without a drag the open spring (response 0.42) has not gone a third of the way by then.
+  model.layoutSnapAnimating.set(false);
+  model.layoutDragActive.set(false);
+  settle();
+  model.preferredContentWidth.set(500);
+  settle();
+  advance(0.05);
+  EXPECT_LT(outline().width, 300 + 200 / 3.0);
+  advance(2);
+  EXPECT_EQ(outline().width, 500);
+}
+
 TEST_F(RootView, AHiddenStateKeepsTheTreeButShowsNothing) {
   auto hidden = withSession("compact");
   hidden.visible = false;

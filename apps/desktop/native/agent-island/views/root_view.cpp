@@ -2,6 +2,7 @@
 
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
 #include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/views/island_animation.h"
 #include "apps/desktop/native/agent-island/views/notch_shape.h"
 #include "apps/desktop/native/agent-island/views/tracking_layer.h"
 #include "ui/component.h"
@@ -10,8 +11,6 @@
 namespace notchbar {
 
 namespace {
-
-ui::Animation spring(const SpringAnimation& s) { return ui::Animation::spring(s.response, s.dampingFraction); }
 
 // The layout as the value whose change animates the island.
 base::Json animationKey(const AgentIslandLayout& l) {
@@ -88,9 +87,9 @@ ui::View agentIslandRootView(AgentIslandModel& model, EventSink eventSink, Islan
 
     return ui::geometryReader([&model, &clicks, eventSink, dragActive, snapAnimating, state](ui::Size size) {
       const AgentIslandLayout layout = layoutFromModel(model, size.width);
-      std::optional<ui::Animation> animation = spring(kAgentIslandOpenAnimation);
+      std::optional<ui::Animation> animation = islandAnimation(kAgentIslandOpenAnimation);
       if (snapAnimating) {
-        animation = spring(kAgentIslandCompactSnapAnimation);
+        animation = islandAnimation(kAgentIslandCompactSnapAnimation);
       } else if (dragActive) {
         animation.reset();
       }
