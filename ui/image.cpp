@@ -1,6 +1,8 @@
 #include "ui/image.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -86,6 +88,29 @@ std::vector<int> gifDelays(std::string_view b) {
 
 std::optional<ImageData> noData(std::string* error) { return fail(error, "empty image data"); }
 
+// Every decoded pixel becomes four bytes of a surface, and a few bytes of header can claim
+// billions of them: beyond this (128 MiB of surfaces) an image is refused, not drawn.
+constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 25;
+
+// Refuses, before the loader allocates anything, an image whose header claims more pixels
+// than it would ever draw; a zero size makes the loader stop with an error.
+void refuseOversize(GdkPixbufLoader* loader, int width, int height, gpointer refused) {
+  if (static_cast<std::int64_t>(width) * height <= kMaxDecodedPixels) return;
+  *static_cast<bool*>(refused) = true;
+  gdk_pixbuf_loader_set_size(loader, 0, 0);
+}
+
+// Every frame of a GIF is kept composited onto its whole logical screen, so many frames of
+// an allowed screen add up; read from the header before the loader decodes any of them.
+bool gifTooLarge(std::string_view bytes) {
+  if (bytes.size() < 10) return false;
+  auto u16 = [&](std::size_t i) {
+    return static_cast<std::int64_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  };
+  const auto frames = static_cast<std::int64_t>(std::max<std::size_t>(gifDelays(bytes).size(), 1));
+  return u16(6) * u16(8) * frames > kMaxDecodedPixels;
+}
+
 }  // namespace
 
 std::optional<ImageData> ImageData::fromBytes(std::string_view bytes, std::string* error, double scale) {
@@ -96,17 +121,22 @@ std::optional<ImageData> ImageData::fromBytes(std::string_view bytes, std::strin
   else if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) type = "gif";
   if (!type) return fail(error, "not a PNG, JPEG or GIF image");
 
+  if (std::string_view(type) == "gif" && gifTooLarge(bytes)) return fail(error, "gif image too large to decode");
+
   GError* rawError = nullptr;
   GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(type, &rawError));
   if (!loader) {
     ErrorPtr e(rawError);
     return fail(error, e ? e->message : "no loader");
   }
+  bool refused = false;
+  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(refuseOversize), &refused);
   const bool written = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()),
                                                bytes.size(), &rawError);
   const bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &rawError : nullptr);
   if (!written || !closed) {
     ErrorPtr e(rawError);
+    if (refused) return fail(error, std::string(type) + " image too large to decode");
     return fail(error, std::string("cannot decode ") + type + ": " + (e ? e->message : "truncated"));
   }
   auto impl = std::make_shared<Impl>();

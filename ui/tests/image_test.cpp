@@ -52,6 +52,53 @@ TEST(ImageDecoding, RefusesWhatItCannotRead) {
   EXPECT_FALSE(ImageData::fromSvg("<svg", &error));
 }
 
+// A one-pixel GIF whose header claims a logical screen of width × height, with frames of
+// that one pixel: every frame is still composited onto the whole screen.
+std::string gifClaiming(int width, int height, int frames) {
+  std::string gif = samples::solidGif(1, 1, std::vector<samples::GifFrame>(frames, {0xff0000, 5}));
+  gif[6] = static_cast<char>(width & 0xff);
+  gif[7] = static_cast<char>(width >> 8);
+  gif[8] = static_cast<char>(height & 0xff);
+  gif[9] = static_cast<char>(height >> 8);
+  return gif;
+}
+
+// A small JPEG whose frame header claims width × height.
+std::string jpegClaiming(int width, int height) {
+  std::string jpeg = samples::gradientJpeg(8, 8);
+  const auto sof = jpeg.find("\xff\xc0");
+  if (sof == std::string::npos) return {};
+  jpeg[sof + 5] = static_cast<char>(height >> 8);
+  jpeg[sof + 6] = static_cast<char>(height & 0xff);
+  jpeg[sof + 7] = static_cast<char>(width >> 8);
+  jpeg[sof + 8] = static_cast<char>(width & 0xff);
+  return jpeg;
+}
+
+TEST(ImageDecoding, RefusesSizesClaimedBeyondWhatItWouldDraw) {
+  struct Case {
+    const char* why;
+    std::string bytes;
+    const char* error;
+  };
+  // A few bytes of header once made the GIF loader ask for 14.8 GB.
+  for (const Case& c : {Case{"a GIF screen of 60000 x 60000", gifClaiming(60000, 60000, 1), "gif image too large"},
+                        Case{"a JPEG of 65000 x 65000", jpegClaiming(65000, 65000), "jpeg image too large"},
+                        Case{"three frames of an allowed 4000 x 4000 screen", gifClaiming(4000, 4000, 3),
+                             "gif image too large"}}) {
+    ASSERT_FALSE(c.bytes.empty()) << c.why;
+    std::string error;
+    EXPECT_FALSE(ImageData::fromBytes(c.bytes, &error)) << c.why;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.why << ": " << error;
+  }
+  // A claimed screen larger than the frames, within bounds, still decodes at the screen's size.
+  std::string error;
+  auto image = ImageData::fromBytes(gifClaiming(400, 300, 3), &error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->frameCount(), 3u);
+  EXPECT_EQ(image->size(), (Size{400, 300}));
+}
+
 TEST(ImageDecoding, GifFramesKeepTheirColoursAndDelays) {
   auto gif = ImageData::fromBytes(samples::solidGif(4, 4, {{0xff0000, 10}, {0x00ff00, 25}, {0x0000ff, 7}}));
   ASSERT_TRUE(gif);
