@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "base/text.h"
 #include "platform/runloop.h"
 #include "ui/component_node.h"
 #include "ui/state_store.h"
-#include "ui/text_view.h"
 
 namespace ui {
 namespace {
@@ -74,40 +72,6 @@ View timeline(platform::Duration period, std::function<View(platform::WallTime)>
     const platform::MonoTime start = *c.state("start", now);
     if (period > platform::Duration::zero()) c.rebuildAt(start + ((now - start) / period + 1) * period);
     return content(platform::wallNow());
-  });
-}
-
-View textField(std::string placeholder, State<std::string> text, TextFieldOptions options) {
-  return component("textField", [placeholder = std::move(placeholder), text, options](Component&) {
-    const std::string& value = *text;
-    std::string shown = value;
-    if (options.secure) {
-      shown.clear();
-      for (std::size_t i = base::graphemeCount(value); i > 0; --i) shown += "\u2022";
-    }
-    View line = value.empty() ? ui::text(placeholder).opacity(0.35) : ui::text(shown);
-    InputHandlers editing;
-    editing.typed = [text](const std::string& typed) { text.set(*text + typed); };
-    editing.autofocus = options.autofocus;
-    editing.key = [text, submit = options.onSubmit](Key key) {
-      if (key == Key::deleteBackward) {
-        const std::size_t n = base::graphemeCount(*text);
-        if (n > 0) text.set(std::string(base::graphemePrefix(*text, n - 1)));
-        return true;
-      }
-      if (key == Key::returnKey && submit) {
-        submit();
-        return true;
-      }
-      return false;
-    };
-    FlexibleFrame wide;
-    wide.maxWidth = kInfinity;
-    wide.alignment = Alignment::leading();
-    return line.frame(wide)
-        .contentShape(Shape::rectangle())
-        .onInput(std::move(editing))
-        .accessibilityLabel(placeholder);
   });
 }
 

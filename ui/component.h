@@ -149,11 +149,14 @@ View component(std::string kind, std::function<View(Component&)> body);
 View timeline(platform::Duration period, std::function<View(platform::WallTime)> content);
 
 struct TextFieldOptions {
-  bool secure = false;      // shows a bullet for each character
+  bool secure = false;      // shows a bullet for each character, and never gives its text away
   bool autofocus = false;   // takes typing while no other field has been clicked
   std::function<void()> onSubmit{};  // Return
 };
 // One line of editable text kept in `text`; `placeholder` shows while it is empty and labels it.
+// With the focus it shows a blinking caret, or its selection; it takes typing, the arrow keys
+// (with Shift to select, with Command to the ends), a press to place the caret and a drag to
+// select, and Command-A, -V, and (unless secure) -C and -X through the general pasteboard.
 View textField(std::string placeholder, State<std::string> text, TextFieldOptions options = {});
 
 }  // namespace ui

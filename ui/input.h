@@ -32,7 +32,17 @@ struct ScrollEvent {
   bool precise = true;                            // trackpad rather than a notched wheel
 };
 
-enum class Key { returnKey, escape, deleteBackward };
+enum class Key { returnKey, escape, deleteBackward, leftArrow, rightArrow };
+
+// The modifier keys held with a key that change what it does.
+struct KeyModifiers {
+  bool shift = false;    // extends a selection
+  bool command = false;  // to the start or end of the line
+};
+
+// The editing commands a window's menu sends to the text view with the focus (Command-A, -C,
+// -X and -V).
+enum class EditCommand { selectAll, copy, cut, paste };
 
 struct DragValue {
   Point startLocation;
@@ -84,8 +94,12 @@ struct InputHandlers {
   // embedded in the tree receives it.
   std::function<void(const PointerEvent&)> pointer{};
   // Typed text, for a view that takes it: the one last pressed on, or else the first that asks
-  // for focus. Keys go to it before any other view.
+  // for focus. Keys (with their modifiers) and editing commands go to it before any other view,
+  // and it is told when it gains and loses the focus.
   std::function<void(const std::string&)> typed{};
+  std::function<bool(Key, KeyModifiers)> textKey{};
+  std::function<bool(EditCommand)> editCommand{};
+  std::function<void(bool)> focus{};
   bool autofocus = false;
   std::optional<platform::cursor::StandardCursor> cursor{};  // shown while the pointer is over the view
   std::vector<Command> contextMenu{};           // offered by a secondary click on the view

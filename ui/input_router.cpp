@@ -1,6 +1,7 @@
 #include "ui/input_router.h"
 
 #include <cmath>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -145,12 +146,31 @@ const RenderNode* InputRouter::focusTarget(const RenderNode& root) const {
   });
 }
 
-bool InputRouter::key(const RenderNode& root, Key key) {
+bool InputRouter::key(const RenderNode& root, Key key, KeyModifiers modifiers) {
   if (const RenderNode* f = focusTarget(root)) {
     const InputHandlers* h = f->node->input();
-    if (h->key && h->key(key)) return true;
+    if (h->textKey ? h->textKey(key, modifiers) : h->key && h->key(key)) return true;
   }
-  return firstKeyHandler(root, key);
+  // A key held with Command is a menu's shortcut, not the key other views listen for.
+  return !modifiers.command && firstKeyHandler(root, key);
+}
+
+bool InputRouter::command(const RenderNode& root, EditCommand command) {
+  const RenderNode* f = focusTarget(root);
+  if (!f) return false;
+  const InputHandlers* h = f->node->input();
+  return h->editCommand && h->editCommand(command);
+}
+
+void InputRouter::updateFocus(const RenderNode& root) {
+  const RenderNode* f = focusTarget(root);
+  const std::optional<ViewId> now = f ? std::optional(f->id) : std::nullopt;
+  const std::optional<ViewId> told = toldFocused_ ? std::optional(toldFocused_->id) : std::nullopt;
+  if (now == told) return;
+  const std::optional<Press> lost = std::exchange(toldFocused_, f ? std::optional(Press{f->id, *f->node->input()})
+                                                                 : std::nullopt);
+  if (lost && lost->handlers.focus) lost->handlers.focus(false);
+  if (toldFocused_ && toldFocused_->handlers.focus) toldFocused_->handlers.focus(true);
 }
 
 bool InputRouter::type(const RenderNode& root, const std::string& text) {

@@ -16,8 +16,11 @@ class InputRouter {
  public:
   void pointer(const RenderNode& root, const PointerEvent& event);
   void scroll(const RenderNode& root, const ScrollEvent& event);
-  bool key(const RenderNode& root, Key key);
+  bool key(const RenderNode& root, Key key, KeyModifiers modifiers = {});
   bool type(const RenderNode& root, const std::string& text);
+  bool command(const RenderNode& root, EditCommand command);
+  // Tells the text views that gained or lost the focus since the last call.
+  void updateFocus(const RenderNode& root);
   // The cursor of the innermost view under `p` that sets one.
   std::optional<platform::cursor::StandardCursor> cursorAt(const RenderNode& root, Point p) const;
   // The context menu of the innermost view under `p` that has one.
@@ -40,6 +43,7 @@ class InputRouter {
   std::unordered_map<ViewId, InputHandlers> hovered_;
   std::optional<Press> dropTarget_;
   std::optional<ViewId> focused_;
+  std::optional<Press> toldFocused_;
 };
 
 }  // namespace ui

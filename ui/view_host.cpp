@@ -52,6 +52,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     animator_.retarget(std::move(tree), transaction, platform::monotonicNow());
     for (auto& w : store_->endBuild()) work.push_back(std::move(w));
     for (auto& w : work) w();
+    input_.updateFocus(*presented());
     frame();
   }
 
@@ -134,9 +135,14 @@ bool ViewHost::isAnimating() const { return impl_->animator_.isAnimating(); }
 
 void ViewHost::setOnFrame(std::function<void()> onFrame) { impl_->onFrame_ = std::move(onFrame); }
 
-void ViewHost::pointer(const PointerEvent& event) { impl_->input_.pointer(*impl_->presented(), event); }
+void ViewHost::pointer(const PointerEvent& event) {
+  const auto shown = impl_->presented();
+  impl_->input_.pointer(*shown, event);
+  if (event.phase == PointerPhase::down) impl_->input_.updateFocus(*shown);
+}
 void ViewHost::scroll(const ScrollEvent& event) { impl_->input_.scroll(*impl_->presented(), event); }
-bool ViewHost::key(Key key) { return impl_->input_.key(*impl_->presented(), key); }
+bool ViewHost::key(Key key, KeyModifiers modifiers) { return impl_->input_.key(*impl_->presented(), key, modifiers); }
+bool ViewHost::command(EditCommand command) { return impl_->input_.command(*impl_->presented(), command); }
 std::optional<platform::cursor::StandardCursor> ViewHost::cursorAt(Point p) {
   return impl_->input_.cursorAt(*impl_->presented(), p);
 }

@@ -58,9 +58,10 @@ class ViewHost {
   // drop answer whether a view took them.
   void pointer(const PointerEvent& event);
   void scroll(const ScrollEvent& event);
-  bool key(Key key);
-  // Typed text, for the text field with the focus.
+  bool key(Key key, KeyModifiers modifiers = {});
+  // Typed text and editing commands, for the text field with the focus.
   bool type(const std::string& text);
+  bool command(EditCommand command);
   // The context menu a secondary click at `p` opens, and the accessibility actions of the views
   // labelled `label`; their actions may be called while the host lives.
   std::vector<Command> contextMenu(Point p);

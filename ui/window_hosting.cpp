@@ -32,6 +32,17 @@ ui::PointerPhase kitPhase(platform::app::PointerPhase phase) {
 constexpr std::uint16_t kReturnKey = 36;
 constexpr std::uint16_t kDeleteKey = 51;
 constexpr std::uint16_t kEscapeKey = 53;
+constexpr std::uint16_t kLeftArrowKey = 123;
+constexpr std::uint16_t kRightArrowKey = 124;
+
+// The editing commands of a window's Edit menu, by the key pressed with Command alone.
+std::optional<EditCommand> editCommandOf(const std::string& characters) {
+  if (characters == "a") return EditCommand::selectAll;
+  if (characters == "c") return EditCommand::copy;
+  if (characters == "x") return EditCommand::cut;
+  if (characters == "v") return EditCommand::paste;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -84,11 +95,19 @@ void WindowHosting::scroll(const platform::app::ContentScroll& event) {
 }
 
 bool WindowHosting::key(const platform::app::InputEvent& event) {
-  if (event.keyCode == kReturnKey) return host_->key(Key::returnKey);
-  if (event.keyCode == kEscapeKey) return host_->key(Key::escape);
-  if (event.keyCode == kDeleteKey) return host_->key(Key::deleteBackward);
-  const auto chords = platform::events::kFlagCommand | platform::events::kFlagControl;
-  if ((event.modifierFlags & chords) != 0 || event.characters.empty()) return false;
+  using namespace platform::events;
+  const KeyModifiers modifiers{.shift = (event.modifierFlags & kFlagShift) != 0,
+                               .command = (event.modifierFlags & kFlagCommand) != 0};
+  if (event.keyCode == kReturnKey) return host_->key(Key::returnKey, modifiers);
+  if (event.keyCode == kEscapeKey) return host_->key(Key::escape, modifiers);
+  if (event.keyCode == kDeleteKey) return host_->key(Key::deleteBackward, modifiers);
+  if (event.keyCode == kLeftArrowKey) return host_->key(Key::leftArrow, modifiers);
+  if (event.keyCode == kRightArrowKey) return host_->key(Key::rightArrow, modifiers);
+  const auto others = kFlagShift | kFlagControl | kFlagAlternate;
+  if ((event.modifierFlags & kFlagCommand) != 0 && (event.modifierFlags & others) == 0) {
+    if (const auto command = editCommandOf(event.characters)) return host_->command(*command);
+  }
+  if ((event.modifierFlags & (kFlagCommand | kFlagControl)) != 0 || event.characters.empty()) return false;
   return host_->type(event.characters);
 }
 
