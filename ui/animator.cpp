@@ -119,6 +119,8 @@ void Animator::addGhosts(RenderNode& n, platform::MonoTime now) {
 std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
   std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now); });
   std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now); });
+  // At rest what is shown is the tree as laid out, so it is shown as it is, not copied.
+  if (!isAnimating()) return std::shared_ptr<const RenderNode>(target_, &target_->rootNode());
   // What is shown keeps alive the trees its views were placed from.
   std::vector<std::shared_ptr<const RenderTree>> owners{target_};
   for (const auto& g : ghosts_) owners.push_back(g.owner);
@@ -134,13 +136,19 @@ std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
 void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transaction& transaction,
                         platform::MonoTime now) {
   std::unordered_map<ViewId, const RenderNode*> before;
-  std::unique_ptr<RenderNode> shown;
+  std::unique_ptr<RenderNode> moving;
+  const RenderNode* shown = nullptr;
   if (target_) {
-    // What is shown now, without the views already on their way out.
+    // What is shown now, without the views already on their way out: the last tree itself
+    // unless something moves.
     std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now); });
     std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now); });
-    shown = std::make_unique<RenderNode>(target_->rootNode());
-    presentTargets(*shown, now);
+    shown = &target_->rootNode();
+    if (!tracks_.empty()) {
+      moving = std::make_unique<RenderNode>(target_->rootNode());
+      presentTargets(*moving, now);
+      shown = moving.get();
+    }
     index(*shown, before);
   }
   std::unordered_map<ViewId, const RenderNode*> after;
