@@ -169,9 +169,15 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
     effective[n.id] = t;
     const auto old = before.find(n.id);
     const bool wasShown = old != before.end();
-    const std::vector<double> goal = channels(n);
     if (wasShown) {
       auto track = tracks_.find(n.id);
+      // A view's values are read only where something may move it: most views of a rebuild
+      // made without an animation are neither moving nor asked to.
+      if (track == tracks_.end() && !t.animation) {
+        for (const auto& c : n.children) visit(c, t, wasShown);
+        return;
+      }
+      const std::vector<double> goal = channels(n);
       const std::vector<double> current = channels(*old->second);
       const bool sameShape = current.size() == goal.size();
       if (track != tracks_.end() && track->second.target == goal) {
@@ -188,6 +194,7 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
       tracks_.erase(n.id);
       std::erase_if(ghosts_, [&](const Ghost& g) { return g.node.id == n.id; });
       if (parentWasShown && target_ && t.animation) {
+        const std::vector<double> goal = channels(n);
         const Transition transition = transitionOf(n);
         RenderNode from = n;
         from.effect = effectFor(transition.insertion(), transition, n.frame);
