@@ -20,6 +20,10 @@ namespace {
 using namespace std::chrono_literals;
 using platform::sim::Scheduler;
 
+// How long `advance` may wait for the process to settle: only a safety net, since it returns
+// as soon as every thread is idle or asleep on the clock, however loaded the machine is.
+constexpr std::chrono::milliseconds kSettleSafetyNet = 60s;
+
 class VirtualClock : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,7 +48,7 @@ TEST_F(VirtualClock, TimersFireOnlyWhenAdvancedAndSeeTheirOwnTime) {
   EXPECT_TRUE(firedAt.empty());
   EXPECT_EQ(platform::monotonicNow(), start);
 
-  ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(3), 2000ms));
+  ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(3), kSettleSafetyNet));
   std::lock_guard lock(mutex);
   EXPECT_EQ(firedAt, (std::vector<double>{1.0, 2.0, 2.5, 3.0}));
   EXPECT_EQ(platform::toSeconds(platform::monotonicNow() - start), 3.0);
@@ -75,16 +79,16 @@ TEST_F(VirtualClock, SleepingThreadWakesWhenTheClockPassesItsDeadline) {
     platform::sleepFor(platform::seconds(10));
     woke = true;
   });
-  ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(9.5), 2000ms));
+  ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(9.5), kSettleSafetyNet));
   EXPECT_FALSE(woke);
-  ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(0.5), 2000ms));
+  ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(0.5), kSettleSafetyNet));
   EXPECT_TRUE(woke);
 }
 
 TEST_F(VirtualClock, CalendarTimeFollowsTheVirtualClock) {
   const auto before = platform::wallNow();
   EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(before.time_since_epoch()).count(), 1767225600);
-  ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(60), 2000ms));
+  ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(60), kSettleSafetyNet));
   EXPECT_EQ(platform::wallNow() - before, std::chrono::seconds(60));
 }
 
