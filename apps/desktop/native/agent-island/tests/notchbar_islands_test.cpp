@@ -134,6 +134,16 @@ TEST_F(NotchbarIslands, OneIslandPerDisplayPlacedFromItsCarrierFrame) {
   send(update(stateIn("compact"), {1}));
   ASSERT_EQ(panels().size(), 1u);
   EXPECT_EQ(panelFrame(0), frame(416, 928, 680, 54));
+
+  // Three points off the notch's centre the island no longer lays itself out around it: it
+  // assumes a notch of 0.14 × 1512 and keeps 88 beside it for the session.
+  Json offCentre = update(stateIn("compact"), {1});
+  offCentre["frames"][0]["x"] = 419;
+  send(offCentre);
+  program().control().advance(1);
+  ASSERT_EQ(panels().size(), 1u);
+  EXPECT_EQ(panelFrame(0), frame(419, 928, 680, 54));
+  EXPECT_DOUBLE_EQ(outlineWidth(panels()[0]), 211.68 + 88);
 }
 
 TEST_F(NotchbarIslands, AClickOnACompactIslandAsksToExpandOnceAndHoverNamesItsDisplay) {
@@ -196,13 +206,14 @@ TEST_F(NotchbarIslands, SnapshotsOfCompactExpandedAndIdleIslandsInLightAndDark) 
   for (bool dark : {false, true}) {
     start(dark);
     for (const auto& [name, state] : {std::pair("compact", stateIn("compact")), std::pair("expanded", stateIn("expanded")),
-                                      std::pair("idle", stateIn("compact", false))}) {
+                                      std::pair("idle", stateIn("compact", false)),
+                                      std::pair("idle-expanded", stateIn("expanded", false))}) {
       Json s = state;
       s["shadowVisible"] = true;
       send(update(s, {1}));
       program().control().advance(1);  // the open spring settles
       const auto window = panels().at(0);
-      const std::string path = folder + "/island-" + name + (dark ? "-dark" : "-light") + ".png";
+      const std::string path = folder + "/notchbar-island-" + name + (dark ? "-dark" : "-light") + ".png";
       const auto reply = request(Json{{"cmd", "snapshot"}, {"window", window["number"]}, {"path", path}, {"scale", 2}});
       EXPECT_EQ(reply["width"], window["frame"]["width"].get<double>() * 2) << path;
       EXPECT_EQ(reply["height"], window["frame"]["height"].get<double>() * 2) << path;

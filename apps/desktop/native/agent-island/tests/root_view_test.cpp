@@ -116,6 +116,71 @@ TEST_F(RootView, GeometryFollowsADragAtOnceAndSnapsWithTheQuickSpring) {
   EXPECT_EQ(outline().width, 500);
 }
 
+// What the island shows and at which geometry, as the root view draws it.
+TEST_F(RootView, ShowsTheContentTheStateAsksForAtItsGeometry) {
+  struct Case {
+    const char* name;
+    AgentIslandDisplayState state;
+    const char* content;
+    Rect outline;
+  };
+  auto noSessions = [](std::string mode) {
+    auto s = AgentIslandDisplayState::empty();
+    s.mode = std::move(mode);
+    return s;
+  };
+  const Case cases[] = {
+      {"compact session", withSession("compact"), "compact", {208, 0, 264, 32}},
+      {"expanded session", withSession("expanded"), "expanded", {120, 0, 440, 128}},
+      // Without a current session the idle view shows, at the expanded geometry when expanded.
+      {"expanded idle", noSessions("expanded"), "idle", {170, 0, 340, 154}},
+      {"compact idle", noSessions("compact"), "idle", {208, 0, 264, 32}},
+  };
+  model.state.set(cases[0].state);
+  showPanel();
+  for (const auto& c : cases) {
+    model.state.set(c.state);
+    settle();
+    advance(2);  // the open spring settles
+    EXPECT_EQ(outline(), c.outline) << c.name;
+    const auto shown = ui::testing::findAll(dump(), [](const base::Json& n) {
+      if (n.value("kind", "") != "id") return false;
+      const std::string key = n.value("key", "");
+      return key == "idle" || key == "expanded" || key == "compact";
+    });
+    ASSERT_EQ(shown.size(), 1u) << c.name;
+    EXPECT_EQ(shown[0]["key"], c.content) << c.name;
+  }
+}
+
+TEST_F(RootView, AResizeDragShowsItsCursorEverywhereAndAMoveKeepsTheEdgeCursors) {
+  model.state.set(withSession("compact"));
+  showPanel();
+  const Rect island = outline();
+  const ui::Point edge{island.minX() + 5, 10};
+  const ui::Point middle{island.midX(), 10};
+  const ui::Point away{20, 200};
+  const auto resize = platform::cursor::StandardCursor::resizeLeftRight;
+  using Cursor = std::optional<platform::cursor::StandardCursor>;
+  struct Case {
+    bool dragActive;
+    std::optional<std::string> mode;
+    Cursor atEdge, atMiddle, away;
+  };
+  for (const Case& c : {Case{false, std::nullopt, resize, std::nullopt, std::nullopt},
+                        Case{true, "move", resize, std::nullopt, std::nullopt},
+                        Case{true, "resize-right", resize, resize, resize},
+                        Case{true, "resize-left", resize, resize, resize}}) {
+    model.layoutDragActive.set(c.dragActive);
+    model.layoutDragMode.set(c.mode);
+    settle();
+    const std::string name = c.mode.value_or("no drag");
+    EXPECT_EQ(host().cursorAt(edge), c.atEdge) << name;
+    EXPECT_EQ(host().cursorAt(middle), c.atMiddle) << name;
+    EXPECT_EQ(host().cursorAt(away), c.away) << name;
+  }
+}
+
 TEST_F(RootView, AHiddenStateKeepsTheTreeButShowsNothing) {
   auto hidden = withSession("compact");
   hidden.visible = false;

@@ -86,12 +86,14 @@ ui::View trackingLayer(ui::View island, TrackingValues values) {
     return ui::geometryReader([island, values, last](ui::Size size) {
       std::vector<ui::View> zones;
       if (tracks(values)) {
+        const auto dragCursor = values.dragActive ? cursorForDragMode(values.dragMode) : std::nullopt;
         if (values.dragActive) {
-          // A drag holds the pointer over the whole panel, with its own cursor when it has one.
+          // A drag holds the pointer over the whole panel; a resize shows its cursor everywhere.
           auto whole = ui::fill(ui::Shape::rectangle(), ui::Color::clear());
-          const auto cursor = cursorForDragMode(values.dragMode);
-          zones.push_back(cursor ? whole.cursor(*cursor) : whole);
-        } else {
+          zones.push_back(dragCursor ? whole.cursor(*dragCursor) : whole);
+        }
+        // A move keeps the edges' resize cursors over its whole-panel hold.
+        if (!dragCursor) {
           for (auto edge : {AgentIslandResizeEdge::left, AgentIslandResizeEdge::right}) {
             for (const auto& r : resizeHitRects(values.layout, size.width, edge)) zones.push_back(zone(r, kResizeCursor));
           }
