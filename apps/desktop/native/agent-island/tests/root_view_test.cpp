@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/desktop/native/agent-island/layout/expanded_content_height.h"
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
 #include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
 #include "apps/desktop/native/agent-island/views/root_view.h"
@@ -267,6 +268,32 @@ TEST_F(RootView, APressInAResizeZoneNeverReachesTheIsland) {
   EXPECT_TRUE(ofType("expand").empty());
   click({island.minX() + 20, 10});  // 20 points inside reaches the island
   EXPECT_EQ(ofType("expand").size(), 1u);
+}
+
+using ExpandedContentHeight = ui::testing::HostTest;
+
+// The expanded list measures its content through readers placed behind it: the tallest
+// reader's height is what it hears, and each change of it again.
+TEST_F(ExpandedContentHeight, ReadersReportTheTallestHeight) {
+  struct Model {
+    ui::Signal<> willChange;
+    ui::Published<double> second{120, willChange};
+  } heights;
+  std::vector<double> heard;
+  show(ui::component("List", [&](ui::Component& c) {
+         c.observe(heights.second);
+         return ui::vStack({ui::emptyView().frame(300, 80).background(expandedContentHeightReader()),
+                            ui::emptyView().frame(300, heights.second.get()).background(expandedContentHeightReader())})
+             .onPreferenceChange(expandedContentHeightPreferenceKey(), [&](const double& h) { heard.push_back(h); });
+       }),
+       {400, 600});
+  settle();
+  heights.second.set(40);
+  settle();
+  heights.second.set(30);  // the first reader stays the tallest: nothing new to hear
+  settle();
+  EXPECT_EQ(heard, (std::vector<double>{120, 80}));
+  EXPECT_EQ(expandedContentHeightPreferenceKey().defaultValue, 0);
 }
 
 // ---- Tracking geometry (panel coordinates, y down)
