@@ -234,6 +234,22 @@ TEST_F(PanelPages, TheMainPageReportsTheCeilingOfItsTopBarContentAndFoot) {
   EXPECT_EQ(controller.panel()->frame().height, reported);
 }
 
+TEST_F(PanelPages, TheGatePageReportsItsMeasuredHeightPlusOneRoundedUpAndThePanelTakesIt) {
+  for (const bool controlled : {false, true}) {
+    base::Json v = viewJson();
+    v["gate"] = "signin";
+    v["remotelyControlled"] = controlled;
+    open(v);
+    const auto gate = ofKind(dump(), "GatePage");
+    ASSERT_EQ(gate.size(), 1u) << controlled;
+    const double measured = frameOf(gate[0]).height;
+    EXPECT_EQ(store.mainContentHeight.get(), std::ceil(measured + 1)) << measured;
+    EXPECT_EQ(controller.panel()->frame().height, store.mainContentHeight.get()) << measured;
+    controller.close();
+    advance(1);
+  }
+}
+
 TEST_F(PanelPages, TheShortLayoutUsesSmallerHeadlinesAndTubes) {
   base::Json v = viewJson();
   v["headlineSecondary"] = "Quota low";

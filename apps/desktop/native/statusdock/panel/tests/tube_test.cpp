@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -362,6 +366,100 @@ TEST_F(TubeViewTest, UnderReduceMotionTheLiquidIsThereAtOnceAndNothingMoves) {
   settle();
   EXPECT_DOUBLE_EQ(liquidScale(), 1);
   EXPECT_FALSE(surfaceRuns());
+}
+
+// The drawn liquid of a tube whose level is "warn", read back pixel by pixel: the share of each
+// pixel that the orange liquid covers, measured on the blue channel between the well's colour
+// and the liquid's, gives the top of the liquid in a column to a fraction of a point.
+class DrawnLiquid {
+ public:
+  DrawnLiquid(const ui::ViewHost& host, ui::Size size) {
+    const int w = static_cast<int>(size.width * kScale), h = static_cast<int>(size.height * kScale);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface_);
+    host.draw(cr, kScale);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+  }
+  ~DrawnLiquid() { cairo_surface_destroy(surface_); }
+  DrawnLiquid(const DrawnLiquid&) = delete;
+  DrawnLiquid& operator=(const DrawnLiquid&) = delete;
+
+  // The top of the liquid in the pixel column under x, between `from` (well) and `to` (liquid).
+  double topAt(double x, double from, double to) const {
+    const int column = static_cast<int>(x * kScale);
+    const int first = static_cast<int>(std::lround(from * kScale)), last = static_cast<int>(std::lround(to * kScale));
+    const double well = blue(column, first);
+    double covered = 0;
+    for (int row = first; row < last; ++row) {
+      covered += std::clamp((well - blue(column, row)) / (well - kLiquidBlue), 0.0, 1.0);
+    }
+    return (last - covered) / kScale;
+  }
+  // The centre of the pixel column under x.
+  static double columnCentre(double x) { return (std::floor(x * kScale) + 0.5) / kScale; }
+
+ private:
+  static constexpr double kScale = 4;
+  static constexpr double kLiquidBlue = 0x15;  // Palette.warn is #F3A115
+
+  double blue(int column, int row) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const auto* line = reinterpret_cast<const std::uint32_t*>(data + row * cairo_image_surface_get_stride(surface_));
+    return line[column] & 0xFF;
+  }
+
+  cairo_surface_t* surface_;
+};
+
+// The liquid's top line at u points from its left edge, for a ripple of amplitude `ripple` at
+// `t` seconds on the test clock: a wave of 1.35 widths with its 1.7× overtone, travelling with a
+// period of 3.6 s counted from 1 January 2001 (a whole number of periods before the clock's
+// start), neighbouring tubes 1.3 rad apart.
+double expectedTop(const ui::Rect& liquid, double u, double ripple, double t, int index) {
+  const double phase = index * 1.3 + 2 * kPi * t / 3.6;
+  const double k = 2 * kPi / (1.35 * liquid.width);
+  const double wave = 0.65 * std::sin(k * u + phase) + 0.35 * std::sin(1.7 * k * u - 1.3 * phase);
+  return liquid.y + (wave + 1) * std::min(ripple, 0.25 * liquid.height);
+}
+
+TEST_F(TubeViewTest, TheDrawnLiquidRipplesAtChosenTimesOnceTheOpeningIsOver) {
+  const ui::Size size{60, 120};
+  Tube tube{.fill = 0.5, .level = "warn", .active = true, .index = 2, .fillToken = 1};
+  show(tubeView(tube), size);
+  settle();
+  // The opening ends 5.2 s after the tube's 0.12 s stagger; only then does the ripple rise
+  // toward 1.5 over 0.8 s; going inactive lets it fall back to a flat top over 1.4 s.
+  // The moments are whole frames of the surface's 30 Hz clock.
+  const auto eased = [](double p) { return p * p * (3 - 2 * p); };
+  struct Moment {
+    double t;
+    bool active;
+    double ripple;
+  };
+  double now = 0;
+  for (const Moment& m : {Moment{5.3, true, 0}, Moment{5.7, true, 1.5 * eased((5.7 - 5.32) / 0.8)},
+                          Moment{6.6, true, 1.5}, Moment{8.0, true, 1.5}, Moment{8.7, false, 0.75},
+                          Moment{9.5, false, 0}}) {
+    if (m.active != tube.active) {
+      tube.active = m.active;
+      host().setRoot(tubeView(tube));
+      settle();
+    }
+    advance(m.t - now);
+    now = m.t;
+    const auto surfaces = shapes(dump(), "liquidSurface");
+    ASSERT_EQ(surfaces.size(), 1u);
+    const ui::Rect liquid = frameOf(surfaces[0]);
+    EXPECT_EQ(liquid.height, 49) << m.t;
+    EXPECT_EQ(liquid.maxY(), (size.height + 104) / 2 - 3) << m.t;
+    const DrawnLiquid drawn(host(), size);
+    for (double u = 5; u <= liquid.width - 5; u += 2) {
+      const double x = DrawnLiquid::columnCentre(liquid.x + u);
+      const double top = drawn.topAt(x, liquid.y - 3, liquid.y + 6);
+      EXPECT_NEAR(top, expectedTop(liquid, x - liquid.x, m.ripple, m.t, tube.index), 0.3) << "t " << m.t << " u " << u;
+    }
+  }
 }
 
 }  // namespace
