@@ -9,20 +9,16 @@
 
 #include <optional>
 
+#include "platform/applications.h"
 #include "platform/runloop.h"
 
 namespace platform::app {
 
-enum class ActivationPolicy {
-  regular,    // a Dock icon and a menu bar of its own
-  accessory,  // neither; it shows only its windows and status items
-  prohibited,  // neither, and it never becomes the active application
-};
-
-// Sets the policy; returns false when the system refuses it.
-bool setActivationPolicy(ActivationPolicy policy);
+// Sets this application's policy (the one other processes see in the running applications);
+// returns false when the system refuses it.
+bool setActivationPolicy(platform::ActivationPolicy policy);
 // The policy in effect; regular until the program sets another.
-ActivationPolicy activationPolicy();
+platform::ActivationPolicy activationPolicy();
 
 struct ApplicationDelegate {
   // The application has finished launching: its first turn of the main run loop.

@@ -19,11 +19,11 @@
 namespace platform::sim {
 namespace {
 
-const char* policyName(app::ActivationPolicy policy) {
+const char* policyName(ActivationPolicy policy) {
   switch (policy) {
-    case app::ActivationPolicy::regular: return "regular";
-    case app::ActivationPolicy::accessory: return "accessory";
-    case app::ActivationPolicy::prohibited: return "prohibited";
+    case ActivationPolicy::regular: return "regular";
+    case ActivationPolicy::accessory: return "accessory";
+    case ActivationPolicy::prohibited: return "prohibited";
   }
   return "regular";
 }
@@ -196,7 +196,7 @@ base::Json AppShellFacet::dump() const {
           {"haptics", haptics_}};
 }
 
-bool AppShellFacet::setActivationPolicy(app::ActivationPolicy policy) {
+bool AppShellFacet::setActivationPolicy(ActivationPolicy policy) {
   if (policy_ == policy) return true;
   policy_ = policy;
   desktop().log("app-activation-policy", {{"policy", policyName(policy)}});

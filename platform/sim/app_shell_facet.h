@@ -108,8 +108,8 @@ class AppShellFacet final : public Facet {
   base::Json command(std::string_view cmd, const base::Json& request) override;
 
   // The application.
-  bool setActivationPolicy(app::ActivationPolicy policy);
-  app::ActivationPolicy activationPolicy() const { return policy_; }
+  bool setActivationPolicy(ActivationPolicy policy);
+  ActivationPolicy activationPolicy() const { return policy_; }
   void launched();
   void terminated();
   app::Appearance systemAppearance() const { return systemAppearance_; }
@@ -162,7 +162,7 @@ class AppShellFacet final : public Facet {
   void route(const PostedEvent& posted);
   void changeAppearance(app::Appearance appearance);
 
-  app::ActivationPolicy policy_ = app::ActivationPolicy::regular;
+  ActivationPolicy policy_ = ActivationPolicy::regular;
   bool launched_ = false;
   bool terminated_ = false;
   app::Appearance systemAppearance_ = app::Appearance::light;

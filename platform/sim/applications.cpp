@@ -156,7 +156,7 @@ bool ApplicationsFacet::requestActivation(ProcessId pid, std::string_view how) {
   if (!find(pid)) return false;
   // This process itself comes when asked, unless it may never be in front.
   std::optional<double> delay = 0.0;
-  const bool prohibited = desktop().facet<AppShellFacet>().activationPolicy() == app::ActivationPolicy::prohibited;
+  const bool prohibited = desktop().facet<AppShellFacet>().activationPolicy() == ActivationPolicy::prohibited;
   if (pid == currentProcessId() && prohibited) delay.reset();
   for (const auto& sim : running_) {
     if (sim.app.pid == pid) delay = sim.activationDelay;

@@ -204,8 +204,8 @@ TEST_F(AppShell, TheForcedAppearanceWinsOverTheSystemsUntilItIsLifted) {
 
 // The application's life, on the real clock: it runs its main loop only once run() is called.
 TEST(Application, RunFinishesLaunchingOnTheMainThreadAndATerminateEndsItInOrderWithStatusZero) {
-  ASSERT_TRUE(app::setActivationPolicy(app::ActivationPolicy::accessory));
-  EXPECT_EQ(app::activationPolicy(), app::ActivationPolicy::accessory);
+  ASSERT_TRUE(app::setActivationPolicy(platform::ActivationPolicy::accessory));
+  EXPECT_EQ(app::activationPolicy(), platform::ActivationPolicy::accessory);
   std::vector<std::string> steps;
   const auto mainThread = std::this_thread::get_id();
   const int status = app::run({.didFinishLaunching =

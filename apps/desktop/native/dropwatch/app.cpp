@@ -57,10 +57,10 @@ int runDropwatch() {
       {[out](std::int64_t token) { out->mouseUp(token); }, [out](std::int64_t token) { out->unavailable(token); }});
   std::unique_ptr<platform::LineReader> reader;
 
-  app::setActivationPolicy(app::ActivationPolicy::accessory);
+  app::setActivationPolicy(platform::ActivationPolicy::accessory);
   app::ApplicationDelegate delegate;
   delegate.didFinishLaunching = [&] {
-    app::setActivationPolicy(app::ActivationPolicy::accessory);
+    app::setActivationPolicy(platform::ActivationPolicy::accessory);
     std::weak_ptr<ReleaseListener> weak = listener;
     reader = std::make_unique<platform::LineReader>(
         STDIN_FILENO, base::LineSplitter::Options{kMaxLineBytes, base::LineSplitter::CarriageReturn::kept},

@@ -61,7 +61,7 @@ int runStatusdock(const std::vector<std::string>& args) {
     return {};
   };
 
-  app::setActivationPolicy(app::ActivationPolicy::accessory);
+  app::setActivationPolicy(platform::ActivationPolicy::accessory);
   app::ApplicationDelegate delegate;
   delegate.didFinishLaunching = [&] {
     // The number faces are registered before any view is built.

@@ -48,7 +48,7 @@ ProbeContext startUp() {
       platform::lookupSymbolAs<platform::events::SetWindowLocationFunction>(platform::events::kSetWindowLocationName);
   context.setScrollWindowLocation = found ? *found : nullptr;
   // A helper that must never take the front, a Dock icon or a menu bar from the host.
-  platform::app::setActivationPolicy(platform::app::ActivationPolicy::prohibited);
+  platform::app::setActivationPolicy(platform::ActivationPolicy::prohibited);
   return context;
 }
 
