@@ -290,7 +290,7 @@ ax::Error AccessibilityFacet::readApplication(ProcessId pid, std::string_view at
 
 std::optional<Rect> AccessibilityFacet::frameOf(const AxNode& node) const {
   if (node.windowNumber) {
-    if (const SimWindow* w = desktop().facet<WindowsFacet>().find(*node.windowNumber)) return w->info.bounds;
+    if (const SimWindow* w = desktop().facet<WindowsFacet>().find(*node.windowNumber)) return w->shown().bounds;
   }
   return node.frame;
 }

@@ -29,7 +29,8 @@ void AccessibilityFacet::mouseDown(double x, double y) {
   const std::optional<WindowInfo> hit = desktop().facet<WindowsFacet>().topmostAt(Point{x, y});
   if (!hit) return;
   const ProcessId pid = hit->ownerPid;
-  desktop().facet<ApplicationsFacet>().bringToFront(pid, "click");
+  const SimWindow* listed = desktop().facet<WindowsFacet>().find(hit->number);
+  if (!listed || listed->activatesOnClick) desktop().facet<ApplicationsFacet>().bringToFront(pid, "click");
   base::Json entry{{"pid", pid}, {"window", hit->number}, {"x", x}, {"y", y}, {"time", toSeconds(monotonicNow().time_since_epoch())}};
   if (AxApplication* app = model(pid)) {
     for (int index : app->windows) {

@@ -11,6 +11,7 @@
 
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/compositor.h"
+#include "platform/sim/status_title.h"
 #include "platform/sim/windows_facet.h"
 #include "platform/windows.h"
 
@@ -162,17 +163,10 @@ void drawTemplate(const app::Image& image, cairo_t* cr, double x, double y, doub
   cairo_mask_surface(cr, mask.get(), x, y);
 }
 
-// The status button as the status bar draws it: the highlight, then the image. (Its title is
-// described in `dump`.)
-void drawStatusButton(const WindowRecord& w, cairo_t* cr, double scale, bool dark) {
-  const auto& b = *w.statusButton;
-  if (b.highlighted) {
-    cairo_set_source_rgba(cr, dark ? 1 : 0, dark ? 1 : 0, dark ? 1 : 0, 0.15);
-    cairo_paint(cr);
-  }
-  if (!b.image || b.imagePosition == app::ImagePosition::noImage) return;
+// The status button as the status bar draws it: the highlight, the image, then the title.
+void drawStatusImage(const StatusButtonState& b, double height, cairo_t* cr, double scale, bool dark) {
   const double x = 4 * scale;
-  const double y = std::round((w.frame.to.height - b.image->size().height) / 2 * scale);
+  const double y = std::round((height - b.image->size().height) / 2 * scale);
   if (b.image->isTemplate()) {
     drawTemplate(*b.image, cr, x, y, scale, dark);
     return;
@@ -184,6 +178,19 @@ void drawStatusButton(const WindowRecord& w, cairo_t* cr, double scale, bool dar
   cairo_surface_mark_dirty(pixels.get());
   cairo_set_source_surface(cr, pixels.get(), x, y);
   cairo_paint(cr);
+}
+
+void drawStatusButton(const WindowRecord& w, cairo_t* cr, double scale, bool dark) {
+  const auto& b = *w.statusButton;
+  if (b.highlighted) {
+    cairo_set_source_rgba(cr, dark ? 1 : 0, dark ? 1 : 0, dark ? 1 : 0, 0.15);
+    cairo_paint(cr);
+  }
+  const bool image = b.image && b.imagePosition != app::ImagePosition::noImage;
+  if (image) drawStatusImage(b, w.frame.to.height, cr, scale, dark);
+  if (b.imagePosition == app::ImagePosition::imageOnly) return;
+  const double x = 4 + (image ? b.image->size().width + 2 : 0);
+  drawStatusTitle(cr, b.title, x, w.frame.to.height, scale, dark);
 }
 
 base::Json snapshot(const base::Json& request) {
@@ -243,9 +250,27 @@ base::Json snapshot(const base::Json& request) {
   return {{"width", width}, {"height", height}, {"scale", scale}};
 }
 
+// {"cmd":"notify","center":"workspace","name":"didWake","userInfo":{...}}: what the machine
+// tells the application's observers (waking, a change of space), or any notification a test
+// posts.
+base::Json notify(const base::Json& request) {
+  base::FieldReader reader(request);
+  const auto center = reader.required<std::string>("center");
+  const auto name = reader.required<std::string>("name");
+  if (!reader.ok()) return failure(reader.error());
+  auto userInfo = request.value("userInfo", base::Json::object());
+  const auto which = notificationCenterNamed(center);
+  if (!which) return failure("center: expected \"application\" or \"workspace\"");
+  if (!userInfo.is_object()) return failure("userInfo: expected an object");
+  withAppShell([&](AppShellFacet& f) { f.post(*which, {name, std::move(userInfo)}); });
+  return {{"ok", true}};
+}
+
 }  // namespace
 
-std::vector<std::string> AppShellFacet::commands() const { return {"click", "move", "drag", "scroll", "key", "snapshot"}; }
+std::vector<std::string> AppShellFacet::commands() const {
+  return {"click", "move", "drag", "scroll", "key", "snapshot", "notify"};
+}
 
 bool AppShellFacet::commandTakesWorldLock(std::string_view /*cmd*/) const { return false; }
 
@@ -255,6 +280,7 @@ base::Json AppShellFacet::command(std::string_view cmd, const base::Json& reques
   if (cmd == "drag") return drag(request);
   if (cmd == "scroll") return scroll(request);
   if (cmd == "key") return key(request);
+  if (cmd == "notify") return notify(request);
   return snapshot(request);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/applications.h"
 #include "platform/runloop.h"
 #include "platform/sim/screens_json.h"
+#include "platform/sim/status_title.h"
 #include "platform/sim/windows_facet.h"
 #include "platform/windows.h"
 
@@ -192,6 +193,7 @@ base::Json AppShellFacet::dump() const {
           {"refuseWindows", refuseWindows_},
           {"statusItemDelay", statusItemDelay_},
           {"monitors", std::move(monitors)},
+          {"observers", observersJson()},
           {"windows", std::move(windows)},
           {"haptics", haptics_}};
 }
@@ -278,8 +280,9 @@ std::shared_ptr<WindowRecord> AppShellFacet::window(std::uint32_t number) const 
   return nullptr;
 }
 
-void AppShellFacet::publish(const WindowRecord& w) {
-  WindowInfo info;
+SimWindow AppShellFacet::listed(const WindowRecord& w) const {
+  SimWindow listed;
+  WindowInfo& info = listed.info;
   info.number = w.number;
   info.ownerPid = currentProcessId();
   if (auto self = runningApplication(info.ownerPid)) info.ownerName = self->name;
@@ -288,7 +291,19 @@ void AppShellFacet::publish(const WindowRecord& w) {
   info.bounds = screenSpaceToTopLeft(w.frame.to, currentScreens());
   info.alpha = w.alpha.to;
   info.onScreen = w.visible;
-  desktop().facet<WindowsFacet>().placeShellWindow(info, false);
+  // The list is read under the world lock, as the record is written.
+  listed.liveGeometry = [record = window(w.number)](WindowInfo& shown) {
+    if (!record) return;
+    const auto now = monotonicNow();
+    shown.bounds = screenSpaceToTopLeft(record->frame.at(now), currentScreens());
+    shown.alpha = record->alpha.at(now);
+  };
+  listed.activatesOnClick = !w.statusButton && (w.options.styleMask & app::kStyleNonactivatingPanel) == 0;
+  return listed;
+}
+
+void AppShellFacet::publish(const WindowRecord& w) {
+  desktop().facet<WindowsFacet>().placeShellWindow(listed(w), false);
 }
 
 void AppShellFacet::orderFront(WindowRecord& w) {
@@ -296,9 +311,7 @@ void AppShellFacet::orderFront(WindowRecord& w) {
   w.visible = true;
   auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& r) { return r.get() == &w; });
   if (it != windows_.end()) std::rotate(windows_.begin(), it, it + 1);
-  publish(w);
-  const WindowInfo info = desktop().facet<WindowsFacet>().find(w.number)->info;
-  desktop().facet<WindowsFacet>().placeShellWindow(info, true);
+  desktop().facet<WindowsFacet>().placeShellWindow(listed(w), true);
   if (!was) desktop().log("window-ordered-in", {{"window", w.number}});
 }
 
@@ -351,12 +364,11 @@ std::shared_ptr<WindowRecord> AppShellFacet::addStatusItem() {
 }
 
 double AppShellFacet::statusButtonWidth(const StatusButtonState& b) {
-  // The button's own margins, its image, and its title at a monospaced-digit advance.
+  // The button's own margins, its image, and its title as the system face sets it.
   double width = 8;
   if (b.image && b.imagePosition != app::ImagePosition::noImage) width += b.image->size().width;
-  if (!b.title.text.empty()) {
-    const double size = b.title.attributes ? b.title.attributes->fontSize : 13;
-    width += 2 + 0.6 * size * static_cast<double>(base::graphemeCount(b.title.text));
+  if (!b.title.text.empty() && b.imagePosition != app::ImagePosition::imageOnly) {
+    width += 2 + statusTitleWidth(b.title);
   }
   return std::max(width, 22.0);
 }

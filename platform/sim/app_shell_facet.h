@@ -19,8 +19,10 @@
 #include "platform/app_window.h"
 #include "platform/application.h"
 #include "platform/event_monitors.h"
+#include "platform/notifications.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_facet.h"
+#include "platform/sim/windows_facet.h"
 #include "platform/status_item.h"
 
 namespace platform::sim {
@@ -35,6 +37,15 @@ struct MonitorRecord {
   app::EventTypeMask mask = 0;
   app::GlobalMonitorHandler global;
   app::LocalMonitorHandler local;
+  std::atomic<bool> removed{false};
+};
+
+// One notification observer as the world keeps it; `removed` as for monitors.
+struct ObserverRecord {
+  std::uint64_t id = 0;
+  app::NotificationCenter center = app::NotificationCenter::application;
+  std::string name;
+  app::NotificationHandler handler;
   std::atomic<bool> removed{false};
 };
 
@@ -97,6 +108,9 @@ struct WindowRecord {
   std::shared_ptr<StatusButtonState> statusButton;
 };
 
+// A centre by the name the control channel and the log use.
+std::optional<app::NotificationCenter> notificationCenterNamed(std::string_view name);
+
 class AppShellFacet final : public Facet {
  public:
   std::string_view name() const override { return "appShell"; }
@@ -125,6 +139,14 @@ class AppShellFacet final : public Facet {
   void removeMonitor(const std::shared_ptr<MonitorRecord>& monitor);
   // A local monitor consumed an event; logged.
   void consumed(std::uint64_t sequence, std::uint64_t monitorId);
+
+  // Notification observers, and posting to them: the matching handlers run later on the main
+  // queue.
+  std::shared_ptr<ObserverRecord> addObserver(app::NotificationCenter center, std::string name,
+                                              app::NotificationHandler handler);
+  void removeObserver(const std::shared_ptr<ObserverRecord>& observer);
+  void post(app::NotificationCenter center, app::Notification notification);
+  base::Json observersJson() const;
 
   // The event the application is dispatching now, set on the main thread around a dispatch.
   std::optional<app::InputEvent> currentEvent() const { return current_; }
@@ -159,6 +181,8 @@ class AppShellFacet final : public Facet {
 
  private:
   std::optional<std::string> apply(const base::Json& fields);
+  // The window as the window server lists it.
+  SimWindow listed(const WindowRecord& window) const;
   void route(const PostedEvent& posted);
   void changeAppearance(app::Appearance appearance);
 
@@ -173,7 +197,9 @@ class AppShellFacet final : public Facet {
   bool refuseLocalMonitors_ = false;
   bool refuseWindows_ = false;
   double statusItemDelay_ = 0;
-  std::vector<std::shared_ptr<MonitorRecord>> monitors_;  // in the order they were added
+  std::vector<std::shared_ptr<MonitorRecord>> monitors_;
+  std::vector<std::shared_ptr<ObserverRecord>> observers_;
+  std::uint64_t nextObserverId_ = 1;  // in the order they were added
   std::uint64_t nextMonitorId_ = 1;
   std::optional<app::InputEvent> current_;
   std::vector<std::shared_ptr<WindowRecord>> windows_;  // front to back

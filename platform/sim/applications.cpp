@@ -106,9 +106,11 @@ base::Json ApplicationsFacet::dump() const {
 }
 
 base::Json ApplicationsFacet::set(const base::Json& request) {
+  const auto before = frontmost_;
   if (auto error = apply(request)) return base::Json{{"error", *error}};
   pending_.reset();
   desktop().log("frontmost-changed", base::Json{{"pid", pidJson(frontmost_)}});
+  if (frontmost_ != before) announceActivation();
   return base::Json{{"ok", true}};
 }
 
@@ -195,6 +197,13 @@ void ApplicationsFacet::changeFrontmost(std::optional<ProcessId> pid, std::strin
   if (!changed) return;
   desktop().log("frontmost-changed",
                 base::Json{{"pid", pidJson(pid)}, {"how", how}, {"time", toSeconds(monotonicNow().time_since_epoch())}});
+  announceActivation();
+}
+
+void ApplicationsFacet::announceActivation() {
+  if (!frontmost_) return;
+  desktop().facet<AppShellFacet>().post(app::NotificationCenter::workspace,
+                                        {std::string(app::kDidActivateApplication), {{"pid", *frontmost_}}});
 }
 
 // Applies the fields present; nothing changes when one of them is malformed.

@@ -49,6 +49,8 @@ class ApplicationsFacet final : public Facet {
   RunningApplication selfApplication() const;
   void settlePending();
   void changeFrontmost(std::optional<ProcessId> pid, std::string_view how);
+  // Tells the workspace's observers which application became active.
+  void announceActivation();
 
   // Each process holds its own desktop, and the programs start others only through exec.
   const ProcessId self_ = static_cast<ProcessId>(::getpid());

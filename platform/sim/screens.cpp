@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/screens.h"
+#include "platform/sim/app_shell_facet.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/screens_json.h"
 
@@ -159,6 +160,8 @@ class ScreensFacet final : public Facet {
     if (!config) return base::Json{{"error", error}};
     config_ = std::move(*config);
     desktop().log("screens-changed", base::Json{{"count", config_.screens.size()}});
+    desktop().facet<AppShellFacet>().post(app::NotificationCenter::application,
+                                          {std::string(app::kScreenParametersChanged)});
     return base::Json{{"ok", true}};
   }
 

@@ -107,18 +107,25 @@ base::Json WindowsFacet::save() const {
   return base::Json{{"windows", windowsJson(true)}};
 }
 
+WindowInfo SimWindow::shown() const {
+  WindowInfo now = info;
+  if (liveGeometry) liveGeometry(now);
+  return now;
+}
+
 base::Json WindowsFacet::windowsJson(bool forState) const {
   base::Json list = base::Json::array();
   for (const auto& w : windows_) {
     if (forState && w.shell) continue;
-    list.push_back(base::Json{{"number", w.info.number},
-                              {"ownerPid", forState && w.ownedBySelf ? base::Json("self") : base::Json(w.info.ownerPid)},
-                              {"ownerName", w.info.ownerName},
-                              {"title", w.info.title},
-                              {"layer", w.info.layer},
-                              {"bounds", rectToJson(w.info.bounds)},
-                              {"alpha", w.info.alpha},
-                              {"onScreen", w.info.onScreen},
+    const WindowInfo info = w.shown();
+    list.push_back(base::Json{{"number", info.number},
+                              {"ownerPid", forState && w.ownedBySelf ? base::Json("self") : base::Json(info.ownerPid)},
+                              {"ownerName", info.ownerName},
+                              {"title", info.title},
+                              {"layer", info.layer},
+                              {"bounds", rectToJson(info.bounds)},
+                              {"alpha", info.alpha},
+                              {"onScreen", info.onScreen},
                               {"desktopElement", w.desktopElement},
                               {"minimized", w.minimized},
                               {"content", w.content}});
@@ -136,23 +143,23 @@ base::Json WindowsFacet::set(const base::Json& request) {
   std::vector<SimWindow> shell;
   std::copy_if(windows_.begin(), windows_.end(), std::back_inserter(shell), [](const SimWindow& w) { return w.shell; });
   windows_ = std::move(*windows);
-  for (const auto& w : shell) placeShellWindow(w.info, true);
+  for (auto& w : shell) placeShellWindow(std::move(w), true);
   return base::Json{{"ok", true}};
 }
 
-void WindowsFacet::placeShellWindow(WindowInfo info, bool toFront) {
-  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.info.number == info.number; });
-  if (it != windows_.end() && !toFront && it->info.layer == info.layer) {
-    it->info = info;
+void WindowsFacet::placeShellWindow(SimWindow window, bool toFront) {
+  window.shell = true;
+  window.ownedBySelf = true;
+  const auto number = window.info.number;
+  const auto layer = window.info.layer;
+  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.info.number == number; });
+  if (it != windows_.end() && !toFront && it->info.layer == layer) {
+    *it = std::move(window);
     return;
   }
   if (it != windows_.end()) windows_.erase(it);
-  SimWindow w;
-  w.info = info;
-  w.shell = true;
-  w.ownedBySelf = true;
-  auto at = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& other) { return other.info.layer <= info.layer; });
-  windows_.insert(at, std::move(w));
+  auto at = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& other) { return other.info.layer <= layer; });
+  windows_.insert(at, std::move(window));
 }
 
 void WindowsFacet::removeShellWindow(std::uint32_t number) {
@@ -164,7 +171,7 @@ std::vector<WindowInfo> WindowsFacet::list(WindowListOptions options) const {
   for (const auto& w : windows_) {
     if (options.onScreenOnly && !w.info.onScreen) continue;
     if (options.excludeDesktopElements && w.desktopElement) continue;
-    out.push_back(w.info);
+    out.push_back(w.shown());
   }
   return out;
 }

@@ -3,6 +3,7 @@
 // minimise and restore windows the way applications do; those changes are durable, so the next
 // process sees the windows where this one left them.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ struct SimWindow {
   // A window of this process's application shell: it lives with the process and is never kept
   // in the state file.
   bool shell = false;
+  // A shell window that may be animating: gives its frame and alpha of this instant, under the
+  // world lock, so that the list and clicks follow the animation on the clock.
+  std::function<void(WindowInfo&)> liveGeometry{};
+  // A press on it brings its application to the front (not so for a non-activating panel or a
+  // status item's button).
+  bool activatesOnClick = true;
+
+  // What the window server shows of it now.
+  WindowInfo shown() const;
 };
 
 class WindowsFacet final : public Facet {
@@ -50,7 +60,7 @@ class WindowsFacet final : public Facet {
 
   // This process's application windows: placed (in front of the windows of its layer when
   // new or `toFront`), changed in place, and removed.
-  void placeShellWindow(WindowInfo info, bool toFront);
+  void placeShellWindow(SimWindow window, bool toFront);
   void removeShellWindow(std::uint32_t number);
 
  private:

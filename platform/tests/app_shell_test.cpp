@@ -10,6 +10,8 @@
 
 #include "platform/application.h"
 #include "platform/event_monitors.h"
+#include "platform/haptics.h"
+#include "platform/notifications.h"
 #include "platform/runloop.h"
 #include "platform/sim/desktop.h"
 #include "platform/tests/world_log.h"
@@ -222,6 +224,94 @@ TEST(Application, RunFinishesLaunchingOnTheMainThreadAndATerminateEndsItInOrderW
   EXPECT_EQ(world["activationPolicy"], "accessory");
   EXPECT_EQ(world["launched"], true);
   EXPECT_EQ(world["terminated"], true);
+}
+
+// What the machine tells the application through its two notification centres, each reaching
+// only the observers of its centre and name, later on the main queue.
+TEST_F(AppShell, SystemNotificationsReachTheObserversOfTheirCentreAndNameOnTheMainQueue) {
+  using app::NotificationCenter;
+  std::vector<std::pair<std::string, base::Json>> seen;
+  const auto observe = [&](NotificationCenter center, std::string_view name) {
+    return app::observeNotifications(center, std::string(name), [&seen, center](const app::Notification& n) {
+      seen.emplace_back((center == NotificationCenter::workspace ? "workspace " : "application ") + n.name, n.userInfo);
+    });
+  };
+  auto screens = observe(NotificationCenter::application, app::kScreenParametersChanged);
+  auto wake = observe(NotificationCenter::workspace, app::kDidWake);
+  auto space = observe(NotificationCenter::workspace, app::kActiveSpaceChanged);
+  auto activation = observe(NotificationCenter::workspace, app::kDidActivateApplication);
+  auto wrongCentre = observe(NotificationCenter::application, app::kDidWake);
+
+  const base::Json screenList = control({{"cmd", "dump"}, {"facet", "screens"}})["world"]["screens"];
+  struct Case {
+    const char* name;
+    base::Json change;
+    std::string expected;
+    base::Json userInfo;
+  };
+  const Case cases[] = {
+      {"screens replaced", {{"cmd", "set"}, {"facet", "screens"}, {"screens", screenList["screens"]}, {"main", screenList["main"]}},
+       "application screenParametersChanged", base::Json::object()},
+      {"another application in front", {{"cmd", "set"}, {"facet", "applications"}, {"frontmost", 503}},
+       "workspace didActivateApplication", {{"pid", 503}}},
+      {"the machine wakes", {{"cmd", "notify"}, {"center", "workspace"}, {"name", "didWake"}}, "workspace didWake",
+       base::Json::object()},
+      {"another space", {{"cmd", "notify"}, {"center", "workspace"}, {"name", "activeSpaceChanged"}},
+       "workspace activeSpaceChanged", base::Json::object()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen.clear();
+    const auto reply = control(c.change);
+    ASSERT_NE(reply["ok"], false) << reply.dump();
+    EXPECT_TRUE(seen.empty()) << "observers run on the main queue";
+    settle();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, c.expected);
+    EXPECT_EQ(seen[0].second, c.userInfo);
+  }
+  // The same front application again is no activation.
+  seen.clear();
+  control({{"cmd", "set"}, {"facet", "applications"}, {"frontmost", 503}});
+  settle();
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(control({{"cmd", "notify"}, {"center", "dock"}, {"name", "didWake"}})["ok"], false);
+}
+
+TEST_F(AppShell, AnObserverGoneBeforeItsTurnSeesNothingAndTheProgramsOwnPostsCarryTheirInformation) {
+  std::vector<base::Json> results;
+  auto kept = app::observeNotifications(app::NotificationCenter::application, "islandCompletionActionResult",
+                                        [&](const app::Notification& n) { results.push_back(n.userInfo); });
+  auto dropped = app::observeNotifications(app::NotificationCenter::application, "islandCompletionActionResult",
+                                           [&](const app::Notification&) { results.push_back("dropped"); });
+  app::postNotification(app::NotificationCenter::application,
+                        {"islandCompletionActionResult", {{"requestId", "r1"}, {"success", true}}});
+  dropped.reset();
+  settle();
+  EXPECT_EQ(results, std::vector<base::Json>{base::Json({{"requestId", "r1"}, {"success", true}})});
+  // Only its own centre: the workspace's namesake reaches nobody.
+  app::postNotification(app::NotificationCenter::workspace, {"islandCompletionActionResult"});
+  settle();
+  EXPECT_EQ(results.size(), 1u);
+  const auto world = control({{"cmd", "dump"}, {"facet", "appShell"}})["world"]["appShell"];
+  ASSERT_EQ(world["observers"].size(), 1u);
+  EXPECT_EQ(world["observers"][0]["name"], "islandCompletionActionResult");
+  kept.reset();
+  EXPECT_TRUE(control({{"cmd", "dump"}, {"facet", "appShell"}})["world"]["appShell"]["observers"].empty());
+}
+
+TEST_F(AppShell, HapticFeedbackIsRecordedWithItsPatternAndTime) {
+  app::performHapticFeedback(app::HapticPattern::alignment, app::HapticPerformanceTime::now);
+  app::performHapticFeedback(app::HapticPattern::levelChange, app::HapticPerformanceTime::defaultTime);
+  const auto logged = logSince(mark_, "haptic");
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_EQ(logged[0]["pattern"], "alignment");
+  EXPECT_EQ(logged[0]["performanceTime"], "now");
+  EXPECT_EQ(logged[1]["pattern"], "levelChange");
+  EXPECT_EQ(logged[1]["performanceTime"], "default");
+  const auto haptics = control({{"cmd", "dump"}, {"facet", "appShell"}})["world"]["appShell"]["haptics"];
+  ASSERT_GE(haptics.size(), 2u);
+  EXPECT_EQ(haptics.back()["pattern"], "levelChange");
 }
 
 }  // namespace

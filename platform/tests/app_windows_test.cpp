@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/app_window.h"
+#include "platform/applications.h"
 #include "platform/cursor.h"
 #include "platform/event_monitors.h"
 #include "platform/runloop.h"
@@ -258,6 +259,94 @@ TEST_F(AppWindows, ASnapshotOfAWindowHoldsWhatItsContentDrawsAtTheScreensScale) 
   cairo_surface_destroy(png);
   std::filesystem::remove(path);
   EXPECT_EQ(control({{"cmd", "snapshot"}, {"window", 424242}, {"path", path}})["ok"], false);
+}
+
+TEST_F(AppWindows, TheWindowListShowsAnAnimatedWindowWhereItIsOnTheClock) {
+  auto window = panel(std::make_shared<RecordingContent>());
+  window->setAlpha(0);
+  window->orderFront();
+  const auto number = window->windowNumber();
+  // From 282 to 482 points below the screen's top (the frame's top in the screens' space goes
+  // from 700 down to 500), and from transparent to opaque.
+  window->animate({.duration = platform::seconds(0.2), .curve = app::kLinear}, 1.0, Rect{100, 100, 300, 400});
+  struct Step {
+    double advanceBy;
+    double top;
+    double alpha;
+  };
+  for (const Step& step : {Step{0, 282, 0}, Step{0.05, 332, 0.25}, Step{0.1, 432, 0.75}, Step{0.05, 482, 1}}) {
+    advance(step.advanceBy);
+    const auto shown = listed(number);
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shown->bounds.y, step.top, 1e-6) << "after " << step.advanceBy;
+    EXPECT_NEAR(shown->alpha, step.alpha, 1e-6);
+    EXPECT_EQ(shown->bounds.size(), (platform::Size{300, 400}));
+  }
+  // Mid-way to the top of the screen the window covers 282..682 points from the top, the
+  // target 82..482: the window server finds it where it is then.
+  window->animate({.duration = platform::seconds(0.2), .curve = app::kLinear}, std::nullopt, Rect{100, 500, 300, 400});
+  advance(0.1);
+  EXPECT_EQ(platform::windowNumberAtPoint(Point{150, kScreenHeight - 600}), number);
+  EXPECT_NE(platform::windowNumberAtPoint(Point{150, kScreenHeight - 150}), number);
+}
+
+TEST_F(AppWindows, APressOnANonActivatingPanelOrTheStatusButtonLeavesTheFrontApplicationInFront) {
+  const auto self = platform::currentProcessId();
+  struct Case {
+    const char* name;
+    std::uint64_t styleMask;
+    bool panel;
+    platform::ProcessId frontAfter;
+  };
+  for (const Case& c : {Case{"non-activating panel", app::kStyleNonactivatingPanel, true, 502},
+                        Case{"titled window", app::kStyleTitled, false, self},
+                        Case{"activating panel", app::kStyleBorderless, true, self}}) {
+    SCOPED_TRACE(c.name);
+    control({{"cmd", "set"}, {"facet", "applications"}, {"frontmost", 502}});
+    auto window = app::Window::create({.contentRect = {100, 300, 300, 400}, .styleMask = c.styleMask, .panel = c.panel});
+    window->setContent(std::make_shared<RecordingContent>());
+    window->orderFront();
+    inject({{"type", "leftMouseDown"}, {"x", 150}, {"y", 400}});
+    inject({{"type", "leftMouseUp"}, {"x", 150}, {"y", 400}});
+    ASSERT_TRUE(platform::frontmostApplication());
+    EXPECT_EQ(platform::frontmostApplication()->pid, c.frontAfter);
+    EXPECT_TRUE(window->isKey()) << "it takes key status either way";
+  }
+  control({{"cmd", "set"}, {"facet", "applications"}, {"frontmost", 502}});
+  auto item = app::StatusItem::create();
+  int actions = 0;
+  item->button().setAction([&] { ++actions; });
+  const auto frame = item->button().frameInScreen();
+  ASSERT_TRUE(frame);
+  inject({{"type", "leftMouseDown"}, {"x", frame->midX()}, {"y", kScreenHeight - frame->midY()}});
+  inject({{"type", "leftMouseUp"}, {"x", frame->midX()}, {"y", kScreenHeight - frame->midY()}});
+  EXPECT_EQ(actions, 1);
+  EXPECT_EQ(platform::frontmostApplication()->pid, 502);
+}
+
+// The status bar sets a title in the system face: its width is the text's, not a width per
+// character, and monospaced digits give every figure one width.
+TEST_F(AppWindows, TheStatusButtonIsAsWideAsItsTitleSetInTheSystemFace) {
+  auto item = app::StatusItem::create();
+  auto& button = item->button();
+  const auto widthWith = [&](std::string text, bool tabular, app::ImagePosition position = app::ImagePosition::noImage) {
+    button.setImagePosition(position);
+    button.setAttributedTitle({.text = std::move(text),
+                               .attributes = app::TitleAttributes{.fontSize = 13, .monospacedDigits = tabular}});
+    return button.frameInScreen()->width;
+  };
+  EXPECT_LT(widthWith("iiiiii", false), widthWith("WWWWWW", false)) << "narrow letters take less room than wide ones";
+  EXPECT_DOUBLE_EQ(widthWith("$1.11", true), widthWith("$8.80", true)) << "tabular figures";
+  EXPECT_LT(widthWith("$1.11", false), widthWith("$8.80", false)) << "proportional figures";
+  EXPECT_LT(widthWith("$4.20", true), widthWith("$1,234.20", true));
+  EXPECT_DOUBLE_EQ(widthWith("WWWWWW", false, app::ImagePosition::imageOnly), widthWith("", false))
+      << "an image-only button shows no title";
+  // Twice the size, about twice the text's width (the button adds 8 points of margins and 2
+  // before the title).
+  const double small = widthWith("Tavik status", false) - 10;
+  button.setAttributedTitle({.text = "Tavik status", .attributes = app::TitleAttributes{.fontSize = 26}});
+  const double large = button.frameInScreen()->width - 10;
+  EXPECT_NEAR(large, 2 * small, 2);
 }
 
 }  // namespace
