@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,6 +40,26 @@ std::uint32_t pixelOf(const std::string& path, int x, int y) {
   }
   cairo_surface_destroy(surface);
   return pixel;
+}
+
+// How many pixels between columns x0 and x1 of a PNG file show the menu bar's ink: near black
+// on the light bar, near white on the dark one.
+int inkPixels(const std::string& path, int x0, int x1, bool dark) {
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+  int count = 0;
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    const int width = cairo_image_surface_get_width(surface);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                               y * cairo_image_surface_get_stride(surface));
+      for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+        const std::uint32_t alpha = row[x] >> 24, red = (row[x] >> 16) & 0xff;
+        if (alpha >= 0x80 && (dark ? red >= 0xb0 : red <= 0x40)) ++count;
+      }
+    }
+  }
+  cairo_surface_destroy(surface);
+  return count;
 }
 
 class StatusItem : public ::testing::Test {
@@ -121,11 +142,17 @@ TEST_F(StatusItem, ShowsTheHostsTitleAndIconInLightAndDark) {
   const int y = static_cast<int>(b["frame"]["height"].get<double>() - 18) + 10;
   const std::string light = snapshot("light.png");
   EXPECT_EQ(pixelOf(light, 8 + 18, y), 0xFF000000u);
+  // The title follows the icon, 24 points in, in the bar's ink.
+  const int titleLeft = 2 * 24;
+  const int buttonRight = static_cast<int>(2 * b["frame"]["width"].get<double>());
+  EXPECT_GT(inkPixels(light, titleLeft, buttonRight, false), 40);
   control().set("appShell", {{"appearance", "dark"}});
   control().sync();
   EXPECT_EQ(button()["statusButton"]["image"]["description"], "Tavik");
   const std::string dark = snapshot("dark.png");
   EXPECT_EQ(pixelOf(dark, 8 + 18, y), 0xFFFFFFFFu);
+  EXPECT_GT(inkPixels(dark, titleLeft, buttonRight, true), 40);
+  EXPECT_EQ(inkPixels(dark, titleLeft, buttonRight, false), 0) << "no dark ink on the dark bar";
 }
 
 TEST_F(StatusItem, AClickOpensThePanelUnderTheButtonAndASecondClickClosesIt) {

@@ -4,9 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <utility>
+
+#include <cairo.h>
 
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
 #include "testkit/program.h"
+#include "testkit/temp_dir.h"
 
 namespace statusdock {
 namespace {
@@ -132,6 +137,69 @@ TEST(StatusdockProgram, PreviewOfAMissingOrBadFileSaysSoOnStderrAndEnds) {
     EXPECT_EQ(program.wait(), ExitStatus::exited(0));
   }
   std::filesystem::remove_all(dir);
+}
+
+// The preview mode on the real clock: the panel opens 0.4 s after start and is ready 1.2 s
+// later; with no delay the snapshot follows at once and the program ends.
+TEST(StatusdockProgram, PreviewWritesThePanelOnItsRoundedBackdropInLightAndDarkThenEnds) {
+  testkit::TempDir dir("statusdock-preview");
+  const std::string view = dir.file("view.json");
+  std::ofstream(view) << testing::validViewJson().dump();
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;
+    double backdropWhite;  // the backdrop's grey
+  };
+  for (const Case& c : {Case{"light", {}, 0.93}, Case{"dark", {"--appearance", "dark"}, 0.17}}) {
+    SCOPED_TRACE(c.name);
+    const std::string png = dir.file(std::string(c.name) + ".png");
+    std::vector<std::string> args{"--preview", view, "--snapshot", png, "--delay", "0"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    auto program = launch(args);
+    EXPECT_EQ(program.readLine(), kPanelOpened);
+    EXPECT_TRUE(program.outputEnds()) << "no \"ready\": the host is not there";
+    const std::string errors = program.readAllErrors();
+    EXPECT_TRUE(std::regex_match(errors, std::regex("menubar: preview window [0-9]+\n"))) << errors;
+    EXPECT_EQ(program.wait(), ExitStatus::exited(0));
+
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    const auto pixel = [&](int x, int y) {
+      const auto* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+      return reinterpret_cast<const std::uint32_t*>(row)[x];
+    };
+    // The panel's width for the view's sources, at the default screen's backing scale of 2.
+    EXPECT_GE(width, 2 * 300);
+    EXPECT_LE(width, 2 * 368);
+    EXPECT_GT(height, 2 * 200);
+    // Rounded corners: outside the 20-point radius nothing is drawn.
+    for (const auto& [x, y] : {std::pair{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}}) {
+      EXPECT_EQ(pixel(x, y) >> 24, 0u) << x << "," << y;
+    }
+    // The backdrop's grey shows through most of the panel: mostly light pixels on the light
+    // backdrop, mostly dark ones on the dark.
+    int light = 0;
+    int dark = 0;
+    for (int y = 0; y < height; y += 4) {
+      for (int x = 0; x < width; x += 4) {
+        const std::uint32_t p = pixel(x, y);
+        if ((p >> 24) < 0xff) continue;
+        const double green = static_cast<double>((p >> 8) & 0xff) / 255;
+        if (green > 0.7) ++light;
+        if (green < 0.3) ++dark;
+      }
+    }
+    const int opaque = light + dark;
+    ASSERT_GT(opaque, 0);
+    if (c.backdropWhite > 0.5) {
+      EXPECT_GT(light, 4 * dark);
+    } else {
+      EXPECT_GT(dark, 4 * light);
+    }
+    cairo_surface_destroy(image);
+  }
 }
 
 }  // namespace
