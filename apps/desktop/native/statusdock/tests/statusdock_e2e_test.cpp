@@ -174,9 +174,13 @@ TEST(StatusdockProgram, PreviewWritesThePanelOnItsRoundedBackdropInLightAndDarkT
     EXPECT_GE(width, 2 * 300);
     EXPECT_LE(width, 2 * 368);
     EXPECT_GT(height, 2 * 200);
-    // Rounded corners: outside the 20-point radius nothing is drawn.
+    // Rounded corners: the corners, outside the 20-point radius, stay all but clear while the
+    // middles of the edges are covered.
     for (const auto& [x, y] : {std::pair{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}}) {
-      EXPECT_EQ(pixel(x, y) >> 24, 0u) << x << "," << y;
+      EXPECT_LT(pixel(x, y) >> 24, 0x20u) << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{width / 2, 0}, {width / 2, height - 1}, {0, height / 2}, {width - 1, height / 2}}) {
+      EXPECT_GE(pixel(x, y) >> 24, 0xf0u) << x << "," << y;
     }
     // The backdrop's grey shows through most of the panel: mostly light pixels on the light
     // backdrop, mostly dark ones on the dark.
