@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <unordered_map>
 
 #include <charconv>
 #include "platform/sim/control_channel.h"
@@ -73,6 +74,9 @@ bool registerFacet(std::type_index type, FacetFactory factory) {
 struct Desktop::Impl {
   std::vector<std::unique_ptr<Facet>> facets;
   std::map<std::type_index, Facet*> byType;
+  // The same, keyed by where the type's name lies: a type has one name wherever the program
+  // asks for it, so most lookups end here without comparing names. Read-only after start.
+  std::unordered_map<const char*, Facet*> byTypeName;
   std::map<std::string, Facet*, std::less<>> byName;
   std::map<std::string, Facet*, std::less<>> byCommand;  // who owns each command besides `set`
   mutable std::mutex logMutex;
@@ -122,6 +126,7 @@ void Desktop::start() {
     facet->desktop_ = this;
     impl_->byName.emplace(std::string(facet->name()), facet.get());
     impl_->byType.emplace(reg.type, facet.get());
+    impl_->byTypeName.emplace(reg.type.name(), facet.get());
     impl_->facets.push_back(std::move(facet));
   }
   routeCommands();
@@ -175,6 +180,9 @@ base::Json Facet::command(std::string_view cmd, const base::Json& /*request*/) {
 }
 
 Facet& Desktop::facetByType(std::type_index type) {
+  // Every platform call reaches one or more facets: comparing names would cost a good part of
+  // a quick call such as an accessibility read.
+  if (const auto found = impl_->byTypeName.find(type.name()); found != impl_->byTypeName.end()) return *found->second;
   auto it = impl_->byType.find(type);
   if (it == impl_->byType.end()) failStart(std::string("facet not registered: ") + type.name());
   return *it->second;
