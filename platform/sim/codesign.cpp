@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/digest.h"
+#include "base/canonical_path.h"
 #include "platform/codesign.h"
 #include "platform/sim/codesign_process.h"
 #include "platform/sim/codesign_signatures.h"
@@ -103,12 +104,7 @@ bool sameProcess(const codesign::RunningCode& code) {
   return started && *started == code.startTime;
 }
 
-std::optional<std::string> canonical(const std::string& path) {
-  std::error_code ec;
-  auto resolved = std::filesystem::canonical(path, ec);
-  if (ec) return std::nullopt;
-  return resolved.string();
-}
+std::optional<std::string> canonical(const std::string& path) { return base::canonicalPath(path); }
 
 }  // namespace
 }  // namespace platform::sim
@@ -163,15 +159,16 @@ std::optional<StaticCode> staticCodeWithPath(std::string_view path) {
   namespace fs = std::filesystem;
   const auto resolved = sim::canonical(std::string(path));
   if (!resolved) return std::nullopt;
-  std::error_code ec;
-  if (fs::is_directory(*resolved, ec)) {
+  struct stat info {};
+  if (::stat(resolved->c_str(), &info) != 0) return std::nullopt;
+  if (S_ISDIR(info.st_mode)) {
     const auto bundle = openBundle(*resolved);
     if (!bundle || !bundle->executable) return std::nullopt;
     const auto executable = sim::canonical(*bundle->executable);
     if (!executable) return std::nullopt;
     return StaticCode{*executable, *resolved};
   }
-  if (!fs::is_regular_file(*resolved, ec)) return std::nullopt;
+  if (!S_ISREG(info.st_mode)) return std::nullopt;
   StaticCode code{*resolved, std::nullopt};
   // An executable in <bundle>/Contents/MacOS/ is signed as part of its bundle: its resource
   // paths are the bundle's. It stays its own main executable, so the bundle's other

@@ -6,6 +6,7 @@
 
 #include "base/hex.h"
 #include "base/digest.h"
+#include "base/canonical_path.h"
 
 namespace native_caller {
 
@@ -38,12 +39,7 @@ std::string signedRequirementText(std::string_view bundleIdentifier, std::string
 
 namespace {
 
-std::optional<std::string> resolved(const std::string& path) {
-  std::error_code ec;
-  auto out = std::filesystem::canonical(path, ec);
-  if (ec) return std::nullopt;
-  return out.string();
-}
+std::optional<std::string> resolved(const std::string& path) { return base::canonicalPath(path); }
 
 
 // The requirement text for a host whose own signature is ad hoc: the host executable must be
