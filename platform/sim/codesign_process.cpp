@@ -2,27 +2,37 @@
 
 #include "platform/sim/codesign_process.h"
 
-#include <charconv>
-#include <filesystem>
-#include <string_view>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
+#include <unistd.h>
 
-#include "base/file.h"
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <string_view>
 
 namespace platform::sim {
 
 std::optional<std::uint64_t> processStartTime(pid_t pid) {
   if (pid <= 0) return std::nullopt;
-  const auto read = base::readFile("/proc/" + std::to_string(pid) + "/stat");
-  if (!read) return std::nullopt;
-  const std::string& stat = *read;
+  // One read: the line is a few hundred bytes, and the checks read it several times each.
+  const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char buffer[2048];
+  ssize_t size = 0;
+  do {
+    size = ::read(fd, buffer, sizeof buffer);
+  } while (size < 0 && errno == EINTR);
+  ::close(fd);
+  // The line fits whole, or it is not the line this reads.
+  if (size <= 0 || static_cast<std::size_t>(size) >= sizeof buffer) return std::nullopt;
+  const std::string_view stat(buffer, static_cast<std::size_t>(size));
   // The command name in parentheses may hold spaces and parentheses itself; the fields after
   // the last ')' are plain. Start time is field 22 of the line, the 20th after the name.
-  const auto close = stat.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
+  const auto nameEnd = stat.rfind(')');
+  if (nameEnd == std::string_view::npos) return std::nullopt;
   std::string_view rest(stat);
-  rest.remove_prefix(close + 1);
+  rest.remove_prefix(nameEnd + 1);
   int field = 2;
   std::size_t pos = 0;
   while (pos < rest.size()) {
@@ -45,9 +55,10 @@ std::optional<std::uint64_t> processStartTime(pid_t pid) {
 std::optional<ProcessExecutable> processExecutable(pid_t pid) {
   if (pid <= 0) return std::nullopt;
   const std::string link = "/proc/" + std::to_string(pid) + "/exe";
-  std::error_code ec;
-  std::string path = std::filesystem::read_symlink(link, ec).string();
-  if (ec || path.empty()) return std::nullopt;
+  char target[PATH_MAX];
+  const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return std::nullopt;
+  std::string path(target, static_cast<std::size_t>(length));
   ProcessExecutable out;
   constexpr std::string_view kDeleted = " (deleted)";
   if (path.size() > kDeleted.size() && path.ends_with(kDeleted)) {

@@ -5,14 +5,16 @@
 #include <linux/sock_diag.h>
 #include <linux/unix_diag.h>
 #include <sys/socket.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <string_view>
 
 #include "platform/sim/unique_descriptor.h"
 
@@ -84,15 +86,24 @@ std::optional<ino_t> unixPeerInode(int fd) {
 bool processHoldsSocket(pid_t pid, ino_t inode) {
   if (pid <= 0) return false;
   const std::string wanted = "socket:[" + std::to_string(inode) + "]";
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end;
-       it.increment(ec)) {
-    // A descriptor closed while the list is read just does not match.
-    std::error_code linkError;
-    const auto target = std::filesystem::read_symlink(it->path(), linkError);
-    if (!linkError && target.native() == wanted) return true;
+  // Read with the directory's own descriptor, one call per descriptor listed: the caller check
+  // asks this for each of its three streams.
+  UniqueDescriptor folder(::open(("/proc/" + std::to_string(pid) + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.valid()) return false;
+  alignas(dirent64) char entries[8192];
+  for (;;) {
+    const ssize_t size = ::getdents64(folder.get(), entries, sizeof entries);
+    if (size <= 0) return false;
+    for (ssize_t at = 0; at < size;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+      at += entry->d_reclen;
+      if (entry->d_name[0] == '.') continue;
+      // A descriptor closed while the list is read just does not match.
+      char target[64];
+      const ssize_t length = ::readlinkat(folder.get(), entry->d_name, target, sizeof target);
+      if (length > 0 && std::string_view(target, static_cast<std::size_t>(length)) == wanted) return true;
+    }
   }
-  return false;
 }
 
 }  // namespace platform::sim
