@@ -27,7 +27,9 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const auto& run : runs) {
     if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
     Sample sample;
-    sample.time = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+    // A benchmark that times itself reports its own measure as real time.
+    const bool ownTime = run.run_name.time_type == "real_time" || run.run_name.time_type == "manual_time";
+    sample.time = ownTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
     for (const auto& [key, counter] : run.counters) sample.counters[key] = counter.value;
     samples_[run.run_name.function_name][run.run_name.args].push_back(std::move(sample));
   }
