@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/json_secret.h"
 #include "base/text.h"
 
 namespace base {
@@ -14,49 +15,58 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
+// Text goes out to a plain string, or to a wiping buffer when it carries a secret.
+void put(std::string& out, std::string_view text) { out.append(text); }
+void put(std::string& out, char c) { out.push_back(c); }
+void put(SecretBytes& out, std::string_view text) { out.append(text); }
+void put(SecretBytes& out, char c) { out.push_back(static_cast<std::uint8_t>(c)); }
+
 bool needsEscape(unsigned char u, const JsonWriteOptions& options) {
   return u < 0x20 || u == '"' || u == '\\' || (u == '/' && options.escapeSlash);
 }
 
-bool appendString(std::string& out, const std::string& s, const JsonWriteOptions& options) {
+template <class Out>
+bool appendString(Out& out, std::string_view s, const JsonWriteOptions& options) {
   if (!isValidUtf8(s)) return false;
-  out.reserve(out.size() + s.size() + 2);
-  out += '"';
+  // A wiping buffer grows geometrically on its own; reserving exact sizes would copy it per string.
+  if constexpr (std::is_same_v<Out, std::string>) out.reserve(out.size() + s.size() + 2);
+  put(out, '"');
   std::size_t plainFrom = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto u = static_cast<unsigned char>(s[i]);
     if (!needsEscape(u, options)) continue;
     // Characters that stand for themselves go out in one piece; long base64 values are mostly that.
-    out.append(s, plainFrom, i - plainFrom);
+    put(out, s.substr(plainFrom, i - plainFrom));
     plainFrom = i + 1;
     switch (u) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '/': out += "\\/"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"': put(out, "\\\""); break;
+      case '\\': put(out, "\\\\"); break;
+      case '/': put(out, "\\/"); break;
+      case '\b': put(out, "\\b"); break;
+      case '\f': put(out, "\\f"); break;
+      case '\n': put(out, "\\n"); break;
+      case '\r': put(out, "\\r"); break;
+      case '\t': put(out, "\\t"); break;
       default:
-        out += "\\u00";
-        out += kHex[u >> 4];
-        out += kHex[u & 0xF];
+        put(out, "\\u00");
+        put(out, kHex[u >> 4]);
+        put(out, kHex[u & 0xF]);
     }
   }
-  out.append(s, plainFrom, std::string::npos);
-  out += '"';
+  put(out, s.substr(plainFrom));
+  put(out, '"');
   return true;
 }
 
-template <class Int>
-void appendInteger(std::string& out, Int v) {
+template <class Out, class Int>
+void appendInteger(Out& out, Int v) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+  put(out, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
 }
 
-bool appendDouble(std::string& out, double d) {
+template <class Out>
+bool appendDouble(Out& out, double d) {
   if (!std::isfinite(d)) return false;
   constexpr double kTwo53 = 9007199254740992.0;
   if (std::trunc(d) == d && std::fabs(d) < kTwo53) {
@@ -66,15 +76,31 @@ bool appendDouble(std::string& out, double d) {
   }
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, d);
-  out.append(buf, r.ptr);
+  put(out, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
   return true;
 }
 
-template <class J>
-bool appendValue(std::string& out, const J& value, const JsonWriteOptions& options);
+template <class Out, class J>
+bool appendValue(Out& out, const J& value, const JsonWriteOptions& options);
 
-template <class J>
-bool appendObject(std::string& out, const J& value, const JsonWriteOptions& options) {
+// A member written after (or, with sorted keys, among) an object's own, whose string value
+// never sits in a JSON value.
+struct ExtraMember {
+  std::string_view key;
+  std::string_view text;
+};
+
+template <class Out>
+bool appendMember(Out& out, bool& first, std::string_view key, const JsonWriteOptions& options) {
+  if (!first) put(out, ',');
+  first = false;
+  if (!appendString(out, key, options)) return false;
+  put(out, ':');
+  return true;
+}
+
+template <class Out, class J>
+bool appendObject(Out& out, const J& value, const JsonWriteOptions& options, const ExtraMember* extra = nullptr) {
   using Item = typename J::object_t::value_type;
   std::vector<const Item*> items;
   items.reserve(value.size());
@@ -86,25 +112,31 @@ bool appendObject(std::string& out, const J& value, const JsonWriteOptions& opti
     std::sort(items.begin(), items.end(),
               [](const Item* a, const Item* b) { return a->first < b->first; });
   }
-  out += '{';
+  const auto appendExtra = [&](bool& first) {
+    const bool ok = appendMember(out, first, extra->key, options) && appendString(out, extra->text, options);
+    extra = nullptr;
+    return ok;
+  };
+  put(out, '{');
   bool first = true;
   for (const Item* item : items) {
-    if (!first) out += ',';
-    first = false;
-    if (!appendString(out, item->first, options)) return false;
-    out += ':';
+    if (extra != nullptr && options.sortKeys && std::string_view(item->first) > extra->key && !appendExtra(first)) {
+      return false;
+    }
+    if (!appendMember(out, first, item->first, options)) return false;
     if (!appendValue(out, item->second, options)) return false;
   }
-  out += '}';
+  if (extra != nullptr && !appendExtra(first)) return false;
+  put(out, '}');
   return true;
 }
 
-template <class J>
-bool appendValue(std::string& out, const J& value, const JsonWriteOptions& options) {
+template <class Out, class J>
+bool appendValue(Out& out, const J& value, const JsonWriteOptions& options) {
   using nlohmann::detail::value_t;
   switch (value.type()) {
-    case value_t::null: out += "null"; return true;
-    case value_t::boolean: out += value.template get<bool>() ? "true" : "false"; return true;
+    case value_t::null: put(out, "null"); return true;
+    case value_t::boolean: put(out, value.template get<bool>() ? "true" : "false"); return true;
     case value_t::number_integer:
       appendInteger(out, value.template get<std::int64_t>());
       return true;
@@ -115,14 +147,14 @@ bool appendValue(std::string& out, const J& value, const JsonWriteOptions& optio
     case value_t::string:
       return appendString(out, *value.template get_ptr<const std::string*>(), options);
     case value_t::array: {
-      out += '[';
+      put(out, '[');
       bool first = true;
       for (const auto& element : value) {
-        if (!first) out += ',';
+        if (!first) put(out, ',');
         first = false;
         if (!appendValue(out, element, options)) return false;
       }
-      out += ']';
+      put(out, ']');
       return true;
     }
     case value_t::object: return appendObject(out, value, options);
@@ -144,6 +176,23 @@ std::optional<std::string> write(const J& value, const JsonWriteOptions& options
   }
 }
 
+// Appends whole or not at all: a failure takes back what was written (wiping it).
+template <class Write>
+bool appendSecret(SecretBytes& out, Write write) {
+  const std::size_t before = out.size();
+  bool ok = false;
+  try {
+    ok = write();
+  } catch (...) {
+    // Allocation failure.
+  }
+  if (!ok) {
+    wipe(out.data() + before, out.size() - before);
+    out.resize(before);
+  }
+  return ok;
+}
+
 }  // namespace
 
 std::optional<std::string> writeJson(const Json& value, JsonWriteOptions options) {
@@ -152,6 +201,25 @@ std::optional<std::string> writeJson(const Json& value, JsonWriteOptions options
 
 std::optional<std::string> writeJson(const OrderedJson& value, JsonWriteOptions options) {
   return write(value, options);
+}
+
+bool appendJson(SecretBytes& out, const Json& value, JsonWriteOptions options) {
+  return appendSecret(out, [&] { return appendValue(out, value, options); });
+}
+
+bool appendJson(SecretBytes& out, const OrderedJson& value, JsonWriteOptions options) {
+  return appendSecret(out, [&] { return appendValue(out, value, options); });
+}
+
+bool appendJsonString(SecretBytes& out, std::string_view text, JsonWriteOptions options) {
+  return appendSecret(out, [&] { return appendString(out, text, options); });
+}
+
+bool appendJsonObjectWithSecret(SecretBytes& out, const OrderedJson& object, std::string_view key,
+                                std::string_view secretText, JsonWriteOptions options) {
+  if (!object.is_object() || object.contains(key)) return false;
+  const ExtraMember extra{key, secretText};
+  return appendSecret(out, [&] { return appendObject(out, object, options, &extra); });
 }
 
 }  // namespace base

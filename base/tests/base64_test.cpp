@@ -28,6 +28,10 @@ TEST_P(Base64Vectors, EncodeAndDecodeBothAlphabets) {
   EXPECT_EQ(base64Encode(v.bytes), v.base64);
   EXPECT_EQ(base64Encode(bytes), v.base64);
   EXPECT_EQ(base64Decode(v.base64), bytes);
+  EXPECT_EQ(base64EncodeSecret(bytes).text(), v.base64);
+  const auto secret = base64DecodeSecret(v.base64);
+  ASSERT_TRUE(secret);
+  EXPECT_EQ(secret->text(), v.bytes);
   EXPECT_EQ(base64UrlEncode(v.bytes), v.base64url);
   EXPECT_EQ(base64UrlEncode(bytes), v.base64url);
   EXPECT_EQ(base64UrlDecode(v.base64url), bytes);
@@ -67,7 +71,10 @@ TEST(Base64Decode, RefusesEverythingButTheOneCanonicalForm) {
       "-_-_",       // URL alphabet
       "Zm9v.A==",
   };
-  for (const char* text : refused) EXPECT_EQ(base64Decode(text), std::nullopt) << text;
+  for (const char* text : refused) {
+    EXPECT_EQ(base64Decode(text), std::nullopt) << text;
+    EXPECT_EQ(base64DecodeSecret(text), std::nullopt) << text;
+  }
   EXPECT_EQ(base64Decode(std::string_view("Zm9v\0AAA", 8)), std::nullopt);
 }
 
@@ -91,6 +98,7 @@ TEST(Base64, RoundTripsEveryByteValueAtEveryLength) {
   for (int i = 0; i < 256; ++i) {
     bytes.push_back(static_cast<std::uint8_t>(255 - i));
     EXPECT_EQ(base64Decode(base64Encode(bytes)), bytes);
+    EXPECT_EQ(base64DecodeSecret(base64EncodeSecret(bytes).text()), SecretBytes(std::span(bytes)));
     EXPECT_EQ(base64UrlDecode(base64UrlEncode(bytes)), bytes);
   }
 }

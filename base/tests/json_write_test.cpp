@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "base/json_secret.h"
 #include "testkit/case_name.h"
 
 namespace base {
@@ -26,6 +27,12 @@ TEST_P(JsonWriteBytes, InBothKeyOrders) {
   const auto& c = GetParam();
   EXPECT_EQ(writeJson(c.value, {.sortKeys = true}), c.sorted);
   EXPECT_EQ(writeJson(c.value, {.sortKeys = false}), c.given);
+  // The wiping writer writes the same bytes, after what its buffer already holds.
+  for (const bool sortKeys : {true, false}) {
+    SecretBytes secret("x");
+    ASSERT_TRUE(appendJson(secret, c.value, {.sortKeys = sortKeys}));
+    EXPECT_EQ(secret.text(), "x" + (sortKeys ? c.sorted : c.given));
+  }
   // A Json holds its keys sorted, so it writes the sorted form whatever the option says.
   const Json plain = Json::parse(c.value.dump());
   EXPECT_EQ(writeJson(plain, {.sortKeys = true}), c.sorted);
@@ -135,6 +142,47 @@ TEST(JsonWrite, RefusesWhatJsonCannotCarry) {
     EXPECT_EQ(writeJson(value, {.sortKeys = false}), std::nullopt) << value.type_name();
     EXPECT_EQ(writeJson(Json(value)), std::nullopt) << value.type_name();
   }
+}
+
+TEST(JsonWrite, ASecretMemberGoesLastOrInSortedPlaceWithoutAJsonValue) {
+  const OrderedJson object = {{"id", "i"}, {"zone", 1}, {"account", {{"name", "a/b"}}}};
+  const struct {
+    const char* name;
+    JsonWriteOptions options;
+    const char* written;
+  } cases[] = {
+      {"given order", {.sortKeys = false, .escapeSlash = true},
+       R"({"id":"i","zone":1,"account":{"name":"a\/b"},"password":"c2\/V"})"},
+      {"sorted", {.sortKeys = true}, R"({"account":{"name":"a/b"},"id":"i","password":"c2/V","zone":1})"},
+  };
+  for (const auto& c : cases) {
+    SecretBytes out;
+    ASSERT_TRUE(appendJsonObjectWithSecret(out, object, "password", "c2/V", c.options)) << c.name;
+    EXPECT_EQ(out.text(), c.written) << c.name;
+    // The same bytes as the shared writer gives for the member held in a JSON value.
+    OrderedJson whole = object;
+    whole["password"] = "c2/V";
+    EXPECT_EQ(writeJson(whole, c.options), std::string(out.text())) << c.name;
+  }
+  SecretBytes sortedLast;
+  ASSERT_TRUE(appendJsonObjectWithSecret(sortedLast, {{"a", 1}}, "z", "s"));
+  EXPECT_EQ(sortedLast.text(), R"({"a":1,"z":"s"})");
+  SecretBytes alone;
+  ASSERT_TRUE(appendJsonObjectWithSecret(alone, OrderedJson::object(), "k", "s"));
+  EXPECT_EQ(alone.text(), R"({"k":"s"})");
+}
+
+TEST(JsonWrite, AFailedAppendLeavesTheWipingBufferAsItWas) {
+  SecretBytes out("kept");
+  EXPECT_FALSE(appendJson(out, OrderedJson::array({1, std::numeric_limits<double>::infinity()})));
+  EXPECT_FALSE(appendJsonString(out, "\xC3"));
+  EXPECT_FALSE(appendJsonObjectWithSecret(out, {{"a", 1}}, "b", "\xFF"));
+  // The object has the member already, or is no object.
+  EXPECT_FALSE(appendJsonObjectWithSecret(out, {{"password", "x"}}, "password", "s"));
+  EXPECT_FALSE(appendJsonObjectWithSecret(out, OrderedJson::array(), "password", "s"));
+  EXPECT_EQ(out.text(), "kept");
+  ASSERT_TRUE(appendJsonString(out, "a\n/", {.escapeSlash = true}));
+  EXPECT_EQ(out.text(), R"(kept"a\n\/")");
 }
 
 TEST(JsonWrite, OutputParsesBackToTheSameValue) {

@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "base/base64.h"
+#include "base/json_secret.h"
 #include "base/text.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/sha256.h"
 
 namespace credentials {
 namespace {
 
-void wipeString(std::string& text) {
-  wipe(text.data(), text.size());
-  text.clear();
-}
+// The packet member taken out of the text before the shared reader sees it.
+constexpr std::array<std::string_view, 1> kPacketSecrets = {"body"};
 
 // The members of an offer as a JSON object of either kind; member order is the object's own.
 template <class J>
@@ -78,45 +77,38 @@ std::optional<std::string> sessionIdOf(const ChannelOffer& a, const ChannelOffer
 }
 
 std::optional<SecretBytes> ChannelPacket::payload() const {
-  base::OrderedJson json = base::OrderedJson::object();
-  json["domain"] = domain;
-  json["session"] = session;
-  json["from"] = from;
-  json["to"] = to;
-  json["sequence"] = sequence;
-  json["purpose"] = purpose;
-  json["body"] = base::base64Encode(body.view());
-  auto text = base::writeJson(json, {.sortKeys = false, .escapeSlash = true});
-  wipeString(json["body"].get_ref<std::string&>());
-  if (!text) return std::nullopt;
-  SecretBytes out(asBytes(*text));
-  wipeString(*text);
+  base::OrderedJson head = base::OrderedJson::object();
+  head["domain"] = domain;
+  head["session"] = session;
+  head["from"] = from;
+  head["to"] = to;
+  head["sequence"] = sequence;
+  head["purpose"] = purpose;
+  const SecretBytes encodedBody = base::base64EncodeSecret(body.view());
+  SecretBytes out;
+  if (!base::appendJsonObjectWithSecret(out, head, "body", encodedBody.text(),
+                                        {.sortKeys = false, .escapeSlash = true})) {
+    return std::nullopt;
+  }
   return out;
 }
 
 std::optional<ChannelPacket> ChannelPacket::fromPayload(ByteView bytes) {
-  auto json = base::parseJsonObject(asText(bytes));
+  const auto secrets = base::takeSecretMembers(asText(bytes), kPacketSecrets);
+  if (!secrets) return std::nullopt;
+  const auto json = base::parseJsonObject(secrets->rest);
   if (!json) return std::nullopt;
-  std::optional<ChannelPacket> packet;
-  {
-    base::FieldReader reader(*json);
-    ChannelPacket read{reader.required<std::string>("domain"), reader.required<std::string>("session"),
+  base::FieldReader reader(*json);
+  ChannelPacket packet{reader.required<std::string>("domain"), reader.required<std::string>("session"),
                        reader.required<std::string>("from"),   reader.required<std::string>("to"),
                        reader.required<std::uint64_t>("sequence"), reader.required<std::string>("purpose"),
                        SecretBytes()};
-    if (reader.ok()) {
-      if (const auto body = json->find("body"); body != json->end() && body->is_string()) {
-        if (auto decoded = base::base64Decode(body->get_ref<const std::string&>())) {
-          read.body = SecretBytes(ByteView(*decoded));
-          wipe(decoded->data(), decoded->size());
-          packet = std::move(read);
-        }
-      }
-    }
-  }
-  if (const auto body = json->find("body"); body != json->end() && body->is_string()) {
-    wipeString(body->get_ref<std::string&>());
-  }
+  const auto replacement = reader.required<std::string>("body");
+  if (!reader.ok()) return std::nullopt;
+  const SecretBytes* encodedBody = secrets->find(replacement);
+  auto decoded = encodedBody != nullptr ? base::base64DecodeSecret(encodedBody->text()) : std::nullopt;
+  if (!decoded) return std::nullopt;
+  packet.body = std::move(*decoded);
   return packet;
 }
 

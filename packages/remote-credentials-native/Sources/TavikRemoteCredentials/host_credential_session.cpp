@@ -66,7 +66,8 @@ void HostCredentialSession::attempt(ByteView body, Completion<Delivery> done) {
   if (verifying_ || authorization_ || completed_.size() >= kMaxAttempts) return done(CredentialError::unavailable);
   if (auto admitted = limiter_->admit(); !admitted) return done(admitted.error());
   verifying_ = true;
-  SecretBytes password = attempt->password;
+  // The attempt kept for the verdict needs no password.
+  SecretBytes password = std::move(attempt->password);
   verify_(std::move(password), [self = shared_from_this(), attempt = std::move(*attempt), digest,
                                 done = std::move(done)](Result<void> outcome) {
     self->finishAttempt(attempt, digest, outcome, done);

@@ -1,6 +1,9 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/packet_bodies.h"
 
+#include <array>
+
 #include "base/base64.h"
+#include "base/json_secret.h"
 
 namespace credentials {
 namespace {
@@ -17,11 +20,20 @@ Bytes requiredBytes(base::FieldReader& reader, std::string_view key) {
   return std::move(*bytes);
 }
 
-SecretBytes requiredSecretBytes(base::FieldReader& reader, std::string_view key) {
-  Bytes bytes = requiredBytes(reader, key);
-  SecretBytes secret{ByteView(bytes)};
-  wipe(bytes.data(), bytes.size());
-  return secret;
+// The members whose values are taken out of an attempt before the shared reader sees it.
+constexpr std::array<std::string_view, 1> kAttemptSecrets = {"password"};
+
+// A required byte field of secret members: the reader holds only its replacement.
+SecretBytes requiredSecretBytes(base::FieldReader& reader, const base::SecretMembers& secrets, std::string_view key) {
+  const auto replacement = reader.required<std::string>(key);
+  if (!reader.ok()) return {};
+  const SecretBytes* text = secrets.find(replacement);
+  auto bytes = text != nullptr ? base::base64DecodeSecret(text->text()) : std::nullopt;
+  if (!bytes) {
+    reader.fail(std::string(key) + ": expected padded base64");
+    return {};
+  }
+  return std::move(*bytes);
 }
 
 template <class Record>
@@ -48,21 +60,33 @@ std::optional<CredentialAccount> CredentialAccount::fromJson(const base::Json& v
   return finish(reader, std::move(account), error);
 }
 
-base::OrderedJson AuthenticationAttempt::toJson() const {
-  base::OrderedJson out = base::OrderedJson::object();
-  out["id"] = id;
-  out["account"] = account.toJson();
-  out["password"] = base::base64Encode(password.view());
-  return out;
+template <>
+Result<SecretBytes> encodeBody(const AuthenticationAttempt& attempt) {
+  base::OrderedJson head = base::OrderedJson::object();
+  head["id"] = attempt.id;
+  head["account"] = attempt.account.toJson();
+  const SecretBytes password = base::base64EncodeSecret(attempt.password.view());
+  SecretBytes text;
+  if (!base::appendJsonObjectWithSecret(text, head, "password", password.text(),
+                                        {.sortKeys = false, .escapeSlash = true})) {
+    return CredentialError::unavailable;
+  }
+  return text;
 }
 
-std::optional<AuthenticationAttempt> AuthenticationAttempt::fromJson(const base::Json& value, std::string& error) {
-  base::FieldReader reader(value);
+template <>
+Result<AuthenticationAttempt> decodeBody<AuthenticationAttempt>(ByteView bytes) {
+  const auto secrets = base::takeSecretMembers(asText(bytes), kAttemptSecrets);
+  if (!secrets) return CredentialError::invalidMessage;
+  const auto json = base::parseJsonObject(secrets->rest);
+  if (!json) return CredentialError::invalidMessage;
+  base::FieldReader reader(*json);
   AuthenticationAttempt attempt;
   attempt.id = reader.required<std::string>("id");
   attempt.account = reader.required<CredentialAccount>("account");
-  attempt.password = requiredSecretBytes(reader, "password");
-  return finish(reader, std::move(attempt), error);
+  attempt.password = requiredSecretBytes(reader, *secrets, "password");
+  if (!reader.ok()) return CredentialError::invalidMessage;
+  return attempt;
 }
 
 base::OrderedJson AuthenticationResult::toJson() const {

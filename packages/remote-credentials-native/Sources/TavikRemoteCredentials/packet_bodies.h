@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/json.h"
+#include "base/json_secret.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/credential_error.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/bytes.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/result.h"
@@ -24,14 +25,13 @@ struct CredentialAccount {
   bool operator==(const CredentialAccount&) const = default;
 };
 
-// One password attempt ("authenticate", viewer to host).
+// One password attempt ("authenticate", viewer to host). The password never sits in a JSON
+// value: its body is written and read by encodeBody and decodeBody below, in wiping storage.
 struct AuthenticationAttempt {
   std::string id;
   CredentialAccount account;
   SecretBytes password;  // UTF-8 bytes of the password
 
-  base::OrderedJson toJson() const;
-  static std::optional<AuthenticationAttempt> fromJson(const base::Json& value, std::string& error);
   bool operator==(const AuthenticationAttempt&) const = default;
 };
 
@@ -78,12 +78,15 @@ struct CredentialDesktopResponse {
 };
 
 // The body bytes of a record: compact JSON in field order with "/" escaped, as the peer's
-// default encoder writes it. unavailable when a text is not valid UTF-8.
+// default encoder writes it. The text is a packet's body, which may carry a password, so it is
+// made in wiping storage. unavailable when a text is not valid UTF-8.
 template <class Body>
-Result<Bytes> encodeBody(const Body& body) {
-  auto text = base::writeJson(body.toJson(), {.sortKeys = false, .escapeSlash = true});
-  if (!text) return CredentialError::unavailable;
-  return toBytes(*text);
+Result<SecretBytes> encodeBody(const Body& body) {
+  SecretBytes text;
+  if (!base::appendJson(text, body.toJson(), {.sortKeys = false, .escapeSlash = true})) {
+    return CredentialError::unavailable;
+  }
+  return text;
 }
 
 // A record from body bytes; invalidMessage for anything that is not exactly one such record.
@@ -96,5 +99,11 @@ Result<Body> decodeBody(ByteView bytes) {
   if (!body) return CredentialError::invalidMessage;
   return std::move(*body);
 }
+
+// The attempt's password goes between its base64 text and the bytes in wiping storage only.
+template <>
+Result<SecretBytes> encodeBody(const AuthenticationAttempt& attempt);
+template <>
+Result<AuthenticationAttempt> decodeBody<AuthenticationAttempt>(ByteView bytes);
 
 }  // namespace credentials

@@ -2,20 +2,9 @@
 
 #include <climits>
 
-#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
-namespace credentials {
-
-void wipe(void* data, std::size_t size) {
-  if (data != nullptr && size > 0) OPENSSL_cleanse(data, size);
-}
-
-bool equalInConstantTime(ByteView a, ByteView b) {
-  return a.size() == b.size() && (a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0);
-}
-
-namespace crypto {
+namespace credentials::crypto {
 
 bool fillRandom(std::span<std::uint8_t> out) {
   if (out.empty()) return true;
@@ -33,5 +22,4 @@ std::optional<Bytes> randomBytes(std::size_t count) {
   return out;
 }
 
-}  // namespace crypto
-}  // namespace credentials
+}  // namespace credentials::crypto

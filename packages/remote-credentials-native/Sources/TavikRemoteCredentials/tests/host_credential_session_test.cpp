@@ -133,10 +133,11 @@ TEST_F(HostSession, AnAttemptIsCheckedBeforeAnyVerification) {
 
 TEST_F(HostSession, TheAttemptBodyMayHoldEightKibibytesAndNoMore) {
   for (const std::size_t size : {std::size_t{8192}, std::size_t{8193}}) {
-    auto json = make("secret").toJson();
-    const std::size_t bare = base::writeJson(json, {.sortKeys = false, .escapeSlash = true})->size();
-    json["padding"] = std::string(size - bare - std::string(R"(,"padding":"")").size(), 'x');
-    const auto body = *base::writeJson(json, {.sortKeys = false, .escapeSlash = true});
+    // An unknown member after the password fills the body up to the size.
+    std::string body(encodeBody(make("secret"))->text());
+    body.pop_back();
+    body += R"(,"padding":")";
+    body += std::string(size - body.size() - 2, 'x') + "\"}";
     ASSERT_EQ(body.size(), size);
     const auto delivery = send("authenticate", asBytes(body));
     if (size == 8192) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/packet_bodies.h"
 
 namespace credentials {
@@ -9,7 +11,7 @@ const CredentialAccount kAccount{"5B1F6C2E-8D3A-4F7B-9C1D-2E3F4A5B6C7D", "alice"
 constexpr const char* kAccountJson = R"({"recordID":"5B1F6C2E-8D3A-4F7B-9C1D-2E3F4A5B6C7D","name":"alice"})";
 constexpr const char* kAttemptId = "3f2b8c1e-9a4d-4c7e-8b21-0d5f6a7e9c10";
 
-std::string text(const Result<Bytes>& bytes) { return std::string(asText(bytes.value())); }
+std::string text(const Result<SecretBytes>& bytes) { return std::string(bytes.value().text()); }
 
 template <class Body>
 void expectRoundTrip(const Body& body) {
@@ -33,6 +35,60 @@ TEST(PacketBodies, AccountAndAttemptAreWrittenExactly) {
   expectRoundTrip(kAccount);
   expectRoundTrip(six);
   expectRoundTrip(one);
+}
+
+// A body is a packet's plaintext and may carry a password, so every body comes out in wiping
+// storage. (What the password leaves behind while it is written and read cannot be observed
+// without reading freed memory; that it never passes through a JSON value is shown below.)
+template <class Body>
+constexpr bool kEncodesToWipingBytes =
+    std::is_same_v<decltype(encodeBody(std::declval<const Body&>())), Result<SecretBytes>>;
+static_assert(kEncodesToWipingBytes<AuthenticationAttempt>);
+static_assert(kEncodesToWipingBytes<CredentialAccount>);
+static_assert(kEncodesToWipingBytes<AuthenticationResult>);
+static_assert(kEncodesToWipingBytes<CredentialDesktopRequest>);
+// The attempt's password is no member of a JSON value on the way out.
+template <class Body>
+concept HasJsonForm = requires(const Body& body) { body.toJson(); };
+static_assert(!HasJsonForm<AuthenticationAttempt>);
+static_assert(HasJsonForm<CredentialAccount>);
+
+TEST(PacketBodies, TheAttemptsPasswordIsReadAsTheStrictReaderReadsAnyMember) {
+  const std::string head = std::string(R"({"id":"i","account":)") + kAccountJson;
+  const struct {
+    const char* name;
+    std::string body;
+    Bytes password;
+  } cases[] = {
+      {"escaped solidus", head + R"(,"password":"+\/8="})", {0xfb, 0xff}},
+      {"unicode escapes", head + R"(,"password":"c2VjcmV0"})", toBytes("secret")},
+      {"first member", R"({"password":"YQ==","id":"i","account":)" + std::string(kAccountJson) + "}", toBytes("a")},
+      {"the last of two wins", head + R"(,"password":"YQ==","password":"c2VjcmV0"})", toBytes("secret")},
+      {"a nested password is just an unknown member",
+       R"({"id":"i","account":{"recordID":"r","name":"n","password":"YQ=="},"password":"c2VjcmV0"})",
+       toBytes("secret")},
+      {"empty", head + R"(,"password":""})", {}},
+  };
+  for (const auto& c : cases) {
+    const auto attempt = decodeBody<AuthenticationAttempt>(asBytes(c.body));
+    ASSERT_TRUE(attempt) << c.name;
+    EXPECT_EQ(attempt->id, "i") << c.name;
+    EXPECT_EQ(attempt->password, SecretBytes(ByteView(c.password))) << c.name;
+  }
+  const std::string refused[] = {
+      head + R"(,"password":5})",
+      head + R"(,"password":null})",
+      head + R"(,"password":["YQ=="]})",
+      // A string under the name elsewhere is no stand-in for the member itself.
+      R"({"id":"i","account":{"recordID":"r","name":"n","password":"YQ=="},"password":0})",
+      head + R"(,"password":"0"})",
+      head + "\"password\":\"YQ==\"}",
+      head + ",\"password\":\"Y\x01Q==\"}",
+      head + R"(,"password":"\ud800"})",
+      head + R"(,"password":"YQ=="}x)",
+      head + R"(,"password":"YQ==")",
+  };
+  for (const auto& body : refused) EXPECT_FALSE(decodeBody<AuthenticationAttempt>(asBytes(body))) << body;
 }
 
 TEST(PacketBodies, ResultLeavesOutAnAbsentFailure) {
