@@ -14,10 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/secret_bytes.h"
+
 namespace platform::keychain {
 
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
+using SecretBytes = base::SecretBytes;
 
 enum class Status : std::int32_t {
   success = 0,
@@ -82,8 +85,8 @@ Status deletePassword(const PasswordQuery& query);
 
 struct PasswordReadResult {
   Status status = Status::success;
-  // Set on success when data was asked for. It is secret: the caller wipes it when done.
-  std::optional<Bytes> data;
+  // Set on success when data was asked for; secret, so it is wiped when it goes.
+  std::optional<SecretBytes> data;
 };
 // Looks the matching item up; with returnData false only its existence is checked.
 PasswordReadResult copyPassword(const PasswordQuery& query, bool returnData);
@@ -147,10 +150,14 @@ bool isAlgorithmSupported(const KeyRef& key, KeyOperation operation, KeyAlgorith
 
 struct DataResult {
   Status status = Status::success;
-  Bytes data;  // a DER signature or a shared secret; the caller wipes a secret when done
+  Bytes data;  // a DER signature
+};
+struct SecretResult {
+  Status status = Status::success;
+  SecretBytes data;  // a shared secret
 };
 DataResult createSignature(const KeyRef& privateKey, KeyAlgorithm algorithm, ByteView message);
 bool verifySignature(const KeyRef& publicKey, KeyAlgorithm algorithm, ByteView message, ByteView signature);
-DataResult copyKeyExchangeResult(const KeyRef& privateKey, KeyAlgorithm algorithm, const KeyRef& publicKey);
+SecretResult copyKeyExchangeResult(const KeyRef& privateKey, KeyAlgorithm algorithm, const KeyRef& publicKey);
 
 }  // namespace platform::keychain

@@ -114,7 +114,7 @@ bool verifySignature(const KeyRef& publicKey, KeyAlgorithm algorithm, ByteView m
   return kc::verifyDer(publicKey->pkey(), message, signature);
 }
 
-DataResult copyKeyExchangeResult(const KeyRef& privateKey, KeyAlgorithm algorithm, const KeyRef& publicKey) {
+SecretResult copyKeyExchangeResult(const KeyRef& privateKey, KeyAlgorithm algorithm, const KeyRef& publicKey) {
   if (!isAlgorithmSupported(privateKey, KeyOperation::keyExchange, algorithm) || !isP256(publicKey) ||
       publicKey->keyClass() != KeyClass::publicKey) {
     return {Status::param, {}};

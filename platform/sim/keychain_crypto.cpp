@@ -34,11 +34,6 @@ Pkey fromParams(OSSL_PARAM_BLD* builder, int selection) {
 
 }  // namespace
 
-void wipe(Bytes& bytes) {
-  if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
-  bytes.clear();
-}
-
 Pkey generateP256() { return adopt(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256")); }
 
 Pkey privateFromScalar(ByteView scalar) {
@@ -63,15 +58,12 @@ Pkey privateFromScalar(ByteView scalar) {
   return fromParams(builder.get(), EVP_PKEY_KEYPAIR);
 }
 
-std::optional<Bytes> scalarOf(const EVP_PKEY* key) {
+std::optional<SecretBytes> scalarOf(const EVP_PKEY* key) {
   BIGNUM* raw = nullptr;
   if (EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_PRIV_KEY, &raw) != 1) return std::nullopt;
   SecretBignumPtr d(raw);
-  Bytes out(32);
-  if (BN_bn2binpad(d.get(), out.data(), static_cast<int>(out.size())) != 32) {
-    wipe(out);
-    return std::nullopt;
-  }
+  SecretBytes out(32);
+  if (BN_bn2binpad(d.get(), out.data(), static_cast<int>(out.size())) != 32) return std::nullopt;
   return out;
 }
 
@@ -113,7 +105,7 @@ bool verifyDer(const EVP_PKEY* key, ByteView message, ByteView der) {
   return EVP_DigestVerify(ctx.get(), der.data(), der.size(), message.data(), message.size()) == 1;
 }
 
-std::optional<Bytes> ecdh(const EVP_PKEY* key, const EVP_PKEY* peer) {
+std::optional<SecretBytes> ecdh(const EVP_PKEY* key, const EVP_PKEY* peer) {
   PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, const_cast<EVP_PKEY*>(key), nullptr));
   if (!ctx || EVP_PKEY_derive_init(ctx.get()) != 1 ||
       EVP_PKEY_derive_set_peer(ctx.get(), const_cast<EVP_PKEY*>(peer)) != 1) {
@@ -121,16 +113,21 @@ std::optional<Bytes> ecdh(const EVP_PKEY* key, const EVP_PKEY* peer) {
   }
   std::size_t length = 0;
   if (EVP_PKEY_derive(ctx.get(), nullptr, &length) != 1 || length != 32) return std::nullopt;
-  Bytes secret(length);
-  if (EVP_PKEY_derive(ctx.get(), secret.data(), &length) != 1 || length != 32) {
-    wipe(secret);
-    return std::nullopt;
-  }
+  SecretBytes secret(length);
+  if (EVP_PKEY_derive(ctx.get(), secret.data(), &length) != 1 || length != 32) return std::nullopt;
   return secret;
 }
 
 std::optional<Bytes> randomBytes(std::size_t count) {
   Bytes out(count);
+  if (count > static_cast<std::size_t>(INT_MAX) || RAND_bytes(out.data(), static_cast<int>(count)) != 1) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<SecretBytes> randomSecret(std::size_t count) {
+  SecretBytes out(count);
   if (count > static_cast<std::size_t>(INT_MAX) || RAND_bytes(out.data(), static_cast<int>(count)) != 1) {
     return std::nullopt;
   }
@@ -158,7 +155,7 @@ std::optional<Bytes> sealAtRest(ByteView key, ByteView plaintext, ByteView aad) 
   return out;
 }
 
-std::optional<Bytes> openAtRest(ByteView key, ByteView sealed, ByteView aad) {
+std::optional<SecretBytes> openAtRest(ByteView key, ByteView sealed, ByteView aad) {
   if (key.size() != 32 || sealed.size() < kIvSize + kTagSize || sealed.size() > static_cast<std::size_t>(INT_MAX)) {
     return std::nullopt;
   }
@@ -167,7 +164,7 @@ std::optional<Bytes> openAtRest(ByteView key, ByteView sealed, ByteView aad) {
   if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.data(), sealed.data()) != 1) {
     return std::nullopt;
   }
-  Bytes out(length);
+  SecretBytes out(length);
   int written = 0;
   int tail = 0;
   if (EVP_DecryptUpdate(ctx.get(), nullptr, &written, aad.data(), static_cast<int>(aad.size())) != 1 ||
@@ -175,7 +172,6 @@ std::optional<Bytes> openAtRest(ByteView key, ByteView sealed, ByteView aad) {
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize,
                           const_cast<std::uint8_t*>(sealed.data() + kIvSize + length)) != 1 ||
       EVP_DecryptFinal_ex(ctx.get(), out.data() + written, &tail) != 1) {
-    wipe(out);
     return std::nullopt;
   }
   return out;

@@ -11,23 +11,24 @@
 
 #include <openssl/evp.h>
 
+#include "base/secret_bytes.h"
+
 namespace platform::sim::keychain_crypto {
 
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
+using SecretBytes = base::SecretBytes;
 
 struct PkeyFree {
   void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
 };
 using Pkey = std::shared_ptr<EVP_PKEY>;
 
-void wipe(Bytes& bytes);
-
 Pkey generateP256();
 // Private key from its 32-byte scalar (as kept in the encrypted keychain file).
 Pkey privateFromScalar(ByteView scalar);
 // The 32-byte scalar of a private key, for the encrypted keychain file only.
-std::optional<Bytes> scalarOf(const EVP_PKEY* key);
+std::optional<SecretBytes> scalarOf(const EVP_PKEY* key);
 // Public key from an uncompressed point; nullopt unless it is a valid point on P-256.
 Pkey publicFromX963(ByteView point);
 // Uncompressed 65-byte point of a public or private key.
@@ -37,11 +38,12 @@ Pkey publicOnly(const EVP_PKEY* key);
 
 std::optional<Bytes> signDer(const EVP_PKEY* key, ByteView message);
 bool verifyDer(const EVP_PKEY* key, ByteView message, ByteView der);
-std::optional<Bytes> ecdh(const EVP_PKEY* key, const EVP_PKEY* peer);
+std::optional<SecretBytes> ecdh(const EVP_PKEY* key, const EVP_PKEY* peer);
 
 std::optional<Bytes> randomBytes(std::size_t count);
+std::optional<SecretBytes> randomSecret(std::size_t count);
 // AES-256-GCM: iv || ciphertext || tag.
 std::optional<Bytes> sealAtRest(ByteView key, ByteView plaintext, ByteView aad);
-std::optional<Bytes> openAtRest(ByteView key, ByteView sealed, ByteView aad);
+std::optional<SecretBytes> openAtRest(ByteView key, ByteView sealed, ByteView aad);
 
 }  // namespace platform::sim::keychain_crypto

@@ -207,8 +207,7 @@ keychain::Status KeychainFacet::addPassword(const keychain::PasswordQuery& query
         return false;
       }
     }
-    contents.passwords.push_back(
-        {query.service, query.account, query.synchronizable, keychain::Bytes(data.begin(), data.end()), access});
+    contents.passwords.push_back({query.service, query.account, query.synchronizable, keychain::SecretBytes(data), access});
     return true;
   });
   if (!written) status = Status::notAvailable;
@@ -231,8 +230,7 @@ keychain::Status KeychainFacet::updatePassword(const keychain::PasswordQuery& qu
         status = untrustedStatus_;
         return false;
       }
-      kc::wipe(item.data);
-      item.data.assign(data.begin(), data.end());
+      item.data = keychain::SecretBytes(data);
       status = Status::success;
       return true;
     }
@@ -259,7 +257,6 @@ keychain::Status KeychainFacet::deletePassword(const keychain::PasswordQuery& qu
         status = untrustedStatus_;
         return false;
       }
-      kc::wipe(it->data);
       items.erase(it);
       status = Status::success;
       return true;
@@ -325,7 +322,6 @@ keychain::KeyResult KeychainFacet::createRandomKey(const keychain::KeyGeneration
     contents.keys.push_back({generation.applicationTag, *scalar, extractable, generation.sensitive, generation.access});
     return true;
   });
-  kc::wipe(*scalar);
   if (!written) status = Status::notAvailable;
   record("createRandomKey", status, where);
   if (status != Status::success) return {nullptr, status};
@@ -344,7 +340,7 @@ keychain::KeyResult KeychainFacet::copyMatchingKey(const keychain::KeyQuery& que
   const bool read = store_->transact([&](KeychainContents& contents) {
     for (const auto& key : contents.keys) {
       if (key.applicationTag != query.applicationTag) continue;
-      auto pkey = kc::privateFromScalar(key.scalar);
+      auto pkey = kc::privateFromScalar(key.scalar.view());
       if (!pkey) {
         result.status = Status::decode;
       } else {
@@ -369,11 +365,7 @@ keychain::Status KeychainFacet::deleteKeys(const keychain::KeyQuery& query) {
   Status status = Status::itemNotFound;
   const bool written = store_->transact([&](KeychainContents& contents) {
     const auto before = contents.keys.size();
-    std::erase_if(contents.keys, [&](StoredKey& key) {
-      if (key.applicationTag != query.applicationTag) return false;
-      kc::wipe(key.scalar);
-      return true;
-    });
+    std::erase_if(contents.keys, [&](const StoredKey& key) { return key.applicationTag == query.applicationTag; });
     if (contents.keys.size() == before) return false;
     status = Status::success;
     return true;
@@ -395,7 +387,7 @@ keychain::DataResult KeychainFacet::createSignature(const keychain::KeyRef& key,
   return {Status::success, std::move(*der)};
 }
 
-keychain::DataResult KeychainFacet::keyExchange(const keychain::KeyRef& key, const keychain::KeyRef& peer) {
+keychain::SecretResult KeychainFacet::keyExchange(const keychain::KeyRef& key, const keychain::KeyRef& peer) {
   auto guard = desktop().lock();
   if (auto fault = takeFault("keyExchange")) return {*fault, {}};
   if (key->stored()) {

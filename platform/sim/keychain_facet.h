@@ -60,7 +60,7 @@ class KeychainFacet : public Facet {
   keychain::KeyResult copyMatchingKey(const keychain::KeyQuery& query);
   keychain::Status deleteKeys(const keychain::KeyQuery& query);
   keychain::DataResult createSignature(const keychain::KeyRef& key, keychain::ByteView message);
-  keychain::DataResult keyExchange(const keychain::KeyRef& key, const keychain::KeyRef& peer);
+  keychain::SecretResult keyExchange(const keychain::KeyRef& key, const keychain::KeyRef& peer);
 
  private:
   // A fault armed for the operation, consumed when counted.

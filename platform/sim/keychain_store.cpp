@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include "base/base64.h"
+#include "base/json_secret.h"
 #include "platform/sim/keychain_crypto.h"
 #include "platform/sim/unique_descriptor.h"
 
@@ -26,14 +28,18 @@ constexpr const char* kLockFile = "lock";
 constexpr std::string_view kFileLabel = "simdesk keychain v1";
 
 using Fd = UniqueDescriptor;
+using keychain::SecretBytes;
+
+// The members of the items file whose values are secret.
+constexpr std::array<std::string_view, 2> kSecretMembers = {"data", "scalar"};
 
 keychain::ByteView label() {
   return {reinterpret_cast<const std::uint8_t*>(kFileLabel.data()), kFileLabel.size()};
 }
 
-base::Json accessToJson(const std::optional<keychain::Access>& access) {
+base::OrderedJson accessToJson(const std::optional<keychain::Access>& access) {
   if (!access) return nullptr;
-  base::Json trusted = base::Json::array();
+  base::OrderedJson trusted = base::OrderedJson::array();
   for (const auto& app : access->trustedApplications) trusted.push_back(app.path);
   return {{"description", access->description}, {"trusted", trusted}};
 }
@@ -51,7 +57,7 @@ std::optional<keychain::Access> accessFromJson(base::FieldReader& reader) {
   return access;
 }
 
-// Bytes written in the file as base64; in a scenario also as plain text ("text").
+// Bytes written as base64; in a scenario also as plain text ("text").
 keychain::Bytes bytesField(base::FieldReader& reader, std::string_view base64Key, std::string_view textKey) {
   if (const auto text = reader.optional<std::string>(textKey)) return keychain::Bytes(text->begin(), text->end());
   const auto encoded = reader.optional<std::string>(base64Key);
@@ -62,6 +68,83 @@ keychain::Bytes bytesField(base::FieldReader& reader, std::string_view base64Key
     return {};
   }
   return std::move(*bytes);
+}
+
+// A secret byte field. A scenario spells it in its JSON value, as base64 or (for passwords) as
+// plain text; the items file's were taken out of its text, and the reader holds a stand-in.
+SecretBytes secretField(base::FieldReader& reader, const base::SecretMembers* taken, std::string_view base64Key,
+                        std::string_view textKey) {
+  if (taken == nullptr && !textKey.empty()) {
+    if (const auto text = reader.optional<std::string>(textKey)) return SecretBytes(std::string_view(*text));
+  }
+  const auto encoded = reader.optional<std::string>(base64Key);
+  if (!encoded) return {};
+  std::optional<SecretBytes> bytes;
+  if (taken == nullptr) {
+    bytes = base::base64DecodeSecret(*encoded);
+  } else if (const SecretBytes* text = taken->find(*encoded)) {
+    bytes = base::base64DecodeSecret(text->text());
+  }
+  if (!bytes) {
+    reader.fail(std::string(base64Key) + ": expected padded base64");
+    return {};
+  }
+  return std::move(*bytes);
+}
+
+std::optional<KeychainContents> decodeContents(const base::Json& value, const base::SecretMembers* taken,
+                                               std::string& error) {
+  base::FieldReader reader(value);
+  KeychainContents contents;
+  for (const auto& item : reader.optionalOr<std::vector<base::Json>>("passwords", {})) {
+    base::FieldReader r(item);
+    StoredPassword p;
+    p.service = r.required<std::string>("service");
+    p.account = r.required<std::string>("account");
+    p.synchronizable = r.optionalOr<bool>("synchronizable", false);
+    p.data = secretField(r, taken, "data", "text");
+    p.access = accessFromJson(r);
+    if (!r.ok()) {
+      error = "passwords: " + r.error();
+      return std::nullopt;
+    }
+    contents.passwords.push_back(std::move(p));
+  }
+  for (const auto& item : reader.optionalOr<std::vector<base::Json>>("keys", {})) {
+    base::FieldReader r(item);
+    StoredKey k;
+    k.applicationTag = bytesField(r, "applicationTag", "tag");
+    k.scalar = secretField(r, taken, "scalar", "");
+    k.extractable = r.optionalOr<bool>("extractable", false);
+    k.sensitive = r.optionalOr<bool>("sensitive", true);
+    k.access = accessFromJson(r);
+    if (r.ok() && k.scalar.empty()) {
+      // A scenario may list a key without material: the keychain makes one.
+      const auto made = kc::generateP256();
+      auto scalar = made ? kc::scalarOf(made.get()) : std::nullopt;
+      if (!scalar) r.fail("cannot make a key");
+      else k.scalar = std::move(*scalar);
+    }
+    if (r.ok() && !kc::privateFromScalar(k.scalar.view())) r.fail("scalar: not a P-256 private key");
+    if (!r.ok()) {
+      error = "keys: " + r.error();
+      return std::nullopt;
+    }
+    contents.keys.push_back(std::move(k));
+  }
+  if (!reader.ok()) {
+    error = reader.error();
+    return std::nullopt;
+  }
+  return contents;
+}
+
+// Appends one item: its plain members from `plain`, its secret as base64 from wiping storage.
+bool appendItem(SecretBytes& out, bool first, const base::OrderedJson& plain, std::string_view secretKey,
+                keychain::ByteView secret) {
+  if (!first) out.push_back(',');
+  const SecretBytes encoded = base::base64EncodeSecret(secret);
+  return base::appendJsonObjectWithSecret(out, plain, secretKey, encoded.text());
 }
 
 std::optional<keychain::Bytes> readWhole(int fd, std::size_t limit) {
@@ -105,11 +188,11 @@ Fd openRegularForReading(const fs::path& path, struct stat& info) {
 }
 
 // The file key: made once with an exclusive create, owner-only, exactly 32 bytes.
-std::optional<keychain::Bytes> loadOrCreateFileKey(const fs::path& path) {
+std::optional<SecretBytes> loadOrCreateFileKey(const fs::path& path) {
   Fd created(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (created.valid()) {
-    auto key = kc::randomBytes(32);
-    if (!key || !writeWhole(created.get(), *key) || ::fsync(created.get()) != 0) {
+    auto key = kc::randomSecret(32);
+    if (!key || !writeWhole(created.get(), key->view()) || ::fsync(created.get()) != 0) {
       ::unlink(path.c_str());
       return std::nullopt;
     }
@@ -119,82 +202,59 @@ std::optional<keychain::Bytes> loadOrCreateFileKey(const fs::path& path) {
   struct stat info {};
   Fd existing = openRegularForReading(path, info);
   if (!existing.valid() || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) return std::nullopt;
-  auto key = readWhole(existing.get(), 32);
-  if (!key || key->size() != 32) return std::nullopt;
+  // Read straight into wiping storage; one byte more shows a file that is too long.
+  SecretBytes key(33);
+  std::size_t done = 0;
+  while (done < key.size()) {
+    const ssize_t count = ::read(existing.get(), key.data() + done, key.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return std::nullopt;
+    if (count == 0) break;
+    done += static_cast<std::size_t>(count);
+  }
+  if (done != 32) return std::nullopt;
+  key.resize(32);
   return key;
 }
 
 }  // namespace
 
-KeychainContents::~KeychainContents() {
-  for (auto& password : passwords) kc::wipe(password.data);
-  for (auto& key : keys) kc::wipe(key.scalar);
-}
-
-base::Json KeychainContents::toJson() const {
-  base::Json passwordList = base::Json::array();
-  for (const auto& p : passwords) {
-    passwordList.push_back({{"service", p.service},
-                            {"account", p.account},
-                            {"synchronizable", p.synchronizable},
-                            {"data", base::base64Encode(p.data)},
-                            {"access", accessToJson(p.access)}});
-  }
-  base::Json keyList = base::Json::array();
-  for (const auto& k : keys) {
-    keyList.push_back({{"applicationTag", base::base64Encode(k.applicationTag)},
-                       {"scalar", base::base64Encode(k.scalar)},
-                       {"extractable", k.extractable},
-                       {"sensitive", k.sensitive},
-                       {"access", accessToJson(k.access)}});
-  }
-  return {{"passwords", passwordList}, {"keys", keyList}};
-}
-
 std::optional<KeychainContents> KeychainContents::fromJson(const base::Json& value, std::string& error) {
-  base::FieldReader reader(value);
-  KeychainContents contents;
-  for (const auto& item : reader.optionalOr<std::vector<base::Json>>("passwords", {})) {
-    base::FieldReader r(item);
-    StoredPassword p;
-    p.service = r.required<std::string>("service");
-    p.account = r.required<std::string>("account");
-    p.synchronizable = r.optionalOr<bool>("synchronizable", false);
-    p.data = bytesField(r, "data", "text");
-    p.access = accessFromJson(r);
-    if (!r.ok()) {
-      error = "passwords: " + r.error();
-      return std::nullopt;
-    }
-    contents.passwords.push_back(std::move(p));
-  }
-  for (const auto& item : reader.optionalOr<std::vector<base::Json>>("keys", {})) {
-    base::FieldReader r(item);
-    StoredKey k;
-    k.applicationTag = bytesField(r, "applicationTag", "tag");
-    k.scalar = bytesField(r, "scalar", "");
-    k.extractable = r.optionalOr<bool>("extractable", false);
-    k.sensitive = r.optionalOr<bool>("sensitive", true);
-    k.access = accessFromJson(r);
-    if (r.ok() && k.scalar.empty()) {
-      // A scenario may list a key without material: the keychain makes one.
-      const auto made = kc::generateP256();
-      auto scalar = made ? kc::scalarOf(made.get()) : std::nullopt;
-      if (!scalar) r.fail("cannot make a key");
-      else k.scalar = std::move(*scalar);
-    }
-    if (r.ok() && !kc::privateFromScalar(k.scalar)) r.fail("scalar: not a P-256 private key");
-    if (!r.ok()) {
-      error = "keys: " + r.error();
-      return std::nullopt;
-    }
-    contents.keys.push_back(std::move(k));
-  }
-  if (!reader.ok()) {
-    error = reader.error();
+  return decodeContents(value, nullptr, error);
+}
+
+std::optional<KeychainContents> KeychainContents::fromFileText(std::string_view text, std::string& error) {
+  const auto taken = base::takeSecretMembers(text, kSecretMembers);
+  const auto json = taken ? base::parseJsonObject(taken->rest) : std::nullopt;
+  if (!json) {
+    error = "not a JSON object";
     return std::nullopt;
   }
-  return contents;
+  return decodeContents(*json, &*taken, error);
+}
+
+std::optional<SecretBytes> KeychainContents::fileText() const {
+  SecretBytes out;
+  out.append(R"({"keys":[)");
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto& k = keys[i];
+    const base::OrderedJson plain = {{"applicationTag", base::base64Encode(k.applicationTag)},
+                                     {"extractable", k.extractable},
+                                     {"sensitive", k.sensitive},
+                                     {"access", accessToJson(k.access)}};
+    if (!appendItem(out, i == 0, plain, "scalar", k.scalar.view())) return std::nullopt;
+  }
+  out.append(R"(],"passwords":[)");
+  for (std::size_t i = 0; i < passwords.size(); ++i) {
+    const auto& p = passwords[i];
+    const base::OrderedJson plain = {{"service", p.service},
+                                     {"account", p.account},
+                                     {"synchronizable", p.synchronizable},
+                                     {"access", accessToJson(p.access)}};
+    if (!appendItem(out, i == 0, plain, "data", p.data.view())) return std::nullopt;
+  }
+  out.append("]}");
+  return out;
 }
 
 KeychainStore::KeychainStore(std::optional<fs::path> directory) : directory_(std::move(directory)) {}
@@ -232,12 +292,8 @@ bool KeychainStore::transactOnFiles(const std::function<bool(KeychainContents&)>
   while (::flock(lock.get(), LOCK_EX) != 0) {
     if (errno != EINTR) return false;
   }
-  auto fileKey = loadOrCreateFileKey(dir / kKeyFile);
+  const auto fileKey = loadOrCreateFileKey(dir / kKeyFile);
   if (!fileKey) return false;
-  struct KeyWiper {
-    keychain::Bytes& key;
-    ~KeyWiper() { kc::wipe(key); }
-  } wiper{*fileKey};
 
   const fs::path itemsPath = dir / kItemsFile;
   KeychainContents contents;
@@ -251,13 +307,10 @@ bool KeychainStore::transactOnFiles(const std::function<bool(KeychainContents&)>
     } else {
       auto sealed = readWhole(items.get(), 64u << 20);
       if (!sealed) return false;
-      auto plain = kc::openAtRest(*fileKey, *sealed, label());
+      const auto plain = kc::openAtRest(fileKey->view(), *sealed, label());
       if (!plain) return false;
-      const auto json = base::parseJsonObject(
-          std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
-      kc::wipe(*plain);
       std::string why;
-      auto decoded = json ? KeychainContents::fromJson(*json, why) : std::nullopt;
+      auto decoded = KeychainContents::fromFileText(plain->text(), why);
       if (!decoded) return false;
       contents = std::move(*decoded);
     }
@@ -270,11 +323,9 @@ bool KeychainStore::transactOnFiles(const std::function<bool(KeychainContents&)>
   changed = change(contents) || changed;
   if (!changed) return true;
 
-  const auto text = base::writeJson(contents.toJson());
+  const auto text = contents.fileText();
   if (!text) return false;
-  keychain::Bytes plain(text->begin(), text->end());
-  auto sealed = kc::sealAtRest(*fileKey, plain, label());
-  kc::wipe(plain);
+  const auto sealed = kc::sealAtRest(fileKey->view(), text->view(), label());
   if (!sealed) return false;
   const fs::path temporary = dir / (std::string(kItemsFile) + ".new");
   {

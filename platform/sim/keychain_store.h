@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json.h"
@@ -19,13 +20,13 @@ struct StoredPassword {
   std::string service;
   std::string account;
   bool synchronizable = false;
-  keychain::Bytes data;
+  keychain::SecretBytes data;
   std::optional<keychain::Access> access;  // none: every program may use it
 };
 
 struct StoredKey {
   keychain::Bytes applicationTag;
-  keychain::Bytes scalar;  // the private key; never leaves the keychain facet
+  keychain::SecretBytes scalar;  // the private key; never leaves the keychain facet
   bool extractable = false;
   bool sensitive = true;
   std::optional<keychain::Access> access;
@@ -35,16 +36,12 @@ struct KeychainContents {
   std::vector<StoredPassword> passwords;
   std::vector<StoredKey> keys;
 
-  KeychainContents() = default;
-  KeychainContents(const KeychainContents&) = default;
-  KeychainContents(KeychainContents&&) = default;
-  KeychainContents& operator=(const KeychainContents&) = default;
-  KeychainContents& operator=(KeychainContents&&) = default;
-  ~KeychainContents();  // wipes the secrets
-
-  base::Json toJson() const;
-  // Items as the scenario or the file spells them; nullopt with a reason when malformed.
+  // Items as a scenario spells them; nullopt with a reason when malformed.
   static std::optional<KeychainContents> fromJson(const base::Json& value, std::string& error);
+  // The items file's plaintext: JSON with sorted keys, secrets as base64. It is made, and read,
+  // in wiping storage, and the secrets never sit in a JSON value on the way.
+  std::optional<keychain::SecretBytes> fileText() const;
+  static std::optional<KeychainContents> fromFileText(std::string_view text, std::string& error);
 };
 
 class KeychainStore {

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <type_traits>
+
+#include "base/base64.h"
+#include "platform/sim/keychain_crypto.h"
 #include "platform/sim/keychain_store.h"
 #include "testkit/case_name.h"
 #include "testkit/temp_dir.h"
@@ -34,7 +39,7 @@ struct PlantCase {
 void prepare(const fs::path& dir, Plant plant) {
   KeychainStore store(dir);
   ASSERT_TRUE(store.transact([](KeychainContents& contents) {
-    contents.passwords.push_back({"service", "account", false, {1, 2, 3}, std::nullopt});
+    contents.passwords.push_back({"service", "account", false, keychain::SecretBytes("\x01\x02\x03"), std::nullopt});
     return true;
   }));
   const auto replaceWithFifo = [&](const char* name) {
@@ -99,6 +104,87 @@ INSTANTIATE_TEST_SUITE_P(
                     PlantCase{"FolderWritableByOthers", Plant::folderWritableByOthers, false},
                     PlantCase{"FolderWritableByGroup", Plant::folderWritableByGroup, false}),
     testkit::CaseName());
+
+// Secrets the keychain holds are in wiping storage wherever they travel: the items, the file's
+// plaintext, a password read back and an agreed secret. (That the plaintext leaves nothing in
+// freed memory cannot be observed without reading it; the wiping type's own tests show it.)
+static_assert(std::is_same_v<decltype(StoredPassword::data), keychain::SecretBytes>);
+static_assert(std::is_same_v<decltype(StoredKey::scalar), keychain::SecretBytes>);
+static_assert(std::is_same_v<decltype(std::declval<const KeychainContents&>().fileText()),
+                             std::optional<keychain::SecretBytes>>);
+static_assert(std::is_same_v<decltype(keychain_crypto::openAtRest({}, {}, {})), std::optional<keychain::SecretBytes>>);
+static_assert(std::is_same_v<decltype(keychain_crypto::scalarOf(nullptr)), std::optional<keychain::SecretBytes>>);
+static_assert(std::is_same_v<decltype(keychain::PasswordReadResult::data), std::optional<keychain::SecretBytes>>);
+static_assert(std::is_same_v<decltype(keychain::SecretResult::data), keychain::SecretBytes>);
+
+KeychainContents sampleContents() {
+  KeychainContents contents;
+  contents.passwords.push_back({"svc/\"quoted\" \u00e9", "alice", true, keychain::SecretBytes("pa/ss+w\x00rd"),
+                                keychain::Access{"desc", {{"/usr/bin/a"}, {"/opt/b"}}}});
+  contents.passwords.push_back({"plain", "bob", false, keychain::SecretBytes(), std::nullopt});
+  const auto made = keychain_crypto::generateP256();
+  auto scalar = keychain_crypto::scalarOf(made.get());
+  if (!scalar) throw std::runtime_error("no key");
+  contents.keys.push_back({keychain::Bytes{'t', 'a', 'g'}, std::move(*scalar), true, false, std::nullopt});
+  return contents;
+}
+
+TEST(KeychainItemsFile, IsTheSortedJsonItAlwaysWasAndReadsBack) {
+  const KeychainContents contents = sampleContents();
+  const auto text = contents.fileText();
+  ASSERT_TRUE(text);
+  // The same bytes as the shared writer makes from a value that holds everything, so files
+  // written before read the same.
+  const auto& p = contents.passwords[0];
+  const auto& k = contents.keys[0];
+  const base::Json whole = {
+      {"passwords",
+       {{{"service", p.service}, {"account", p.account}, {"synchronizable", true},
+         {"data", base::base64Encode(p.data.view())},
+         {"access", {{"description", "desc"}, {"trusted", {"/usr/bin/a", "/opt/b"}}}}},
+        {{"service", "plain"}, {"account", "bob"}, {"synchronizable", false}, {"data", ""}, {"access", nullptr}}}},
+      {"keys",
+       {{{"applicationTag", "dGFn"}, {"scalar", base::base64Encode(k.scalar.view())}, {"extractable", true},
+         {"sensitive", false}, {"access", nullptr}}}}};
+  EXPECT_EQ(base::writeJson(whole), std::string(text->text()));
+
+  std::string why;
+  const auto back = KeychainContents::fromFileText(text->text(), why);
+  ASSERT_TRUE(back) << why;
+  ASSERT_EQ(back->passwords.size(), 2u);
+  EXPECT_EQ(back->passwords[0].service, p.service);
+  EXPECT_EQ(back->passwords[0].data, p.data);
+  EXPECT_TRUE(back->passwords[0].synchronizable);
+  ASSERT_TRUE(back->passwords[0].access);
+  EXPECT_EQ(back->passwords[0].access->trustedApplications.size(), 2u);
+  EXPECT_TRUE(back->passwords[1].data.empty());
+  ASSERT_EQ(back->keys.size(), 1u);
+  EXPECT_EQ(back->keys[0].scalar, k.scalar);
+  EXPECT_EQ(back->keys[0].applicationTag, k.applicationTag);
+}
+
+TEST(KeychainItemsFile, RefusesSecretsThatAreNotBase64Strings) {
+  const char* refused[] = {
+      R"({"passwords":[{"service":"s","account":"a","data":"YQ"}]})",
+      R"({"passwords":[{"service":"s","account":"a","data":5}]})",
+      R"({"passwords":[{"service":"s","account":"a","data":"YQ==\q"}]})",
+      R"({"keys":[{"applicationTag":"dGFn","scalar":"AAAA"}]})",
+      R"({"keys":[{"applicationTag":"dGFn","scalar":0}]})",
+      R"({"passwords":[{"service":"s","account":"a","data":"YQ=="}])",
+  };
+  for (const char* text : refused) {
+    std::string why;
+    EXPECT_FALSE(KeychainContents::fromFileText(text, why)) << text;
+  }
+  // Plain-text passwords are a scenario's shorthand only; the file never holds them.
+  std::string why;
+  const auto plain = KeychainContents::fromFileText(R"({"passwords":[{"service":"s","account":"a","text":"pw"}]})", why);
+  ASSERT_TRUE(plain) << why;
+  EXPECT_TRUE(plain->passwords.at(0).data.empty());
+  const auto scenario = KeychainContents::fromJson(base::Json::parse(R"({"passwords":[{"service":"s","account":"a","text":"pw"}]})"), why);
+  ASSERT_TRUE(scenario) << why;
+  EXPECT_EQ(scenario->passwords.at(0).data, keychain::SecretBytes("pw"));
+}
 
 }  // namespace
 }  // namespace platform::sim

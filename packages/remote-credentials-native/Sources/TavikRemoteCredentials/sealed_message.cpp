@@ -21,8 +21,7 @@ constexpr std::size_t kContentKeyBits = 256;
 // party information. Neither the shared secret nor the key outlives this call's result.
 std::optional<SecretBytes> contentKey(const keychain::KeyRef& privateKey, const keychain::KeyRef& peer) {
   auto agreed = keychain::copyKeyExchangeResult(privateKey, keychain::KeyAlgorithm::ecdhKeyExchangeStandard, peer);
-  SecretBytes shared(agreed.data);
-  wipe(agreed.data.data(), agreed.data.size());
+  const SecretBytes shared = std::move(agreed.data);
   if (agreed.status != keychain::Status::success || shared.size() != 32) return std::nullopt;
   return crypto::concatKdfSha256(shared.view(), kContentEncryption, {}, {}, kContentKeyBits);
 }
