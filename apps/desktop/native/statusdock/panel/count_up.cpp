@@ -70,11 +70,11 @@ std::string CountUpParts::render(double progress) const {
   return prefix + number + suffix;
 }
 
-ui::View countUpText(std::string text, ui::Font font, int replayToken, double delay) {
+ui::View countUpText(std::string text, ui::Font font, int replayToken, double delay, ui::TextStyle style) {
   const ui::Font shown = font.withMonospacedDigits();
   std::optional<CountUpParts> parts = CountUpParts::parse(text);
-  if (!parts) return ui::text(std::move(text)).font(shown);
-  return ui::component("CountUpText", [text = std::move(text), shown, replayToken, delay,
+  if (!parts) return ui::text(std::move(text), style).font(shown);
+  return ui::component("CountUpText", [text = std::move(text), shown, replayToken, delay, style,
                                        parts = *std::move(parts)](ui::Component& c) {
     // When the running count started; none once it has ended (or never ran).
     ui::State<std::optional<platform::WallTime>> startedAt =
@@ -93,14 +93,14 @@ ui::View countUpText(std::string text, ui::Font font, int replayToken, double de
     if (start && !curve.isFinished(elapsed)) {
       c.rebuildAt(platform::monotonicNow() +
                   platform::seconds(delay + Motion::liquid.duration - elapsed + kFrame));
-      rolling = ui::timeline(platform::seconds(kFrame), [parts, curve, start = *start](platform::WallTime now) {
+      rolling = ui::timeline(platform::seconds(kFrame), [parts, curve, style, start = *start](platform::WallTime now) {
         const double t = platform::toSeconds(now - start);
-        return ui::text(parts.render(curve.progress(t)));
+        return ui::text(parts.render(curve.progress(t)), style);
       });
     } else {
-      rolling = ui::text(parts.render(1));
+      rolling = ui::text(parts.render(1), style);
     }
-    return ui::text(text).opacity(0).overlay(rolling.allowsHitTesting(false), ui::Alignment::trailing()).font(shown);
+    return ui::text(text, style).opacity(0).overlay(rolling.allowsHitTesting(false), ui::Alignment::trailing()).font(shown);
   });
 }
 

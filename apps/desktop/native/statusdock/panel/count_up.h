@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ui/font.h"
+#include "ui/text_view.h"
 #include "ui/view.h"
 
 namespace statusdock::panel {
@@ -33,7 +34,8 @@ struct CountUpParts {
 
 // `text` in `font` with monospaced digits, counting up over the liquid animation, `delay`
 // seconds after each appearance and each change of `replayToken`. Under reduce motion it
-// always shows the final text.
-ui::View countUpText(std::string text, ui::Font font, int replayToken, double delay);
+// always shows the final text. `style` sets both the final text and the rolling one, so a
+// figure that shrinks to fit shrinks while it rolls too.
+ui::View countUpText(std::string text, ui::Font font, int replayToken, double delay, ui::TextStyle style = {});
 
 }  // namespace statusdock::panel

@@ -31,7 +31,7 @@ ui::View valueLabel(const MBCell& cell, int index, int fillToken, const NumFont&
   if (!cell.reserve && cell.value) {
     const double size = cell.kind == "balance" ? 16 : 18;
     std::vector<ui::View> row{
-        countUpText(*cell.value, numbers.font(size), fillToken, index * 0.06)};
+        countUpText(*cell.value, numbers.font(size), fillToken, index * 0.06, oneLine(0.75))};
     if (cell.valueUnit) {
       row.push_back(ui::text(*cell.valueUnit).font(numbers.font(11)).foregroundColor(color(Palette::ink3)));
     }

@@ -119,6 +119,35 @@ TEST_F(SourceCells, ValuesCountUpInTheNumberFaceSmallerForBalancesStaticForReser
   EXPECT_DOUBLE_EQ(tube("e").maxY(), tube("a").maxY());
 }
 
+TEST_F(SourceCells, AFigureTooWideForItsCellShrinksToThreeQuartersBeforeItIsCut) {
+  // Six cells in the main page's 288-point row leave each about 41 points.
+  std::vector<MBCell> row;
+  for (int i = 0; i < 6; ++i) row.push_back(cell(std::to_string(i)));
+  row[1].kind = "balance";
+  row[1].value = "$1,234.50";
+  row[2].value = "$1,234,567.89";
+  show(withFonts(cells(store, row, fakeLogo), false), {288, 220});
+  settle();
+  advance(2);
+  struct Case {
+    const char* id;
+    const char* text;
+    bool cutEvenSmall;  // too long even at three quarters
+  };
+  for (const Case& c : {Case{"1", "$1,234.50", false}, Case{"2", "$1,234,567.89", true}}) {
+    // The invisible final text and the rolled figure over it.
+    const auto shown = findAll(cellDump(c.id), [&](const base::Json& n) { return n.value("text", "") == c.text; });
+    ASSERT_EQ(shown.size(), 2u) << c.text;
+    for (const base::Json& t : shown) {
+      EXPECT_LT(t["scale"].get<double>(), 1) << c.text;
+      EXPECT_GE(t["scale"].get<double>(), 0.75) << c.text;
+      if (c.cutEvenSmall) {
+        EXPECT_TRUE(t["truncated"].get<bool>()) << c.text;
+      }
+    }
+  }
+}
+
 TEST_F(SourceCells, WhenLinesUseTheNumberFaceOnlyForFiguresAndTakeTheirLevelsColour) {
   MBCell words = cell("w");
   words.when = "2h 10m";
