@@ -26,20 +26,20 @@ std::function<void(bool)> quickHover(const ui::State<bool>& hovering) {
   return [hovering](bool inside) { hovering.set(inside, animation(Motion::quick)); };
 }
 
-ui::View iconButton(IconButtonSpec spec) {
-  return ui::component("IconButton", [spec = std::move(spec)](ui::Component& c) {
+ui::View iconButton(IconButtonOptions options) {
+  return ui::component("IconButton", [options = std::move(options)](ui::Component& c) {
     ui::State<bool> hovering = c.state("hovering", false);
     const bool over = *hovering;
-    ui::View glyph = ui::symbol(spec.systemName)
+    ui::View glyph = ui::symbol(options.systemName)
                          .font(ui::Font::system(12, ui::FontWeight::medium))
                          .foregroundColor(color(over ? Palette::ink : Palette::ink2))
-                         .rotationEffect(spec.rotation)
+                         .rotationEffect(options.rotation)
                          .frame(28, 28);
     ui::View face = glyph.background(ui::fill(ui::Shape::circle(), over ? color(Palette::ink5) : ui::Color::clear()))
                         .contentShape(ui::Shape::circle());
-    return ui::button(spec.action, [face](bool) { return face; })
+    return ui::button(options.action, [face](bool) { return face; })
         .onHover(quickHover(hovering))
-        .accessibilityLabel(spec.label);
+        .accessibilityLabel(options.label);
   });
 }
 
@@ -74,17 +74,17 @@ ui::View pressScaleButton(std::function<void()> action, std::function<ui::View(b
   });
 }
 
-ui::View inkPillButton(InkPillSpec spec) {
-  return ui::component("InkPillButton", [spec = std::move(spec)](ui::Component& c) {
+ui::View inkPillButton(InkPillOptions options) {
+  return ui::component("InkPillButton", [options = std::move(options)](ui::Component& c) {
     ui::State<bool> hovering = c.state("hovering", false);
     const bool over = *hovering;
     const bool reduceMotion = c.environment().reduceMotion;
-    auto label = [spec, over, reduceMotion](bool pressed) {
+    auto label = [options, over, reduceMotion](bool pressed) {
       std::vector<ui::View> row;
-      if (spec.brandMark) {
+      if (options.brandMark) {
         const double shift = reduceMotion ? 0 : pressed ? 4 : over ? 2 : 0;
         const double squeeze = pressed && !reduceMotion ? 0.8 : 1;
-        row.push_back(brandPromptMark(spec.replayToken)
+        row.push_back(brandPromptMark(options.replayToken)
                           .scaleEffect(squeeze, 1, ui::UnitPoint::trailing())
                           .offset(shift, 0)
                           .animation(pressed ? kPressDown : kMarkRelease, pressed)
@@ -94,24 +94,24 @@ ui::View inkPillButton(InkPillSpec spec) {
       ui::TextStyle oneLine;
       oneLine.lineLimit = 1;
       // The pill hugs its texts: they are never cut to make room for the page around it.
-      row.push_back(ui::text(spec.title, oneLine).font(ui::Font::system(12, ui::FontWeight::semibold)).fixedSize());
-      if (spec.shortcut) {
+      row.push_back(ui::text(options.title, oneLine).font(ui::Font::system(12, ui::FontWeight::semibold)).fixedSize());
+      if (options.shortcut) {
         row.push_back(
-            ui::text(*spec.shortcut).font(ui::Font::system(12, ui::FontWeight::medium)).opacity(0.55).fixedSize());
+            ui::text(*options.shortcut).font(ui::Font::system(12, ui::FontWeight::medium)).opacity(0.55).fixedSize());
       }
       ui::View pill = ui::hStack(std::move(row), ui::VerticalAlignment::center(), 8)
-                          .padding(ui::EdgeInsets{0, spec.brandMark ? 12.0 : 14.0, 0, 14})
-                          .frame(std::nullopt, spec.height);
-      if (spec.fullWidth) pill = pill.frame(maxWidthFrame(ui::kInfinity));
+                          .padding(ui::EdgeInsets{0, options.brandMark ? 12.0 : 14.0, 0, 14})
+                          .frame(std::nullopt, options.height);
+      if (options.fullWidth) pill = pill.frame(maxWidthFrame(ui::kInfinity));
       pill = pill.foregroundColor(color(Palette::onInk))
                  .background(ui::fill(ui::Shape::capsule(), color(Palette::cta)))
                  .contentShape(ui::Shape::capsule());
       return pressScaled(pill, pressed);
     };
-    return ui::button(spec.action, label, spec.disabled)
-        .opacity(spec.disabled ? 0.4 : 1)
+    return ui::button(options.action, label, options.disabled)
+        .opacity(options.disabled ? 0.4 : 1)
         .onHover(quickHover(hovering))
-        .accessibilityLabel(spec.title);
+        .accessibilityLabel(options.title);
   });
 }
 

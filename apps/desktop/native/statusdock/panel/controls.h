@@ -16,7 +16,7 @@ namespace statusdock::panel {
 // Sets a control's hover flag inside the quick animation.
 std::function<void(bool)> quickHover(const ui::State<bool>& hovering);
 
-struct IconButtonSpec {
+struct IconButtonOptions {
   std::string systemName{};
   std::string label{};  // accessibility label; the help text when `help` is absent
   std::optional<std::string> help{};
@@ -24,9 +24,9 @@ struct IconButtonSpec {
   std::function<void()> action{};
 };
 // The symbol at 12 points in a 28-point circle that shows under the pointer.
-ui::View iconButton(IconButtonSpec spec);
+ui::View iconButton(IconButtonOptions options);
 
-struct InkPillSpec {
+struct InkPillOptions {
   std::string title{};
   std::optional<std::string> shortcut{};  // a hint drawn after the title, e.g. "⌘O"
   double height = 30;
@@ -36,7 +36,7 @@ struct InkPillSpec {
   int replayToken = 0;     // a change replays the mark's entrance
   std::function<void()> action{};
 };
-ui::View inkPillButton(InkPillSpec spec);
+ui::View inkPillButton(InkPillOptions options);
 
 // The prompt mark, 7 × 11 points, sliding in after each appearance and each new token.
 ui::View brandPromptMark(int replayToken);
