@@ -60,9 +60,8 @@ function(native_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${PROJECT_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE NATIVE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
-                                             NATIVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} testkit_build_paths GTest::gtest GTest::gmock
+                                        GTest::gtest_main)
   # Safety nets against a test that hangs, far above what any test takes: a table of end-to-end
   # cases under the sanitizers takes minutes while other work shares the cores.
   set(properties TIMEOUT 600)

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "testkit/build_paths.h"
+
 extern char** environ;
 
 namespace testkit {
@@ -76,7 +78,7 @@ ExitStatus decode(int raw) {
 
 }  // namespace
 
-std::string binaryPath(std::string_view name) { return std::string(TESTKIT_BIN_DIR) + "/" + std::string(name); }
+std::string binaryPath(std::string_view name) { return buildBinDir() + "/" + std::string(name); }
 
 std::string ExitStatus::describe() const {
   if (signal != 0) return "killed by signal " + std::to_string(signal);

@@ -17,6 +17,7 @@
 
 #include "base/json.h"
 #include "testkit/program.h"
+#include "testkit/build_paths.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ TEST_F(SimulatedDesktop, TerminateSignalIsHandledOnTheMainQueue) {
 TEST_F(SimulatedDesktop, ABrokenScenarioStopsTheProcessLoudly) {
   std::ofstream(dir_ / "broken.json") << "{not json";
   const std::string command = std::string("SIMDESK_SCENARIO=") + (dir_ / "broken.json").string() + " " +
-                              NATIVE_BIN_DIR + "/simdesk_probe </dev/null >/dev/null 2>&1";
+                              testkit::buildBinDir() + "/simdesk_probe </dev/null >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 70);

@@ -12,6 +12,7 @@
 #include "ui/symbols.h"
 #include "ui/tests/dump_queries.h"
 #include "ui/text_view.h"
+#include "testkit/build_paths.h"
 
 namespace ui {
 namespace {
@@ -145,13 +146,13 @@ TEST(Symbols, SizedByFontAndTintedByForeground) {
 }
 
 TEST(Gallery, WritesAPngAndShowsEveryPrimitive) {
-  const auto path = std::filesystem::path(NATIVE_BIN_DIR) / "ui_gallery_test.png";
+  const auto path = std::filesystem::path(testkit::buildBinDir()) / "ui_gallery_test.png";
   std::string error;
   ASSERT_TRUE(renderPng(gallery::galleryScene(), gallery::kGallerySize, 2, path.string(), Appearance::light, &error))
       << error;
   EXPECT_GT(std::filesystem::file_size(path), 100000u);
   ASSERT_TRUE(renderPng(gallery::galleryScene(), gallery::kGallerySize, 1,
-                        (std::filesystem::path(NATIVE_BIN_DIR) / "ui_gallery_test_dark.png").string(),
+                        (std::filesystem::path(testkit::buildBinDir()) / "ui_gallery_test_dark.png").string(),
                         Appearance::dark, &error))
       << error;
 

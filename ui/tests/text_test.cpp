@@ -10,6 +10,7 @@
 #include "ui/text_layout.h"
 #include "ui/text_view.h"
 #include "ui/tests/dump_queries.h"
+#include "testkit/build_paths.h"
 
 namespace ui {
 namespace {
@@ -135,7 +136,7 @@ TEST(TextFonts, LineSpacingAddsBetweenLines) {
 }
 
 TEST(TextFonts, RegisteredFileIsFoundByPostScriptName) {
-  const std::string dir = std::string(NATIVE_SOURCE_DIR) +
+  const std::string dir = testkit::sourceDir() +
                           "/third_party/npm/node_modules/@expo-google-fonts/barlow-condensed/600SemiBold/";
   EXPECT_FALSE(fonts::registerFile(dir + "missing.ttf"));
   std::string error;

@@ -14,6 +14,7 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/installation_identity.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/keychain_test_support.h"
 #include "testkit/temp_dir.h"
+#include "testkit/build_paths.h"
 
 namespace credentials {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(InstallationIdentityTest, AKeychainFaultThatWouldNeverFireIsRefused) {
 // Runs the probe program in several processes at once against one shared keychain.
 std::vector<std::string> probeConcurrently(const std::string& statePath, const std::string& installation, int count) {
   std::vector<FILE*> pipes;
-  const std::string command = "SIMDESK_STATE='" + statePath + "' '" + std::string(NATIVE_BIN_DIR) +
+  const std::string command = "SIMDESK_STATE='" + statePath + "' '" + testkit::buildBinDir() +
                               "/credentials_identity_probe' " + installation + " global";
   for (int i = 0; i < count; ++i) pipes.push_back(::popen(command.c_str(), "r"));
   std::vector<std::string> lines;

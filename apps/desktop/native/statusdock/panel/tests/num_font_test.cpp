@@ -12,6 +12,7 @@
 #include "testkit/temp_dir.h"
 #include "ui/render.h"
 #include "ui/tests/dump_queries.h"
+#include "testkit/build_paths.h"
 
 namespace statusdock::panel {
 namespace {
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PureCase{"digit_with_combining_mark", "1\u0301", false}),
     CaseName());
 
-std::string assetDir() { return NATIVE_BIN_DIR; }
+std::string assetDir() { return testkit::buildBinDir(); }
 
 TEST(NumFontFaces, AllThreeFilesRegisteredGiveTheFacePerWeightAtTheExactSize) {
   const NumFont fonts = NumFont::registerFaces(assetDir());

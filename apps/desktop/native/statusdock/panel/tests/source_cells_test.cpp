@@ -15,6 +15,7 @@
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
 #include "ui/text_view.h"
+#include "testkit/build_paths.h"
 
 namespace statusdock::panel {
 namespace {
@@ -57,7 +58,7 @@ class SourceCells : public PanelHostTest {
     settle();
   }
   static ui::View withFonts(ui::View v, bool reduceMotion) {
-    return v.environment(kNumFontKey, NumFont::registerFaces(NATIVE_BIN_DIR))
+    return v.environment(kNumFontKey, NumFont::registerFaces(testkit::buildBinDir()))
         .environment("reduceMotion", [reduceMotion](ui::Environment& e) { e.reduceMotion = reduceMotion; });
   }
   base::Json cellDump(const std::string& id) const { return labelled(dump(), "cell " + id); }

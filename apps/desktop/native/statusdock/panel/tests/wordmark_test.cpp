@@ -12,6 +12,7 @@
 #include "testkit/temp_dir.h"
 #include "ui/render.h"
 #include "ui/tests/dump_queries.h"
+#include "testkit/build_paths.h"
 
 namespace statusdock::panel {
 namespace {
@@ -48,7 +49,7 @@ TEST(WordmarkImages, EachFormFallsBackToTheOtherAndNeitherGivesNone) {
 }
 
 TEST(WordmarkAssets, TheBuiltPicturesAndFacesLoadFromTheProgramsDirectory) {
-  const PanelAssets assets = PanelAssets::load(NATIVE_BIN_DIR);
+  const PanelAssets assets = PanelAssets::load(testkit::buildBinDir());
   ASSERT_TRUE(assets.wordmark.light);
   ASSERT_TRUE(assets.wordmark.dark);
   EXPECT_EQ(assets.wordmark.light->format(), "png");
