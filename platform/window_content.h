@@ -2,9 +2,11 @@
 // What a window shows, as the window system reaches it. The window holds one content; the
 // content draws itself, describes itself for tests, says where it takes the pointer, and is
 // handed the pointer, scroll and key events that reach the window. A view toolkit's hosting
-// view implements it. Main thread only.
+// view implements it. Main thread only, but for its hit region.
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -39,6 +41,35 @@ struct ContentScroll {
   double dy = 0;
 };
 
+// Where a content takes the pointer, as the window server reads it: on whatever thread routes
+// an event, while the content goes on changing on the main thread. The content publishes a new
+// test whenever what it shows changes. A test reads only what it holds itself (never the
+// content) and takes no lock. It runs under the region's own lock, so the test it replaces is
+// never destroyed while it runs: the publisher destroys it, on its own thread, after the swap.
+// Lock order: whatever lock the reader holds (the window server's), then the region's.
+class HitRegion {
+ public:
+  // Points in the content's space: from its top left, y down.
+  using Test = std::function<bool(Point)>;
+
+  // Whether the content takes the pointer at `p`: everywhere until it publishes a test.
+  bool contains(Point p) const {
+    const std::lock_guard lock(mutex_);
+    return !test_ || test_(p);
+  }
+  void publish(Test test) {
+    {
+      const std::lock_guard lock(mutex_);
+      std::swap(test_, test);
+    }
+    // `test` holds the one replaced, destroyed here, outside the lock.
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  Test test_;
+};
+
 class WindowContent {
  public:
   virtual ~WindowContent() = default;
@@ -50,8 +81,9 @@ class WindowContent {
   virtual base::Json dump() const = 0;
   // Draws what it shows now over the buffer's pixels, `scale` pixels per point.
   virtual void draw(const PixelBuffer& buffer, double scale) const = 0;
-  // Whether it takes the pointer at `p` (its hit-test mask).
-  virtual bool hitTest(Point p) const = 0;
+  // Where it takes the pointer (its hit-test mask). Any thread may read it; it lives as long as
+  // the content.
+  virtual const HitRegion& hitRegion() const = 0;
   virtual void pointer(const ContentPointer& event) = 0;
   virtual void scroll(const ContentScroll& event) = 0;
   // A key event that reached the window while it was key; whether the content took it.

@@ -52,13 +52,15 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     animator_.retarget(std::move(tree), transaction, platform::monotonicNow());
     for (auto& w : store_->endBuild()) work.push_back(std::move(w));
     for (auto& w : work) w();
-    input_.updateFocus(*presented());
-    frame();
+    const auto shown = presented();
+    input_.updateFocus(*shown);
+    frame(shown);
   }
 
   std::shared_ptr<const RenderNode> presented() { return animator_.present(platform::monotonicNow()); }
 
-  void frame() {
+  void frame(const std::shared_ptr<const RenderNode>& shown) {
+    if (onPresented_) onPresented_(shown);
     if (animator_.isAnimating() && !timer_) {
       timer_ = platform::scheduleTimer(platform::mainQueue(), kFrameInterval, true, [weak = weak_from_this()] {
         if (auto self = weak.lock()) self->tick();
@@ -68,7 +70,8 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   }
 
   void tick() {
-    presented();
+    const auto shown = presented();
+    if (onPresented_) onPresented_(shown);
     if (!animator_.isAnimating()) timer_.reset();
     if (onFrame_) onFrame_();
   }
@@ -88,6 +91,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   std::vector<Subscription> subscriptions_;
   std::unique_ptr<platform::Timer> timer_;
   std::function<void()> onFrame_;
+  std::function<void(std::shared_ptr<const RenderNode>)> onPresented_;
 };
 
 ViewHost::ViewHost(View root, Size size, Environment environment)
@@ -134,6 +138,11 @@ void ViewHost::flush() {
 bool ViewHost::isAnimating() const { return impl_->animator_.isAnimating(); }
 
 void ViewHost::setOnFrame(std::function<void()> onFrame) { impl_->onFrame_ = std::move(onFrame); }
+
+void ViewHost::setOnPresented(std::function<void(std::shared_ptr<const RenderNode>)> onPresented) {
+  impl_->onPresented_ = std::move(onPresented);
+  if (impl_->onPresented_) impl_->onPresented_(impl_->presented());
+}
 
 void ViewHost::pointer(const PointerEvent& event) {
   const auto shown = impl_->presented();

@@ -46,6 +46,10 @@ class ViewHost {
   bool isAnimating() const;
   // Called on the main queue after each rebuild and at each frame while something moves.
   void setOnFrame(std::function<void()> onFrame);
+  // Called on the main thread with the placed tree shown, now and whenever that changes (each
+  // rebuild, and each frame while something moves). A shown tree never changes, so whoever
+  // keeps it may read it on any thread; a window's content publishes its hit region from it.
+  void setOnPresented(std::function<void(std::shared_ptr<const RenderNode>)> onPresented);
 
   // What is shown at this moment of the platform clock, mid-animation included: the render-tree
   // dump (as RenderTree::dump), pixels and PNG files.

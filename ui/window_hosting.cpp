@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include "platform/events.h"
+#include "ui/node.h"
 
 namespace ui {
 namespace {
@@ -47,7 +48,13 @@ std::optional<EditCommand> editCommandOf(const std::string& characters) {
 }  // namespace
 
 WindowHosting::WindowHosting(std::shared_ptr<ViewHost> host, Environment environment)
-    : host_(std::move(host)), environment_(std::move(environment)) {}
+    : host_(std::move(host)), environment_(std::move(environment)) {
+  // The region keeps the tree shown until the next one replaces it; tests of it read that tree
+  // alone, which never changes, so the window server may run them on its own thread.
+  host_->setOnPresented([region = region_](std::shared_ptr<const RenderNode> shown) {
+    region->publish([shown = std::move(shown)](platform::Point p) { return !hitPath(*shown, p).empty(); });
+  });
+}
 
 void WindowHosting::setSize(platform::Size size) { host_->setSize(size); }
 
@@ -68,12 +75,6 @@ void WindowHosting::draw(const platform::app::PixelBuffer& buffer, double scale)
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
-}
-
-// The whole hosting view takes the pointer, as a hosting view does.
-bool WindowHosting::hitTest(platform::Point p) const {
-  const Size size = host_->size();
-  return p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height;
 }
 
 void WindowHosting::pointer(const platform::app::ContentPointer& event) {

@@ -2,7 +2,8 @@
 // A view host as a window's content: the window gives it its size and appearance, draws it,
 // dumps it, asks it for cursors and views by label, and hands its views the pointer, scroll
 // and key events that reach the window. So a window and the kit meet without either knowing
-// how the other is made. Main thread only.
+// how the other is made. Its hit region follows the views shown: a point takes the pointer
+// where a view would take it. Main thread only, but for the hit region.
 
 #include <memory>
 
@@ -21,7 +22,7 @@ class WindowHosting final : public platform::app::WindowContent {
   void setAppearance(platform::app::Appearance appearance) override;
   base::Json dump() const override;
   void draw(const platform::app::PixelBuffer& buffer, double scale) const override;
-  bool hitTest(platform::Point p) const override;
+  const platform::app::HitRegion& hitRegion() const override { return *region_; }
   void pointer(const platform::app::ContentPointer& event) override;
   void scroll(const platform::app::ContentScroll& event) override;
   bool key(const platform::app::InputEvent& event) override;
@@ -31,6 +32,8 @@ class WindowHosting final : public platform::app::WindowContent {
  private:
   std::shared_ptr<ViewHost> host_;
   Environment environment_;
+  // Shared with the host's hook, which may outlive this content.
+  std::shared_ptr<platform::app::HitRegion> region_ = std::make_shared<platform::app::HitRegion>();
 };
 
 }  // namespace ui

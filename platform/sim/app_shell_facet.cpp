@@ -298,6 +298,15 @@ SimWindow AppShellFacet::listed(const WindowRecord& w) const {
     shown.bounds = screenSpaceToTopLeft(record->frame.at(now), currentScreens());
     shown.alpha = record->alpha.at(now);
   };
+  // An opaque window takes every point of its frame; one that is not takes those where its
+  // content does (in the content's space, as the content is handed the pointer), and none
+  // without a content. Lock order: the world lock, then the content's region lock.
+  listed.takesPointer = [record = window(w.number)](Point p) {
+    if (!record || record->opaque || record->statusButton) return true;
+    if (!record->content) return false;
+    const Rect frame = screenSpaceToTopLeft(record->frame.to, currentScreens());
+    return record->content->hitRegion().contains(Point{p.x - frame.x, p.y - frame.y});
+  };
   listed.activatesOnClick = !w.statusButton && (w.options.styleMask & app::kStyleNonactivatingPanel) == 0;
   return listed;
 }

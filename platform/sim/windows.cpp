@@ -177,8 +177,10 @@ std::vector<WindowInfo> WindowsFacet::list(WindowListOptions options) const {
 }
 
 std::optional<WindowInfo> WindowsFacet::topmostAt(Point point) const {
-  for (const auto& info : list(WindowListOptions{true, false})) {
-    if (info.alpha > 0.01 && info.bounds.contains(point)) return info;
+  for (const auto& w : windows_) {
+    if (!w.info.onScreen) continue;
+    const WindowInfo shown = w.shown();
+    if (shown.alpha > 0.01 && shown.bounds.contains(point) && (!w.takesPointer || w.takesPointer(point))) return shown;
   }
   return std::nullopt;
 }

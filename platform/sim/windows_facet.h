@@ -27,6 +27,10 @@ struct SimWindow {
   // A shell window that may be animating: gives its frame and alpha of this instant, under the
   // world lock, so that the list and clicks follow the animation on the clock.
   std::function<void(WindowInfo&)> liveGeometry{};
+  // A shell window that may let the pointer through: whether it takes it at a point of the
+  // global display space inside its bounds (a window that is not opaque, where its content
+  // shows nothing, gives the point to the window below). Called under the world lock.
+  std::function<bool(Point)> takesPointer{};
   // A press on it brings its application to the front (not so for a non-activating panel or a
   // status item's button).
   bool activatesOnClick = true;
@@ -48,7 +52,7 @@ class WindowsFacet final : public Facet {
   std::vector<WindowInfo> list(WindowListOptions options) const;
   const SimWindow* find(std::uint32_t number) const;
   // The frontmost visible window under a point of the global display space (desktop elements
-  // included): the one a click there lands on.
+  // included) that takes the pointer there: the one a click there lands on.
   std::optional<WindowInfo> topmostAt(Point point) const;
   // Every window, front to back, off-screen ones and desktop elements included.
   const std::vector<SimWindow>& windows() const { return windows_; }

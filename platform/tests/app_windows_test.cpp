@@ -47,7 +47,7 @@ class RecordingContent final : public app::WindowContent {
       for (int x = 0; x < buffer.width; ++x) row[x] = 0xff336699;
     }
   }
-  bool hitTest(Point) const override { return true; }
+  const app::HitRegion& hitRegion() const override { return region; }
   void pointer(const app::ContentPointer& event) override { pointers.push_back(event); }
   void scroll(const app::ContentScroll& event) override { scrolls.push_back(event); }
   bool key(const app::InputEvent& event) override {
@@ -64,6 +64,7 @@ class RecordingContent final : public app::WindowContent {
   std::vector<app::ContentPointer> pointers;
   std::vector<app::ContentScroll> scrolls;
   std::vector<std::uint16_t> keys;
+  app::HitRegion region;
 };
 
 class AppWindows : public ::testing::Test {

@@ -204,6 +204,24 @@ TEST_F(StatusItem, AClickElsewhereClosesThePanel) {
   EXPECT_EQ(panel()["visible"], false);
 }
 
+// The panel's window is not opaque: a press on a corner its rounded backdrop leaves bare goes
+// to whatever lies below, so it is a click elsewhere; a press on the backdrop stays the panel's.
+TEST_F(StatusItem, APressOnACornerThePanelLeavesBareIsAClickElsewhere) {
+  clickButton();
+  ASSERT_EQ(program().readLine(), kOpened);
+  advance(0.5);
+  const base::Json f = panel()["frame"];
+  constexpr double kScreenHeight = 982;  // the default screen's
+  const double left = f["x"].get<double>();
+  const double top = kScreenHeight - f["y"].get<double>() - f["height"].get<double>();
+  click({{"x", left + 2}, {"y", top + f["height"].get<double>() / 2}});
+  expectNothingWritten();
+  EXPECT_EQ(panel()["visible"], true);
+  click({{"x", left + 2}, {"y", top + 2}});
+  EXPECT_EQ(program().readLine(), kClosed);
+  expectNothingWritten();
+}
+
 TEST_F(StatusItem, EscapeGoesBackToTheMainPageThenCloses) {
   clickButton();
   ASSERT_EQ(program().readLine(), kOpened);
