@@ -23,9 +23,10 @@ class FitsOrFallbackNode final : public Node {
   }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     if (candidates_.empty()) return;
-    const std::size_t i = choose(Proposal::of(self.frame.size()), scope);
+    const Proposal offered = scope.offeredFor(self.frame);
+    const std::size_t i = choose(offered, scope);
     self.data = i;
-    placeChild(self, candidates_[i], self.frame, scope, i);
+    placeChild(self, candidates_[i], self.frame, scope, i, offered);
   }
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     if (self.data.has_value()) out["chosen"] = std::any_cast<std::size_t>(self.data);
@@ -57,7 +58,7 @@ class GridNode final : public Node {
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope).size; }
 
   void place(RenderNode& self, const LayoutScope& scope) const override {
-    const Plan plan = this->plan(Proposal::of(self.frame.size()), scope);
+    const Plan plan = this->plan(scope.offeredFor(self.frame), scope);
     const LayoutScope inner = scope.inStack(std::nullopt);
     double y = self.frame.y;
     for (std::size_t row = 0; row < plan.rowHeights.size(); ++row) {
@@ -66,8 +67,9 @@ class GridNode final : public Node {
         if (i >= cells_.size()) break;
         const Rect cell{self.frame.x + static_cast<double>(col) * (plan.columnWidth + hSpacing_), y,
                         plan.columnWidth, plan.rowHeights[row]};
-        const Point o = alignedOrigin(cells_[i], plan.sizes[i], cell, alignment_, inner);
-        placeChild(self, cells_[i], {o.x, o.y, plan.sizes[i].width, plan.sizes[i].height}, inner);
+        const Point o = alignedOrigin(cells_[i], {plan.offers[i], plan.sizes[i]}, cell, alignment_, inner);
+        placeChild(self, cells_[i], {o.x, o.y, plan.sizes[i].width, plan.sizes[i].height}, inner, kNextSlot,
+                   plan.offers[i]);
       }
       y += plan.rowHeights[row] + vSpacing_;
     }
@@ -77,6 +79,7 @@ class GridNode final : public Node {
   struct Plan {
     double columnWidth = 0;
     std::vector<Size> sizes;
+    std::vector<Proposal> offers;  // what each cell is laid out for: its column, or its narrowed size
     std::vector<double> rowHeights;
     Size size;
   };
@@ -98,8 +101,10 @@ class GridNode final : public Node {
     plan.columnWidth = std::max(0.0, (width - hSpacing_ * (cols - 1)) / cols);
     double height = 0;
     for (std::size_t i = 0; i < cells_.size(); ++i) {
-      const Size s = measure(cells_[i], {plan.columnWidth, std::nullopt}, inner);
+      const Proposal offer{plan.columnWidth, std::nullopt};
+      const Size s = measure(cells_[i], offer, inner);
       plan.sizes.push_back({std::min(s.width, plan.columnWidth), s.height});
+      plan.offers.push_back(s.width <= plan.columnWidth ? offer : Proposal::of(plan.sizes.back()));
       const std::size_t row = i / static_cast<std::size_t>(columns_);
       if (row >= plan.rowHeights.size()) plan.rowHeights.push_back(0);
       plan.rowHeights[row] = std::max(plan.rowHeights[row], s.height);
@@ -129,8 +134,9 @@ class GeometryReaderNode final : public Node {
     // What it builds is placed as its only child, so it is resolved under that child's identity.
     if (scope.resolver) built = scope.resolver->resolve(built, built.node().identity(self.id, 0), *scope.env);
     const View& content = self.built.emplace_back(std::move(built));
-    const Size s = measure(content, Proposal::of(self.frame.size()), inner);
-    placeChild(self, content, {self.frame.x, self.frame.y, s.width, s.height}, inner);
+    const Proposal offer = Proposal::of(self.frame.size());
+    const Size s = measure(content, offer, inner);
+    placeChild(self, content, {self.frame.x, self.frame.y, s.width, s.height}, inner, kNextSlot, offer);
   }
 
  private:
@@ -156,14 +162,16 @@ class ScrollNode final : public Node {
 
   void place(RenderNode& self, const LayoutScope& scope) const override {
     const LayoutScope inner = scope.inStack(std::nullopt);
-    const Size s = measure(content_, {self.frame.width, std::nullopt}, inner);
+    const Proposal offer{self.frame.width, std::nullopt};
+    const Size s = measure(content_, offer, inner);
     ScrollMetrics m;
     m.contentHeight = s.height;
     m.viewportHeight = self.frame.height;
     m.offset = std::clamp(offset_, 0.0, std::max(0.0, s.height - self.frame.height));
     self.data = m;
     // Content narrower than the viewport sits in its middle.
-    placeChild(self, content_, {self.frame.midX() - s.width / 2, self.frame.y - m.offset, s.width, s.height}, inner);
+    placeChild(self, content_, {self.frame.midX() - s.width / 2, self.frame.y - m.offset, s.width, s.height}, inner,
+               kNextSlot, offer);
   }
 
   void deliverLayoutResults(const RenderNode& self) const override {

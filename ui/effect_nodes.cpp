@@ -119,12 +119,13 @@ class MaskNode final : public CopyableWrapper<MaskNode> {
   void place(RenderNode& self, const LayoutScope& scope) const override {
     WrapperNode::place(self, scope);
     const LayoutScope inner = scope.inStack(std::nullopt);
-    const Size s = measure(mask_, Proposal::of(self.frame.size()), inner);
-    const Point o = alignedOrigin(mask_, s, self.frame, alignment_, inner);
+    const Proposal offer = Proposal::of(self.frame.size());
+    const Size s = measure(mask_, offer, inner);
+    const Point o = alignedOrigin(mask_, {offer, s}, self.frame, alignment_, inner);
     RenderNode holder;
     holder.env = self.env;
     holder.id = self.id;
-    placeChild(holder, mask_, {o.x, o.y, s.width, s.height}, inner, 1);
+    placeChild(holder, mask_, {o.x, o.y, s.width, s.height}, inner, 1, offer);
     self.data = std::move(holder.children.front());
   }
   void draw(const RenderNode& self, DrawContext& dc) const override {
@@ -351,8 +352,8 @@ class EnvironmentNode final : public CopyableWrapper<EnvironmentNode> {
     self.env = inner.env;
     WrapperNode::place(self, inner);
   }
-  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
-    return WrapperNode::explicitGuide(key, size, changed(scope));
+  std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override {
+    return WrapperNode::explicitGuide(key, sized, changed(scope));
   }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["name"] = name_; }
   bool altersEnvironment() const override { return true; }

@@ -27,13 +27,15 @@ class AligningNode : public Node {
   }
 
   void place(RenderNode& self, const LayoutScope& scope) const override {
-    const Rect r = childRect(self.frame, scope);
-    placeChild(self, child_, r, scope);
+    const Proposal offer = childProposal(scope.offeredFor(self.frame));
+    const Rect r = childRect(self.frame, offer, scope);
+    placeChild(self, child_, r, scope, kNextSlot, offer);
   }
 
-  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
-    const Rect r = childRect({0, 0, size.width, size.height}, scope);
-    auto v = child_.node().explicitGuide(key, r.size(), scope);
+  std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override {
+    const Proposal offer = childProposal(sized.proposal);
+    const Rect r = childRect({0, 0, sized.size.width, sized.size.height}, offer, scope);
+    auto v = child_.node().explicitGuide(key, {offer, r.size()}, scope);
     if (!v) return std::nullopt;
     return *v + (std::holds_alternative<HorizontalAlignment>(key) ? r.x : r.y);
   }
@@ -44,9 +46,10 @@ class AligningNode : public Node {
   virtual std::shared_ptr<AligningNode> copy() const = 0;
 
  private:
-  Rect childRect(const Rect& frame, const LayoutScope& scope) const {
-    const Size s = measure(child_, childProposal(Proposal::of(frame.size())), scope);
-    const Point o = alignedOrigin(child_, s, frame, alignment_, scope);
+  // Where the child, offered `offer`, sits in the frame.
+  Rect childRect(const Rect& frame, const Proposal& offer, const LayoutScope& scope) const {
+    const Size s = measure(child_, offer, scope);
+    const Point o = alignedOrigin(child_, {offer, s}, frame, alignment_, scope);
     return {o.x, o.y, s.width, s.height};
   }
 
@@ -126,11 +129,11 @@ class PaddingNode final : public Node {
     return {s.width + insets_.leading + insets_.trailing, s.height + insets_.top + insets_.bottom};
   }
   void place(RenderNode& self, const LayoutScope& scope) const override {
-    placeChild(self, child_, innerRect(self.frame), scope);
+    placeChild(self, child_, innerRect(self.frame), scope, kNextSlot, inner(scope.offeredFor(self.frame)));
   }
-  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
-    const Rect r = innerRect({0, 0, size.width, size.height});
-    auto v = child_.node().explicitGuide(key, r.size(), scope);
+  std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override {
+    const Rect r = innerRect({0, 0, sized.size.width, sized.size.height});
+    auto v = child_.node().explicitGuide(key, {inner(sized.proposal), r.size()}, scope);
     if (!v) return std::nullopt;
     return *v + (std::holds_alternative<HorizontalAlignment>(key) ? r.x : r.y);
   }
@@ -157,7 +160,7 @@ class OffsetNode final : public CopyableWrapper<OffsetNode> {
   OffsetNode(View child, double x, double y) : CopyableWrapper(std::move(child)), x_(x), y_(y) {}
   const char* kind() const override { return "offset"; }
   void place(RenderNode& self, const LayoutScope& scope) const override {
-    placeChild(self, child(), self.frame.offsetBy(x_, y_), scope);
+    placeChild(self, child(), self.frame.offsetBy(x_, y_), scope, kNextSlot, scope.offeredFor(self.frame));
   }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["offset"] = {x_, y_}; }
 
@@ -178,9 +181,11 @@ class PositionNode final : public Node {
     return p.replacingUnspecified(measure(child_, p, scope));
   }
   void place(RenderNode& self, const LayoutScope& scope) const override {
-    const Size s = measure(child_, Proposal::of(self.frame.size()), scope);
+    const Proposal offer = Proposal::of(self.frame.size());
+    const Size s = measure(child_, offer, scope);
     placeChild(self, child_,
-               {self.frame.x + x_ - s.width / 2, self.frame.y + y_ - s.height / 2, s.width, s.height}, scope);
+               {self.frame.x + x_ - s.width / 2, self.frame.y + y_ - s.height / 2, s.width, s.height}, scope,
+               kNextSlot, offer);
   }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["position"] = {x_, y_}; }
 
@@ -210,15 +215,16 @@ class LayeredNode final : public Node {
   }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     const LayoutScope inner = scope.inStack(std::nullopt);
-    const Size s = measure(secondary_, Proposal::of(self.frame.size()), inner);
-    const Point o = alignedOrigin(secondary_, s, self.frame, alignment_, inner);
+    const Proposal offer = Proposal::of(self.frame.size());
+    const Size s = measure(secondary_, offer, inner);
+    const Point o = alignedOrigin(secondary_, {offer, s}, self.frame, alignment_, inner);
     const Rect secondaryRect{o.x, o.y, s.width, s.height};
-    if (!onTop_) placeChild(self, secondary_, secondaryRect, inner);
-    placeChild(self, primary_, self.frame, scope);
-    if (onTop_) placeChild(self, secondary_, secondaryRect, inner);
+    if (!onTop_) placeChild(self, secondary_, secondaryRect, inner, kNextSlot, offer);
+    placeChild(self, primary_, self.frame, scope, kNextSlot, scope.offeredFor(self.frame));
+    if (onTop_) placeChild(self, secondary_, secondaryRect, inner, kNextSlot, offer);
   }
-  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
-    return primary_.node().explicitGuide(key, size, scope);
+  std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override {
+    return primary_.node().explicitGuide(key, sized, scope);
   }
   double priority() const override { return primary_.node().priority(); }
   bool isSpacer() const override { return primary_.node().isSpacer(); }
@@ -249,9 +255,14 @@ class FixedSizeNode final : public CopyableWrapper<FixedSizeNode> {
     return measure(child(), ideal(p), scope);
   }
   void place(RenderNode& self, const LayoutScope& scope) const override {
-    const Size s = measure(child(), ideal(Proposal::of(self.frame.size())), scope);
+    const Proposal offer = ideal(scope.offeredFor(self.frame));
+    const Size s = measure(child(), offer, scope);
     placeChild(self, child(),
-               {self.frame.midX() - s.width / 2, self.frame.midY() - s.height / 2, s.width, s.height}, scope);
+               {self.frame.midX() - s.width / 2, self.frame.midY() - s.height / 2, s.width, s.height}, scope,
+               kNextSlot, offer);
+  }
+  std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override {
+    return WrapperNode::explicitGuide(key, {ideal(sized.proposal), sized.size}, scope);
   }
 
  private:
@@ -266,14 +277,14 @@ class AlignmentGuideNode final : public CopyableWrapper<AlignmentGuideNode> {
   AlignmentGuideNode(View child, GuideKey key, std::function<double(Size)> value)
       : CopyableWrapper(std::move(child)), key_(std::move(key)), value_(std::move(value)) {}
   const char* kind() const override { return "alignmentGuide"; }
-  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
+  std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override {
     if (key.index() == key_.index()) {
       const bool same = std::holds_alternative<HorizontalAlignment>(key)
                             ? std::get<HorizontalAlignment>(key).sameGuide(std::get<HorizontalAlignment>(key_))
                             : std::get<VerticalAlignment>(key).sameGuide(std::get<VerticalAlignment>(key_));
-      if (same) return value_(size);
+      if (same) return value_(sized.size);
     }
-    return WrapperNode::explicitGuide(key, size, scope);
+    return WrapperNode::explicitGuide(key, sized, scope);
   }
 
  private:

@@ -49,7 +49,9 @@ std::shared_ptr<const Node> WrapperNode::withChildren(std::vector<View> children
   return node;
 }
 
-std::optional<double> Node::explicitGuide(const GuideKey&, Size, const LayoutScope&) const { return std::nullopt; }
+std::optional<double> Node::explicitGuide(const GuideKey&, const Sized&, const LayoutScope&) const {
+  return std::nullopt;
+}
 
 void Node::draw(const RenderNode& self, DrawContext& dc) const { drawChildren(self, dc); }
 
@@ -62,11 +64,12 @@ Size WrapperNode::sizeThatFits(const Proposal& proposal, const LayoutScope& scop
 }
 
 void WrapperNode::place(RenderNode& self, const LayoutScope& scope) const {
-  placeChild(self, child_, self.frame, scope);
+  placeChild(self, child_, self.frame, scope, kNextSlot, scope.offeredFor(self.frame));
 }
 
-std::optional<double> WrapperNode::explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const {
-  return child_.node().explicitGuide(key, size, scope);
+std::optional<double> WrapperNode::explicitGuide(const GuideKey& key, const Sized& sized,
+                                                 const LayoutScope& scope) const {
+  return child_.node().explicitGuide(key, sized, scope);
 }
 
 double WrapperNode::priority() const { return child_.node().priority(); }
@@ -95,7 +98,7 @@ Size measure(const View& view, const Proposal& proposal, const LayoutScope& scop
 }
 
 RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
-                       std::size_t slot) {
+                       std::size_t slot, std::optional<Proposal> offered) {
   if (slot == kNextSlot) slot = parent.children.size();
   RenderNode& node = parent.children.emplace_back();
   node.node = &child.node();
@@ -104,7 +107,9 @@ RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame,
   node.env = scope.env;
   node.hitTestable = parent.hitTestable;
   node.opacity = parent.opacity;
-  child.node().place(node, scope);
+  LayoutScope own = scope;
+  own.offered = offered;
+  child.node().place(node, own);
   return node;
 }
 
@@ -130,22 +135,22 @@ double defaultGuide(const VerticalAlignment& g, Size size) {
   return 0;
 }
 
-double guideValue(const View& view, const HorizontalAlignment& g, Size size, const LayoutScope& scope) {
-  if (auto v = view.node().explicitGuide(g, size, scope)) return *v;
-  return defaultGuide(g, size);
+double guideValue(const View& view, const HorizontalAlignment& g, const Sized& sized, const LayoutScope& scope) {
+  if (auto v = view.node().explicitGuide(g, sized, scope)) return *v;
+  return defaultGuide(g, sized.size);
 }
 
-double guideValue(const View& view, const VerticalAlignment& g, Size size, const LayoutScope& scope) {
-  if (auto v = view.node().explicitGuide(g, size, scope)) return *v;
-  return defaultGuide(g, size);
+double guideValue(const View& view, const VerticalAlignment& g, const Sized& sized, const LayoutScope& scope) {
+  if (auto v = view.node().explicitGuide(g, sized, scope)) return *v;
+  return defaultGuide(g, sized.size);
 }
 
-Point alignedOrigin(const View& child, Size childSize, const Rect& container, const Alignment& a,
+Point alignedOrigin(const View& view, const Sized& child, const Rect& container, const Alignment& a,
                     const LayoutScope& scope) {
   const double x = container.x + defaultGuide(a.horizontal, container.size()) -
-                   guideValue(child, a.horizontal, childSize, scope);
+                   guideValue(view, a.horizontal, child, scope);
   const double y = container.y + defaultGuide(a.vertical, container.size()) -
-                   guideValue(child, a.vertical, childSize, scope);
+                   guideValue(view, a.vertical, child, scope);
   return {x, y};
 }
 

@@ -74,8 +74,6 @@ class MeasureCache {
     ++stats_.plansMade;
     plans_[k] = std::move(plan);
   }
-  // The same plan, answered for another proposal as well.
-  void storePlanAlias(const Key& k, std::any plan) { plans_.emplace(k, std::move(plan)); }
   // A guide a container worked out for a size, by the guide's name.
   const std::optional<double>* findGuide(const Key& k, const std::string& guide) const;
   void storeGuide(const Key& k, std::string guide, std::optional<double> value) {
@@ -103,12 +101,25 @@ class Resolver {
   virtual View resolve(const View& view, ViewId id, const Environment& env) = 0;
 };
 
+// A view's size and the proposal it chose that size for. One size can answer several proposals
+// laid out differently (a column offered nothing squeezes its text away yet takes its logo's
+// width, as it does with room for the text), so guides and placement follow the proposal.
+struct Sized {
+  Proposal proposal;
+  Size size;
+};
+
 // What a node sees while it is measured or placed.
 struct LayoutScope {
   std::shared_ptr<const Environment> env;
   std::optional<Axis> stackAxis;  // the axis of the stack the node sits in, if any
   MeasureCache* cache = nullptr;
   Resolver* resolver = nullptr;
+  // While a node is placed: the proposal its parent sized it with; absent, its frame's size.
+  std::optional<Proposal> offered;
+
+  // The proposal a node being placed in `frame` lays itself out for.
+  Proposal offeredFor(const Rect& frame) const { return offered ? *offered : Proposal::of(frame.size()); }
 
   LayoutScope withEnvironment(std::shared_ptr<const Environment> e) const {
     LayoutScope s = *this;
@@ -175,8 +186,8 @@ class Node {
   virtual Size sizeThatFits(const Proposal& proposal, const LayoutScope& scope) const = 0;
   // `self.frame` is set; the node adds its placed children.
   virtual void place(RenderNode& self, const LayoutScope& scope) const;
-  // A guide this view sets itself (text baselines, custom guides) for a size it was given.
-  virtual std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const;
+  // A guide this view sets itself (text baselines, custom guides) when laid out for a proposal.
+  virtual std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const;
   virtual double priority() const { return 0; }
   virtual bool isSpacer() const { return false; }
   virtual bool isEmpty() const { return false; }
@@ -231,7 +242,7 @@ class WrapperNode : public Node {
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override;
   Size sizeThatFits(const Proposal& proposal, const LayoutScope& scope) const override;
   void place(RenderNode& self, const LayoutScope& scope) const override;
-  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override;
+  std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override;
   double priority() const override;
   bool isSpacer() const override;
   const View& child() const { return child_; }
@@ -262,10 +273,12 @@ Size measure(const View& view, const Proposal& proposal, const LayoutScope& scop
 MeasureCache::Key cacheKey(const Node& node, const Proposal& proposal, const LayoutScope& scope);
 inline constexpr std::size_t kNextSlot = static_cast<std::size_t>(-1);
 // Places `child` under `parent`; its identity comes from `slot`, by default its position among
-// the children placed so far.
+// the children placed so far. `offered` is the proposal that gave the frame its size, which the
+// child lays itself out for; without it, the child is offered its frame's size.
 RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
-                       std::size_t slot = kNextSlot);
-// A container's plan for `proposal`, made by `make` once per layout.
+                       std::size_t slot = kNextSlot, std::optional<Proposal> offered = std::nullopt);
+// A container's plan for `proposal`, made by `make` once per layout. A plan answers only the
+// proposal it was made for: its size, its guides and its placement all ask for that proposal.
 template <class Plan, class Make>
 Plan memoisedPlan(const Node& node, const Proposal& proposal, const LayoutScope& scope, Make make) {
   if (!scope.cache) return make();
@@ -273,33 +286,29 @@ Plan memoisedPlan(const Node& node, const Proposal& proposal, const LayoutScope&
   if (const std::any* hit = scope.cache->findPlan(key)) return std::any_cast<const Plan&>(*hit);
   Plan plan = make();
   scope.cache->storePlan(key, plan);
-  // Offered the size it chose, a container chooses it again, which is what its parent asks when
-  // it aligns and places it.
-  const MeasureCache::Key own = cacheKey(node, Proposal::of(plan.size), scope);
-  scope.cache->storePlanAlias(own, plan);
   return plan;
 }
 // A container's explicit guide for `size`, worked out by `make` once per layout: a container
 // asks its children for their guides, so without this every level would ask all those below.
 std::string guideName(const GuideKey& key);
 template <class Make>
-std::optional<double> memoisedGuide(const Node& node, const GuideKey& guide, Size size, const LayoutScope& scope,
-                                    Make make) {
+std::optional<double> memoisedGuide(const Node& node, const GuideKey& guide, const Sized& sized,
+                                    const LayoutScope& scope, Make make) {
   if (!scope.cache) return make();
-  const MeasureCache::Key key = cacheKey(node, Proposal::of(size), scope);
+  const MeasureCache::Key key = cacheKey(node, sized.proposal, scope);
   std::string name = guideName(guide);
   if (const std::optional<double>* hit = scope.cache->findGuide(key, name)) return *hit;
   const std::optional<double> value = make();
   scope.cache->storeGuide(key, std::move(name), value);
   return value;
 }
-// The guide's position in a view of `size`, from its top-left corner.
-double guideValue(const View& view, const HorizontalAlignment& g, Size size, const LayoutScope& scope);
-double guideValue(const View& view, const VerticalAlignment& g, Size size, const LayoutScope& scope);
+// The guide's position in a view sized as `sized`, from its top-left corner.
+double guideValue(const View& view, const HorizontalAlignment& g, const Sized& sized, const LayoutScope& scope);
+double guideValue(const View& view, const VerticalAlignment& g, const Sized& sized, const LayoutScope& scope);
 double defaultGuide(const HorizontalAlignment& g, Size size);
 double defaultGuide(const VerticalAlignment& g, Size size);
-// Where a child of `childSize` sits inside `container` so their guides meet.
-Point alignedOrigin(const View& child, Size childSize, const Rect& container, const Alignment& a,
+// Where a child sized as `child` sits inside `container` so their guides meet.
+Point alignedOrigin(const View& view, const Sized& child, const Rect& container, const Alignment& a,
                     const LayoutScope& scope);
 
 void drawNode(const RenderNode& node, DrawContext& dc);

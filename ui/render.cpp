@@ -92,13 +92,15 @@ RenderTree RenderTree::layout(const View& root, Size size, const Environment& en
 RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& environment, Resolver* resolver,
                                       ShapedTextCache* texts) {
   MeasureCache cache(texts);
-  LayoutScope scope{std::make_shared<const Environment>(environment), std::nullopt, &cache, resolver};
+  LayoutScope scope{std::make_shared<const Environment>(environment), std::nullopt, &cache, resolver, std::nullopt};
   const Size s = measure(root, Proposal::of(size), scope);
   auto node = std::make_unique<RenderNode>();
   node->node = &root.node();
   node->env = scope.env;
   node->frame = {(size.width - s.width) / 2, (size.height - s.height) / 2, s.width, s.height};
-  root.node().place(*node, scope);
+  LayoutScope placing = scope;
+  placing.offered = Proposal::of(size);
+  root.node().place(*node, placing);
   deliverLayoutResults(*node);
   if (texts) texts->endRound();
   return RenderTree(std::move(root), size, std::move(node), cache.stats());

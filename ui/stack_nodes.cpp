@@ -75,7 +75,7 @@ class StackNode final : public Node {
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope).size; }
 
   void place(RenderNode& self, const LayoutScope& scope) const override {
-    const Plan plan = this->plan(Proposal::of(self.frame.size()), scope);
+    const Plan plan = this->plan(scope.offeredFor(self.frame), scope);
     const LayoutScope inner = scope.inStack(axis_);
     double position = along(Size{self.frame.x, self.frame.y}, axis_);
     const double acrossStart = across(Size{self.frame.x, self.frame.y}, axis_);
@@ -84,26 +84,26 @@ class StackNode final : public Node {
       const double a = acrossStart + plan.acrossOffsets[i];
       const Rect r = axis_ == Axis::horizontal ? Rect{position, a, s.width, s.height}
                                                : Rect{a, position, s.width, s.height};
-      placeChild(self, children_[i], r, inner, slots_[i]);
+      placeChild(self, children_[i], r, inner, slots_[i], plan.offers[i]);
       position += along(s, axis_) + spacing_;
     }
   }
 
-  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
+  std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override {
     if (children_.empty()) return std::nullopt;
-    return memoisedGuide(*this, key, size, scope, [&] { return makeGuide(key, size, scope); });
+    return memoisedGuide(*this, key, sized, scope, [&] { return makeGuide(key, sized.proposal, scope); });
   }
 
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["spacing"] = spacing_; }
 
  private:
-  std::optional<double> makeGuide(const GuideKey& key, Size size, const LayoutScope& scope) const {
-    const Plan plan = this->plan(Proposal::of(size), scope);
+  std::optional<double> makeGuide(const GuideKey& key, const Proposal& proposal, const LayoutScope& scope) const {
+    const Plan plan = this->plan(proposal, scope);
     const LayoutScope inner = scope.inStack(axis_);
     if (sameGuide(key, alignment_)) {
       // The children meet on this guide; it is explicit only if one of them set it.
       for (std::size_t i = 0; i < children_.size(); ++i)
-        if (children_[i].node().explicitGuide(key, plan.sizes[i], inner)) return plan.acrossLead;
+        if (children_[i].node().explicitGuide(key, plan.sized(i), inner)) return plan.acrossLead;
       return std::nullopt;
     }
     const bool last = std::holds_alternative<VerticalAlignment>(key) &&
@@ -115,7 +115,7 @@ class StackNode final : public Node {
       position += along(s, axis_) + spacing_;
     }
     auto consider = [&](std::size_t i) -> std::optional<double> {
-      auto v = children_[i].node().explicitGuide(key, plan.sizes[i], inner);
+      auto v = children_[i].node().explicitGuide(key, plan.sized(i), inner);
       if (!v) return std::nullopt;
       const bool keyAlongAxis = std::holds_alternative<VerticalAlignment>(key) == (axis_ == Axis::vertical);
       return *v + (keyAlongAxis ? starts[i] : plan.acrossOffsets[i]);
@@ -132,9 +132,11 @@ class StackNode final : public Node {
 
   struct Plan {
     std::vector<Size> sizes;
+    std::vector<Proposal> offers;  // what each child was offered for its size
     std::vector<double> acrossOffsets;
     double acrossLead = 0;  // the alignment guide's position across the stack
     Size size;
+    Sized sized(std::size_t i) const { return {offers[i], sizes[i]}; }
   };
 
   static bool sameGuide(const GuideKey& a, const GuideKey& b) {
@@ -143,7 +145,7 @@ class StackNode final : public Node {
     return std::get<VerticalAlignment>(a).sameGuide(std::get<VerticalAlignment>(b));
   }
 
-  double guideOf(const View& child, Size s, const LayoutScope& scope) const {
+  double guideOf(const View& child, const Sized& s, const LayoutScope& scope) const {
     if (auto* h = std::get_if<HorizontalAlignment>(&alignment_)) return guideValue(child, *h, s, scope);
     return guideValue(child, std::get<VerticalAlignment>(alignment_), s, scope);
   }
@@ -156,12 +158,15 @@ class StackNode final : public Node {
     const std::size_t n = children_.size();
     Plan plan;
     plan.sizes.resize(n);
+    plan.offers.resize(n);
     const std::optional<double> offeredAcross = p.across(axis_);
     const double totalSpacing = n > 1 ? spacing_ * static_cast<double>(n - 1) : 0;
 
     if (!p.along(axis_)) {
-      for (std::size_t i = 0; i < n; ++i)
-        plan.sizes[i] = measure(children_[i], makeProposal(axis_, std::nullopt, offeredAcross), inner);
+      for (std::size_t i = 0; i < n; ++i) {
+        plan.offers[i] = makeProposal(axis_, std::nullopt, offeredAcross);
+        plan.sizes[i] = measure(children_[i], plan.offers[i], inner);
+      }
     } else {
       std::vector<double> minimum(n), flexibility(n);
       for (std::size_t i = 0; i < n; ++i) {
@@ -188,7 +193,8 @@ class StackNode final : public Node {
         for (std::size_t j = i; j < end; ++j) {
           const std::size_t child = order[j];
           const double share = std::max(0.0, available / static_cast<double>(end - j));
-          plan.sizes[child] = measure(children_[child], makeProposal(axis_, share, offeredAcross), inner);
+          plan.offers[child] = makeProposal(axis_, share, offeredAcross);
+          plan.sizes[child] = measure(children_[child], plan.offers[child], inner);
           available -= along(plan.sizes[child], axis_);
           remaining -= along(plan.sizes[child], axis_);
         }
@@ -199,7 +205,7 @@ class StackNode final : public Node {
     double lead = 0, trail = 0, length = totalSpacing;
     std::vector<double> guides(n);
     for (std::size_t i = 0; i < n; ++i) {
-      guides[i] = guideOf(children_[i], plan.sizes[i], inner);
+      guides[i] = guideOf(children_[i], plan.sized(i), inner);
       lead = std::max(lead, guides[i]);
       length += along(plan.sizes[i], axis_);
     }
@@ -233,13 +239,14 @@ class ZStackNode final : public Node {
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope).size; }
 
   void place(RenderNode& self, const LayoutScope& scope) const override {
-    const Plan plan = this->plan(Proposal::of(self.frame.size()), scope);
+    const Proposal offered = scope.offeredFor(self.frame);
+    const Plan plan = this->plan(offered, scope);
     const LayoutScope inner = scope.inStack(std::nullopt);
     for (std::size_t i = 0; i < children_.size(); ++i) {
       placeChild(self, children_[i],
                  {self.frame.x + plan.origins[i].x, self.frame.y + plan.origins[i].y, plan.sizes[i].width,
                   plan.sizes[i].height},
-                 inner, slots_[i]);
+                 inner, slots_[i], offered);
     }
   }
 
@@ -259,7 +266,8 @@ class ZStackNode final : public Node {
     std::vector<Point> guides;
     for (const auto& child : children_) {
       const Size s = measure(child, p, inner);
-      const Point g{guideValue(child, alignment_.horizontal, s, inner), guideValue(child, alignment_.vertical, s, inner)};
+      const Point g{guideValue(child, alignment_.horizontal, {p, s}, inner),
+                    guideValue(child, alignment_.vertical, {p, s}, inner)};
       left = std::max(left, g.x);
       right = std::max(right, s.width - g.x);
       up = std::max(up, g.y);

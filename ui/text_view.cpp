@@ -26,15 +26,15 @@ class TextNode final : public Node {
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return metrics(p, scope).size; }
 
   void place(RenderNode& self, const LayoutScope& scope) const override {
-    self.data = metrics(Proposal::of(self.frame.size()), scope);
+    self.data = metrics(scope.offeredFor(self.frame), scope);
   }
 
-  std::optional<double> explicitGuide(const GuideKey& key, Size size, const LayoutScope& scope) const override {
+  std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override {
     const auto* v = std::get_if<VerticalAlignment>(&key);
     if (!v) return std::nullopt;
     if (v->kind != VerticalAlignment::Kind::firstTextBaseline && v->kind != VerticalAlignment::Kind::lastTextBaseline)
       return std::nullopt;
-    const TextMetrics m = metrics(Proposal::of(size), scope);
+    const TextMetrics m = metrics(sized.proposal, scope);
     return v->kind == VerticalAlignment::Kind::firstTextBaseline ? m.firstBaseline : m.lastBaseline;
   }
 
@@ -85,8 +85,6 @@ class TextNode final : public Node {
     }
     TextMetrics m =
         remembered(p, scope, [&] { return measureText(runs_, style_, scope.env->font, p, natural); }, natural);
-    // Set at its own size a text comes out the same, which is what placing it asks next.
-    scope.cache->storeText(cacheKey(*this, Proposal::of(m.size), anywhere), m);
     return scope.cache->storeText(key, std::move(m));
   }
 

@@ -206,6 +206,32 @@ INSTANTIATE_TEST_SUITE_P(Widths, FitsOrFallback,
                          ::testing::Values(ChoiceCase{300, 0}, ChoiceCase{240, 0}, ChoiceCase{239, 1},
                                            ChoiceCase{120, 1}, ChoiceCase{100, 2}, ChoiceCase{10, 2}));
 
+// Stacks first offer a child nothing to learn how small it gets. A column whose fixed logo is
+// wider than its text then chooses the logo's width, more than it was offered; placed later at
+// that width, it must set its text for that width rather than as it did when offered nothing.
+TEST(StackLayout, AChildPlacedAtTheSizeItChoseWhenOfferedNothingIsLaidOutForThatSize) {
+  const View logo = box(12, 12, "logo");
+  const struct {
+    std::string name;
+    View scene;
+  } cases[] = {
+      {"column beside a text", hStack({vStack({logo, text("i")}), text("after")})},
+      {"column in padding", hStack({vStack({logo, text("i")}).padding(2), text("after")})},
+      {"column in a column", hStack({vStack({vStack({logo, text("i")}, {}, 0)}), text("after")})},
+      {"row of columns", hStack({vStack({logo, text("i")}), vStack({logo, text("i")}), text("after")})},
+  };
+  for (const auto& c : cases) {
+    const base::Json dump = dumpRenderTree(c.scene, {200, 100});
+    const auto texts = testing::findAll(dump, [](const base::Json& n) { return n.value("text", "") == "i"; });
+    ASSERT_FALSE(texts.empty()) << c.name;
+    for (const auto& t : texts) {
+      EXPECT_FALSE(t["truncated"].get<bool>()) << c.name;
+      EXPECT_GT(frameOf(t).width, 0) << c.name;
+    }
+    EXPECT_FALSE(testing::textNode(dump, "after")["truncated"].get<bool>()) << c.name;
+  }
+}
+
 TEST(ScrollView, ReportsClampedOffsetAndContentHeight) {
   struct Case {
     double offset;

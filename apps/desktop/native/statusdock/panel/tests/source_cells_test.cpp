@@ -149,6 +149,23 @@ TEST_F(SourceCells, AFigureTooWideForItsCellShrinksToThreeQuartersBeforeItIsCut)
   }
 }
 
+// A name narrower than the 12-point logo above it once showed as "…".
+TEST_F(SourceCells, NamesShowInFullWhetherNarrowerOrWiderThanTheirLogo) {
+  std::vector<MBCell> row;
+  for (const char* name : {"Pi", "i", "Codex"}) {
+    MBCell c = cell(name);
+    c.name = name;
+    row.push_back(c);
+  }
+  showCells(row);
+  for (const auto& c : row) {
+    const base::Json name = textNode(cellDump(c.id), c.name);
+    ASSERT_TRUE(name.contains("truncated")) << c.name;
+    EXPECT_FALSE(name["truncated"].get<bool>()) << c.name;
+    EXPECT_GT(frameOf(name).width, 0) << c.name;
+  }
+}
+
 TEST_F(SourceCells, WhenLinesUseTheNumberFaceOnlyForFiguresAndTakeTheirLevelsColour) {
   MBCell words = cell("w");
   words.when = "2h 10m";
