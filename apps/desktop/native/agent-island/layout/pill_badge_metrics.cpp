@@ -1,6 +1,7 @@
 #include "apps/desktop/native/agent-island/layout/pill_badge_metrics.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "base/text.h"
@@ -10,6 +11,13 @@ namespace notchbar::PillBadge {
 namespace {
 
 ui::Color color(RgbColor c) { return ui::Color::rgb(c.red, c.green, c.blue); }
+
+// A badge is laid out on every update, and ICU's break iterator costs more to open than the
+// rest of the layout; printable ASCII (the counts) has one character per byte.
+std::size_t characterCount(std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  return plain ? text.size() : base::graphemeCount(text);
+}
 
 }  // namespace
 
@@ -41,7 +49,7 @@ Metrics metrics(const AgentIslandPillSnapshot& snapshot, bool compact) {
 double intrinsicWidth(const AgentIslandPillSnapshot& snapshot, bool compact) {
   const Metrics m = metrics(snapshot, compact);
   double text = 0;
-  for (const auto& segment : m.segments) text += 7.0 * static_cast<double>(base::graphemeCount(segment)) + 1;
+  for (const auto& segment : m.segments) text += 7.0 * static_cast<double>(characterCount(segment)) + 1;
   const double gaps = static_cast<double>(m.segments.size()) - 1;
   return std::max(m.minWidth, text + gaps + 4);
 }

@@ -1,12 +1,13 @@
 #include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
 
+#include <algorithm>
 #include <set>
 
 namespace notchbar {
 
 void AgentIslandDisplayControllerManager::apply(
-    const AgentIslandDisplayState& state, const std::vector<AgentIslandCarrierFrame>& frames,
-    const std::optional<std::map<std::string, AgentIslandDisplayState>>& statesByDisplayId) {
+    AgentIslandDisplayState state, const std::vector<AgentIslandCarrierFrame>& frames,
+    std::optional<std::map<std::string, AgentIslandDisplayState>> statesByDisplayId) {
   std::set<std::int64_t> named;
   for (const auto& frame : frames) named.insert(frame.displayId);
 
@@ -21,16 +22,25 @@ void AgentIslandDisplayControllerManager::apply(
     retired->close();
   }
 
-  const auto screens = screens_();
+  std::vector<AgentIslandDisplayState*> chosen;
+  chosen.reserve(frames.size());
   for (const auto& frame : frames) {
-    const AgentIslandDisplayState* chosen = &state;
+    AgentIslandDisplayState* one = &state;
     if (statesByDisplayId) {
       // Keys are compared as text with the plain decimal form: "02" never names display 2.
       if (auto it = statesByDisplayId->find(std::to_string(frame.displayId)); it != statesByDisplayId->end()) {
-        chosen = &it->second;
+        one = &it->second;
       }
     }
-    controllerFor(frame.displayId).apply(*chosen, frame, screens);
+    chosen.push_back(one);
+  }
+
+  const auto screens = screens_();
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const bool takenLater = std::find(chosen.begin() + static_cast<std::ptrdiff_t>(i) + 1, chosen.end(), chosen[i]) !=
+                            chosen.end();
+    controllerFor(frames[i].displayId)
+        .apply(takenLater ? AgentIslandDisplayState(*chosen[i]) : std::move(*chosen[i]), frames[i], screens);
   }
 }
 

@@ -27,8 +27,10 @@ class AgentIslandDisplayControllerManager {
   AgentIslandDisplayControllerManager(EventSink emit, ScreenSource screens, AgentIslandController::Options options = {})
       : emit_(std::move(emit)), screens_(std::move(screens)), options_(options) {}
 
-  void apply(const AgentIslandDisplayState& state, const std::vector<AgentIslandCarrierFrame>& frames,
-             const std::optional<std::map<std::string, AgentIslandDisplayState>>& statesByDisplayId);
+  // Each display's controller keeps its state as its own value: a state is handed on whole
+  // to the last display that takes it and copied only for the displays before.
+  void apply(AgentIslandDisplayState state, const std::vector<AgentIslandCarrierFrame>& frames,
+             std::optional<std::map<std::string, AgentIslandDisplayState>> statesByDisplayId);
   void closeAll();
 
   // Whether a point of the screens' space lies on the island of any display.

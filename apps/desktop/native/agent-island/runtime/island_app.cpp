@@ -61,16 +61,16 @@ platform::Block IslandApp::handleLine(const platform::Line& line) {
     return {};
   }
   if (std::holds_alternative<IgnoredLine>(command)) return {};
-  return [this, command = std::move(command)] { perform(command); };
+  return [this, command = std::move(command)]() mutable { perform(command); };
 }
 
-// Main queue.
-void IslandApp::perform(const HostCommand& command) {
+// Main queue. The command's values are handed on rather than copied: the block runs once.
+void IslandApp::perform(HostCommand& command) {
   std::visit(
-      [this](const auto& c) {
+      [this](auto& c) {
         using T = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<T, ApplyUpdate>) {
-          controllerManager_.apply(c.state, c.frames, c.statesByDisplayId);
+          controllerManager_.apply(std::move(c.state), c.frames, std::move(c.statesByDisplayId));
         } else if constexpr (std::is_same_v<T, CompletionActionResult>) {
           completionActionResults_.notify(c);
         } else if constexpr (std::is_same_v<T, ShutdownRequest>) {

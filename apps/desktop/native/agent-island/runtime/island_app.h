@@ -43,7 +43,7 @@ class IslandApp {
  private:
   void launchNormalMode();
   platform::Block handleLine(const platform::Line& line);
-  void perform(const HostCommand& command);
+  void perform(HostCommand& command);
 
   EventWriter& writer_;
   Options options_;

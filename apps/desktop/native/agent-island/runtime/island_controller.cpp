@@ -65,7 +65,7 @@ AgentIslandController::AgentIslandController(EventSink eventSink, Options option
 
 AgentIslandController::~AgentIslandController() { close(); }
 
-void AgentIslandController::apply(const AgentIslandDisplayState& state, const AgentIslandCarrierFrame& frame,
+void AgentIslandController::apply(AgentIslandDisplayState state, const AgentIslandCarrierFrame& frame,
                                   const ScreenReading& screens) {
   if (closed_) return;
   lastCarrierFrame_ = frame;
@@ -85,13 +85,13 @@ void AgentIslandController::apply(const AgentIslandDisplayState& state, const Ag
   target.height = std::max(frame.height, std::ceil(layout.height + layout.carrierInset));
   if (screen) target.y = screen->frame.maxY() - (frame.y - frame.displayBounds.y) - target.height;
 
-  const AgentIslandDisplayState old = model_.state.get();
+  const bool wasExpanded = isExpanded(model_.state.get());
   const platform::Rect panelFrame = panel_ ? panel_->window().frame() : lastCocoaFrame_.value_or(target);
-  if (options_.debugLoggingEnabled) emitApplyDebug(old, state, target, panelFrame, frame, layout.width);
+  if (options_.debugLoggingEnabled) emitApplyDebug(model_.state.get(), state, target, panelFrame, frame, layout.width);
 
   // Nothing moves under a pending press; the latest update lands when it is released.
   if (pendingPress_) {
-    deferredUpdate_ = DeferredUpdate{state, frame, screens};
+    deferredUpdate_ = DeferredUpdate{std::move(state), frame, screens};
     cancelPendingCarrierFrame();
     return;
   }
@@ -100,11 +100,12 @@ void AgentIslandController::apply(const AgentIslandDisplayState& state, const Ag
   if (layout.width > 0 && !layout.expanded) lastCompactIslandWidth_ = layout.width;
 
   const FrameTimingPlan plan = planFrameTiming(
-      {target, panelFrame, lastCocoaFrame_, state.visible, isExpanded(old), isExpanded(state)});
+      {target, panelFrame, lastCocoaFrame_, state.visible, wasExpanded, isExpanded(state)});
   if (isExpanded(state)) cancelPendingCarrierFrame();
   if (plan.setBeforeUpdate) setPanelFrame(target);
 
-  updateModel(state, frame, metrics, notchLayout);
+  const bool visible = state.visible;
+  updateModel(std::move(state), frame, metrics, notchLayout);
 
   if (plan.shrinkLater) {
     // An identical update while the shrink waits lets the running delay continue.
@@ -117,14 +118,14 @@ void AgentIslandController::apply(const AgentIslandDisplayState& state, const Ag
   }
 
   if (!panel_) return;
-  if (state.visible) {
+  if (visible) {
     panel_->window().orderFront();
   } else {
     panel_->window().orderOut();
   }
 }
 
-void AgentIslandController::updateModel(const AgentIslandDisplayState& state, const AgentIslandCarrierFrame& frame,
+void AgentIslandController::updateModel(AgentIslandDisplayState state, const AgentIslandCarrierFrame& frame,
                                         const AgentIslandScreenMetrics& metrics, bool hardwareNotchLayout) {
   // Geometry first and the state last, so observers see the new state with its geometry.
   auto change = [&] {
@@ -136,7 +137,7 @@ void AgentIslandController::updateModel(const AgentIslandDisplayState& state, co
     model_.hardwareNotchLayoutEnabled.set(hardwareNotchLayout);
     model_.mascotAnimationsActive.set(state.visible);
     if (state.visible && !wasAnimating) model_.mascotAnimationEpoch.set(model_.mascotAnimationEpoch.get() + 1);
-    model_.state.set(state);
+    model_.state.set(std::move(state));
   };
   if (!panel_) return change();
   panel_->host().withAnimation(islandAnimation(kAgentIslandOpenAnimation), change);

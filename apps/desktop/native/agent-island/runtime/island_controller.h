@@ -49,8 +49,8 @@ class AgentIslandController {
   AgentIslandController& operator=(const AgentIslandController&) = delete;
   ~AgentIslandController();
 
-  void apply(const AgentIslandDisplayState& state, const AgentIslandCarrierFrame& frame,
-             const ScreenReading& screens);
+  // The state is kept as the model's (or the deferred update's) own value.
+  void apply(AgentIslandDisplayState state, const AgentIslandCarrierFrame& frame, const ScreenReading& screens);
   // Makes the controller inert: no delayed frame change is left, the mascots stop animating and
   // the panel is ordered out.
   void close();
@@ -75,7 +75,7 @@ class AgentIslandController {
   void setPanelFrame(const platform::Rect& frame);
   void cancelPendingCarrierFrame();
   void scheduleCarrierFrame(const platform::Rect& frame, platform::Duration delay);
-  void updateModel(const AgentIslandDisplayState& state, const AgentIslandCarrierFrame& frame,
+  void updateModel(AgentIslandDisplayState state, const AgentIslandCarrierFrame& frame,
                    const AgentIslandScreenMetrics& metrics, bool hardwareNotchLayout);
   // Presses on this island: a press in its menu-bar zone is pending until released; released
   // still, it is a click, decided with the root view's tap of the same click.

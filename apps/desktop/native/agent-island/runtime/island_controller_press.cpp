@@ -33,7 +33,7 @@ void AgentIslandController::released(platform::Point at) {
   if (!press) return;
   clicks_.decide(pressRequest(*press, at, lastCompactIslandWidth_));
   if (auto deferred = std::exchange(deferredUpdate_, std::nullopt)) {
-    apply(deferred->state, deferred->frame, deferred->screens);
+    apply(std::move(deferred->state), deferred->frame, deferred->screens);
   }
 }
 

@@ -42,6 +42,11 @@ double menuBarHeightOf(const platform::Screen& screen) {
 }
 
 std::string wholeNumber(double value) {
+  // Frames are whole already (floor and ceil); formatting a double costs more than the rest of
+  // the metrics, and each update measures its screen.
+  if (std::trunc(value) == value && std::abs(value) < 9007199254740992.0) {
+    return std::to_string(static_cast<std::int64_t>(value));  // -0 becomes 0 as well
+  }
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.0f", value + 0.0);  // + 0.0 turns -0 into 0
   return buffer;

@@ -71,6 +71,47 @@ TEST(DisplayControllerManager, PerDisplayStatesMatchPlainDecimalKeys) {
   EXPECT_EQ(f.manager.controller(2)->model().state.get().displayPolicy, "for two");
 }
 
+// A state named for several displays (or twice for one) is handed on whole to each of them,
+// not only to the first.
+TEST(DisplayControllerManager, EveryDisplayGetsItsWholeState) {
+  const auto titled = [](const std::string& policy) {
+    auto s = stateNamed(policy);
+    AgentIslandSession session;
+    session.sessionId = "s1";
+    session.title = "A title longer than any short-string buffer: " + policy;
+    s.sessions = {session};
+    return s;
+  };
+  const AgentIslandRect externalBounds{1512, 0, 1920, 1080};
+  struct Case {
+    std::string name;
+    std::vector<AgentIslandCarrierFrame> frames;
+    std::optional<std::map<std::string, AgentIslandDisplayState>> perDisplay;
+    std::map<std::int64_t, std::string> expected;  // policy by display
+  };
+  for (const Case& c : {
+           Case{"shared by two displays", {frameOn(1, 416), frameOn(2, 1800, externalBounds)}, std::nullopt,
+                {{1, "shared"}, {2, "shared"}}},
+           Case{"shared, the same display twice", {frameOn(1, 100), frameOn(1, 416)}, std::nullopt, {{1, "shared"}}},
+           Case{"a display's own state, named twice",
+                {frameOn(2, 1800, externalBounds), frameOn(1, 416), frameOn(2, 1700, externalBounds)},
+                std::map<std::string, AgentIslandDisplayState>{{"2", titled("for two")}},
+                {{1, "shared"}, {2, "for two"}}},
+       }) {
+    Fixture f;
+    f.manager.apply(titled("shared"), c.frames, c.perDisplay);
+    for (const auto& [display, policy] : c.expected) {
+      const auto* controller = f.manager.controller(display);
+      ASSERT_NE(controller, nullptr) << c.name;
+      const auto& state = controller->model().state.get();
+      EXPECT_EQ(state.displayPolicy, policy) << c.name << ", display " << display;
+      ASSERT_EQ(state.sessions.size(), 1u) << c.name << ", display " << display;
+      EXPECT_EQ(state.sessions[0].title, "A title longer than any short-string buffer: " + policy)
+          << c.name << ", display " << display;
+    }
+  }
+}
+
 TEST(DisplayControllerManager, SameDisplayTwiceAppliesInOrder) {
   Fixture f;
   f.manager.apply(stateNamed("shared"), {frameOn(1, 100), frameOn(1, 416)}, std::nullopt);
