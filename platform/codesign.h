@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,27 @@ std::optional<StaticCode> copyStaticCode(const RunningCode& code);
 // its signature covers, but remains its own main executable. None when nothing executable is
 // there.
 std::optional<StaticCode> staticCodeWithPath(std::string_view path);
+
+// ---- One check's facts ---------------------------------------------------------------
+
+// While one lives on a thread, the calls made there read each fact they share once and answer
+// the same for it until it ends: a process's start time and the file it runs, a path's
+// resolution, a bundle's Info.plist. One check asks for them many times over. A check that must
+// notice a change made meanwhile (a process that ended, was replaced or ran another program)
+// asks again once its snapshot has ended. An inner snapshot on the same thread uses the outer
+// one's facts.
+class FactsSnapshot {
+ public:
+  FactsSnapshot();
+  FactsSnapshot(const FactsSnapshot&) = delete;
+  FactsSnapshot& operator=(const FactsSnapshot&) = delete;
+  ~FactsSnapshot();
+
+  struct Facts;
+
+ private:
+  std::unique_ptr<Facts> facts_;  // none when an outer snapshot holds them
+};
 
 // ---- Requirements --------------------------------------------------------------------
 

@@ -104,7 +104,9 @@ bool sameProcess(const codesign::RunningCode& code) {
   return started && *started == code.startTime;
 }
 
-std::optional<std::string> canonical(const std::string& path) { return base::canonicalPath(path); }
+std::optional<std::string> canonical(const std::string& path) {
+  return rememberedFact(&codesign::FactsSnapshot::Facts::canonicalPaths, path, [&] { return base::canonicalPath(path); });
+}
 
 }  // namespace
 }  // namespace platform::sim

@@ -5,10 +5,13 @@
 #include "base/file.h"
 #include "platform/codesign.h"
 #include "platform/sim/codesign_plist.h"
+#include "platform/sim/codesign_process.h"
 
 namespace platform {
 
-std::optional<Bundle> openBundle(std::string_view path) {
+namespace {
+
+std::optional<Bundle> readBundle(std::string_view path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path folder(path);
@@ -26,6 +29,12 @@ std::optional<Bundle> openBundle(std::string_view path) {
     if (fs::is_regular_file(executable, ec)) bundle.executable = executable.string();
   }
   return bundle;
+}
+
+}  // namespace
+
+std::optional<Bundle> openBundle(std::string_view path) {
+  return sim::rememberedFact(&codesign::FactsSnapshot::Facts::bundles, path, [&] { return readBundle(path); });
 }
 
 }  // namespace platform

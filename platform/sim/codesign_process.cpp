@@ -12,10 +12,13 @@
 #include <string_view>
 
 namespace platform::sim {
+namespace {
 
-std::optional<std::uint64_t> processStartTime(pid_t pid) {
-  if (pid <= 0) return std::nullopt;
-  // One read: the line is a few hundred bytes, and the checks read it several times each.
+// One check's snapshot on this thread: the outermost one alive, which owns the facts.
+thread_local codesign::FactsSnapshot::Facts* tSnapshot = nullptr;
+
+std::optional<std::uint64_t> readStartTime(pid_t pid) {
+  // One read: the line is a few hundred bytes.
   const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   char buffer[2048];
@@ -52,8 +55,7 @@ std::optional<std::uint64_t> processStartTime(pid_t pid) {
   return std::nullopt;
 }
 
-std::optional<ProcessExecutable> processExecutable(pid_t pid) {
-  if (pid <= 0) return std::nullopt;
+std::optional<ProcessExecutable> readExecutable(pid_t pid) {
   const std::string link = "/proc/" + std::to_string(pid) + "/exe";
   char target[PATH_MAX];
   const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
@@ -77,4 +79,32 @@ std::optional<ProcessExecutable> processExecutable(pid_t pid) {
   return out;
 }
 
+}  // namespace
+
+codesign::FactsSnapshot::Facts* snapshotFacts() { return tSnapshot; }
+
+std::optional<std::uint64_t> processStartTime(pid_t pid) {
+  if (pid <= 0) return std::nullopt;
+  return rememberedFact(&codesign::FactsSnapshot::Facts::startTimes, pid, [&] { return readStartTime(pid); });
+}
+
+std::optional<ProcessExecutable> processExecutable(pid_t pid) {
+  if (pid <= 0) return std::nullopt;
+  return rememberedFact(&codesign::FactsSnapshot::Facts::executables, pid, [&] { return readExecutable(pid); });
+}
+
 }  // namespace platform::sim
+
+namespace platform::codesign {
+
+FactsSnapshot::FactsSnapshot() {
+  if (sim::tSnapshot) return;
+  facts_ = std::make_unique<Facts>();
+  sim::tSnapshot = facts_.get();
+}
+
+FactsSnapshot::~FactsSnapshot() {
+  if (facts_) sim::tSnapshot = nullptr;
+}
+
+}  // namespace platform::codesign

@@ -2,9 +2,12 @@
 // What the kernel tells about a running process: when it started and which file it runs.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+
+#include "platform/codesign.h"
 
 namespace platform::sim {
 
@@ -18,5 +21,36 @@ struct ProcessExecutable {
   bool replaced = false;
 };
 std::optional<ProcessExecutable> processExecutable(pid_t pid);
+
+}  // namespace platform::sim
+
+namespace platform::codesign {
+
+// What the snapshot of the check under way has read so far.
+struct FactsSnapshot::Facts {
+  std::map<pid_t, std::optional<std::uint64_t>> startTimes;
+  std::map<pid_t, std::optional<sim::ProcessExecutable>> executables;
+  std::map<std::string, std::optional<std::string>> canonicalPaths;
+  std::map<std::string, std::optional<Bundle>, std::less<>> bundles;
+};
+
+}  // namespace platform::codesign
+
+namespace platform::sim {
+
+// The facts of the snapshot under way on this thread; none outside one.
+codesign::FactsSnapshot::Facts* snapshotFacts();
+
+// Answers from the snapshot under way when it has the fact, else reads it (and keeps it there).
+template <class Map, class Key, class Read>
+auto rememberedFact(Map codesign::FactsSnapshot::Facts::*table, const Key& key, Read read) {
+  auto* facts = snapshotFacts();
+  if (!facts) return read();
+  auto& known = facts->*table;
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  auto fact = read();
+  known.emplace(key, fact);
+  return fact;
+}
 
 }  // namespace platform::sim

@@ -77,6 +77,7 @@ bool DesktopInputCaller::hasSealedHelper(const cs::RunningCode& code, const std:
 
 std::optional<cs::RunningCode> DesktopInputCaller::code() const {
   if (::getppid() != parent_) return std::nullopt;
+  const cs::FactsSnapshot facts;  // finding the parent and checking it read its facts once
   const auto guest = cs::copyGuestWithAuditToken(token_);
   if (!guest) return std::nullopt;
   if (cs::checkValidity(*guest, requirement_.get()) != cs::Status::ok) return std::nullopt;
@@ -86,6 +87,23 @@ std::optional<cs::RunningCode> DesktopInputCaller::code() const {
 std::optional<DesktopInputCaller> DesktopInputCaller::authenticate(std::string_view resourceName,
                                                                    std::optional<std::string> /*developmentExecutable*/,
                                                                    bool allowAdhoc) {
+  std::string hostExecutable;
+  auto caller = checkOnce(resourceName, allowAdhoc, hostExecutable);
+  if (!caller) return std::nullopt;
+  // The check read each fact about the parent once. The parent may have ended, been replaced or
+  // run another program since: it must still be that process, satisfy the requirement and run
+  // the host's main executable now that the check is done.
+  const cs::FactsSnapshot facts;
+  const auto guest = caller->code();
+  if (!guest) return std::nullopt;
+  const auto now = cs::copyStaticCode(*guest);
+  if (!now || resolved(now->mainExecutable) != hostExecutable) return std::nullopt;
+  return caller;
+}
+
+std::optional<DesktopInputCaller> DesktopInputCaller::checkOnce(std::string_view resourceName, bool allowAdhoc,
+                                                                std::string& hostPath) {
+  const cs::FactsSnapshot facts;
   // All three standard streams: local sockets with one and the same peer.
   const auto token = peer(0);
   if (!token) return std::nullopt;
@@ -156,6 +174,7 @@ std::optional<DesktopInputCaller> DesktopInputCaller::authenticate(std::string_v
   // The host seals this very program's bytes, and runs with the hardened runtime.
   if (!hasSealedHelper(*guest, *ownExecutable, resourceName)) return std::nullopt;
   if ((guestFlags & cs::kSignatureRuntime) == 0) return std::nullopt;
+  hostPath = *hostExecutable;
   return caller;
 }
 

@@ -40,6 +40,11 @@ class DesktopInputCaller {
   const platform::codesign::Requirement& requirement() const { return *requirement_; }
 
  private:
+  // The whole check, each fact read once; authenticate() then looks at the parent afresh.
+  // `hostExecutable` is set to the path of the host's main executable.
+  static std::optional<DesktopInputCaller> checkOnce(std::string_view resourceName, bool allowAdhoc,
+                                                     std::string& hostExecutable);
+
   DesktopInputCaller(platform::codesign::AuditToken token, std::int32_t parent,
                      std::shared_ptr<const platform::codesign::Requirement> requirement)
       : token_(token), parent_(parent), requirement_(std::move(requirement)) {}

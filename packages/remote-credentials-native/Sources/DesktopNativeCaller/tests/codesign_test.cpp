@@ -204,32 +204,76 @@ TEST(RunningCode, SelfIsValidOnceItsFileIsSigned) {
   setSignatures({{exe, nullptr}});
 }
 
-TEST(RunningCode, AProcessWhoseFileWasReplacedOrThatEndedFails) {
+// A signed copy of sleep(1), running; replace() puts another program's bytes at its path.
+struct SignedSleeper {
+  SignedSleeper() {
+    testkit::copyExecutable("/bin/sleep", exe);
+    setSignatures({{exe, testkit::signFile(exe, testkit::SignatureTerms::adhoc("sleeper"))}});
+    testkit::LaunchOptions options;
+    options.program = exe;
+    options.args = {"30"};
+    options.controlChannel = false;
+    process = testkit::Program::start(options);
+    for (int i = 0; i < 200 && (!guest || cs::copyStaticCode(*guest)->mainExecutable != exe); ++i) {
+      ::usleep(10'000);  // until the child has executed the file
+      guest = cs::copyGuestWithProcessId(process->pid());
+    }
+  }
+  void replace() {
+    testkit::copyExecutable("/bin/true", dir.file("replacement"));
+    std::filesystem::rename(dir.file("replacement"), exe);
+  }
+  void end() {
+    process->kill(SIGKILL);
+    process->wait();
+  }
+
   testkit::TempDir dir;
   const std::string exe = dir.file("sleeper");
-  testkit::copyExecutable("/bin/sleep", exe);
-  setSignatures({{exe, testkit::signFile(exe, testkit::SignatureTerms::adhoc("sleeper"))}});
-  testkit::LaunchOptions options;
-  options.program = exe;
-  options.args = {"30"};
-  options.controlChannel = false;
-  testkit::Program sleeper = testkit::Program::start(options);
+  std::optional<testkit::Program> process;
   std::optional<cs::RunningCode> guest;
-  for (int i = 0; i < 200 && (!guest || cs::copyStaticCode(*guest)->mainExecutable != exe); ++i) {
-    ::usleep(10'000);  // until the child has executed the file
-    guest = cs::copyGuestWithProcessId(sleeper.pid());
-  }
-  ASSERT_TRUE(guest);
+};
+
+TEST(RunningCode, AProcessWhoseFileWasReplacedOrThatEndedFails) {
+  SignedSleeper sleeper;
+  ASSERT_TRUE(sleeper.guest);
+  const auto& guest = sleeper.guest;
   EXPECT_EQ(cs::checkValidity(*guest), cs::Status::ok);
 
-  testkit::copyExecutable("/bin/true", dir.file("replacement"));
-  std::filesystem::rename(dir.file("replacement"), exe);
+  sleeper.replace();
   EXPECT_EQ(cs::checkValidity(*guest), cs::Status::staticCodeChanged);
 
-  sleeper.kill(SIGKILL);
-  sleeper.wait();
+  sleeper.end();
   EXPECT_EQ(cs::checkValidity(*guest), cs::Status::noSuchCode);
   EXPECT_EQ(cs::copyStaticCode(*guest), std::nullopt);
+}
+
+// One check reads each fact once: under a snapshot, a process answers as it did when first
+// asked, whatever happens to it meanwhile; the next check, after the snapshot, sees the change.
+// A nested snapshot's end leaves the outer one's facts in place.
+TEST(RunningCode, ASnapshotHoldsOneChecksFactsUntilItEnds) {
+  SignedSleeper sleeper;
+  ASSERT_TRUE(sleeper.guest);
+  const auto& guest = sleeper.guest;
+  {
+    const cs::FactsSnapshot check;
+    ASSERT_EQ(cs::checkValidity(*guest), cs::Status::ok);
+    sleeper.replace();
+    {
+      const cs::FactsSnapshot inner;
+      EXPECT_EQ(cs::checkValidity(*guest), cs::Status::ok);
+    }
+    EXPECT_EQ(cs::checkValidity(*guest), cs::Status::ok);
+    EXPECT_EQ(cs::copyStaticCode(*guest)->mainExecutable, sleeper.exe);
+  }
+  EXPECT_EQ(cs::checkValidity(*guest), cs::Status::staticCodeChanged);
+  {
+    const cs::FactsSnapshot check;
+    EXPECT_EQ(cs::checkValidity(*guest), cs::Status::staticCodeChanged);
+    sleeper.end();
+    EXPECT_EQ(cs::checkValidity(*guest), cs::Status::staticCodeChanged);
+  }
+  EXPECT_EQ(cs::checkValidity(*guest), cs::Status::noSuchCode);
 }
 
 }  // namespace
