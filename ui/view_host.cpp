@@ -106,9 +106,14 @@ void ViewHost::setRoot(View root, const Transaction& transaction) {
   impl_->invalidate(transaction);
 }
 
+// A window resizes its content at once, as it would a view. Changes already waiting keep
+// their own transaction and are built first at the old size, so that an animation of theirs
+// does not carry the resize along and show the content at a size the window is not.
 void ViewHost::setSize(Size size) {
+  if (size == impl_->size_) return;
+  flush();
   impl_->size_ = size;
-  impl_->invalidate({});
+  impl_->rebuild();
 }
 
 void ViewHost::setEnvironment(Environment environment) {

@@ -30,6 +30,7 @@ class ViewHost {
   ViewHost& operator=(const ViewHost&) = delete;
 
   void setRoot(View root, const Transaction& transaction = {});
+  // Lays the content out at the new size at once, without animation.
   void setSize(Size size);
   void setEnvironment(Environment environment);
   Size size() const;

@@ -90,6 +90,30 @@ TEST_F(WindowHostingTest, TheWindowsSizeAndAppearanceAreTheHostsAndItDrawsIntoTh
   cairo_surface_destroy(surface);
 }
 
+// The window resizes its content at once. A change waiting to be built with an animation
+// must not carry the resize along: the content would be shown at a size the window is not,
+// its edges cut or short of the window's.
+TEST_F(WindowHostingTest, AResizeIsLaidOutAtOnceEvenBesideAnAnimatedChangeWaitingToBeBuilt) {
+  // The fixture's tree with a wider pad: the same views, so the pad keeps its identity.
+  View wider = fill(Shape::rectangle(), Color::hex(0x30d158))
+                   .frame(80, 40)
+                   .onTap([] {})
+                   .onHover([](bool) {})
+                   .accessibilityLabel("pad");
+  hosting->host().setRoot(
+      vStack({wider, spacer()}, HorizontalAlignment::leading(), 0).onKey([](Key) { return true; }),
+      Transaction{Animation::linear(1), false});
+  hosting->setSize({300, 200});
+  for (const double at : {0.0, 0.5}) {
+    SCOPED_TRACE(at);
+    ASSERT_TRUE(clock.advance(platform::seconds(at)));
+    const auto pad = hosting->frameOfLabel("pad");
+    ASSERT_TRUE(pad);
+    EXPECT_EQ(pad->midX(), 150) << "in the middle of the new size, not of a size on its way there";
+  }
+  EXPECT_EQ(hosting->frameOfLabel("pad")->width, 80) << "the change itself is made";
+}
+
 // Windows of this application over the default desktop (its screen is 982 points high): a panel
 // at the pop-up level whose content shows a card with rounded corners, and, where a case asks,
 // an opaque window of the same frame below it, filled edge to edge. Events are posted where the
