@@ -61,8 +61,34 @@ void MainQueueCore::pushAll(std::vector<Block> blocks) {
   cv_.notify_one();
 }
 
+namespace {
+
+// The main thread's wait for work, as the scheduler sees it; ends however pop returns.
+class MainWait {
+ public:
+  explicit MainWait(Scheduler& scheduler) : scheduler_(scheduler) {}
+  ~MainWait() {
+    if (waiting_) scheduler_.mainThreadStopsWaiting();
+  }
+  MainWait(const MainWait&) = delete;
+  MainWait& operator=(const MainWait&) = delete;
+
+  void begin(MonoTime deadline) {
+    if (waiting_) return;
+    waiting_ = true;
+    scheduler_.mainThreadWaitsUntil(deadline);
+  }
+
+ private:
+  Scheduler& scheduler_;
+  bool waiting_ = false;
+};
+
+}  // namespace
+
 Block MainQueueCore::pop(MonoTime deadline, bool& stopRequested) {
   auto& scheduler = Scheduler::instance();
+  MainWait wait(scheduler);
   std::unique_lock lock(mutex_);
   for (;;) {
     if (stop_) {
@@ -76,6 +102,7 @@ Block MainQueueCore::pop(MonoTime deadline, bool& stopRequested) {
     }
     const MonoTime now = scheduler.now();
     if (now >= deadline) return {};
+    wait.begin(deadline);
     if (scheduler.isVirtual()) {
       // Let a clock that moves by itself jump to the next thing that can happen here.
       // Only a bounded wait (runMainFor) moves the clock by itself; runMain waits for work
@@ -257,7 +284,10 @@ void runMainFor(Duration d) {
       sim::mainQueueCore().takeStop();
       break;
     }
-    if (!block) break;
+    if (!block) {
+      if (d > Duration::zero()) scheduler.mainThreadResumedByClock();
+      break;
+    }
     sim::runBlock(block);
   }
   scheduler.removeSleeper(sleeper);

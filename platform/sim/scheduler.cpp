@@ -52,6 +52,7 @@ void Scheduler::useRealClock() {
   std::lock_guard lock(mutex_);
   virtual_ = false;
   autoAdvance_ = false;
+  mainResumed_ = false;
   changed_.notify_all();
 }
 
@@ -196,11 +197,28 @@ void Scheduler::blockPosted(int count) { outstanding_.fetch_add(count); }
 
 void Scheduler::blockFinished(int count) { outstanding_.fetch_sub(count); }
 
+void Scheduler::mainThreadWaitsUntil(MonoTime deadline) {
+  std::lock_guard lock(mutex_);
+  mainWaitsUntil_ = deadline;
+  mainResumed_ = false;
+}
+
+void Scheduler::mainThreadStopsWaiting() {
+  std::lock_guard lock(mutex_);
+  mainWaitsUntil_.reset();
+}
+
+void Scheduler::mainThreadResumedByClock() {
+  std::lock_guard lock(mutex_);
+  mainResumed_ = virtual_;
+}
+
 bool Scheduler::isIdle() {
   std::lock_guard lock(mutex_);
   const MonoTime current = virtual_ ? virtualNow_ : std::chrono::steady_clock::now();
   const bool timerDue = !deadlines_.empty() && deadlines_.begin()->first <= current;
-  return inFlight_ == 0 && outstanding_ <= waitingInBlocks_ && !timerDue;
+  const bool mainDue = mainWaitsUntil_ && *mainWaitsUntil_ <= current;
+  return inFlight_ == 0 && outstanding_ <= waitingInBlocks_ && !timerDue && !mainDue && !mainResumed_;
 }
 
 bool Scheduler::waitForClockWaiter(std::chrono::milliseconds limit) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -63,6 +64,15 @@ class Scheduler {
   // exactly a pause must know the pause has begun.
   bool waitForClockWaiter(std::chrono::milliseconds limit);
 
+  // The main thread between its blocks. While it waits for work until a deadline the clock
+  // has passed, it has yet to notice; once a bounded run of the main queue has ended by the
+  // clock, the code that called it runs outside any block. Both count as busy (until the
+  // thread next waits for work), so that `advance` does not call the process settled before
+  // that code has run.
+  void mainThreadWaitsUntil(MonoTime deadline);
+  void mainThreadStopsWaiting();
+  void mainThreadResumedByClock();
+
   // Idle bookkeeping: blocks posted and not finished, and how many of those wait on the clock.
   void blockPosted(int count = 1);
   void blockFinished(int count = 1);
@@ -98,6 +108,8 @@ class Scheduler {
   std::atomic<int> outstanding_{0};
   int waitingInBlocks_ = 0;
   int inFlight_ = 0;  // due entries taken off the list and not yet posted
+  std::optional<MonoTime> mainWaitsUntil_;
+  bool mainResumed_ = false;
   std::thread timerThread_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -83,6 +84,35 @@ TEST_F(VirtualClock, SleepingThreadWakesWhenTheClockPassesItsDeadline) {
   EXPECT_FALSE(woke);
   ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(0.5), kSettleSafetyNet));
   EXPECT_TRUE(woke);
+}
+
+// The code a bounded run of the main queue returns to runs outside any block, and may be slow
+// to get going on a loaded machine: advancing waits for it until the thread waits again.
+TEST_F(VirtualClock, AdvanceWaitsForTheCodeAfterABoundedRunOfTheMainQueue) {
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::vector<double> workedAt;
+  const auto start = platform::monotonicNow();
+  std::thread mainThread([&] {
+    for (;;) {
+      platform::runMainFor(platform::seconds(1));
+      if (stop) return;
+      // Far longer than the few quiet checks that tell an idle process.
+      std::this_thread::sleep_for(50ms);
+      std::lock_guard lock(mutex);
+      workedAt.push_back(platform::toSeconds(platform::monotonicNow() - start));
+    }
+  });
+  ASSERT_TRUE(Scheduler::instance().waitForClockWaiter(kSettleSafetyNet));
+  for (const double at : {1.0, 2.0}) {
+    ASSERT_TRUE(Scheduler::instance().advance(platform::seconds(1), kSettleSafetyNet));
+    std::lock_guard lock(mutex);
+    ASSERT_FALSE(workedAt.empty()) << at;
+    EXPECT_EQ(workedAt.back(), at);
+  }
+  stop = true;
+  platform::stopMain();
+  mainThread.join();
 }
 
 TEST_F(VirtualClock, CalendarTimeFollowsTheVirtualClock) {
