@@ -168,12 +168,14 @@ void Scheduler::sleepUntil(MonoTime deadline) {
     return;
   }
   auto it = sleepers_.insert(deadline);
+  auto asleep = asleep_.insert(deadline);
   const bool inBlock = insideQueueBlock();
   if (inBlock) ++waitingInBlocks_;
   changed_.notify_all();
   if (autoAdvance_) moveVirtualTo(deadline, lock);
   changed_.wait(lock, [&] { return !virtual_ || virtualNow_ >= deadline; });
   sleepers_.erase(it);
+  asleep_.erase(asleep);
   if (inBlock) --waitingInBlocks_;
   changed_.notify_all();
 }
@@ -218,7 +220,9 @@ bool Scheduler::isIdle() {
   const MonoTime current = virtual_ ? virtualNow_ : std::chrono::steady_clock::now();
   const bool timerDue = !deadlines_.empty() && deadlines_.begin()->first <= current;
   const bool mainDue = mainWaitsUntil_ && *mainWaitsUntil_ <= current;
-  return inFlight_ == 0 && outstanding_ <= waitingInBlocks_ && !timerDue && !mainDue && !mainResumed_;
+  const bool sleeperDue = !asleep_.empty() && *asleep_.begin() <= current;
+  return inFlight_ == 0 && outstanding_ <= waitingInBlocks_ && !timerDue && !mainDue && !mainResumed_ &&
+         !sleeperDue;
 }
 
 bool Scheduler::waitForClockWaiter(std::chrono::milliseconds limit) {

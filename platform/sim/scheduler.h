@@ -108,6 +108,9 @@ class Scheduler {
   std::atomic<int> outstanding_{0};
   int waitingInBlocks_ = 0;
   int inFlight_ = 0;  // due entries taken off the list and not yet posted
+  // Deadlines of threads asleep in sleepUntil: one the clock has passed is a thread about to
+  // run again, not an idle one.
+  std::multiset<MonoTime> asleep_;
   std::optional<MonoTime> mainWaitsUntil_;
   bool mainResumed_ = false;
   std::thread timerThread_;
