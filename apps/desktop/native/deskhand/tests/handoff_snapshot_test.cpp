@@ -125,6 +125,40 @@ TEST_F(HandoffTest, SnapshotReportsAFocusedSecureField) {
   EXPECT_EQ(snapshot["secureFocused"], true);
 }
 
+// The reply exactly as written: one compact line, keys sorted at every level, "/" and
+// non-ASCII text as they are, quotes, backslashes and control characters escaped, integral
+// numbers without a fraction. Every key a node can carry appears at least once.
+TEST_F(HandoffTest, SnapshotReplyIsWrittenByteForByte) {
+  const base::Json children = base::Json::parse(R"([
+    {"role": "AXGroup", "subrole": "AXApplicationAlert", "description": "Notice", "children": [
+      {"role": "AXStaticText", "value": "Saved \"draft\" to a/b\\c\tnow \u0001 \u00e9 \ud83d\ude00"}]},
+    {"id": "pw", "role": "AXTextField", "subrole": "AXSecureTextField", "title": "Password", "value": "hunter2"},
+    {"role": "AXTextField", "placeholder": "Search", "value": "x", "AXRequired": true, "help": "Type a word",
+     "AXDOMIdentifier": "q", "frame": [110.5, 130.25, 60, 24]},
+    {"role": "AXCheckBox", "title": "Gift", "value": 0.5},
+    {"role": "AXPopUpButton", "title": "Size", "value": "M", "enabled": false, "AXExpanded": true, "children": [
+      {"role": "AXMenu", "children": [{"role": "AXMenuItem", "title": "S"}, {"role": "AXMenuItem", "title": "M"}]}]},
+    {"role": "AXLink", "title": "Terms", "AXURL": {"url": "https://example.com/t?a=1&b=<2>"}},
+    {"id": "nameLabel", "role": "AXStaticText", "value": "Name:"},
+    {"role": "AXTextField", "AXTitleUIElement": {"element": "nameLabel"}, "value": ""}
+  ])");
+  const HandoffRun run = this->run(formsWorld(children, {{"focused", "pw"}}), snapshotRequest());
+  EXPECT_EQ(run.status, testkit::ExitStatus::exited(0));
+  const std::string expected =
+      R"({"app":"Forms","bundleId":"com.example.forms","frontmost":true,"nodes":[)"
+      R"({"alert":true,"depth":1,"desc":"Notice","enabled":true,"fp":"AXGroup|AXApplicationAlert||Notice||","ref":"0","role":"AXGroup","subrole":"AXApplicationAlert"},)"
+      R"({"alert":true,"depth":2,"enabled":true,"fp":"AXStaticText|||||","ref":"0.0","role":"AXStaticText","value":"Saved \"draft\" to a/b\\c\tnow \u0001 é 😀"},)"
+      R"({"depth":1,"enabled":true,"focused":true,"fp":"AXTextField|AXSecureTextField|Password|||","ref":"1","role":"AXTextField","secure":true,"subrole":"AXSecureTextField","title":"Password"},)"
+      R"({"depth":1,"domId":"q","enabled":true,"fp":"AXTextField||||Search|","frame":[110.5,130.25,60,24],"hasValue":true,"help":"Type a word","placeholder":"Search","ref":"2","required":true,"role":"AXTextField"},)"
+      R"({"checked":false,"depth":1,"enabled":true,"fp":"AXCheckBox||Gift|||","ref":"3","role":"AXCheckBox","title":"Gift"},)"
+      R"({"depth":1,"enabled":false,"expanded":true,"fp":"AXPopUpButton||Size|||","options":["S","M"],"ref":"4","role":"AXPopUpButton","title":"Size","value":"M"},)"
+      R"({"depth":1,"enabled":true,"fp":"AXLink||Terms|||","ref":"5","role":"AXLink","title":"Terms","url":"https://example.com/t?a=1&b=<2>"},)"
+      R"({"depth":1,"enabled":true,"fp":"AXStaticText|||||","ref":"6","role":"AXStaticText","value":"Name:"},)"
+      R"({"depth":1,"enabled":true,"fp":"AXTextField|||||Name:","hasValue":false,"ref":"7","role":"AXTextField","titleElement":"Name:"}],)"
+      R"("pid":700,"secureFocused":true,"truncated":false,"window":{"frame":[100,100,600,400],"index":0,"modal":false,"title":"Order"}})" "\n";
+  EXPECT_EQ(run.output, expected);
+}
+
 base::Json repeated(const base::Json& node, int count) {
   base::Json out = base::Json::array();
   for (int i = 0; i < count; ++i) out.push_back(node);
