@@ -8,6 +8,7 @@
 
 #include "base/json.h"
 #include "base/json_secret.h"
+#include "base/json_stream.h"
 #include "base/text.h"
 
 namespace base {
@@ -194,6 +195,97 @@ bool appendSecret(SecretBytes& out, Write write) {
 }
 
 }  // namespace
+
+void JsonStreamWriter::separate() {
+  if (afterValue_) out_.push_back(',');
+  afterValue_ = false;
+}
+
+JsonStreamWriter& JsonStreamWriter::beginObject() {
+  separate();
+  out_.push_back('{');
+  return *this;
+}
+
+JsonStreamWriter& JsonStreamWriter::endObject() {
+  out_.push_back('}');
+  afterValue_ = true;
+  return *this;
+}
+
+JsonStreamWriter& JsonStreamWriter::beginArray() {
+  separate();
+  out_.push_back('[');
+  return *this;
+}
+
+JsonStreamWriter& JsonStreamWriter::endArray() {
+  out_.push_back(']');
+  afterValue_ = true;
+  return *this;
+}
+
+JsonStreamWriter& JsonStreamWriter::key(std::string_view name) {
+  separate();
+  if (!appendString(out_, name, options_)) ok_ = false;
+  out_.push_back(':');
+  return *this;
+}
+
+JsonStreamWriter& JsonStreamWriter::string(std::string_view text) {
+  separate();
+  if (!appendString(out_, text, options_)) ok_ = false;
+  afterValue_ = true;
+  return *this;
+}
+
+JsonStreamWriter& JsonStreamWriter::number(double value) {
+  separate();
+  if (!appendDouble(out_, value)) ok_ = false;
+  afterValue_ = true;
+  return *this;
+}
+
+JsonStreamWriter& JsonStreamWriter::signedInteger(std::int64_t value) {
+  separate();
+  appendInteger(out_, value);
+  afterValue_ = true;
+  return *this;
+}
+
+JsonStreamWriter& JsonStreamWriter::unsignedInteger(std::uint64_t value) {
+  separate();
+  appendInteger(out_, value);
+  afterValue_ = true;
+  return *this;
+}
+
+JsonStreamWriter& JsonStreamWriter::boolean(bool value) {
+  separate();
+  out_.append(value ? "true" : "false");
+  afterValue_ = true;
+  return *this;
+}
+
+JsonStreamWriter& JsonStreamWriter::null() {
+  separate();
+  out_.append("null");
+  afterValue_ = true;
+  return *this;
+}
+
+JsonStreamWriter& JsonStreamWriter::value(const JsonStreamWriter& written) {
+  separate();
+  if (!written.ok_) ok_ = false;
+  out_.append(written.out_);
+  afterValue_ = true;
+  return *this;
+}
+
+std::optional<std::string> JsonStreamWriter::take() && {
+  if (!ok_) return std::nullopt;
+  return std::move(out_);
+}
 
 std::optional<std::string> writeJson(const Json& value, JsonWriteOptions options) {
   return write(value, options);

@@ -7,12 +7,46 @@
 
 #include "base/json.h"
 #include "base/json_secret.h"
+#include "base/json_stream.h"
 #include "testkit/case_name.h"
 
 namespace base {
 namespace {
 
 using testkit::PrintTo;
+
+// The value written through the streaming writer, member by member in its given order.
+void stream(JsonStreamWriter& out, const OrderedJson& value) {
+  using nlohmann::detail::value_t;
+  switch (value.type()) {
+    case value_t::null: out.null(); return;
+    case value_t::boolean: out.boolean(value.get<bool>()); return;
+    case value_t::number_integer: out.integer(value.get<std::int64_t>()); return;
+    case value_t::number_unsigned: out.integer(value.get<std::uint64_t>()); return;
+    case value_t::number_float: out.number(value.get<double>()); return;
+    case value_t::string: out.string(value.get_ref<const std::string&>()); return;
+    case value_t::array:
+      out.beginArray();
+      for (const auto& element : value) stream(out, element);
+      out.endArray();
+      return;
+    case value_t::object:
+      out.beginObject();
+      for (const auto& [key, member] : value.items()) {
+        out.key(key);
+        stream(out, member);
+      }
+      out.endObject();
+      return;
+    default: FAIL() << "not streamed: " << value.type_name();
+  }
+}
+
+std::optional<std::string> streamed(const OrderedJson& value, JsonWriteOptions options = {}) {
+  JsonStreamWriter out(options);
+  stream(out, value);
+  return std::move(out).take();
+}
 
 struct WriteCase {
   const char* name;
@@ -27,6 +61,8 @@ TEST_P(JsonWriteBytes, InBothKeyOrders) {
   const auto& c = GetParam();
   EXPECT_EQ(writeJson(c.value, {.sortKeys = true}), c.sorted);
   EXPECT_EQ(writeJson(c.value, {.sortKeys = false}), c.given);
+  // The streaming writer keeps the order it is given.
+  EXPECT_EQ(streamed(c.value), c.given);
   // The wiping writer writes the same bytes, after what its buffer already holds.
   for (const bool sortKeys : {true, false}) {
     SecretBytes secret("x");
@@ -73,6 +109,9 @@ class JsonWriteScalar : public testing::TestWithParam<TextCase> {};
 
 TEST_P(JsonWriteScalar, WritesExactBytes) {
   EXPECT_EQ(writeJson(GetParam().value), GetParam().expected);
+  EXPECT_EQ(streamed(GetParam().value), GetParam().expected);
+  // Inside a container, after a member, so that the separators around it count as well.
+  EXPECT_EQ(streamed(OrderedJson{{"k", 1}, {"v", GetParam().value}}), R"({"k":1,"v":)" + GetParam().expected + "}");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,6 +157,8 @@ TEST(JsonWrite, EscapesSlashOnlyWhenAsked) {
   const OrderedJson v = {{"u/rl", "https://x/y"}};
   EXPECT_EQ(writeJson(v, {.escapeSlash = true}), R"({"u\/rl":"https:\/\/x\/y"})");
   EXPECT_EQ(writeJson(v, {.escapeSlash = false}), R"({"u/rl":"https://x/y"})");
+  EXPECT_EQ(streamed(v, {.escapeSlash = true}), R"({"u\/rl":"https:\/\/x\/y"})");
+  EXPECT_EQ(streamed(v, {.escapeSlash = false}), R"({"u/rl":"https://x/y"})");
 }
 
 TEST(JsonWrite, RefusesWhatJsonCannotCarry) {
@@ -141,7 +182,27 @@ TEST(JsonWrite, RefusesWhatJsonCannotCarry) {
     EXPECT_EQ(writeJson(value, {.sortKeys = true}), std::nullopt) << value.type_name();
     EXPECT_EQ(writeJson(value, {.sortKeys = false}), std::nullopt) << value.type_name();
     EXPECT_EQ(writeJson(Json(value)), std::nullopt) << value.type_name();
+    if (!value.is_binary()) {
+      EXPECT_EQ(streamed(value), std::nullopt) << value.type_name();
+    }
   }
+}
+
+// A text written apart (the long list of a reply, say) goes in as one value, and its refusal
+// refuses the whole.
+TEST(JsonWrite, AStreamTakesAnotherStreamsTextAsOneValue) {
+  JsonStreamWriter list;
+  list.beginArray().integer(1).string("a/b").beginObject().key("x").null().endObject().endArray();
+  JsonStreamWriter whole;
+  whole.beginObject().key("first").boolean(true).key("list").value(list).key("last").number(0.5).endObject();
+  EXPECT_EQ(std::move(whole).take(), R"({"first":true,"list":[1,"a/b",{"x":null}],"last":0.5})");
+
+  JsonStreamWriter refused;
+  refused.beginArray().string("ok\xFF").endArray();
+  JsonStreamWriter holder;
+  holder.beginArray().value(refused).endArray();
+  EXPECT_FALSE(holder.ok());
+  EXPECT_EQ(std::move(holder).take(), std::nullopt);
 }
 
 TEST(JsonWrite, ASecretMemberGoesLastOrInSortedPlaceWithoutAJsonValue) {
