@@ -1,6 +1,7 @@
 // Our own JSON writer: its byte forms feed hashes and signatures, so they are pinned here
 // rather than left to a library's defaults.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -26,14 +27,35 @@ bool needsEscape(unsigned char u, const JsonWriteOptions& options) {
   return u < 0x20 || u == '"' || u == '\\' || (u == '/' && options.escapeSlash);
 }
 
+// Printable ASCII that stands for itself, with "/" kept or escaped. Bytes of other characters
+// are not in it either, so that a text made only of these needs no UTF-8 check.
+constexpr std::array<bool, 256> plainAscii(bool escapeSlash) {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\' && !(escapeSlash && c == '/');
+  return plain;
+}
+constexpr auto kPlainKeepingSlash = plainAscii(false);
+constexpr auto kPlainEscapingSlash = plainAscii(true);
+
 template <class Out>
 bool appendString(Out& out, std::string_view s, const JsonWriteOptions& options) {
-  if (!isValidUtf8(s)) return false;
+  // Keys and most texts are plain ASCII: one look at each byte, then one copy.
+  const auto& plain = options.escapeSlash ? kPlainEscapingSlash : kPlainKeepingSlash;
+  std::size_t first = 0;
+  while (first < s.size() && plain[static_cast<unsigned char>(s[first])]) ++first;
+  if (first == s.size()) {
+    put(out, '"');
+    put(out, s);
+    put(out, '"');
+    return true;
+  }
+  // What came before is ASCII, so the text is valid exactly when the rest is.
+  if (!isValidUtf8(s.substr(first))) return false;
   // A wiping buffer grows geometrically on its own; reserving exact sizes would copy it per string.
   if constexpr (std::is_same_v<Out, std::string>) out.reserve(out.size() + s.size() + 2);
   put(out, '"');
   std::size_t plainFrom = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
+  for (std::size_t i = first; i < s.size(); ++i) {
     const auto u = static_cast<unsigned char>(s[i]);
     if (!needsEscape(u, options)) continue;
     // Characters that stand for themselves go out in one piece; long base64 values are mostly that.
