@@ -13,6 +13,8 @@ namespace ax = platform::ax;
 
 Reply errorReply(std::string_view code) { return Reply{{"error", code}}; }
 
+WrittenReply written(const Reply& reply) { return WrittenReply{base::writeJson(reply)}; }
+
 std::optional<std::string> stringField(const Request& request, std::string_view key) {
   const auto it = request.find(key);
   if (it == request.end() || !it->is_string()) return std::nullopt;
@@ -59,11 +61,12 @@ std::optional<ax::Element> asElement(const std::optional<ax::Value>& value) {
 }
 
 std::optional<std::string> stringAttr(const ax::Element& element, std::string_view name, std::size_t limit) {
-  auto value = attr(element, name);
-  if (!value) return std::nullopt;
-  std::string* text = std::get_if<std::string>(&value->data);
-  if (auto* a = std::get_if<ax::AttributedString>(&value->data)) text = &a->text;
-  if (auto* u = std::get_if<ax::Url>(&value->data)) text = &u->absolute;
+  // Read in place: a snapshot makes tens of thousands of these reads.
+  ax::Value value;
+  if (ax::copyAttributeValue(element, name, value) != ax::Error::success) return std::nullopt;
+  std::string* text = std::get_if<std::string>(&value.data);
+  if (auto* a = std::get_if<ax::AttributedString>(&value.data)) text = &a->text;
+  if (auto* u = std::get_if<ax::Url>(&value.data)) text = &u->absolute;
   if (!text) return std::nullopt;
   const std::string_view trimmed = trimWhiteSpace(*text);
   if (trimmed.empty()) return std::nullopt;
@@ -73,10 +76,10 @@ std::optional<std::string> stringAttr(const ax::Element& element, std::string_vi
 }
 
 std::optional<bool> boolAttr(const ax::Element& element, std::string_view name) {
-  const auto value = attr(element, name);
-  if (!value) return std::nullopt;
-  if (const auto* b = value->as<bool>()) return *b;
-  if (const auto* n = value->as<double>()) return *n != 0;
+  ax::Value value;
+  if (ax::copyAttributeValue(element, name, value) != ax::Error::success) return std::nullopt;
+  if (const auto* b = value.as<bool>()) return *b;
+  if (const auto* n = value.as<double>()) return *n != 0;
   return std::nullopt;
 }
 
@@ -110,7 +113,7 @@ std::vector<ax::Element> windowsOf(const ax::Element& application) {
   return elementArray(attr(application, "AXWindows"));
 }
 
-std::optional<Frame> frameOf(const ax::Element& element) {
+std::optional<std::array<double, 4>> frameValues(const ax::Element& element) {
   const auto position = attr(element, "AXPosition");
   if (!position) return std::nullopt;
   const auto size = attr(element, "AXSize");
@@ -118,7 +121,13 @@ std::optional<Frame> frameOf(const ax::Element& element) {
   const auto* p = position->as<ax::Point>();
   const auto* s = size->as<ax::Size>();
   if (!p || !s) return std::nullopt;
-  return Frame{p->x, p->y, s->width, s->height};
+  return std::array<double, 4>{p->x, p->y, s->width, s->height};
+}
+
+std::optional<Frame> frameOf(const ax::Element& element) {
+  const auto values = frameValues(element);
+  if (!values) return std::nullopt;
+  return Frame(values->begin(), values->end());
 }
 
 bool sameFrame(const std::optional<Frame>& a, const std::optional<Frame>& b) {

@@ -6,6 +6,7 @@
 // The input stream's window confinement uses attr, asElement, frameOf, sameFrame and ownsPoint
 // as well.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,14 @@ using Request = base::Json;  // a JSON object
 // A JSON object. Built in any order and written with its keys sorted, so a reply of a thousand
 // nodes costs one allocation per node rather than one per key.
 using Reply = base::OrderedJson;
+
+// A reply already written as one compact JSON text in the handoff's form (keys sorted, "/"
+// plain), for a reply too large to build as a value first; none when it cannot be written (a
+// non-finite number, text that is not UTF-8).
+struct WrittenReply {
+  std::optional<std::string> text;
+};
+WrittenReply written(const Reply& reply);
 
 // [x, y, width, height] in global screen points. Kept as a list: a frame that came from
 // outside may hold another count of numbers, which then matches nothing.
@@ -50,6 +59,8 @@ std::optional<bool> boolAttr(const platform::ax::Element& element, std::string_v
 std::vector<platform::ax::Element> childrenOf(const platform::ax::Element& element);
 std::vector<platform::ax::Element> windowsOf(const platform::ax::Element& application);
 std::optional<Frame> frameOf(const platform::ax::Element& element);
+// The same four numbers without a list to hold them.
+std::optional<std::array<double, 4>> frameValues(const platform::ax::Element& element);
 bool sameFrame(const std::optional<Frame>& a, const std::optional<Frame>& b);
 // Whether the topmost visible on-screen window that contains the point belongs to `pid`.
 bool ownsPoint(std::int32_t pid, Point point);

@@ -40,18 +40,21 @@ void wipe(std::vector<char>& buffer) {
   if (!buffer.empty()) ::explicit_bzero(buffer.data(), buffer.size());
 }
 
-Reply snapshotOperation(const HandoffState&, const Request& request) { return snapshot(request); }
-Reply windowsOperation(const HandoffState&, const Request& request) { return windowList(request); }
-Reply windowIdOperation(const HandoffState&, const Request& request) { return windowIdFor(request); }
-Reply secureOperation(const HandoffState&, const Request& request) { return secureTarget(request); }
-Reply focusedOperation(const HandoffState&, const Request& request) { return focusedField(request); }
-Reply exposePageOperation(const HandoffState&, const Request& request) { return exposePage(request); }
+Answer snapshotOperation(const HandoffState&, const Request& request) { return snapshot(request); }
+Answer windowsOperation(const HandoffState&, const Request& request) { return windowList(request); }
+Answer actOperation(const HandoffState& state, const Request& request) { return act(state, request); }
+Answer secureOperation(const HandoffState&, const Request& request) { return secureTarget(request); }
+Answer raiseOperation(const HandoffState& state, const Request& request) { return raise(state, request); }
+Answer windowIdOperation(const HandoffState&, const Request& request) { return windowIdFor(request); }
+Answer focusedOperation(const HandoffState&, const Request& request) { return focusedField(request); }
+Answer pointerOperation(const HandoffState& state, const Request& request) { return pointer(state, request); }
+Answer exposePageOperation(const HandoffState&, const Request& request) { return exposePage(request); }
 
 // In the order they are tested.
 const std::pair<std::string_view, Operation> kOperations[] = {
-    {"windows", windowsOperation}, {"snapshot", snapshotOperation}, {"act", act},
-    {"secure", secureOperation},   {"raise", raise},                {"windowid", windowIdOperation},
-    {"focused", focusedOperation}, {"pointer", pointer},            {"exposePage", exposePageOperation},
+    {"windows", windowsOperation}, {"snapshot", snapshotOperation}, {"act", actOperation},
+    {"secure", secureOperation},   {"raise", raiseOperation},       {"windowid", windowIdOperation},
+    {"focused", focusedOperation}, {"pointer", pointerOperation},   {"exposePage", exposePageOperation},
 };
 
 }  // namespace
@@ -66,9 +69,13 @@ std::optional<Operation> operationFor(const Request& request) {
   return std::nullopt;
 }
 
-int respond(const Reply& reply, platform::LineWriter& out) {
-  // The writer refuses non-finite numbers and text that is not UTF-8.
-  return out.writeJson(reply) ? kExitOk : kExitRefused;
+int respond(const Answer& answer, platform::LineWriter& out) {
+  // Either writer refuses non-finite numbers and text that is not UTF-8.
+  if (const auto* reply = std::get_if<Reply>(&answer)) return out.writeJson(*reply) ? kExitOk : kExitRefused;
+  const auto& text = std::get<WrittenReply>(answer).text;
+  if (!text) return kExitRefused;
+  out.writeLine(*text);
+  return kExitOk;
 }
 
 int serve(const HandoffState& state, int in, platform::LineWriter& out) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "base/json_stream.h"
 #include "platform/applications.h"
 
 namespace deskhand::handoff {
@@ -28,29 +29,123 @@ bool isAlertSubrole(const std::optional<std::string>& subrole) {
   return subrole == "AXApplicationAlert" || subrole == "AXApplicationAlertDialog";
 }
 
+// What one listed element says, read once. Everything is read before anything is written,
+// because the node's keys go out sorted and the fingerprint needs the texts first.
+struct NodeFacts {
+  FingerprintTexts texts;  // the role always present
+  std::optional<std::string> help;
+  std::optional<std::string> domId;
+  std::optional<std::array<double, 4>> frame;
+  std::optional<std::string> value;
+  std::optional<std::string> url;
+  std::vector<std::string> options;
+  std::optional<bool> hasValue;
+  std::optional<bool> checked;
+  bool secure = false;
+  bool enabled = true;
+  bool focused = false;
+  bool required = false;
+  bool alert = false;
+  bool expanded = false;
 
-// The fields of one node, each key given once: appended without a search for the key.
-class NodeFields {
- public:
-  NodeFields() : node_(Reply::object()), fields_(node_.get_ref<Reply::object_t&>()) {
-    fields_.reserve(12);  // the keys of all but the richest nodes
-  }
-  void put(const char* key, Reply value) { fields_.emplace_back(key, std::move(value)); }
-  void putString(const char* key, std::optional<std::string>&& text) {
-    if (text) put(key, std::move(*text));
-  }
-  void putTrue(const char* key, bool on) {
-    if (on) put(key, true);
-  }
-  Reply take() { return std::move(node_); }
-
- private:
-  Reply node_;
-  Reply::object_t& fields_;
+  const std::string& role() const { return *texts.role; }
 };
 
+// None when the element is not listed.
+std::optional<NodeFacts> readNode(const ax::Element& element, bool inAlert) {
+  auto role = stringAttr(element, "AXRole");
+  if (!role) return std::nullopt;
+  auto subrole = stringAttr(element, "AXSubrole");
+  const bool isAlert = isAlertSubrole(subrole);
+  if (std::ranges::find(kInterestingRoles, *role) == kInterestingRoles.end() && !isAlert) return std::nullopt;
+
+  NodeFacts node;
+  // The fingerprint is made of texts the node lists anyway: each is read once.
+  node.texts.role = std::move(role);
+  node.texts.subrole = std::move(subrole);
+  node.texts.title = stringAttr(element, "AXTitle");
+  node.texts.description = stringAttr(element, "AXDescription");
+  node.texts.placeholder = stringAttr(element, "AXPlaceholderValue");
+  node.texts.titleElement = titleElementText(element);
+  node.help = stringAttr(element, "AXHelp");
+  node.domId = stringAttr(element, "AXDOMIdentifier", kDomIdLimit);
+  node.enabled = boolAttr(element, "AXEnabled").value_or(true);
+  node.focused = boolAttr(element, "AXFocused") == true;
+  node.required = boolAttr(element, "AXRequired") == true;
+  node.frame = frameValues(element);
+  node.alert = inAlert || isAlert;
+
+  const std::string& r = node.role();
+  if (kTextRoles.contains(r)) {
+    if (node.texts.subrole == "AXSecureTextField") {
+      node.secure = true;
+    } else if (const auto value = attr(element, "AXValue"); value && value->is<std::string>()) {
+      node.hasValue = !value->as<std::string>()->empty();
+    }
+  } else if (r == "AXCheckBox" || r == "AXRadioButton") {
+    if (const auto value = attr(element, "AXValue"); value && value->is<double>()) {
+      // Read as an integer: a fraction below one counts as zero.
+      node.checked = std::trunc(*value->as<double>()) != 0;
+    }
+  } else if (r == "AXPopUpButton" || r == "AXStaticText" || r == "AXHeading") {
+    node.value = stringAttr(element, "AXValue");
+  } else if (r == "AXWebArea" || r == "AXLink") {
+    node.url = stringAttr(element, "AXURL", kUrlLimit);
+  }
+  if (r == "AXPopUpButton" || r == "AXComboBox") node.options = menuItems(element, kMenuItemLimit);
+  node.expanded = boolAttr(element, "AXExpanded") == true;
+  return node;
+}
+
+void writeString(base::JsonStreamWriter& out, std::string_view key, const std::optional<std::string>& text) {
+  if (text) out.key(key).string(*text);
+}
+
+void writeTrue(base::JsonStreamWriter& out, std::string_view key, bool on) {
+  if (on) out.key(key).boolean(true);
+}
+
+void writeFrame(base::JsonStreamWriter& out, const std::array<double, 4>& frame) {
+  out.beginArray();
+  for (const double v : frame) out.number(v);
+  out.endArray();
+}
+
+// The keys in byte order, as the handoff writes every reply.
+void writeNode(base::JsonStreamWriter& out, const NodeFacts& node, std::string_view ref, int depth) {
+  out.beginObject();
+  writeTrue(out, "alert", node.alert);
+  if (node.checked) out.key("checked").boolean(*node.checked);
+  out.key("depth").integer(depth);
+  writeString(out, "desc", node.texts.description);
+  writeString(out, "domId", node.domId);
+  out.key("enabled").boolean(node.enabled);
+  writeTrue(out, "expanded", node.expanded);
+  writeTrue(out, "focused", node.focused);
+  out.key("fp").string(fingerprint(node.texts));
+  if (node.frame) writeFrame(out.key("frame"), *node.frame);
+  if (node.hasValue) out.key("hasValue").boolean(*node.hasValue);
+  writeString(out, "help", node.help);
+  if (!node.options.empty()) {
+    out.key("options").beginArray();
+    for (const auto& option : node.options) out.string(option);
+    out.endArray();
+  }
+  writeString(out, "placeholder", node.texts.placeholder);
+  out.key("ref").string(ref);
+  writeTrue(out, "required", node.required);
+  out.key("role").string(node.role());
+  writeTrue(out, "secure", node.secure);
+  writeString(out, "subrole", node.texts.subrole);
+  writeString(out, "title", node.texts.title);
+  writeString(out, "titleElement", node.texts.titleElement);
+  writeString(out, "url", node.url);
+  writeString(out, "value", node.value);
+  out.endObject();
+}
+
 struct Walk {
-  std::vector<Reply> nodes;
+  int listed = 0;
   int walked = 0;
 };
 
@@ -61,9 +156,9 @@ struct Entry {
   bool inAlert = false;
 };
 
-Walk walkWindow(const ax::Element& window) {
+// Writes the listed nodes, depth first, as the elements of an array.
+Walk walkWindow(const ax::Element& window, base::JsonStreamWriter& out) {
   Walk walk;
-  walk.nodes.reserve(kMaxEmitted);
   std::vector<Entry> stack;
   const auto pushChildren = [&](const ax::Element& parent, const std::string& prefix, int depth, bool inAlert) {
     auto children = childrenOf(parent);
@@ -76,81 +171,27 @@ Walk walkWindow(const ax::Element& window) {
       stack.push_back(Entry{std::move(children[i]), std::move(ref), depth, inAlert});
     }
   };
+  out.beginArray();
   pushChildren(window, "", 1, false);
   while (!stack.empty()) {
     Entry entry = std::move(stack.back());
     stack.pop_back();
     ++walk.walked;
-    if (walk.walked > kMaxWalked || static_cast<int>(walk.nodes.size()) >= kMaxEmitted) break;
-    auto node = nodeOf(entry.element, entry.ref, entry.depth, entry.inAlert);
-    const bool leaf = node && kLeafRoles.contains((*node)["role"].get_ref<const std::string&>());
-    const bool alert = node && node->contains("alert");
-    if (node) walk.nodes.push_back(std::move(*node));
-    if (leaf) continue;
+    if (walk.walked > kMaxWalked || walk.listed >= kMaxEmitted) break;
+    const auto node = readNode(entry.element, entry.inAlert);
+    if (node) {
+      writeNode(out, *node, entry.ref, entry.depth);
+      ++walk.listed;
+      if (kLeafRoles.contains(node->role())) continue;
+    }
     if (entry.depth >= kMaxDepth) continue;
-    pushChildren(entry.element, entry.ref, entry.depth + 1, entry.inAlert || alert);
+    pushChildren(entry.element, entry.ref, entry.depth + 1, entry.inAlert || (node && node->alert));
   }
+  out.endArray();
   return walk;
 }
 
 }  // namespace
-
-std::optional<Reply> nodeOf(const ax::Element& element, const std::string& ref, int depth, bool inAlert) {
-  const auto role = stringAttr(element, "AXRole");
-  if (!role) return std::nullopt;
-  const auto subrole = stringAttr(element, "AXSubrole");
-  const bool isAlert = isAlertSubrole(subrole);
-  if (std::ranges::find(kInterestingRoles, *role) == kInterestingRoles.end() && !isAlert) return std::nullopt;
-
-  // The fingerprint is made of texts the node lists anyway: each is read once.
-  FingerprintTexts texts{*role,
-                         subrole,
-                         stringAttr(element, "AXTitle"),
-                         stringAttr(element, "AXDescription"),
-                         stringAttr(element, "AXPlaceholderValue"),
-                         titleElementText(element)};
-  const bool secure = subrole == "AXSecureTextField";
-  NodeFields node;
-  node.put("ref", ref);
-  node.put("role", *role);
-  node.put("depth", depth);
-  node.put("fp", fingerprint(texts));
-  node.putString("subrole", std::move(texts.subrole));
-  node.putString("title", std::move(texts.title));
-  node.putString("desc", std::move(texts.description));
-  node.putString("placeholder", std::move(texts.placeholder));
-  node.putString("help", stringAttr(element, "AXHelp"));
-  node.putString("domId", stringAttr(element, "AXDOMIdentifier", kDomIdLimit));
-  node.putString("titleElement", std::move(texts.titleElement));
-  node.put("enabled", boolAttr(element, "AXEnabled").value_or(true));
-  node.putTrue("focused", boolAttr(element, "AXFocused") == true);
-  node.putTrue("required", boolAttr(element, "AXRequired") == true);
-  if (const auto frame = frameOf(element)) node.put("frame", frameJson(*frame));
-  node.putTrue("alert", inAlert || isAlert);
-
-  if (kTextRoles.contains(*role)) {
-    if (secure) {
-      node.put("secure", true);
-    } else if (const auto value = attr(element, "AXValue"); value && value->is<std::string>()) {
-      node.put("hasValue", !value->as<std::string>()->empty());
-    }
-  } else if (*role == "AXCheckBox" || *role == "AXRadioButton") {
-    if (const auto value = attr(element, "AXValue"); value && value->is<double>()) {
-      // Read as an integer: a fraction below one counts as zero.
-      node.put("checked", std::trunc(*value->as<double>()) != 0);
-    }
-  } else if (*role == "AXPopUpButton" || *role == "AXStaticText" || *role == "AXHeading") {
-    node.putString("value", stringAttr(element, "AXValue"));
-  } else if (*role == "AXWebArea" || *role == "AXLink") {
-    node.putString("url", stringAttr(element, "AXURL", kUrlLimit));
-  }
-  if (*role == "AXPopUpButton" || *role == "AXComboBox") {
-    auto items = menuItems(element, kMenuItemLimit);
-    if (!items.empty()) node.put("options", std::move(items));
-  }
-  node.putTrue("expanded", boolAttr(element, "AXExpanded") == true);
-  return node.take();
-}
 
 std::vector<std::string> menuItems(const ax::Element& element, std::size_t limit) {
   std::vector<std::string> items;
@@ -178,37 +219,47 @@ std::vector<std::string> menuItems(const ax::Element& element, std::size_t limit
   return items;
 }
 
-Reply snapshot(const Request& request) {
+WrittenReply snapshot(const Request& request) {
   const auto pid = requestPid(request);
   const auto running = pid ? platform::runningApplication(*pid) : std::nullopt;
-  if (!running) return Reply{{"error", "target_gone"}};
+  if (!running) return written(errorReply("target_gone"));
   ax::Element application = ax::application(*pid);
   prepare(application);
   const auto resolved = resolveWindow(application, request);
-  if (!resolved) return Reply{{"error", "target_gone"}};
+  if (!resolved) return written(errorReply("target_gone"));
 
-  Walk walk = walkWindow(resolved->window);
-  const bool truncated =
-      walk.walked > kMaxWalked || static_cast<int>(walk.nodes.size()) >= kMaxEmitted;
-  const auto frame = frameOf(resolved->window);
+  base::JsonStreamWriter nodes;
+  const Walk walk = walkWindow(resolved->window, nodes);
+  const bool truncated = walk.walked > kMaxWalked || walk.listed >= kMaxEmitted;
+  const auto frame = frameValues(resolved->window);
   const auto front = platform::frontmostApplication();
+  const std::string title = stringAttr(resolved->window, "AXTitle").value_or("");
+  const bool modal = boolAttr(resolved->window, "AXModal").value_or(false);
+  const auto focused = asElement(attr(application, "AXFocusedUIElement"));
+  const bool secureFocused = focused && isSecure(*focused);
 
-  Reply reply{
-      {"pid", *pid},
-      {"app", running->name},
-      {"bundleId", running->bundleId},
-      {"frontmost", front && front->pid == *pid},
-      {"window",
-       {{"index", resolved->index},
-        {"title", stringAttr(resolved->window, "AXTitle").value_or("")},
-        {"frame", frame ? frameJson(*frame) : Reply::array()},
-        {"modal", boolAttr(resolved->window, "AXModal").value_or(false)}}},
-      {"nodes", std::move(walk.nodes)},
-      {"truncated", truncated}};
-  if (const auto focused = asElement(attr(application, "AXFocusedUIElement"))) {
-    if (isSecure(*focused)) reply["secureFocused"] = true;
+  base::JsonStreamWriter out;
+  out.beginObject();
+  out.key("app").string(running->name);
+  out.key("bundleId").string(running->bundleId);
+  out.key("frontmost").boolean(front && front->pid == *pid);
+  out.key("nodes").value(nodes);
+  out.key("pid").integer(*pid);
+  writeTrue(out, "secureFocused", secureFocused);
+  out.key("truncated").boolean(truncated);
+  out.key("window").beginObject();
+  out.key("frame");
+  if (frame) {
+    writeFrame(out, *frame);
+  } else {
+    out.beginArray().endArray();
   }
-  return reply;
+  out.key("index").integer(resolved->index);
+  out.key("modal").boolean(modal);
+  out.key("title").string(title);
+  out.endObject();
+  out.endObject();
+  return WrittenReply{std::move(out).take()};
 }
 
 }  // namespace deskhand::handoff

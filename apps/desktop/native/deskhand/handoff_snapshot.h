@@ -26,10 +26,9 @@ inline constexpr std::array<std::string_view, 19> kInterestingRoles{
     "AXStaticText", "AXHeading",     "AXWebArea",     "AXDateTimeArea", "AXDisclosureTriangle",
     "AXTabGroup",   "AXSearchField", "AXMenuItem",    "AXSheet"};
 
-Reply snapshot(const Request& request);
-
-// The node of one element (an object like a reply), or none when the element is not listed.
-std::optional<Reply> nodeOf(const platform::ax::Element& element, const std::string& ref, int depth, bool inAlert);
+// Written as it is read: a window of a thousand elements would otherwise be built as a value
+// of a thousand objects first, and most of the snapshot's own time went to making and freeing it.
+WrittenReply snapshot(const Request& request);
 
 // The texts of a pop-up button's or combo box's items, at most `limit` of them.
 std::vector<std::string> menuItems(const platform::ax::Element& element, std::size_t limit);

@@ -1,7 +1,7 @@
-// The handoff's "snapshot" of a large window, against the accessibility reads it makes replayed
-// alone: what the snapshot adds to the reads is its own cost. The reads are taken from one
-// snapshot through the linker's wrapping of the read call, so the replay is exactly those
-// reads, in that order. Two windows: 1,506 elements, most of them listed, and 6,002, where the
+// The handoff's "snapshot" of a large window, up to its written reply, against the
+// accessibility reads it makes replayed alone: what the snapshot adds to the reads is its own
+// cost. The reads are taken from one snapshot through the linker's wrapping of the read call,
+// so the replay is exactly those reads, in that order. Two windows: 1,506 elements, most of them listed, and 6,002, where the
 // walk stops at its limit. The closing lines give the ratio and the time of one read. Run:
 //   scripts/bench (or build/release/bin/deskhand_snapshot_bench --benchmark_repetitions=9 ...)
 
@@ -121,7 +121,7 @@ const std::vector<Read>& readsOf(int pid) {
     recording = &out;
     const auto reply = deskhand::handoff::snapshot(request(pid));
     recording = nullptr;
-    check(reply.contains("nodes") && !reply["nodes"].empty(), "the snapshot lists no nodes");
+    check(reply.text && reply.text->find(R"("nodes":[{)") != std::string::npos, "the snapshot lists no nodes");
   }
   return out;
 }
