@@ -47,7 +47,8 @@ class JsonStreamWriter {
   // A comma when a value has gone before in the same container.
   void separate();
 
-  std::string out_;
+  std::string out_;  // larger than the text, which is its first used_ bytes
+  std::size_t used_ = 0;
   JsonWriteOptions options_;
   bool ok_ = true;
   bool afterValue_ = false;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -23,6 +25,26 @@ void put(std::string& out, char c) { out.push_back(c); }
 void put(SecretBytes& out, std::string_view text) { out.append(text); }
 void put(SecretBytes& out, char c) { out.push_back(static_cast<std::uint8_t>(c)); }
 
+// Where a streamed text goes: a string kept larger than the text, so that each piece is one
+// check of the room left and one copy, not a call that grows the string; a long reply is
+// hundreds of thousands of small pieces.
+struct Cursor {
+  std::string& text;
+  std::size_t& used;
+
+  char* room(std::size_t n) {
+    if (text.size() - used < n) [[unlikely]] grow(n);
+    char* at = text.data() + used;
+    used += n;
+    return at;
+  }
+  [[gnu::noinline]] void grow(std::size_t n) { text.resize(std::max(text.size() * 2, used + n + 4096)); }
+};
+void put(Cursor& out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out.room(text.size()), text.data(), text.size());
+}
+void put(Cursor& out, char c) { *out.room(1) = c; }
+
 bool needsEscape(unsigned char u, const JsonWriteOptions& options) {
   return u < 0x20 || u == '"' || u == '\\' || (u == '/' && options.escapeSlash);
 }
@@ -37,12 +59,18 @@ constexpr std::array<bool, 256> plainAscii(bool escapeSlash) {
 constexpr auto kPlainKeepingSlash = plainAscii(false);
 constexpr auto kPlainEscapingSlash = plainAscii(true);
 
-template <class Out>
-bool appendString(Out& out, std::string_view s, const JsonWriteOptions& options) {
-  // Keys and most texts are plain ASCII: one look at each byte, then one copy.
+// Where the first byte that is not plain ASCII stands; the size when there is none.
+std::size_t plainPrefix(std::string_view s, const JsonWriteOptions& options) {
   const auto& plain = options.escapeSlash ? kPlainEscapingSlash : kPlainKeepingSlash;
   std::size_t first = 0;
   while (first < s.size() && plain[static_cast<unsigned char>(s[first])]) ++first;
+  return first;
+}
+
+template <class Out>
+bool appendString(Out& out, std::string_view s, const JsonWriteOptions& options) {
+  // Keys and most texts are plain ASCII: one look at each byte, then one copy.
+  const std::size_t first = plainPrefix(s, options);
   if (first == s.size()) {
     put(out, '"');
     put(out, s);
@@ -218,80 +246,112 @@ bool appendSecret(SecretBytes& out, Write write) {
 
 }  // namespace
 
+namespace {
+
+// The text quoted, after a comma when one is due and before a colon when it is a key: plain
+// ASCII in one step, anything else the general way.
+bool appendQuoted(Cursor& out, std::string_view text, const JsonWriteOptions& options, bool comma, bool colon) {
+  if (plainPrefix(text, options) == text.size()) {
+    char* at = out.room(text.size() + 2 + (comma ? 1 : 0) + (colon ? 1 : 0));
+    if (comma) *at++ = ',';
+    *at++ = '"';
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    *at++ = '"';
+    if (colon) *at = ':';
+    return true;
+  }
+  if (comma) put(out, ',');
+  const bool ok = appendString(out, text, options);
+  if (colon) put(out, ':');
+  return ok;
+}
+
+}  // namespace
+
 void JsonStreamWriter::separate() {
-  if (afterValue_) out_.push_back(',');
-  afterValue_ = false;
+  if (std::exchange(afterValue_, false)) {
+    Cursor out{out_, used_};
+    put(out, ',');
+  }
 }
 
 JsonStreamWriter& JsonStreamWriter::beginObject() {
   separate();
-  out_.push_back('{');
+  Cursor out{out_, used_};
+  put(out, '{');
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::endObject() {
-  out_.push_back('}');
+  Cursor out{out_, used_};
+  put(out, '}');
   afterValue_ = true;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::beginArray() {
   separate();
-  out_.push_back('[');
+  Cursor out{out_, used_};
+  put(out, '[');
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::endArray() {
-  out_.push_back(']');
+  Cursor out{out_, used_};
+  put(out, ']');
   afterValue_ = true;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::key(std::string_view name) {
-  separate();
-  if (!appendString(out_, name, options_)) ok_ = false;
-  out_.push_back(':');
+  Cursor out{out_, used_};
+  if (!appendQuoted(out, name, options_, std::exchange(afterValue_, false), true)) ok_ = false;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::string(std::string_view text) {
-  separate();
-  if (!appendString(out_, text, options_)) ok_ = false;
-  afterValue_ = true;
+  Cursor out{out_, used_};
+  if (!appendQuoted(out, text, options_, std::exchange(afterValue_, true), false)) ok_ = false;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::number(double value) {
   separate();
-  if (!appendDouble(out_, value)) ok_ = false;
+  Cursor out{out_, used_};
+  if (!appendDouble(out, value)) ok_ = false;
   afterValue_ = true;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::signedInteger(std::int64_t value) {
   separate();
-  appendInteger(out_, value);
+  Cursor out{out_, used_};
+  appendInteger(out, value);
   afterValue_ = true;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::unsignedInteger(std::uint64_t value) {
   separate();
-  appendInteger(out_, value);
+  Cursor out{out_, used_};
+  appendInteger(out, value);
   afterValue_ = true;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::boolean(bool value) {
   separate();
-  out_.append(value ? "true" : "false");
+  Cursor out{out_, used_};
+  put(out, value ? "true" : "false");
   afterValue_ = true;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::null() {
   separate();
-  out_.append("null");
+  Cursor out{out_, used_};
+  put(out, "null");
   afterValue_ = true;
   return *this;
 }
@@ -299,13 +359,15 @@ JsonStreamWriter& JsonStreamWriter::null() {
 JsonStreamWriter& JsonStreamWriter::value(const JsonStreamWriter& written) {
   separate();
   if (!written.ok_) ok_ = false;
-  out_.append(written.out_);
+  Cursor out{out_, used_};
+  put(out, std::string_view(written.out_.data(), written.used_));
   afterValue_ = true;
   return *this;
 }
 
 std::optional<std::string> JsonStreamWriter::take() && {
   if (!ok_) return std::nullopt;
+  out_.resize(used_);
   return std::move(out_);
 }
 
