@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <array>
+#include <initializer_list>
 #include <utility>
 
 #include "base/json_stream.h"
@@ -14,11 +15,46 @@ namespace ax = platform::ax;
 
 namespace {
 
-const std::set<std::string, std::less<>> kLeafRoles{"AXButton",      "AXTextField", "AXTextArea",  "AXPopUpButton",
-                                                    "AXComboBox",    "AXStaticText", "AXCheckBox", "AXRadioButton",
-                                                    "AXSearchField", "AXMenuItem"};
-const std::set<std::string, std::less<>> kTextRoles{"AXTextField", "AXTextArea", "AXComboBox", "AXSearchField",
-                                                    "AXDateTimeArea"};
+// What a snapshot does with an element of each listed role, found with one search per element.
+struct RoleTraits {
+  std::string_view role;
+  bool leaf = false;       // its children are not walked
+  bool text = false;       // described by its state, never by its contents
+  bool checkable = false;  // "checked"
+  bool valued = false;     // "value"
+  bool linked = false;     // "url"
+  bool menu = false;       // "options"
+};
+
+constexpr bool among(std::initializer_list<std::string_view> roles, std::string_view role) {
+  return std::ranges::find(roles, role) != roles.end();
+}
+
+constexpr auto kRoleTraits = [] {
+  std::array<RoleTraits, kInterestingRoles.size()> all{};
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const std::string_view role = kInterestingRoles[i];
+    all[i] = RoleTraits{
+        .role = role,
+        .leaf = among({"AXButton", "AXTextField", "AXTextArea", "AXPopUpButton", "AXComboBox", "AXStaticText",
+                       "AXCheckBox", "AXRadioButton", "AXSearchField", "AXMenuItem"},
+                      role),
+        .text = among({"AXTextField", "AXTextArea", "AXComboBox", "AXSearchField", "AXDateTimeArea"}, role),
+        .checkable = among({"AXCheckBox", "AXRadioButton"}, role),
+        .valued = among({"AXPopUpButton", "AXStaticText", "AXHeading"}, role),
+        .linked = among({"AXWebArea", "AXLink"}, role),
+        .menu = among({"AXPopUpButton", "AXComboBox"}, role),
+    };
+  }
+  return all;
+}();
+
+// The role's traits, or none for a role the snapshot does not list. Texts of another length
+// are passed over without looking at their bytes, so a plain scan beats a search.
+const RoleTraits* traitsOf(std::string_view role) {
+  const auto it = std::ranges::find(kRoleTraits, role, &RoleTraits::role);
+  return it != kRoleTraits.end() ? &*it : nullptr;
+}
 
 constexpr std::size_t kDomIdLimit = 64;
 constexpr std::size_t kUrlLimit = 2048;
@@ -33,6 +69,7 @@ bool isAlertSubrole(const std::optional<std::string>& subrole) {
 // because the node's keys go out sorted and the fingerprint needs the texts first.
 struct NodeFacts {
   FingerprintTexts texts;  // the role always present
+  const RoleTraits* traits = nullptr;  // none for an alert of a role not listed otherwise
   std::optional<std::string> help;
   std::optional<std::string> domId;
   std::optional<std::array<double, 4>> frame;
@@ -57,9 +94,11 @@ std::optional<NodeFacts> readNode(const ax::Element& element, bool inAlert) {
   if (!role) return std::nullopt;
   auto subrole = stringAttr(element, "AXSubrole");
   const bool isAlert = isAlertSubrole(subrole);
-  if (std::ranges::find(kInterestingRoles, *role) == kInterestingRoles.end() && !isAlert) return std::nullopt;
+  const RoleTraits* traits = traitsOf(*role);
+  if (!traits && !isAlert) return std::nullopt;
 
   NodeFacts node;
+  node.traits = traits;
   // The fingerprint is made of texts the node lists anyway: each is read once.
   node.texts.role = std::move(role);
   node.texts.subrole = std::move(subrole);
@@ -75,24 +114,25 @@ std::optional<NodeFacts> readNode(const ax::Element& element, bool inAlert) {
   node.frame = frameValues(element);
   node.alert = inAlert || isAlert;
 
-  const std::string& r = node.role();
-  if (kTextRoles.contains(r)) {
+  const RoleTraits none{};
+  const RoleTraits& is = traits ? *traits : none;
+  if (is.text) {
     if (node.texts.subrole == "AXSecureTextField") {
       node.secure = true;
     } else if (const auto value = attr(element, "AXValue"); value && value->is<std::string>()) {
       node.hasValue = !value->as<std::string>()->empty();
     }
-  } else if (r == "AXCheckBox" || r == "AXRadioButton") {
+  } else if (is.checkable) {
     if (const auto value = attr(element, "AXValue"); value && value->is<double>()) {
       // Read as an integer: a fraction below one counts as zero.
       node.checked = std::trunc(*value->as<double>()) != 0;
     }
-  } else if (r == "AXPopUpButton" || r == "AXStaticText" || r == "AXHeading") {
+  } else if (is.valued) {
     node.value = stringAttr(element, "AXValue");
-  } else if (r == "AXWebArea" || r == "AXLink") {
+  } else if (is.linked) {
     node.url = stringAttr(element, "AXURL", kUrlLimit);
   }
-  if (r == "AXPopUpButton" || r == "AXComboBox") node.options = menuItems(element, kMenuItemLimit);
+  if (is.menu) node.options = menuItems(element, kMenuItemLimit);
   node.expanded = boolAttr(element, "AXExpanded") == true;
   return node;
 }
@@ -182,7 +222,7 @@ Walk walkWindow(const ax::Element& window, base::JsonStreamWriter& out) {
     if (node) {
       writeNode(out, *node, entry.ref, entry.depth);
       ++walk.listed;
-      if (kLeafRoles.contains(node->role())) continue;
+      if (node->traits && node->traits->leaf) continue;
     }
     if (entry.depth >= kMaxDepth) continue;
     pushChildren(entry.element, entry.ref, entry.depth + 1, entry.inAlert || (node && node->alert));
