@@ -199,6 +199,16 @@ class BlendNode final : public CopyableWrapper<BlendNode> {
 // views are written for: a radius of 10 fades out over about 15 points.
 double sigmaFor(double radius) { return radius / 2; }
 
+// How finely a shadow blurred by `sigma` device pixels needs placing. Whatever the shape, its
+// coverage changes by at most 1/(sigma·√(2π)) per pixel along each axis, so placed within half
+// a step of where it belongs in both, no pixel changes by more than 1/255: the change cannot be
+// seen, and a layer that moves reuses the mask scaled for the same place within a pixel. Narrow
+// blurs, which would need finer steps than are worth keeping, are placed exactly (0).
+double invisibleStep(double sigma) {
+  const double steps = std::ceil(255 / (sigma * std::sqrt(2 * std::numbers::pi)));
+  return steps <= 8 ? 1 / steps : 0;
+}
+
 class ShadowNode final : public CopyableWrapper<ShadowNode> {
  public:
   ShadowNode(View child, Color color, double radius, double x, double y)
@@ -210,13 +220,16 @@ class ShadowNode final : public CopyableWrapper<ShadowNode> {
     // that, and the content itself is drawn straight onto the target afterwards.
     const double sigma = deviceLength(dc.cr, sigmaFor(radius_));
     std::optional<BlurredLayer> unkept;
-    if (const BlurredLayer* mask = blurredLayer(self, dc, sigma, unkept)) {
+    Point origin = self.frame.origin();
+    cairo_user_to_device(dc.cr, &origin.x, &origin.y);
+    if (BlurredLayer* mask = blurredLayer(self, dc, origin, sigma, unkept)) {
       double dx = x_, dy = y_;
       cairo_user_to_device_distance(dc.cr, &dx, &dy);
       const Rgba c = color_.resolve(self.env->appearance);
       CairoSave save(dc.cr);
       cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, c.a);
-      maskWithOffscreen(dc.cr, mask->layer, mask->coverage.get(), dx, dy);
+      maskWithOffscreen(dc.cr, mask->layer, mask->coverage.get(), dx + origin.x - mask->origin.x,
+                        dy + origin.y - mask->origin.y, &mask->painted, invisibleStep(sigma));
     }
     drawChildren(self, dc);
   }
@@ -224,31 +237,34 @@ class ShadowNode final : public CopyableWrapper<ShadowNode> {
     return 3 * sigmaFor(radius_) + std::abs(x_) + std::abs(y_) + 1;
   }
   // The content's coverage, blurred: drawn and blurred again only when the layer changed since
-  // the frame before, which a view host remembers.
-  const BlurredLayer* blurredLayer(const RenderNode& self, DrawContext& dc, double sigma,
-                                   std::optional<BlurredLayer>& unkept) const {
-    // A layer that only moved by whole device pixels is the same layer, moved.
-    Point origin = self.frame.origin();
-    cairo_user_to_device(dc.cr, &origin.x, &origin.y);
+  // the frame before, which a view host remembers. The content is drawn with its corner
+  // (`origin`, in device pixels) moved back onto the pixel grid, so a layer that only moves
+  // keeps its mask and the mask is painted where the layer now is, fractions of a pixel too.
+  BlurredLayer* blurredLayer(const RenderNode& self, DrawContext& dc, Point origin, double sigma,
+                             std::optional<BlurredLayer>& unkept) const {
     std::string key;
     if (dc.memory) {
       cairo_matrix_t m;
       cairo_get_matrix(dc.cr, &m);
-      const double exact[] = {m.xx, m.yx, m.xy, m.yy, origin.x - std::floor(origin.x), origin.y - std::floor(origin.y),
-                              sigma};
+      const double exact[] = {m.xx, m.yx, m.xy, m.yy, sigma};
       key.assign(reinterpret_cast<const char*>(&self.id), sizeof self.id);
       key.append(reinterpret_cast<const char*>(exact), sizeof exact);
       key += layerFingerprint(self);
-      if (BlurredLayer* hit = dc.memory->shadows.find(key)) {
-        hit->layer.x += std::round(origin.x - hit->origin.x);
-        hit->layer.y += std::round(origin.y - hit->origin.y);
-        hit->origin = origin;
-        return hit;
-      }
+      if (BlurredLayer* hit = dc.memory->shadows.find(key)) return hit;
     }
+    const Point onGrid{std::floor(origin.x), std::floor(origin.y)};
     const double margin = 3 * sigmaFor(radius_) + std::abs(x_) + std::abs(y_) + 1;
-    auto layer = drawOffscreen(dc, inkBounds(self), margin, [&](DrawContext& inner) { drawChildren(self, inner); },
-                               downscaleForBlur(sigma));
+    std::optional<Offscreen> layer;
+    {
+      CairoSave save(dc.cr);
+      cairo_matrix_t m;
+      cairo_get_matrix(dc.cr, &m);
+      m.x0 -= origin.x - onGrid.x;
+      m.y0 -= origin.y - onGrid.y;
+      cairo_set_matrix(dc.cr, &m);
+      layer = drawOffscreen(dc, inkBounds(self), margin, [&](DrawContext& inner) { drawChildren(self, inner); },
+                            downscaleForBlur(sigma));
+    }
     if (!layer) return nullptr;
     const int w = cairo_image_surface_get_width(layer->surface.get());
     const int h = cairo_image_surface_get_height(layer->surface.get());
@@ -259,7 +275,7 @@ class ShadowNode final : public CopyableWrapper<ShadowNode> {
       cairo_paint(cr.get());
     }
     gaussianBlur(coverage.get(), sigma / layer->downscale);
-    BlurredLayer blurred{std::move(*layer), std::move(coverage), origin};
+    BlurredLayer blurred{std::move(*layer), std::move(coverage), onGrid, {}};
     if (dc.memory) return &dc.memory->shadows.store(key, std::move(blurred));
     return &unkept.emplace(std::move(blurred));
   }

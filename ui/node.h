@@ -353,8 +353,12 @@ std::optional<Offscreen> drawOffscreen(DrawContext& dc, const Rect& bounds, doub
 // Paints an offscreen surface back where it was taken, with `alpha`.
 void paintOffscreen(cairo_t* cr, const Offscreen& o, double alpha = 1);
 // Uses an offscreen surface (or one of its size and place) as a mask for the current source,
-// moved by a device offset.
-void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, double dx = 0, double dy = 0);
+// moved by a device offset. With `memory`, what it works out is kept there for the same mask
+// painted again; with a `phaseStep`, the mask's place is rounded to multiples of that many
+// device pixels, so that moving it little reuses what was scaled for a place before.
+struct MaskPaintMemory;
+void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, double dx = 0, double dy = 0,
+                       MaskPaintMemory* memory = nullptr, double phaseStep = 0);
 // How much smaller a layer blurred by `sigma` device pixels may be drawn.
 double downscaleForBlur(double sigma);
 // The area a subtree may draw into, frames grown by their overflow.

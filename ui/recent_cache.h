@@ -21,7 +21,7 @@ class RecentCache {
     previous_.erase(old);
     return &moved->second;
   }
-  const Value& store(const std::string& key, Value value) { return current_[key] = std::move(value); }
+  Value& store(const std::string& key, Value value) { return current_[key] = std::move(value); }
   // Ends a round: what it did not use goes at the end of the next one.
   void endRound() {
     previous_ = std::move(current_);

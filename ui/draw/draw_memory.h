@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/draw/mask_tiles.h"
 #include "ui/node.h"
 #include "ui/recent_cache.h"
 
@@ -13,7 +14,8 @@ namespace ui {
 struct BlurredLayer {
   Offscreen layer;
   SurfacePtr coverage;
-  Point origin;  // the device position of the shadowed view's top-left corner it was made for
+  Point origin;  // the device position, on the pixel grid, of the shadowed view's corner in the layer
+  MaskPaintMemory painted;  // what painting the coverage worked out
 };
 
 class DrawMemory {

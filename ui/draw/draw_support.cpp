@@ -190,47 +190,72 @@ void maskScaled(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, double d
 
 }  // namespace
 
-void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, double dx, double dy) {
+void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, double dx, double dy,
+                       MaskPaintMemory* memory, double phaseStep) {
   // Flat stretches of the mask are painted as plain fills, which needs whole device pixels per
-  // mask pixel, a mask placed on the pixel grid, and a source that looks the same everywhere.
-  const double left = o.x + dx, top = o.y + dy;
+  // mask pixel, no transform but a move, and a source that looks the same everywhere. A mask
+  // placed off the pixel grid is painted from the grid point before it, its varying stretches
+  // sampled that fraction of a pixel further on; the flat ones stay flat (see maskRuns).
+  double exactLeft = o.x + dx, exactTop = o.y + dy;
+  if (phaseStep > 0) {
+    exactLeft = std::round(exactLeft / phaseStep) * phaseStep;
+    exactTop = std::round(exactTop / phaseStep) * phaseStep;
+  }
+  const double left = std::floor(exactLeft), top = std::floor(exactTop);
+  const double phaseX = exactLeft - left, phaseY = exactTop - top;
   const int ds = static_cast<int>(o.downscale);
   const bool tileable = cairo_surface_get_type(mask) == CAIRO_SURFACE_TYPE_IMAGE &&
                         cairo_image_surface_get_format(mask) == CAIRO_FORMAT_A8 && ds >= 1 && ds == o.downscale &&
-                        left == std::floor(left) && top == std::floor(top) &&
+                        std::isfinite(exactLeft) && std::isfinite(exactTop) &&
                         cairo_pattern_get_type(cairo_get_source(cr)) == CAIRO_PATTERN_TYPE_SOLID;
   if (!tileable) {
     maskScaled(cr, o, mask, dx, dy);
     return;
   }
+  MaskPaintMemory unkept;
+  MaskPaintMemory& kept = memory ? *memory : unkept;
   cairo_surface_flush(mask);
   const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
-  const std::vector<MaskRun> runs =
-      maskRuns(cairo_image_surface_get_data(mask), w, h, cairo_image_surface_get_stride(mask), std::max(4, 32 / ds));
+  const std::uint8_t* data = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  if (!kept.runs) kept.runs = maskRuns(data, w, h, stride, std::max(4, 32 / ds));
+  const std::vector<MaskRun>& runs = *kept.runs;
+
+  // A moving mask is painted at ever new phases; only the last few are kept.
+  constexpr std::size_t kPhasesKept = 16;
+  const std::pair<std::int64_t, std::int64_t> phase{std::llround(phaseX * 65536), std::llround(phaseY * 65536)};
+  auto found = kept.scaled.find(phase);
+  if (found == kept.scaled.end()) {
+    if (kept.scaled.size() >= kPhasesKept) kept.scaled.clear();
+    std::vector<MaskPaintMemory::Piece> pieces;
+    for (const auto& r : runs) {
+      if (r.flat) continue;
+      // Filtering spreads an edge pixel half a mask pixel beyond the mask, so runs at its edge
+      // reach that much further, and the phase one device pixel more to the right and below.
+      MaskPaintMemory::Piece& piece = pieces.emplace_back();
+      piece.x = r.x * ds - (r.x == 0 ? ds : 0);
+      piece.y = r.y * ds - (r.y == 0 ? ds : 0);
+      piece.width = (r.x + r.width) * ds + (r.x + r.width == w ? ds + 1 : 0) - piece.x;
+      piece.height = (r.y + r.height) * ds + (r.y + r.height == h ? ds + 1 : 0) - piece.y;
+      piece.stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, piece.width);
+      piece.pixels.resize(static_cast<std::size_t>(piece.stride) * static_cast<std::size_t>(piece.height));
+      upscaleMask(data, w, h, stride, ds, piece.x, piece.y, piece.pixels.data(), piece.width, piece.height,
+                  piece.stride, phaseX, phaseY);
+    }
+    found = kept.scaled.emplace(phase, std::move(pieces)).first;
+  }
 
   CairoSave save(cr);
   cairo_identity_matrix(cr);
-  const std::uint8_t* data = cairo_image_surface_get_data(mask);
-  const int stride = cairo_image_surface_get_stride(mask);
-  std::vector<std::uint8_t> scaled;
-  std::vector<std::uint8_t> levels;
-  for (const auto& r : runs) {
-    if (r.flat) {
-      if (*r.flat != 0 && std::find(levels.begin(), levels.end(), *r.flat) == levels.end()) levels.push_back(*r.flat);
-      continue;
-    }
-    // Filtering spreads an edge pixel half a mask pixel beyond the mask, so runs at its edge
-    // reach that much further.
-    const int x0 = r.x * ds - (r.x == 0 ? ds : 0), y0 = r.y * ds - (r.y == 0 ? ds : 0);
-    const int x1 = (r.x + r.width) * ds + (r.x + r.width == w ? ds : 0);
-    const int y1 = (r.y + r.height) * ds + (r.y + r.height == h ? ds : 0);
-    const int sw = x1 - x0, sh = y1 - y0;
-    const int sstride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, sw);
-    scaled.resize(static_cast<std::size_t>(sstride) * static_cast<std::size_t>(sh));
-    upscaleMask(data, w, h, stride, ds, x0, y0, scaled.data(), sw, sh, sstride);
-    SurfacePtr piece(cairo_image_surface_create_for_data(scaled.data(), CAIRO_FORMAT_A8, sw, sh, sstride));
-    cairo_mask_surface(cr, piece.get(), left + x0, top + y0);
+  for (auto& piece : found->second) {
+    SurfacePtr surface(cairo_image_surface_create_for_data(piece.pixels.data(), CAIRO_FORMAT_A8, piece.width,
+                                                           piece.height, piece.stride));
+    cairo_mask_surface(cr, surface.get(), left + piece.x, top + piece.y);
   }
+  std::vector<std::uint8_t> levels;
+  for (const auto& r : runs)
+    if (r.flat && *r.flat != 0 && std::find(levels.begin(), levels.end(), *r.flat) == levels.end())
+      levels.push_back(*r.flat);
   for (const std::uint8_t level : levels) {
     CairoSave clip(cr);
     cairo_new_path(cr);

@@ -1,6 +1,7 @@
 #include "ui/draw/mask_tiles.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 namespace {
@@ -29,14 +30,17 @@ struct Tap {
   int weight;
 };
 
-std::vector<Tap> taps(int from, int count, int scale) {
+std::vector<Tap> taps(int from, int count, int scale, double phase) {
   std::vector<Tap> out(static_cast<std::size_t>(count));
+  // Positions in 1/65536ths of a mask pixel, as Cairo's filter computes them, so a phase that
+  // is a multiple of 1/65536 is sampled exactly where Cairo samples it.
+  const auto fixedPhase = static_cast<std::int64_t>(std::llround(phase * 65536));
   for (int i = 0; i < count; ++i) {
-    // Centre of scaled pixel k in mask pixels, less half a pixel: (2k + 1 - scale) / (2 scale).
-    const int twice = 2 * (from + i) + 1 - scale;
-    const int denominator = 2 * scale;
-    const int index = twice >= 0 ? twice / denominator : -((-twice + denominator - 1) / denominator);
-    out[static_cast<std::size_t>(i)] = {index, (twice - index * denominator) * 128 / denominator};
+    // Centre of scaled pixel k less the phase, in mask pixels, less half a pixel.
+    const std::int64_t centre = (2 * static_cast<std::int64_t>(from + i) + 1) * 32768 - fixedPhase;
+    const std::int64_t position = centre / scale - (centre % scale < 0 ? 1 : 0) - 32768;
+    const std::int64_t index = position >= 0 ? position / 65536 : -((-position + 65535) / 65536);
+    out[static_cast<std::size_t>(i)] = {static_cast<int>(index), static_cast<int>((position - index * 65536) >> 9)};
   }
   return out;
 }
@@ -44,8 +48,8 @@ std::vector<Tap> taps(int from, int count, int scale) {
 }  // namespace
 
 void upscaleMask(const std::uint8_t* data, int width, int height, int stride, int scale, int x, int y,
-                 std::uint8_t* out, int outWidth, int outHeight, int outStride) {
-  const std::vector<Tap> columns = taps(x, outWidth, scale), rows = taps(y, outHeight, scale);
+                 std::uint8_t* out, int outWidth, int outHeight, int outStride, double phaseX, double phaseY) {
+  const std::vector<Tap> columns = taps(x, outWidth, scale, phaseX), rows = taps(y, outHeight, scale, phaseY);
   // Each mask row is filtered across once, at 1/128 steps, and shared by the scaled rows
   // between it and the next.
   auto across = [&](int j, std::vector<std::uint16_t>& line) {

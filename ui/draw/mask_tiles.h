@@ -5,7 +5,9 @@
 // down the same pixels.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -21,13 +23,30 @@ struct MaskRun {
 
 // Splits an 8-bit mask of `width` x `height` (rows `stride` bytes apart) into square tiles of
 // `tile` pixels, the last ones in a row or column cut to the mask, and joins neighbours in a
-// row that are alike. Runs cover the mask exactly, row of tiles by row of tiles.
+// row that are alike. Runs cover the mask exactly, row of tiles by row of tiles. A run stays
+// flat with the mask moved by less than one scaled pixel: the samples read then stay within
+// the pixel beside the run.
 std::vector<MaskRun> maskRuns(const std::uint8_t* data, int width, int height, int stride, int tile);
+
+// What painting one mask works out that painting it again may use: its runs, and its varying
+// runs scaled up for each phase it was painted at (a few, as positions are rounded; see
+// maskWithOffscreen).
+struct MaskPaintMemory {
+  struct Piece {
+    int x = 0, y = 0, width = 0, height = 0, stride = 0;  // in device pixels from the mask's corner
+    std::vector<std::uint8_t> pixels;
+  };
+  std::optional<std::vector<MaskRun>> runs;
+  std::map<std::pair<std::int64_t, std::int64_t>, std::vector<Piece>> scaled;  // by phase, in 1/65536ths
+};
 
 // Fills `out` (`outWidth` x `outHeight`, rows `outStride` bytes apart) with the mask scaled up
 // `scale` times and filtered bilinearly, sampled at pixel centres as Cairo samples it; `out`'s
-// top-left pixel is (`x`, `y`) scaled pixels from the mask's. Samples beyond the mask are 0.
+// top-left pixel is (`x`, `y`) scaled pixels from the mask's, with the mask moved right and
+// down by (`phaseX`, `phaseY`), fractions of a scaled pixel in [0, 1). Samples beyond the mask
+// are 0.
 void upscaleMask(const std::uint8_t* data, int width, int height, int stride, int scale, int x, int y,
-                 std::uint8_t* out, int outWidth, int outHeight, int outStride);
+                 std::uint8_t* out, int outWidth, int outHeight, int outStride, double phaseX = 0,
+                 double phaseY = 0);
 
 }  // namespace ui

@@ -85,6 +85,13 @@ TEST(MaskWithOffscreen, FlatFillsMatchTheFilteredMask) {
       {"hard edges between small tiles", 4, 5, 5, 0, 0, 32, 64, 0},
       // Coverage up to the mask's own edge spreads beyond it.
       {"coverage at the mask's edge", 4, 8, 8, 0, 0, 0, 96, 0},
+      // Off the pixel grid, as a shadow is under a view that moves by fractions of a pixel.
+      {"blurred, full size, off the grid", 1, 3.5, 5.25, 0, 0, 10, 86, 2},
+      {"blurred, half size, off the grid", 2, -7.25, 4, 0.125, 0.375, 10, 86, 2},
+      {"blurred, third size, off the grid", 3, 10, -2.5, 0.75, 6, 10, 86, 2},
+      {"blurred, quarter size, off the grid", 4, 1.875, 1.5, -3, 12, 10, 86, 2},
+      {"hard edges, off the grid", 2, 0.5, 0.25, 0, 0, 32, 64, 0},
+      {"coverage at the mask's edge, off the grid", 4, 8.75, 8.25, 0, 0, 0, 96, 0},
   };
   for (const Case& c : cases) {
     const SurfacePtr mask = squareMask(96, c.from, c.to, c.sigma);

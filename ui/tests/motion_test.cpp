@@ -316,5 +316,42 @@ TEST_F(KeptFromFrameToFrame, ShadowsAndTextsLookAsIfDrawnAfresh) {
   }
 }
 
+// A shadow's mask is made once for a layer, whatever fraction of a pixel the layer sits at, and
+// painted where the layer is: as the view moves by fractions of a pixel, the whole picture (a
+// dark card and its wide shadow) moves with it, to within the rounding that cannot be seen.
+TEST_F(KeptFromFrameToFrame, AShadowMovesWithItsViewByFractionsOfAPixel) {
+  const Size size{200, 140};
+  std::optional<State<double>> x;
+  auto scene = [](double at) {
+    return fill(Shape::roundedRectangle(6), Color::black()).frame(40, 30).shadow(Color::black().opacity(0.6), 40, 0, 6)
+        .offset(at, 0);
+  };
+  show(component("Card",
+                 [&](Component& c) {
+                   x = c.state("x", 0.0);
+                   return scene(**x);
+                 }),
+       size);
+  // Where the picture's ink is, across: its centroid weighted by alpha.
+  auto centreOfInk = [&](const std::vector<std::uint32_t>& pixels) {
+    double sum = 0, weighted = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      const double alpha = pixels[i] >> 24;
+      sum += alpha;
+      weighted += alpha * static_cast<double>(i % static_cast<std::size_t>(size.width));
+    }
+    return weighted / sum;
+  };
+  const double start = centreOfInk(drawnBy(host(), size));
+  for (const double at : {0.1, 0.25, 0.5, 0.75, 1.3, 2.0, 0.6}) {
+    x->set(at);
+    host().flush();
+    const std::vector<std::uint32_t> kept = drawnBy(host(), size);
+    EXPECT_NEAR(centreOfInk(kept) - start, at, 0.05) << "x " << at;
+    ViewHost fresh(scene(at), size);
+    EXPECT_EQ(kept, drawnBy(fresh, size)) << "x " << at;
+  }
+}
+
 }  // namespace
 }  // namespace ui
