@@ -1,20 +1,35 @@
 #include "ui/node.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace ui {
 
+namespace {
+
+// std::hash<double> hashes the bytes through a general-purpose routine; a key is asked for on
+// every size, plan and guide question, so its numbers are mixed by their bits instead.
+std::size_t bitsOf(double v) {
+  const double normal = v + 0.0;  // -0 and +0 are one key
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &normal, sizeof bits);
+  return static_cast<std::size_t>(bits);
+}
+
+}  // namespace
+
 std::size_t MeasureCache::KeyHash::operator()(const Key& k) const {
-  std::size_t h = std::hash<const void*>()(k.node);
+  std::size_t h = reinterpret_cast<std::uintptr_t>(k.node);
   auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-  mix(std::hash<double>()(k.font.size));
+  mix(bitsOf(k.font.size));
   mix(static_cast<std::size_t>(k.font.weight) * 31 + static_cast<std::size_t>(k.font.design) * 7 +
       (k.font.italic ? 2 : 0) + (k.font.monospacedDigits ? 1 : 0));
-  mix(std::hash<std::string>()(k.font.postScriptName));
-  mix(std::hash<int>()(k.axis));
-  mix(std::hash<double>()(k.width));
-  mix(std::hash<double>()(k.height));
+  if (!k.font.postScriptName.empty()) mix(std::hash<std::string>()(k.font.postScriptName));
+  mix(static_cast<std::size_t>(k.axis + 1));
+  mix(bitsOf(k.width));
+  mix(bitsOf(k.height));
   return h;
 }
 
