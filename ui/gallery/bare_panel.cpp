@@ -34,23 +34,29 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
-// One text, shaped afresh as a program that draws each frame does, its top-left corner at (x, y).
-double showText(cairo_t* cr, PangoContext* context, const std::string& text, const char* font, double x, double y,
-                bool ellipsize = false, double width = 0) {
-  PangoLayout* layout = pango_layout_new(context);
+GObjectPtr<PangoLayout> makeLayout(PangoContext* context, const std::string& text, const char* font, double width) {
+  GObjectPtr<PangoLayout> layout(pango_layout_new(context));
   PangoFontDescription* description = pango_font_description_from_string(font);
-  pango_layout_set_font_description(layout, description);
+  pango_layout_set_font_description(layout.get(), description);
   pango_font_description_free(description);
-  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-  if (ellipsize) {
-    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+  pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
+  if (width > 0) {
+    pango_layout_set_width(layout.get(), static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
   }
+  return layout;
+}
+
+// One text, shaped afresh as a program that draws each frame does (or taken from `kept`), its
+// top-left corner at (x, y); cut with an ellipsis at `width` points when that is above 0.
+double showText(cairo_t* cr, PangoContext* context, BarePanelTexts* kept, const std::string& text, const char* font,
+                double x, double y, double width = 0) {
+  GObjectPtr<PangoLayout> fresh;
+  PangoLayout* layout = kept ? kept->layout(text, font, width) : (fresh = makeLayout(context, text, font, width)).get();
   int w = 0, h = 0;
   pango_layout_get_size(layout, &w, &h);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
-  g_object_unref(layout);
   return static_cast<double>(w) / PANGO_SCALE;
 }
 
@@ -112,15 +118,26 @@ void backdrop(cairo_t* cr, double scale, bool shadow) {
 
 }  // namespace
 
-void drawBarePanel(cairo_t* cr, double scale, bool shadow) {
-  PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+BarePanelTexts::BarePanelTexts()
+    : context_(pango_font_map_create_context(pango_cairo_font_map_get_default())) {}
+
+PangoLayout* BarePanelTexts::layout(const std::string& text, const char* font, double width) {
+  GObjectPtr<PangoLayout>& layout = layouts_[{text, font, width}];
+  if (!layout) layout = makeLayout(context_.get(), text, font, width);
+  return layout.get();
+}
+
+void drawBarePanel(cairo_t* cr, double scale, bool shadow, BarePanelTexts* kept) {
+  GObjectPtr<PangoContext> fresh;
+  if (!kept) fresh.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+  PangoContext* context = fresh.get();
   cairo_save(cr);
   cairo_scale(cr, scale, scale);
   backdrop(cr, scale, shadow);
 
   source(cr, kInk);
   chevron(cr, 12, 13);
-  showText(cr, context, "Usage", "Inter Bold 15px", 28, 12);
+  showText(cr, context, kept, "Usage", "Inter Bold 15px", 28, 12);
   source(cr, kInk, 0.7);
   gear(cr, kPanelSize.width - 20, 21, 8);
 
@@ -143,9 +160,9 @@ void drawBarePanel(cairo_t* cr, double scale, bool shadow) {
 
     const double left = x + 50, right = x + width - 10;
     source(cr, kInk);
-    showText(cr, context, "Source " + std::to_string(i + 1), "Inter Semi-Bold 13px", left, y + 10, true, 160);
+    showText(cr, context, kept, "Source " + std::to_string(i + 1), "Inter Semi-Bold 13px", left, y + 10, 160);
     const std::string money = "$" + std::to_string(12 * (i + 1)) + ".40";
-    showText(cr, context, money, "Inter 13px", right - 48, y + 10);
+    showText(cr, context, kept, money, "Inter 13px", right - 48, y + 10);
     roundedRect(cr, left, y + 31, right - left, 6, 3);
     source(cr, kInk, 0.1);
     cairo_fill(cr);
@@ -153,13 +170,12 @@ void drawBarePanel(cairo_t* cr, double scale, bool shadow) {
     source(cr, accent);
     cairo_fill(cr);
     source(cr, kInk, 0.6);
-    showText(cr, context, "Updated " + std::to_string(i + 2) + " min ago · 3 sessions", "Inter 11px", left, y + 42,
-             true, right - left);
+    showText(cr, context, kept, "Updated " + std::to_string(i + 2) + " min ago · 3 sessions", "Inter 11px", left,
+             y + 42, right - left);
     y += height + 8;
   }
   cairo_restore(cr);
   cairo_restore(cr);
-  g_object_unref(context);
 }
 
 }  // namespace ui::gallery

@@ -1,7 +1,8 @@
 // Time to lay out and draw a panel of about two hundred views at scale 2, against a bare Cairo and
 // Pango program drawing the same texts, shapes and shadow (bare_panel.cpp); to lay out stacks
-// nested ever deeper; and to draw one frame of the panel while it moves. The last line gives the
-// kit's static frame over the bare program's, minimum and median over the repetitions. Run:
+// nested ever deeper; and to draw one frame of the panel while it moves. The last lines give the
+// kit's static frame over the bare program's, and the kit's drawing alone over the bare
+// program's drawing with its texts already shaped, minimum and median over the repetitions. Run:
 //   build/release/bin/ui_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,27 @@ void staticFrameOfPanel(benchmark::State& state) {
   }
 }
 BENCHMARK(staticFrameOfPanel)->ArgName("shadow")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The drawing share of that frame: the panel laid out once and drawn again each frame.
+void drawingOfPanel(benchmark::State& state) {
+  const bool shadow = state.range(0) != 0;
+  ui::ViewHost host(ui::component("Panel", [shadow](ui::Component&) { return ui::gallery::panelScene(shadow); }),
+                    ui::gallery::kPanelSize);
+  host.flush();
+  const ui::SurfacePtr surface = panelSurface();
+  for (auto _ : state) frameOnto(surface.get(), [&](cairo_t* cr) { host.draw(cr, kScale); });
+}
+BENCHMARK(drawingOfPanel)->ArgName("shadow")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The bare program drawing with the Pango layouts it made in its first frame.
+void bareDrawingOfPanel(benchmark::State& state) {
+  const bool shadow = state.range(0) != 0;
+  const ui::SurfacePtr surface = panelSurface();
+  ui::gallery::BarePanelTexts texts;
+  for (auto _ : state)
+    frameOnto(surface.get(), [&](cairo_t* cr) { ui::gallery::drawBarePanel(cr, kScale, shadow, &texts); });
+}
+BENCHMARK(bareDrawingOfPanel)->ArgName("shadow")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void barePanel(benchmark::State& state) {
   const bool shadow = state.range(0) != 0;
@@ -112,5 +134,7 @@ BENCHMARK(animationFrameOfPanel)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return testkit::bench::runWithRatios(argc, argv, {{"kit/bare, static panel frame", "staticFrameOfPanel", "barePanel"}});
+  return testkit::bench::runWithRatios(argc, argv,
+                                       {{"kit/bare, static panel frame", "staticFrameOfPanel", "barePanel"},
+                                        {"kit/bare, drawing of the static panel", "drawingOfPanel", "bareDrawingOfPanel"}});
 }
