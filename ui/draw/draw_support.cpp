@@ -218,7 +218,7 @@ void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, d
   const int w = cairo_image_surface_get_width(mask), h = cairo_image_surface_get_height(mask);
   const std::uint8_t* data = cairo_image_surface_get_data(mask);
   const int stride = cairo_image_surface_get_stride(mask);
-  if (!kept.runs) kept.runs = maskRuns(data, w, h, stride, std::max(4, 32 / ds));
+  if (!kept.runs) kept.runs = stackRuns(maskRuns(data, w, h, stride, std::max(4, 32 / ds)));
   const std::vector<MaskRun>& runs = *kept.runs;
 
   // A moving mask is painted at ever new phases; only the last few are kept.

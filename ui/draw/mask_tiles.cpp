@@ -105,4 +105,24 @@ std::vector<MaskRun> maskRuns(const std::uint8_t* data, int width, int height, i
   return runs;
 }
 
+std::vector<MaskRun> stackRuns(const std::vector<MaskRun>& runs) {
+  std::vector<MaskRun> out;
+  // The joined runs whose bottom edge the next row of tiles may continue, by their columns.
+  std::map<std::pair<int, int>, std::size_t> open;
+  for (const MaskRun& r : runs) {
+    const auto columns = std::make_pair(r.x, r.width);
+    const auto it = open.find(columns);
+    if (it != open.end()) {
+      MaskRun& above = out[it->second];
+      if (above.y + above.height == r.y && above.flat == r.flat) {
+        above.height += r.height;
+        continue;
+      }
+    }
+    open[columns] = out.size();
+    out.push_back(r);
+  }
+  return out;
+}
+
 }  // namespace ui

@@ -28,6 +28,12 @@ struct MaskRun {
 // the pixel beside the run.
 std::vector<MaskRun> maskRuns(const std::uint8_t* data, int width, int height, int stride, int tile);
 
+// The same runs with each run joined to the one below it when both span the same columns and
+// are alike (flat at one value, or both varying): a tall shadow's edges and inside become a few
+// tall runs, each painted with one call rather than one per row of tiles. They still cover the
+// mask exactly.
+std::vector<MaskRun> stackRuns(const std::vector<MaskRun>& runs);
+
 // What painting one mask works out that painting it again may use: its runs, and its varying
 // runs scaled up for each phase it was painted at (a few, as positions are rounded; see
 // maskWithOffscreen).
@@ -36,7 +42,7 @@ struct MaskPaintMemory {
     int x = 0, y = 0, width = 0, height = 0, stride = 0;  // in device pixels from the mask's corner
     std::vector<std::uint8_t> pixels;
   };
-  std::optional<std::vector<MaskRun>> runs;
+  std::optional<std::vector<MaskRun>> runs;  // stacked (stackRuns)
   std::map<std::pair<std::int64_t, std::int64_t>, std::vector<Piece>> scaled;  // by phase, in 1/65536ths
 };
 

@@ -48,6 +48,32 @@ TEST(MaskRuns, SplitsAMaskIntoFlatAndVaryingRuns) {
   EXPECT_EQ(maskRuns(padded.data(), 2, 2, 3, 2), (std::vector<MaskRun>{{0, 0, 2, 2, 0}}));
 }
 
+TEST(MaskRuns, StackedRunsJoinOnlyAlikeRunsRightBelowEachOther) {
+  using Runs = std::vector<MaskRun>;
+  struct Case {
+    const char* name;
+    Runs runs;
+    Runs expected;
+  };
+  const std::vector<Case> cases = {
+      {"the edges and the inside of a tall shape join down its rows",
+       {{0, 0, 2, 2, std::nullopt}, {2, 0, 2, 2, 9}, {4, 0, 2, 2, std::nullopt},
+        {0, 2, 2, 2, std::nullopt}, {2, 2, 2, 2, 9}, {4, 2, 2, 2, std::nullopt},
+        {0, 4, 2, 1, std::nullopt}, {2, 4, 2, 1, 9}, {4, 4, 2, 1, std::nullopt}},
+       {{0, 0, 2, 5, std::nullopt}, {2, 0, 2, 5, 9}, {4, 0, 2, 5, std::nullopt}}},
+      {"runs over other columns stay apart",
+       {{0, 0, 4, 2, std::nullopt}, {0, 2, 2, 2, std::nullopt}, {2, 2, 2, 2, 0}},
+       {{0, 0, 4, 2, std::nullopt}, {0, 2, 2, 2, std::nullopt}, {2, 2, 2, 2, 0}}},
+      {"a flat run and a varying one, or two flat values, stay apart",
+       {{0, 0, 2, 2, 5}, {0, 2, 2, 2, 6}, {0, 4, 2, 2, std::nullopt}, {0, 6, 2, 2, 6}},
+       {{0, 0, 2, 2, 5}, {0, 2, 2, 2, 6}, {0, 4, 2, 2, std::nullopt}, {0, 6, 2, 2, 6}}},
+      {"alike runs with a row between them stay apart",
+       {{0, 0, 2, 2, 0}, {2, 0, 2, 2, 3}, {0, 2, 4, 2, std::nullopt}, {0, 4, 2, 2, 0}, {2, 4, 2, 2, 3}},
+       {{0, 0, 2, 2, 0}, {2, 0, 2, 2, 3}, {0, 2, 4, 2, std::nullopt}, {0, 4, 2, 2, 0}, {2, 4, 2, 2, 3}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(stackRuns(c.runs), c.expected) << c.name;
+}
+
 // A square of coverage covering [from, to) in both directions, blurred as a shadow is or
 // left hard-edged.
 SurfacePtr squareMask(int size, int from, int to, double sigma) {
