@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -24,8 +25,29 @@ constexpr Rgb kAccents[] = {{0x0a / 255.0, 0x84 / 255.0, 1}, {0x30 / 255.0, 0xd1
 
 void source(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  const double pi = std::numbers::pi;
+// A rounded rectangle whose corners are continuous, as the kit's panel and cards draw them:
+// each corner one cubic that starts bending further from the corner than a circular arc and
+// meets the circular arc's midpoint, so both programs fill the same shapes.
+void continuousRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  const double reach = std::min(r * 1.528665, std::min(w, h) / 2);
+  const double inset = (1.0 - (4.0 - 8.0 * (1.0 - std::numbers::sqrt2 / 2) * r / reach) / 3.0) * reach;
+  const double x1 = x + w, y1 = y + h;
+  cairo_new_sub_path(cr);
+  cairo_move_to(cr, x + reach, y);
+  cairo_line_to(cr, x1 - reach, y);
+  cairo_curve_to(cr, x1 - inset, y, x1, y + inset, x1, y + reach);
+  cairo_line_to(cr, x1, y1 - reach);
+  cairo_curve_to(cr, x1, y1 - inset, x1 - inset, y1, x1 - reach, y1);
+  cairo_line_to(cr, x + reach, y1);
+  cairo_curve_to(cr, x + inset, y1, x, y1 - inset, x, y1 - reach);
+  cairo_line_to(cr, x, y + reach);
+  cairo_curve_to(cr, x, y + inset, x + inset, y, x + reach, y);
+  cairo_close_path(cr);
+}
+
+// A capsule: circular ends as wide as the bar is high.
+void capsule(cairo_t* cr, double x, double y, double w, double h) {
+  const double pi = std::numbers::pi, r = std::min(w, h) / 2;
   cairo_new_sub_path(cr);
   cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
   cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
@@ -34,7 +56,23 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
-GObjectPtr<PangoLayout> makeLayout(PangoContext* context, const std::string& text, const char* font, double width) {
+// A Pango context set up as the kit sets up its own, so both programs shape and draw the same
+// glyphs at the same places: unhinted outlines and metrics, grey antialiasing, glyphs at
+// fractions of a pixel.
+GObjectPtr<PangoContext> makeContext() {
+  GObjectPtr<PangoContext> context(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(context.get(), options);
+  cairo_font_options_destroy(options);
+  pango_context_set_round_glyph_positions(context.get(), FALSE);
+  return context;
+}
+
+GObjectPtr<PangoLayout> makeLayout(PangoContext* context, const std::string& text, const char* font, double width,
+                                   bool tabularDigits) {
   GObjectPtr<PangoLayout> layout(pango_layout_new(context));
   PangoFontDescription* description = pango_font_description_from_string(font);
   pango_layout_set_font_description(layout.get(), description);
@@ -44,21 +82,41 @@ GObjectPtr<PangoLayout> makeLayout(PangoContext* context, const std::string& tex
     pango_layout_set_width(layout.get(), static_cast<int>(width * PANGO_SCALE));
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
   }
+  if (tabularDigits) {
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1"));
+    pango_layout_set_attributes(layout.get(), attributes);
+    pango_attr_list_unref(attributes);
+  }
   return layout;
 }
 
-// One text, shaped afresh as a program that draws each frame does (or taken from `kept`), its
-// top-left corner at (x, y); cut with an ellipsis at `width` points when that is above 0.
-double showText(cairo_t* cr, PangoContext* context, BarePanelTexts* kept, const std::string& text, const char* font,
-                double x, double y, double width = 0) {
-  GObjectPtr<PangoLayout> fresh;
-  PangoLayout* layout = kept ? kept->layout(text, font, width) : (fresh = makeLayout(context, text, font, width)).get();
-  int w = 0, h = 0;
-  pango_layout_get_size(layout, &w, &h);
-  cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, layout);
-  return static_cast<double>(w) / PANGO_SCALE;
-}
+// One text's Pango layout: shaped afresh, as a program that draws each frame does, or taken
+// from `kept`.
+class Text {
+ public:
+  Text(PangoContext* context, BarePanelTexts* kept, const std::string& text, const char* font, double width = 0,
+       bool tabularDigits = false)
+      : layout_(kept ? kept->layout(text, font, width, tabularDigits)
+                     : (fresh_ = makeLayout(context, text, font, width, tabularDigits)).get()) {
+    int w = 0, h = 0;
+    pango_layout_get_size(layout_, &w, &h);
+    width_ = static_cast<double>(w) / PANGO_SCALE;
+    height_ = static_cast<double>(h) / PANGO_SCALE;
+  }
+  double width() const { return width_; }
+  double height() const { return height_; }
+  // Draws it with its top-left corner at (x, y).
+  void show(cairo_t* cr, double x, double y) const {
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout_);
+  }
+
+ private:
+  GObjectPtr<PangoLayout> fresh_;
+  PangoLayout* layout_;
+  double width_ = 0, height_ = 0;
+};
 
 void chevron(cairo_t* cr, double x, double y) {
   cairo_move_to(cr, x + 6, y + 2);
@@ -96,7 +154,7 @@ void shadowOfBackdrop(cairo_t* cr, double scale) {
   cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
   cairo_t* mask = cairo_create(coverage);
   cairo_scale(mask, scale, scale);
-  roundedRect(mask, margin, margin, kPanelSize.width, kPanelSize.height, 16);
+  continuousRoundedRect(mask, margin, margin, kPanelSize.width, kPanelSize.height, 16);
   cairo_fill(mask);
   cairo_destroy(mask);
   gaussianBlur(coverage, sigma);
@@ -111,7 +169,7 @@ void shadowOfBackdrop(cairo_t* cr, double scale) {
 // The panel's backdrop, and its shadow: its coverage blurred, in black at 0.3, 6 points down.
 void backdrop(cairo_t* cr, double scale, bool shadow) {
   if (shadow) shadowOfBackdrop(cr, scale);
-  roundedRect(cr, 0, 0, kPanelSize.width, kPanelSize.height, 16);
+  continuousRoundedRect(cr, 0, 0, kPanelSize.width, kPanelSize.height, 16);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.72);
   cairo_fill(cr);
 }
@@ -119,17 +177,17 @@ void backdrop(cairo_t* cr, double scale, bool shadow) {
 }  // namespace
 
 BarePanelTexts::BarePanelTexts()
-    : context_(pango_font_map_create_context(pango_cairo_font_map_get_default())) {}
+    : context_(makeContext()) {}
 
-PangoLayout* BarePanelTexts::layout(const std::string& text, const char* font, double width) {
-  GObjectPtr<PangoLayout>& layout = layouts_[{text, font, width}];
-  if (!layout) layout = makeLayout(context_.get(), text, font, width);
+PangoLayout* BarePanelTexts::layout(const std::string& text, const char* font, double width, bool tabularDigits) {
+  GObjectPtr<PangoLayout>& layout = layouts_[{text, font, width, tabularDigits}];
+  if (!layout) layout = makeLayout(context_.get(), text, font, width, tabularDigits);
   return layout.get();
 }
 
 void drawBarePanel(cairo_t* cr, double scale, bool shadow, BarePanelTexts* kept) {
   GObjectPtr<PangoContext> fresh;
-  if (!kept) fresh.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+  if (!kept) fresh = makeContext();
   PangoContext* context = fresh.get();
   cairo_save(cr);
   cairo_scale(cr, scale, scale);
@@ -137,18 +195,28 @@ void drawBarePanel(cairo_t* cr, double scale, bool shadow, BarePanelTexts* kept)
 
   source(cr, kInk);
   chevron(cr, 12, 13);
-  showText(cr, context, kept, "Usage", "Inter Bold 15px", 28, 12);
+  const Text usage(context, kept, "Usage", "Inter Bold 15px");
+  usage.show(cr, 29, 12);
+  const double headerHeight = 12 + usage.height() + 12;
   source(cr, kInk, 0.7);
   gear(cr, kPanelSize.width - 20, 21, 8);
 
+  // Each card is as tall as its texts make it, so the cards sit where the texts' line heights
+  // put them, at fractions of a point as in the kit's layout.
   cairo_save(cr);
-  cairo_rectangle(cr, 0, 42, kPanelSize.width, kPanelSize.height - 42);
+  cairo_rectangle(cr, 0, headerHeight, kPanelSize.width, kPanelSize.height - headerHeight);
   cairo_clip(cr);
-  double y = 54;
+  double y = headerHeight + 12;
   for (int i = 0; i < 12; ++i) {
     const Rgb accent = kAccents[i % 5];
-    const double x = 12, width = kPanelSize.width - 24, height = 62;
-    roundedRect(cr, x, y, width, height, 12);
+    const double x = 12, width = kPanelSize.width - 24, left = x + 50, right = x + width - 10;
+    const Text title(context, kept, "Source " + std::to_string(i + 1), "Inter Semi-Bold 13px", 160);
+    const Text money(context, kept, "$" + std::to_string(12 * (i + 1)) + ".40", "Inter 13px", 0, true);
+    const Text updated(context, kept, "Updated " + std::to_string(i + 2) + " min ago · 3 sessions", "Inter 11px",
+                       right - left);
+    const double height = 10 + std::max(30.0, title.height() + 5 + 6 + 5 + updated.height()) + 10;
+
+    continuousRoundedRect(cr, x, y, width, height, 12);
     source(cr, kTile);
     cairo_fill(cr);
     cairo_arc(cr, x + 25, y + height / 2, 15, 0, 2 * std::numbers::pi);
@@ -158,20 +226,18 @@ void drawBarePanel(cairo_t* cr, double scale, bool shadow, BarePanelTexts* kept)
     if (i % 2) gear(cr, x + 25, y + height / 2, 7);
     else person(cr, x + 25, y + height / 2, 7);
 
-    const double left = x + 50, right = x + width - 10;
     source(cr, kInk);
-    showText(cr, context, kept, "Source " + std::to_string(i + 1), "Inter Semi-Bold 13px", left, y + 10, 160);
-    const std::string money = "$" + std::to_string(12 * (i + 1)) + ".40";
-    showText(cr, context, kept, money, "Inter 13px", right - 48, y + 10);
-    roundedRect(cr, left, y + 31, right - left, 6, 3);
+    title.show(cr, left, y + 10);
+    money.show(cr, right - money.width(), y + 10);
+    const double bar = y + 10 + title.height() + 5;
+    capsule(cr, left, bar, right - left, 6);
     source(cr, kInk, 0.1);
     cairo_fill(cr);
-    roundedRect(cr, left, y + 31, (right - left) * (0.2 + 0.06 * i), 6, 3);
+    capsule(cr, left, bar, (right - left) * (0.2 + 0.06 * i), 6);
     source(cr, accent);
     cairo_fill(cr);
     source(cr, kInk, 0.6);
-    showText(cr, context, kept, "Updated " + std::to_string(i + 2) + " min ago · 3 sessions", "Inter 11px", left,
-             y + 42, right - left);
+    updated.show(cr, left, bar + 6 + 5);
     y += height + 8;
   }
   cairo_restore(cr);

@@ -16,12 +16,13 @@ namespace ui::gallery {
 class BarePanelTexts {
  public:
   BarePanelTexts();
-  // The layout of `text` in `font`, cut at `width` points when it is above 0.
-  PangoLayout* layout(const std::string& text, const char* font, double width);
+  // The layout of `text` in `font`, cut at `width` points when it is above 0, its digits all one
+  // width when `tabularDigits`.
+  PangoLayout* layout(const std::string& text, const char* font, double width, bool tabularDigits);
 
  private:
   GObjectPtr<PangoContext> context_;
-  std::map<std::tuple<std::string, std::string, double>, GObjectPtr<PangoLayout>> layouts_;
+  std::map<std::tuple<std::string, std::string, double, bool>, GObjectPtr<PangoLayout>> layouts_;
 };
 
 // Draws onto `cr` (user space in device pixels) at `scale` pixels per point; the backdrop casts
