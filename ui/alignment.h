@@ -22,6 +22,7 @@ struct HorizontalAlignment {
   bool sameGuide(const HorizontalAlignment& o) const {
     return kind == o.kind && (kind != Kind::custom || name == o.name);
   }
+  friend bool operator==(const HorizontalAlignment&, const HorizontalAlignment&) = default;
 };
 
 struct VerticalAlignment {
@@ -41,6 +42,7 @@ struct VerticalAlignment {
   bool sameGuide(const VerticalAlignment& o) const {
     return kind == o.kind && (kind != Kind::custom || name == o.name);
   }
+  friend bool operator==(const VerticalAlignment&, const VerticalAlignment&) = default;
 };
 
 struct Alignment {
@@ -56,6 +58,7 @@ struct Alignment {
   static Alignment topTrailing() { return {HorizontalAlignment::trailing(), VerticalAlignment::top()}; }
   static Alignment bottomLeading() { return {HorizontalAlignment::leading(), VerticalAlignment::bottom()}; }
   static Alignment bottomTrailing() { return {HorizontalAlignment::trailing(), VerticalAlignment::bottom()}; }
+  friend bool operator==(const Alignment&, const Alignment&) = default;
 };
 
 }  // namespace ui

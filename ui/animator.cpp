@@ -135,6 +135,8 @@ std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
 
 void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transaction& transaction,
                         platform::MonoTime now) {
+  // The same placed tree again: no view comes, goes or has a new place, so what moves goes on.
+  if (target == target_) return;
   std::unordered_map<ViewId, const RenderNode*> before;
   std::unique_ptr<RenderNode> moving;
   const RenderNode* shown = nullptr;

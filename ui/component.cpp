@@ -14,6 +14,10 @@ class IdentityNode final : public CopyableWrapper<IdentityNode> {
   IdentityNode(View child, std::string key, bool matched)
       : CopyableWrapper(std::move(child)), key_(std::move(key)), matched_(matched) {}
   const char* kind() const override { return matched_ ? "matchedGeometry" : "id"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const IdentityNode&>(other);
+    return key_ == o.key_ && matched_ == o.matched_;
+  }
   ViewId identity(ViewId parent, std::size_t) const override {
     return matched_ ? matchedId(key_) : keyedId(parent, key_);
   }

@@ -16,6 +16,10 @@ class ComponentNode final : public CopyableWrapper<ComponentNode> {
   ComponentNode(std::string kind, std::shared_ptr<const Body> body, View built = {})
       : CopyableWrapper(std::move(built)), kind_(std::move(kind)), body_(std::move(body)) {}
   const char* kind() const override { return kind_.c_str(); }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const ComponentNode&>(other);
+    return kind_ == o.kind_;
+  }
   const Body& body() const { return *body_; }
   std::shared_ptr<const Node> withBody(View built) const {
     return std::make_shared<ComponentNode>(kind_, body_, std::move(built));

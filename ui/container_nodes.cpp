@@ -12,6 +12,7 @@ class FitsOrFallbackNode final : public Node {
  public:
   explicit FitsOrFallbackNode(std::vector<View> candidates) : candidates_(std::move(candidates)) {}
   const char* kind() const override { return "fitsOrFallback"; }
+  bool sameAs(const Node&) const override { return true; }
   std::vector<View> children() const override { return candidates_; }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<FitsOrFallbackNode>(std::move(children));
@@ -50,6 +51,10 @@ class GridNode final : public Node {
       : cells_(std::move(cells)), hSpacing_(hSpacing), vSpacing_(vSpacing), alignment_(std::move(alignment)),
         columns_(std::max(1, columns)) {}
   const char* kind() const override { return "grid"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const GridNode&>(other);
+    return hSpacing_ == o.hSpacing_ && vSpacing_ == o.vSpacing_ && alignment_ == o.alignment_ && columns_ == o.columns_;
+  }
   std::vector<View> children() const override { return cells_; }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<GridNode>(std::move(children), hSpacing_, vSpacing_, alignment_, columns_);
@@ -125,14 +130,17 @@ class GeometryReaderNode final : public Node {
  public:
   explicit GeometryReaderNode(std::function<View(Size)> content) : content_(std::move(content)) {}
   const char* kind() const override { return "geometryReader"; }
+  // Its size is what it is offered whatever it builds; what it builds is compared apart.
+  bool sameAs(const Node&) const override { return true; }
+  const std::function<View(Size)>* contentBuilder() const override { return &content_; }
   Size sizeThatFits(const Proposal& p, const LayoutScope&) const override {
     return p.replacingUnspecified({10, 10});
   }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     const LayoutScope inner = scope.inStack(std::nullopt);
-    View built = content_(self.frame.size());
     // What it builds is placed as its only child, so it is resolved under that child's identity.
-    if (scope.resolver) built = scope.resolver->resolve(built, built.node().identity(self.id, 0), *scope.env);
+    View built = scope.resolver ? scope.resolver->build(content_, self.frame.size(), self.id, *scope.env)
+                                : content_(self.frame.size());
     const View& content = self.built.emplace_back(std::move(built));
     const Proposal offer = Proposal::of(self.frame.size());
     const Size s = measure(content, offer, inner);
@@ -148,6 +156,10 @@ class ScrollNode final : public Node {
   ScrollNode(View content, double offset, std::function<void(const ScrollMetrics&)> onMetrics)
       : content_(std::move(content)), offset_(offset), onMetrics_(std::move(onMetrics)) {}
   const char* kind() const override { return "scroll"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const ScrollNode&>(other);
+    return offset_ == o.offset_ && !onMetrics_ && !o.onMetrics_;
+  }
   std::vector<View> children() const override { return {content_}; }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<ScrollNode>(std::move(children.at(0)), offset_, onMetrics_);

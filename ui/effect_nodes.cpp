@@ -15,6 +15,10 @@ class ClipNode final : public CopyableWrapper<ClipNode> {
  public:
   ClipNode(View child, Shape shape) : CopyableWrapper(std::move(child)), shape_(std::move(shape)) {}
   const char* kind() const override { return "clip"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const ClipNode&>(other);
+    return shape_.sameOutline(o.shape_);
+  }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     CairoSave save(dc.cr);
     appendPath(dc.cr, shape_.path(self.frame));
@@ -34,6 +38,10 @@ class ContentShapeNode final : public CopyableWrapper<ContentShapeNode> {
  public:
   ContentShapeNode(View child, Shape shape) : CopyableWrapper(std::move(child)), shape_(std::move(shape)) {}
   const char* kind() const override { return "contentShape"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const ContentShapeNode&>(other);
+    return shape_.sameOutline(o.shape_);
+  }
   const Shape* hitShape() const override { return &shape_; }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["hitShape"] = shape_.name(); }
 
@@ -45,6 +53,10 @@ class HitTestingNode final : public CopyableWrapper<HitTestingNode> {
  public:
   HitTestingNode(View child, bool enabled) : CopyableWrapper(std::move(child)), enabled_(enabled) {}
   const char* kind() const override { return "allowsHitTesting"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const HitTestingNode&>(other);
+    return enabled_ == o.enabled_;
+  }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     self.hitTestable = self.hitTestable && enabled_;
     WrapperNode::place(self, scope);
@@ -58,6 +70,10 @@ class AccessibilityNode final : public CopyableWrapper<AccessibilityNode> {
  public:
   AccessibilityNode(View child, std::string label) : CopyableWrapper(std::move(child)), label_(std::move(label)) {}
   const char* kind() const override { return "accessibility"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const AccessibilityNode&>(other);
+    return label_ == o.label_;
+  }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["label"] = label_; }
   const std::string* accessibilityLabel() const override { return &label_; }
 
@@ -69,6 +85,10 @@ class OpacityNode final : public CopyableWrapper<OpacityNode> {
  public:
   OpacityNode(View child, double opacity) : CopyableWrapper(std::move(child)), opacity_(std::clamp(opacity, 0.0, 1.0)) {}
   const char* kind() const override { return "opacity"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const OpacityNode&>(other);
+    return opacity_ == o.opacity_;
+  }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     self.anim.opacity = opacity_;
     self.opacity *= opacity_;
@@ -97,6 +117,7 @@ class CompositingGroupNode final : public CopyableWrapper<CompositingGroupNode> 
  public:
   using CopyableWrapper::CopyableWrapper;
   const char* kind() const override { return "compositingGroup"; }
+  bool sameAs(const Node&) const override { return true; }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     CairoSave save(dc.cr);
     clipTo(dc.cr, inkBounds(self));
@@ -164,6 +185,10 @@ class BlendNode final : public CopyableWrapper<BlendNode> {
  public:
   BlendNode(View child, BlendMode mode) : CopyableWrapper(std::move(child)), mode_(mode) {}
   const char* kind() const override { return "blendMode"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const BlendNode&>(other);
+    return mode_ == o.mode_;
+  }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     if (mode_ == BlendMode::normal) {
       drawChildren(self, dc);
@@ -214,6 +239,10 @@ class ShadowNode final : public CopyableWrapper<ShadowNode> {
   ShadowNode(View child, Color color, double radius, double x, double y)
       : CopyableWrapper(std::move(child)), color_(color), radius_(radius), x_(x), y_(y) {}
   const char* kind() const override { return "shadow"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const ShadowNode&>(other);
+    return color_ == o.color_ && radius_ == o.radius_ && x_ == o.x_ && y_ == o.y_;
+  }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     // The shadow is the content's coverage, blurred, in the shadow colour, under the content.
     // Only its coverage is needed, so it is drawn smaller when the blur is wide enough to hide
@@ -292,6 +321,10 @@ class BlurNode final : public CopyableWrapper<BlurNode> {
  public:
   BlurNode(View child, double radius) : CopyableWrapper(std::move(child)), radius_(radius) {}
   const char* kind() const override { return "blur"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const BlurNode&>(other);
+    return radius_ == o.radius_;
+  }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const double sigma = deviceLength(dc.cr, sigmaFor(radius_));
     auto layer = drawOffscreen(dc, self.frame, 3 * sigmaFor(radius_) + 1,
@@ -312,6 +345,10 @@ class TransformNode final : public CopyableWrapper<TransformNode> {
   TransformNode(View child, double sx, double sy, double degrees, UnitPoint anchor)
       : CopyableWrapper(std::move(child)), sx_(sx), sy_(sy), degrees_(degrees), anchor_(anchor) {}
   const char* kind() const override { return degrees_ != 0 ? "rotation" : "scale"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const TransformNode&>(other);
+    return sx_ == o.sx_ && sy_ == o.sy_ && degrees_ == o.degrees_ && anchor_ == o.anchor_;
+  }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     self.anim.scaleX = sx_;
     self.anim.scaleY = sy_;
@@ -357,8 +394,14 @@ class TransformNode final : public CopyableWrapper<TransformNode> {
 
 class EnvironmentNode final : public CopyableWrapper<EnvironmentNode> {
  public:
-  EnvironmentNode(View child, std::string name, std::function<void(Environment&)> change)
-      : CopyableWrapper(std::move(child)), name_(std::move(name)), change_(std::move(change)) {}
+  EnvironmentNode(View child, std::string name, std::function<void(Environment&)> change, std::any value = {},
+                  AnyEquality equal = nullptr)
+      : CopyableWrapper(std::move(child)), name_(std::move(name)), change_(std::move(change)), value_(std::move(value)),
+        equal_(equal) {}
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const EnvironmentNode&>(other);
+    return name_ == o.name_ && equal_ && equal_ == o.equal_ && equal_(value_, o.value_);
+  }
   const char* kind() const override { return "environment"; }
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     return WrapperNode::sizeThatFits(p, changed(scope));
@@ -383,6 +426,8 @@ class EnvironmentNode final : public CopyableWrapper<EnvironmentNode> {
   }
   std::string name_;
   std::function<void(Environment&)> change_;
+  std::any value_;  // what change_ sets, to compare with a rebuilt view's
+  AnyEquality equal_;
 };
 
 }  // namespace
@@ -412,14 +457,20 @@ View View::rotationEffect(double degrees, UnitPoint anchor) const {
 View View::environment(std::string name, std::function<void(Environment&)> change) const {
   return View(std::make_shared<EnvironmentNode>(*this, std::move(name), std::move(change)));
 }
+View View::environmentValue(std::string name, std::function<void(Environment&)> change, std::any value,
+                            AnyEquality equal) const {
+  return View(std::make_shared<EnvironmentNode>(*this, std::move(name), std::move(change), std::move(value), equal));
+}
 View View::foregroundColor(Color color) const {
-  return environment("foregroundColor", [color](Environment& e) { e.foreground = color; });
+  return environmentValue("foregroundColor", [color](Environment& e) { e.foreground = color; }, color,
+                          equalityOf<Color>());
 }
 View View::font(Font font) const {
-  return environment("font", [font](Environment& e) { e.font = font; });
+  return environmentValue("font", [font](Environment& e) { e.font = font; }, font, equalityOf<Font>());
 }
 View View::appearance(Appearance appearance) const {
-  return environment("appearance", [appearance](Environment& e) { e.appearance = appearance; });
+  return environmentValue("appearance", [appearance](Environment& e) { e.appearance = appearance; }, appearance,
+                          equalityOf<Appearance>());
 }
 
 }  // namespace ui

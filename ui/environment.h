@@ -5,6 +5,7 @@
 // `Environment::get`.
 
 #include <any>
+#include <concepts>
 #include <functional>
 #include <map>
 #include <string>
@@ -32,6 +33,20 @@ struct PreferenceKey {
   std::function<T(const T&, const T&)> reduce = [](const T&, const T& next) { return next; };
 };
 
+// Whether two values held as `std::any` are equal values of T; absent for a T without `==`.
+using AnyEquality = bool (*)(const std::any&, const std::any&);
+template <class T>
+bool anyEqual(const std::any& a, const std::any& b) {
+  const T* x = std::any_cast<T>(&a);
+  const T* y = std::any_cast<T>(&b);
+  return x && y && *x == *y;
+}
+template <class T>
+constexpr AnyEquality equalityOf() {
+  if constexpr (std::equality_comparable<T>) return &anyEqual<T>;
+  else return nullptr;
+}
+
 struct Environment {
   Appearance appearance = Appearance::light;
   Color foreground = Color::primary();  // text, symbols and template images
@@ -43,16 +58,33 @@ struct Environment {
   T get(const EnvironmentKey<T>& key) const {
     auto it = custom_.find(key.name);
     if (it != custom_.end())
-      if (const T* v = std::any_cast<T>(&it->second)) return *v;
+      if (const T* v = std::any_cast<T>(&it->second.value)) return *v;
     return key.defaultValue;
   }
   template <class T>
   void set(const EnvironmentKey<T>& key, T value) {
-    custom_[key.name] = std::move(value);
+    custom_[key.name] = {std::move(value), equalityOf<T>()};
+  }
+
+  // Equal when every value is; a custom value of a type without `==` is never equal.
+  friend bool operator==(const Environment& a, const Environment& b) {
+    if (a.appearance != b.appearance || !(a.foreground == b.foreground) || !(a.font == b.font) ||
+        a.reduceMotion != b.reduceMotion || a.locale != b.locale || a.custom_.size() != b.custom_.size())
+      return false;
+    for (auto i = a.custom_.begin(), j = b.custom_.begin(); i != a.custom_.end(); ++i, ++j) {
+      if (i->first != j->first || !i->second.equal || i->second.equal != j->second.equal ||
+          !i->second.equal(i->second.value, j->second.value))
+        return false;
+    }
+    return true;
   }
 
  private:
-  std::map<std::string, std::any> custom_;
+  struct Custom {
+    std::any value;
+    AnyEquality equal = nullptr;
+  };
+  std::map<std::string, Custom> custom_;
 };
 
 }  // namespace ui

@@ -43,8 +43,10 @@ class Registry {
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_.get()));
     lookups_.clear();
     registered_.insert(canonical);
+    ++generation_;
     return true;
   }
+  std::uint64_t generation() const { return generation_; }
 
   std::optional<Face> find(std::string_view name) {
     const std::string key(name);
@@ -88,6 +90,7 @@ class Registry {
   GObjectPtr<PangoContext> context_;
   std::map<std::string, std::optional<Face>> lookups_;
   std::set<std::string> registered_;
+  std::uint64_t generation_ = 0;
 };
 
 PangoWeight pangoWeight(int cssWeight) { return static_cast<PangoWeight>(cssWeight); }
@@ -97,6 +100,8 @@ PangoWeight pangoWeight(int cssWeight) { return static_cast<PangoWeight>(cssWeig
 bool registerFile(const std::string& path, std::string* error) {
   return Registry::instance().registerFile(path, error);
 }
+
+std::uint64_t generation() { return Registry::instance().generation(); }
 
 std::optional<Face> findPostScriptName(std::string_view name) { return Registry::instance().find(name); }
 

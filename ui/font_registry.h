@@ -3,6 +3,7 @@
 // Fontconfig keeps one configuration per process, so registration is process-wide; this is
 // the only place that touches it. Use from one thread (the UI thread).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ namespace ui::fonts {
 // Makes the faces in a TrueType/OpenType file available to this process. False, with a reason
 // in `error`, when the file cannot be read as a font.
 bool registerFile(const std::string& path, std::string* error = nullptr);
+// Counts the files registered: text set before a change may be set differently after it.
+std::uint64_t generation();
 
 struct Face {
   std::string family;

@@ -62,6 +62,10 @@ class FixedFrameNode final : public AligningNode {
   FixedFrameNode(View child, std::optional<double> w, std::optional<double> h, Alignment a)
       : AligningNode(std::move(child), std::move(a)), width_(w), height_(h) {}
   const char* kind() const override { return "frame"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const FixedFrameNode&>(other);
+    return width_ == o.width_ && height_ == o.height_ && alignment() == o.alignment();
+  }
   Proposal childProposal(const Proposal& p) const override {
     return {width_ ? width_ : p.width, height_ ? height_ : p.height};
   }
@@ -80,6 +84,10 @@ class FlexibleFrameNode final : public AligningNode {
  public:
   FlexibleFrameNode(View child, FlexibleFrame f) : AligningNode(std::move(child), f.alignment), f_(std::move(f)) {}
   const char* kind() const override { return "frame"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const FlexibleFrameNode&>(other);
+    return f_ == o.f_;
+  }
   std::shared_ptr<AligningNode> copy() const override { return std::make_shared<FlexibleFrameNode>(*this); }
 
   Proposal childProposal(const Proposal& p) const override {
@@ -120,6 +128,10 @@ class PaddingNode final : public Node {
  public:
   PaddingNode(View child, EdgeInsets insets) : child_(std::move(child)), insets_(insets) {}
   const char* kind() const override { return "padding"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const PaddingNode&>(other);
+    return insets_ == o.insets_;
+  }
   std::vector<View> children() const override { return {child_}; }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<PaddingNode>(std::move(children.at(0)), insets_);
@@ -159,6 +171,10 @@ class OffsetNode final : public CopyableWrapper<OffsetNode> {
  public:
   OffsetNode(View child, double x, double y) : CopyableWrapper(std::move(child)), x_(x), y_(y) {}
   const char* kind() const override { return "offset"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const OffsetNode&>(other);
+    return x_ == o.x_ && y_ == o.y_;
+  }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     placeChild(self, child(), self.frame.offsetBy(x_, y_), scope, kNextSlot, scope.offeredFor(self.frame));
   }
@@ -172,6 +188,10 @@ class PositionNode final : public Node {
  public:
   PositionNode(View child, double x, double y) : child_(std::move(child)), x_(x), y_(y) {}
   const char* kind() const override { return "position"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const PositionNode&>(other);
+    return x_ == o.x_ && y_ == o.y_;
+  }
   std::vector<View> children() const override { return {child_}; }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<PositionNode>(std::move(children.at(0)), x_, y_);
@@ -201,6 +221,10 @@ class LayeredNode final : public Node {
       : primary_(std::move(primary)), secondary_(std::move(secondary)), alignment_(std::move(alignment)),
         onTop_(secondaryOnTop) {}
   const char* kind() const override { return onTop_ ? "overlay" : "background"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const LayeredNode&>(other);
+    return alignment_ == o.alignment_ && onTop_ == o.onTop_;
+  }
   // In the order they are placed, which is the order that identifies them.
   std::vector<View> children() const override {
     return onTop_ ? std::vector<View>{primary_, secondary_} : std::vector<View>{secondary_, primary_};
@@ -239,6 +263,10 @@ class PriorityNode final : public CopyableWrapper<PriorityNode> {
  public:
   PriorityNode(View child, double priority) : CopyableWrapper(std::move(child)), priority_(priority) {}
   const char* kind() const override { return "layoutPriority"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const PriorityNode&>(other);
+    return priority_ == o.priority_;
+  }
   double priority() const override { return priority_; }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["priority"] = priority_; }
 
@@ -251,6 +279,10 @@ class FixedSizeNode final : public CopyableWrapper<FixedSizeNode> {
   FixedSizeNode(View child, bool horizontal, bool vertical)
       : CopyableWrapper(std::move(child)), horizontal_(horizontal), vertical_(vertical) {}
   const char* kind() const override { return "fixedSize"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const FixedSizeNode&>(other);
+    return horizontal_ == o.horizontal_ && vertical_ == o.vertical_;
+  }
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     return measure(child(), ideal(p), scope);
   }

@@ -99,6 +99,8 @@ class Resolver {
  public:
   virtual ~Resolver() = default;
   virtual View resolve(const View& view, ViewId id, const Environment& env) = 0;
+  // What `content` builds for `size`, resolved as the only child of the view `id`.
+  virtual View build(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env) = 0;
 };
 
 // A view's size and the proposal it chose that size for. One size can answer several proposals
@@ -232,6 +234,14 @@ class Node {
   // What this view changes in the environment of its children, if anything.
   virtual bool altersEnvironment() const { return false; }
   virtual void changeEnvironment(Environment&) const {}
+
+  // ---- Reuse across rebuilds (ui/layout_reuse.h). Whether `other`, a node of the same type,
+  // is sized, placed, drawn and answers input exactly as this one, given equal children (which
+  // are compared apart), proposals and environment. A function the node calls makes it unequal
+  // unless neither has one; a kind that does not answer is never equal.
+  virtual bool sameAs(const Node&) const { return false; }
+  // What a node that builds its content while it is placed (a geometry reader) builds it with.
+  virtual const std::function<View(Size)>* contentBuilder() const { return nullptr; }
 };
 
 // A node with one child and no layout of its own; modifiers derive from it.

@@ -13,12 +13,14 @@ namespace ui {
 struct GradientStop {
   Color color;
   double location = 0;
+  friend bool operator==(const GradientStop&, const GradientStop&) = default;
 };
 
 struct LinearGradient {
   std::vector<GradientStop> stops;
   UnitPoint startPoint = UnitPoint::top();
   UnitPoint endPoint = UnitPoint::bottom();
+  friend bool operator==(const LinearGradient&, const LinearGradient&) = default;
 };
 
 // Radii are in points, like the framework this kit stands in for.
@@ -27,6 +29,7 @@ struct RadialGradient {
   UnitPoint center = UnitPoint::center();
   double startRadius = 0;
   double endRadius = 50;
+  friend bool operator==(const RadialGradient&, const RadialGradient&) = default;
 };
 
 // Evenly spaced stops from a list of colours.

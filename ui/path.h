@@ -20,6 +20,7 @@ struct StrokeStyle {
   double miterLimit = 10;
   std::vector<double> dash;
   double dashPhase = 0;
+  friend bool operator==(const StrokeStyle&, const StrokeStyle&) = default;
 };
 
 class Path {

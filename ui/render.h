@@ -70,6 +70,8 @@ class RenderTree {
   // The innermost view that takes pointer events at `p`, through the scales and rotations above it.
   std::optional<HitResult> hitTest(Point p) const;
   const RenderNode& rootNode() const { return *node_; }
+  // The view laid out, its components resolved.
+  const View& root() const { return root_; }
   const LayoutStats& layoutStats() const { return stats_; }
 
  private:

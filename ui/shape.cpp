@@ -5,28 +5,28 @@
 namespace ui {
 
 Shape Shape::rectangle() {
-  return custom("rectangle", [](const Rect& r) { Path p; p.addRect(r); return p; });
+  return builtIn(custom("rectangle", [](const Rect& r) { Path p; p.addRect(r); return p; }));
 }
 
 Shape Shape::circle() {
-  return custom("circle", [](const Rect& r) {
+  return builtIn(custom("circle", [](const Rect& r) {
     const double d = std::min(r.width, r.height);
     Path p;
     p.addEllipse({r.midX() - d / 2, r.midY() - d / 2, d, d});
     return p;
-  });
+  }));
 }
 
 Shape Shape::ellipse() {
-  return custom("ellipse", [](const Rect& r) { Path p; p.addEllipse(r); return p; });
+  return builtIn(custom("ellipse", [](const Rect& r) { Path p; p.addEllipse(r); return p; }));
 }
 
 Shape Shape::capsule() {
-  return custom("capsule", [](const Rect& r) {
+  return builtIn(custom("capsule", [](const Rect& r) {
     Path p;
     p.addRoundedRect(r, std::min(r.width, r.height) / 2, false);
     return p;
-  });
+  }));
 }
 
 Shape Shape::roundedRectangle(double radius, CornerStyle style) {
@@ -35,7 +35,8 @@ Shape Shape::roundedRectangle(double radius, CornerStyle style) {
                  Path p;
                  p.addRoundedRect(r, std::max(0.0, d[0]), style == CornerStyle::continuous);
                  return p;
-               });
+               },
+               true);
 }
 
 Shape Shape::custom(std::string name, std::function<Path(const Rect&)> build) {
@@ -56,7 +57,7 @@ Shape Shape::trimmed(double from, double to) const {
   return Shape(name_ + "(trimmed)", std::move(data), [build = build_, own](const Rect& r, const std::vector<double>& d) {
     const std::vector<double> inner(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(own));
     return build(r, inner).trimmed(d[own], d[own + 1]);
-  });
+  }, builtIn_);
 }
 
 }  // namespace ui

@@ -34,13 +34,23 @@ class Shape {
   // The part of the outline between fractions `from` and `to` of its length.
   Shape trimmed(double from, double to) const;
   const std::string& name() const { return name_; }
+  // Whether `other` outlines every rectangle as this one does; known only of the built-in
+  // shapes, whose outline follows from their name and data.
+  bool sameOutline(const Shape& other) const {
+    return builtIn_ && other.builtIn_ && name_ == other.name_ && data_ == other.data_;
+  }
 
  private:
-  Shape(std::string name, std::vector<double> data, Builder build)
-      : name_(std::move(name)), data_(std::move(data)), build_(std::move(build)) {}
+  Shape(std::string name, std::vector<double> data, Builder build, bool builtIn = false)
+      : name_(std::move(name)), data_(std::move(data)), build_(std::move(build)), builtIn_(builtIn) {}
+  static Shape builtIn(Shape shape) {
+    shape.builtIn_ = true;
+    return shape;
+  }
   std::string name_;
   std::vector<double> data_;
   Builder build_;
+  bool builtIn_ = false;
 };
 
 }  // namespace ui

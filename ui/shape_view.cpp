@@ -17,6 +17,10 @@ class ShapeNode final : public Node {
         stroke_(std::move(stroke)) {}
 
   const char* kind() const override { return "shape"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const ShapeNode&>(other);
+    return shape_.sameOutline(o.shape_) && paint_ == o.paint_ && mode_ == o.mode_ && fill_ == o.fill_ && stroke_ == o.stroke_;
+  }
   Size sizeThatFits(const Proposal& p, const LayoutScope&) const override { return p.replacingUnspecified({10, 10}); }
 
   void place(RenderNode& self, const LayoutScope&) const override {

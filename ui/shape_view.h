@@ -16,11 +16,13 @@ struct InnerShadow {
   double radius = 0;
   double x = 0;
   double y = 0;
+  friend bool operator==(const InnerShadow&, const InnerShadow&) = default;
 };
 
 struct FillStyle {
   FillRule rule = FillRule::nonZero;
   std::optional<InnerShadow> innerShadow;
+  friend bool operator==(const FillStyle&, const FillStyle&) = default;
 };
 
 View fill(Shape shape, Paint paint, FillStyle style = {});

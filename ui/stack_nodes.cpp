@@ -12,6 +12,7 @@ namespace {
 class EmptyNode final : public Node {
  public:
   const char* kind() const override { return "empty"; }
+  bool sameAs(const Node&) const override { return true; }
   Size sizeThatFits(const Proposal&, const LayoutScope&) const override { return {}; }
   bool isEmpty() const override { return true; }
 };
@@ -20,6 +21,10 @@ class SpacerNode final : public Node {
  public:
   explicit SpacerNode(double minLength) : minLength_(minLength) {}
   const char* kind() const override { return "spacer"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const SpacerNode&>(other);
+    return minLength_ == o.minLength_;
+  }
   bool isSpacer() const override { return true; }
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     auto grow = [this](std::optional<double> offered) { return std::max(minLength_, offered.value_or(minLength_)); };
@@ -66,6 +71,10 @@ class StackNode final : public Node {
         alignment_(std::move(alignment)), spacing_(spacing) {}
 
   const char* kind() const override { return axis_ == Axis::horizontal ? "hStack" : "vStack"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const StackNode&>(other);
+    return axis_ == o.axis_ && slots_ == o.slots_ && alignment_ == o.alignment_ && spacing_ == o.spacing_;
+  }
   std::vector<View> children() const override { return children_; }
   std::size_t childSlot(std::size_t index) const override { return slots_.at(index); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
@@ -230,6 +239,10 @@ class ZStackNode final : public Node {
   ZStackNode(Slotted children, Alignment alignment)
       : children_(std::move(children.views)), slots_(std::move(children.slots)), alignment_(std::move(alignment)) {}
   const char* kind() const override { return "zStack"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const ZStackNode&>(other);
+    return slots_ == o.slots_ && alignment_ == o.alignment_;
+  }
   std::vector<View> children() const override { return children_; }
   std::size_t childSlot(std::size_t index) const override { return slots_.at(index); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {

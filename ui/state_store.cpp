@@ -56,6 +56,24 @@ std::vector<std::function<void()>> StateStore::endBuild() {
   return work;
 }
 
+View TreeResolver::build(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env) {
+  if (auto it = ahead_.find(id); it != ahead_.end()) {
+    View kept = std::move(it->second.second);
+    const bool fits = it->second.first == size;
+    ahead_.erase(it);
+    if (fits) return kept;
+  }
+  View built = content(size);
+  return resolve(built, built.node().identity(id, 0), env);
+}
+
+View TreeResolver::buildAhead(const std::function<View(Size)>& content, Size size, ViewId id,
+                              const Environment& env) {
+  View built = build(content, size, id, env);
+  ahead_.insert_or_assign(id, std::make_pair(size, built));
+  return built;
+}
+
 View TreeResolver::resolve(const View& view, ViewId id, const Environment& env) {
   const Node& node = view.node();
   if (const auto* c = dynamic_cast<const ComponentNode*>(&node)) {

@@ -70,9 +70,15 @@ class TreeResolver final : public Resolver {
  public:
   explicit TreeResolver(StateStore& store) : store_(store) {}
   View resolve(const View& view, ViewId id, const Environment& env) override;
+  // Content is built once per build: what was built ahead for `id` at `size` is handed over.
+  View build(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env) override;
+  // Builds content before layout (to compare it with the last build's) and keeps it for the
+  // placement that asks for it, so that its components are not built twice.
+  View buildAhead(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env);
 
  private:
   StateStore& store_;
+  std::unordered_map<ViewId, std::pair<Size, View>> ahead_;
 };
 
 }  // namespace ui

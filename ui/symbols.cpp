@@ -165,6 +165,10 @@ class SymbolNode final : public Node {
  public:
   explicit SymbolNode(std::string name) : name_(std::move(name)) {}
   const char* kind() const override { return "symbol"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const SymbolNode&>(other);
+    return name_ == o.name_;
+  }
 
   Size sizeThatFits(const Proposal&, const LayoutScope& scope) const override {
     const auto it = catalogue().find(name_);

@@ -135,6 +135,8 @@ std::string settingKey(const std::vector<TextRun>& runs, const TextStyle& style,
     key += f.postScriptName;
     key += '\0';
   };
+  // A font file registered since may set the same text in another face.
+  add(static_cast<double>(fonts::generation()));
   addFont(baseFont);
   add(proposal.width.value_or(-1));
   add(proposal.height.value_or(-1));

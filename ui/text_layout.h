@@ -22,6 +22,7 @@ struct TextRun {
   std::string text;
   std::optional<Font> font;
   std::optional<Color> color;
+  friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
 enum class TruncationMode { head, middle, tail };
@@ -34,6 +35,7 @@ struct TextStyle {
   double minimumScaleFactor = 1;    // down to this fraction of the font size before truncating
   TruncationMode truncation = TruncationMode::tail;
   TextAlignment alignment = TextAlignment::leading;
+  friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 // How a text is set for one proposal.

@@ -22,6 +22,10 @@ class TextNode final : public Node {
  public:
   TextNode(std::vector<TextRun> runs, TextStyle style) : runs_(std::move(runs)), style_(std::move(style)) {}
   const char* kind() const override { return "text"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const TextNode&>(other);
+    return runs_ == o.runs_ && style_ == o.style_;
+  }
 
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return metrics(p, scope).size; }
 

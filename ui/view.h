@@ -33,6 +33,7 @@ struct FlexibleFrame {
   std::optional<double> minWidth, idealWidth, maxWidth;
   std::optional<double> minHeight, idealHeight, maxHeight;
   Alignment alignment = Alignment::center();
+  friend bool operator==(const FlexibleFrame&, const FlexibleFrame&) = default;
 };
 
 class View {
@@ -86,8 +87,14 @@ class View {
   View environment(std::string name, std::function<void(Environment&)> change) const;
   template <class T>
   View environment(const EnvironmentKey<T>& key, T value) const {
-    return environment(key.name, [key, value = std::move(value)](Environment& e) { e.set(key, value); });
+    std::any held = value;
+    return environmentValue(key.name, [key, value = std::move(value)](Environment& e) { e.set(key, value); },
+                            std::move(held), equalityOf<T>());
   }
+  // What `change` sets is `value`: a rebuilt view that sets an equal value (by `equal`) under the
+  // same name changes the environment as this one does; `change` itself cannot be compared.
+  View environmentValue(std::string name, std::function<void(Environment&)> change, std::any value,
+                        AnyEquality equal) const;
 
   // ---- Input (ui/input.h; a view host routes it)
   View onTap(std::function<void(Point)> action) const;

@@ -4,7 +4,9 @@
 #include "platform/runloop.h"
 #include "ui/animator.h"
 #include "ui/draw/draw_memory.h"
+#include "ui/font_registry.h"
 #include "ui/input_router.h"
+#include "ui/layout_reuse.h"
 #include "ui/node.h"
 #include "ui/preference_tracker.h"
 #include "ui/state_store.h"
@@ -46,8 +48,17 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     store_->beginBuild();
     TreeResolver resolver(*store_);
     View resolved = resolver.resolve(root_, kRootId, environment_);
-    auto tree = std::make_shared<const RenderTree>(
-        RenderTree::layoutResolved(std::move(resolved), size_, environment_, &resolver, &texts_));
+    // Built again as it was, the tree is shown as it was placed: nothing it shows can differ.
+    std::shared_ptr<const RenderTree> tree = laidOut_;
+    const std::uint64_t fonts = fonts::generation();
+    if (!tree || tree->size() != size_ || !(laidOutIn_ == environment_) || laidOutFonts_ != fonts ||
+        !laysOutAsBefore(resolved, tree->root(), tree->rootNode(), resolver)) {
+      tree = std::make_shared<const RenderTree>(
+          RenderTree::layoutResolved(std::move(resolved), size_, environment_, &resolver, &texts_));
+      laidOut_ = tree;
+      laidOutIn_ = environment_;
+      laidOutFonts_ = fonts;
+    }
     std::vector<std::function<void()>> work = preferences_.collect(tree->rootNode());
     animator_.retarget(std::move(tree), transaction, platform::monotonicNow());
     for (auto& w : store_->endBuild()) work.push_back(std::move(w));
@@ -79,6 +90,10 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   View root_;
   Size size_;
   Environment environment_;
+  // The last tree laid out, with the environment and fonts it was laid out with.
+  std::shared_ptr<const RenderTree> laidOut_;
+  Environment laidOutIn_;
+  std::uint64_t laidOutFonts_ = 0;
   std::unique_ptr<StateStore> store_;
   ShapedTextCache texts_;
   DrawMemory drawn_;

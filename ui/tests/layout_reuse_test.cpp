@@ -1,0 +1,223 @@
+// A view host shows the tree it placed last time when a rebuild builds the same views again.
+// Every input of layout that changes must still be seen: each case changes one, and the host
+// must then show exactly what a host built afresh with the new views shows.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testkit/build_paths.h"
+#include "ui/component.h"
+#include "ui/font_registry.h"
+#include "ui/node.h"
+#include "ui/shape_view.h"
+#include "ui/tests/host_fixture.h"
+#include "ui/text_view.h"
+
+namespace ui {
+namespace {
+
+using testing::frameOf;
+using testing::textNode;
+
+constexpr Size kSize{160, 80};
+const Color kRed = Color::rgb(1, 0, 0);
+const Color kBlue = Color::rgb(0, 0, 1);
+const EnvironmentKey<std::string> kGreeting{"greeting", "hello"};
+
+// What a version of a view tree looks like: its dump and its pixels.
+struct Shown {
+  base::Json dump;
+  std::vector<std::uint32_t> pixels;
+  bool operator==(const Shown&) const = default;
+};
+
+Shown shownBy(const ViewHost& host) { return {host.dump(), host.rasterize(1).pixels}; }
+
+// A greeting read from the environment by a component, so what it shows is built from it.
+View greetingText() {
+  return component("Greeting", [](Component& c) { return text(c.environment().get(kGreeting)); });
+}
+
+// Outlines with one name and two shapes: only the function that builds them tells them apart.
+Path leftHalf(const Rect& r) {
+  Path p;
+  p.addRect({r.x, r.y, r.width / 2, r.height});
+  return p;
+}
+Path rightHalf(const Rect& r) {
+  Path p;
+  p.addRect({r.midX(), r.y, r.width / 2, r.height});
+  return p;
+}
+
+struct ChangeCase {
+  const char* name;
+  std::function<View(int version)> make;
+  // Whether the views built again unchanged are known to be the same; functions cannot be
+  // compared, so views that draw with their own are laid out afresh every time.
+  bool keptWhenUnchanged = true;
+};
+
+class RebuiltViews : public ::testing::TestWithParam<ChangeCase> {
+ protected:
+  platform::VirtualClock clock_;
+};
+
+TEST_P(RebuiltViews, AChangedInputIsLaidOutAfreshAndAnUnchangedTreeIsKept) {
+  const ChangeCase& c = GetParam();
+  std::optional<State<int>> version;
+  ViewHost host(component("Case",
+                          [&](Component& comp) {
+                            version = comp.state("version", 0);
+                            return c.make(**version);
+                          }),
+                kSize);
+  std::vector<const RenderNode*> shown;
+  host.setOnPresented([&](std::shared_ptr<const RenderNode> tree) { shown.push_back(tree.get()); });
+  const Shown first = shownBy(host);
+
+  // Built again as it was: the placed tree is shown again, as it was.
+  host.invalidate();
+  host.flush();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1] == shown[0], c.keptWhenUnchanged);
+  EXPECT_EQ(shownBy(host), first);
+
+  version->set(1);
+  host.flush();
+  ViewHost fresh(component("Case", [&](Component&) { return c.make(1); }), kSize);
+  const Shown changed = shownBy(fresh);
+  ASSERT_NE(changed, first) << "the case does not change what is shown";
+  EXPECT_EQ(shownBy(host), changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RebuiltViews,
+    ::testing::Values(
+        ChangeCase{"text", [](int v) { return text(v ? "Later" : "Soon"); }},
+        ChangeCase{"font", [](int v) { return text("Same").font(Font::system(v ? 20 : 12)); }},
+        ChangeCase{"colour", [](int v) { return text("Same").foregroundColor(v ? kRed : kBlue); }},
+        ChangeCase{"frame", [](int v) { return fillRect(kRed).frame(v ? 60 : 40, 20); }},
+        ChangeCase{"padding", [](int v) { return text("Pad").background(fillRect(kBlue)).padding(v ? 12 : 4); }},
+        ChangeCase{"spacing",
+                   [](int v) { return hStack({text("A"), text("B")}, VerticalAlignment::center(), v ? 20 : 4); }},
+        ChangeCase{"alignment",
+                   [](int v) {
+                     return vStack({text("Wide line"), text("B")},
+                                   v ? HorizontalAlignment::leading() : HorizontalAlignment::trailing());
+                   }},
+        ChangeCase{"spacer", [](int v) { return hStack({text("A"), spacer(v ? 40 : 4), text("B")}).fixedSize(); }},
+        ChangeCase{"children", [](int v) { return v ? vStack({text("A"), text("B")}) : vStack({text("A")}); }},
+        ChangeCase{"identity", [](int v) { return text("A").id(v ? "one" : "two"); }},
+        ChangeCase{"opacity", [](int v) { return text("A").opacity(v ? 0.5 : 1); }},
+        ChangeCase{"corner radius",
+                   [](int v) { return fill(Shape::roundedRectangle(v ? 20 : 2), kRed).frame(80, 40); }},
+        ChangeCase{"outline built by another function",
+                   [](int v) { return fill(Shape::custom("half", v ? rightHalf : leftHalf), kRed).frame(80, 40); },
+                   false},
+        ChangeCase{"scroll offset",
+                   [](int v) {
+                     return scrollView(vStack({text("One"), text("Two"), text("Three"), text("Four")}), v ? 30 : 0)
+                         .frame(100, 40);
+                   }},
+        ChangeCase{"what a geometry reader builds",
+                   [](int v) {
+                     return geometryReader([v](Size s) { return fillRect(kRed).frame(s.width * (v ? 0.5 : 0.25), 10); });
+                   }},
+        ChangeCase{"environment a geometry reader builds in",
+                   [](int v) {
+                     return geometryReader([](Size) { return greetingText(); })
+                         .environment(kGreeting, std::string(v ? "bye" : "hi"));
+                   }}),
+    [](const ::testing::TestParamInfo<ChangeCase>& param) {
+      std::string name;
+      for (const char* p = param.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+class KeptLayout : public testing::HostTest {};
+
+TEST_F(KeptLayout, TheHostsSizeEnvironmentAndFontsAreInputsToo) {
+  const View view = text("Face").font(Font::custom("BarlowCondensed-Medium", 20)).frame(120, 40);
+  show(view, kSize);
+  base::Json last = dump();
+  // After each change the host shows what a layout of its views afresh shows, which differs.
+  auto expectAfresh = [&](Size size, const Environment& env) {
+    const base::Json afresh = RenderTree::layout(view, size, env).dump();
+    EXPECT_NE(afresh, last);
+    EXPECT_EQ(dump(), afresh);
+    last = afresh;
+  };
+
+  host().setSize({150, 90});
+  expectAfresh({150, 90}, {});
+
+  Environment dark;
+  dark.appearance = Appearance::dark;
+  host().setEnvironment(dark);
+  host().flush();
+  expectAfresh({150, 90}, dark);
+
+  // The face named is registered only now: the same views set the text in it.
+  std::string error;
+  ASSERT_TRUE(fonts::registerFile(testkit::sourceDir() +
+                                      "/third_party/npm/node_modules/@expo-google-fonts/barlow-condensed/500Medium/"
+                                      "BarlowCondensed_500Medium.ttf",
+                                  &error))
+      << error;
+  host().invalidate();
+  host().flush();
+  expectAfresh({150, 90}, dark);
+  EXPECT_EQ(textNode(dump(), "Face")["font"]["family"], "Barlow Condensed");
+}
+
+TEST_F(KeptLayout, InputGoesToTheHandlerOfTheLatestBuild) {
+  std::optional<State<int>> version;
+  std::vector<int> taps;
+  show(component("Tapped", [&](Component& c) {
+    version = c.state("version", 0);
+    return text("Tap").frame(100, 40).onTap([&taps, v = **version] { taps.push_back(v); });
+  }));
+  version->set(1);
+  host().flush();
+  host().pointer({PointerPhase::down, {100, 50}});
+  host().pointer({PointerPhase::up, {100, 50}});
+  EXPECT_EQ(taps, std::vector<int>{1});
+}
+
+TEST_F(KeptLayout, ComponentsAGeometryReaderBuildsKeepTheirStateAndAppearOnce) {
+  std::optional<State<int>> outer;
+  std::optional<State<int>> inner;
+  int appeared = 0;
+  int tasks = 0;
+  show(component("Outer", [&](Component& c) {
+    outer = c.state("width", 40);
+    const double width = **outer;
+    return vStack({fillRect(kRed).frame(width, 10), geometryReader([&](Size) {
+                     return component("Inner", [&](Component& ic) {
+                       inner = ic.state("count", 0);
+                       ic.onAppear([&] { ++appeared; });
+                       ic.task("once", [&](TaskToken) { ++tasks; });
+                       return text("count " + std::to_string(**inner));
+                     });
+                   })});
+  }));
+  inner->set(5);
+  settle();
+  host().invalidate();  // the same views: kept
+  settle();
+  outer->set(80);  // laid out afresh around the reader
+  settle();
+  EXPECT_TRUE(textNode(dump(), "count 5").contains("frame"));
+  EXPECT_EQ(appeared, 1);
+  EXPECT_EQ(tasks, 1);
+}
+
+}  // namespace
+}  // namespace ui
