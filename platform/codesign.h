@@ -94,8 +94,8 @@ std::optional<StaticCode> staticCodeWithPath(std::string_view path);
 // ---- One check's facts ---------------------------------------------------------------
 
 // While one lives on a thread, the calls made there read each fact they share once and answer
-// the same for it until it ends: a process's start time and the file it runs, a path's
-// resolution, a bundle's Info.plist. One check asks for them many times over. A check that must
+// the same for it until it ends: a process's start time, the file it runs and the sockets it
+// holds, a path's resolution, a bundle's Info.plist. One check asks for them many times over. A check that must
 // notice a change made meanwhile (a process that ended, was replaced or ran another program)
 // asks again once its snapshot has ended. An inner snapshot on the same thread uses the outer
 // one's facts.
@@ -111,6 +111,10 @@ class FactsSnapshot {
  private:
   std::unique_ptr<Facts> facts_;  // none when an outer snapshot holds them
 };
+
+// The path made absolute with every link resolved, as the file system has it now, or as the
+// snapshot under way first found it. None when nothing is there.
+std::optional<std::string> resolvedPath(const std::string& path);
 
 // ---- Requirements --------------------------------------------------------------------
 

@@ -131,6 +131,8 @@ std::array<std::uint8_t, 20> codeDirectoryHash(std::string_view bytes) {
   return sim::codeDirectoryHashOf(base::sha256(bytes));
 }
 
+std::optional<std::string> resolvedPath(const std::string& path) { return sim::canonical(path); }
+
 std::optional<RunningCode> copySelf() {
   const pid_t pid = ::getpid();
   const auto started = sim::processStartTime(pid);

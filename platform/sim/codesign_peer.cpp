@@ -11,6 +11,7 @@
 // only while it still holds the other end of the socket, or nobody does any more (a host may
 // close its end of standard input once it has written everything).
 
+#include <algorithm>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/types.h>
@@ -18,6 +19,25 @@
 #include "platform/codesign.h"
 #include "platform/sim/codesign_process.h"
 #include "platform/sim/socket_peers.h"
+
+namespace platform::sim {
+namespace {
+
+std::optional<ino_t> peerInode(int fd) {
+  auto* facts = snapshotFacts();
+  if (!facts) return unixPeerInode(openSocketDiagnostics().get(), fd);
+  if (!facts->socketDiagnostics.valid()) facts->socketDiagnostics = openSocketDiagnostics();
+  return unixPeerInode(facts->socketDiagnostics.get(), fd);
+}
+
+// One check asks this for each of its three streams: the process's descriptors are read once.
+bool processHoldsSocket(pid_t pid, ino_t inode) {
+  const auto held = rememberedFact(&codesign::FactsSnapshot::Facts::heldSockets, pid, [&] { return socketsHeldBy(pid); });
+  return held && std::binary_search(held->begin(), held->end(), inode);
+}
+
+}  // namespace
+}  // namespace platform::sim
 
 namespace platform::codesign {
 
@@ -39,7 +59,7 @@ std::optional<AuditToken> localPeerToken(int fd) {
   if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof(credentials)) {
     return std::nullopt;
   }
-  const auto otherEnd = sim::unixPeerInode(fd);
+  const auto otherEnd = sim::peerInode(fd);
   if (!otherEnd || (*otherEnd != 0 && !sim::processHoldsSocket(credentials.pid, *otherEnd))) return std::nullopt;
   AuditTokenWords words{};
   words[0] = credentials.uid;  // audit user: the session's user, here the same

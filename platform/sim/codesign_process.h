@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 #include "platform/codesign.h"
+#include "platform/sim/unique_descriptor.h"
 
 namespace platform::sim {
 
@@ -32,6 +34,10 @@ struct FactsSnapshot::Facts {
   std::map<pid_t, std::optional<sim::ProcessExecutable>> executables;
   std::map<std::string, std::optional<std::string>> canonicalPaths;
   std::map<std::string, std::optional<Bundle>, std::less<>> bundles;
+  // The sockets each process held when first asked, in ascending order of inode.
+  std::map<pid_t, std::optional<std::vector<ino_t>>> heldSockets;
+  // Asks the kernel who is at the other end of a socket; opened on the first question.
+  sim::UniqueDescriptor socketDiagnostics;
 };
 
 }  // namespace platform::codesign

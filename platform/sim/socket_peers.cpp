@@ -10,21 +10,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sim/unique_descriptor.h"
 
 namespace platform::sim {
 
-std::optional<ino_t> unixPeerInode(int fd) {
+UniqueDescriptor openSocketDiagnostics() {
+  return UniqueDescriptor(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+}
+
+std::optional<ino_t> unixPeerInode(int diagnostics, int fd) {
   struct stat own {};
   if (::fstat(fd, &own) != 0 || !S_ISSOCK(own.st_mode)) return std::nullopt;
-  UniqueDescriptor diag(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
-  if (!diag.valid()) return std::nullopt;
+  // Each question gets a number of its own, and only the reply carrying it answers it: one
+  // diagnostics socket serves several questions in turn.
+  thread_local std::uint32_t lastSequence = 0;
+  const std::uint32_t sequence = ++lastSequence;
 
   struct {
     nlmsghdr header;
@@ -33,6 +42,7 @@ std::optional<ino_t> unixPeerInode(int fd) {
   message.header.nlmsg_len = sizeof message;
   message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
   message.header.nlmsg_flags = NLM_F_REQUEST;
+  message.header.nlmsg_seq = sequence;
   message.request.sdiag_family = AF_UNIX;
   message.request.udiag_states = ~0u;
   message.request.udiag_ino = static_cast<std::uint32_t>(own.st_ino);
@@ -41,17 +51,23 @@ std::optional<ino_t> unixPeerInode(int fd) {
   message.request.udiag_cookie[0] = message.request.udiag_cookie[1] = ~0u;
   sockaddr_nl kernel{};
   kernel.nl_family = AF_NETLINK;
-  if (::sendto(diag.get(), &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) !=
+  if (::sendto(diagnostics, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) !=
       static_cast<ssize_t>(sizeof message)) {
     return std::nullopt;
   }
 
+  // A reply to an earlier question that was never read is passed over.
   char buffer[8192];
   ssize_t received = 0;
-  do {
-    received = ::recv(diag.get(), buffer, sizeof buffer, 0);
-  } while (received < 0 && errno == EINTR);
-  if (received <= 0) return std::nullopt;
+  for (;;) {
+    do {
+      received = ::recv(diagnostics, buffer, sizeof buffer, 0);
+    } while (received < 0 && errno == EINTR);
+    if (received < static_cast<ssize_t>(sizeof(nlmsghdr))) return std::nullopt;
+    nlmsghdr first{};
+    std::memcpy(&first, buffer, sizeof first);
+    if (first.nlmsg_seq == sequence) break;
+  }
   // Records are copied out of the reply, whose bytes need not be aligned for them.
   const auto size = static_cast<std::size_t>(received);
   for (std::size_t offset = 0; offset + sizeof(nlmsghdr) <= size;) {
@@ -83,27 +99,37 @@ std::optional<ino_t> unixPeerInode(int fd) {
   return std::nullopt;
 }
 
-bool processHoldsSocket(pid_t pid, ino_t inode) {
-  if (pid <= 0) return false;
-  const std::string wanted = "socket:[" + std::to_string(inode) + "]";
-  // Read with the directory's own descriptor, one call per descriptor listed: the caller check
-  // asks this for each of its three streams.
+std::optional<std::vector<ino_t>> socketsHeldBy(pid_t pid) {
+  if (pid <= 0) return std::nullopt;
+  // Read with the directory's own descriptor, one call per descriptor listed.
   UniqueDescriptor folder(::open(("/proc/" + std::to_string(pid) + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.valid()) return false;
+  if (!folder.valid()) return std::nullopt;
+  constexpr std::string_view kPrefix = "socket:[";
+  std::vector<ino_t> held;
   alignas(dirent64) char entries[8192];
   for (;;) {
     const ssize_t size = ::getdents64(folder.get(), entries, sizeof entries);
-    if (size <= 0) return false;
+    if (size < 0) return std::nullopt;
+    if (size == 0) break;
     for (ssize_t at = 0; at < size;) {
       const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
       at += entry->d_reclen;
       if (entry->d_name[0] == '.') continue;
-      // A descriptor closed while the list is read just does not match.
+      // A descriptor closed while the list is read is just not there.
       char target[64];
       const ssize_t length = ::readlinkat(folder.get(), entry->d_name, target, sizeof target);
-      if (length > 0 && std::string_view(target, static_cast<std::size_t>(length)) == wanted) return true;
+      if (length <= 0) continue;
+      std::string_view link(target, static_cast<std::size_t>(length));
+      if (!link.starts_with(kPrefix) || !link.ends_with(']')) continue;
+      link.remove_prefix(kPrefix.size());
+      link.remove_suffix(1);
+      ino_t inode = 0;
+      const auto [end, ec] = std::from_chars(link.data(), link.data() + link.size(), inode);
+      if (ec == std::errc() && end == link.data() + link.size()) held.push_back(inode);
     }
   }
+  std::sort(held.begin(), held.end());
+  return held;
 }
 
 }  // namespace platform::sim

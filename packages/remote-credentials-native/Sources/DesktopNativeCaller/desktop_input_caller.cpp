@@ -6,7 +6,6 @@
 
 #include "base/hex.h"
 #include "base/digest.h"
-#include "base/canonical_path.h"
 
 namespace native_caller {
 
@@ -39,7 +38,8 @@ std::string signedRequirementText(std::string_view bundleIdentifier, std::string
 
 namespace {
 
-std::optional<std::string> resolved(const std::string& path) { return base::canonicalPath(path); }
+// Through the check's snapshot: the paths it compares are the ones its other calls resolved.
+std::optional<std::string> resolved(const std::string& path) { return cs::resolvedPath(path); }
 
 
 // The requirement text for a host whose own signature is ad hoc: the host executable must be

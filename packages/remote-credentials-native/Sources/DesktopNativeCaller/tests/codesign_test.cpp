@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/codesign.h"
@@ -57,6 +58,78 @@ TEST(PeerToken, AGuestWhoseStartTimeDiffersIsNotFound) {
   auto token = *cs::localPeerToken(a.get());
   token[28] ^= 0xFF;  // last word: the process's start time
   EXPECT_EQ(cs::copyGuestWithAuditToken(token), std::nullopt);
+}
+
+// A check asks for the peer of each of its three streams under one snapshot, which reads the
+// creator's descriptors once for all of them: each socket is still judged by its own other end,
+// whichever is asked first.
+TEST(PeerToken, UnderASnapshotEachSocketIsJudgedByItsOwnOtherEnd) {
+  auto [heldHere, otherHeldHere] = testkit::makeSocketPair();
+  auto [handedOn, otherHandedOn] = testkit::makeSocketPair();
+  auto [abandoned, otherAbandoned] = testkit::makeSocketPair();
+  otherAbandoned.reset();
+  auto [release, releaseWriter] = testkit::makePipe();
+  // The child keeps a copy of every descriptor until the test releases it.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(releaseWriter.get());
+    char byte = 0;
+    [[maybe_unused]] const auto ignored = ::read(release.get(), &byte, 1);
+    ::_exit(0);
+  }
+  otherHandedOn.reset();  // now only the child holds that end
+  release.reset();
+
+  const auto self = cs::localPeerToken(heldHere.get());
+  ASSERT_TRUE(self);
+  struct Case {
+    const char* what;
+    int fd;
+    std::optional<cs::AuditToken> expected;
+  };
+  const std::vector<Case> cases = {
+      {"other end held here", heldHere.get(), self},
+      {"other end handed on to another process", handedOn.get(), std::nullopt},
+      {"other end closed by everyone", abandoned.get(), self},
+  };
+  for (const bool lastFirst : {false, true}) {
+    const cs::FactsSnapshot check;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[lastFirst ? cases.size() - 1 - i : i];
+      EXPECT_EQ(cs::localPeerToken(c.fd), c.expected) << c.what << (lastFirst ? " (asked last first)" : "");
+    }
+  }
+  releaseWriter.reset();
+  ::waitpid(child, nullptr, 0);
+}
+
+// The caller check compares paths as its snapshot first resolved them: each path keeps its own
+// answer, a link changed meanwhile keeps the old one, and the next check sees the change.
+TEST(ResolvedPath, ASnapshotKeepsEachPathsFirstResolutionUntilItEnds) {
+  namespace fs = std::filesystem;
+  testkit::TempDir dir;
+  const std::string first = *cs::resolvedPath(dir.write("first", "1"));
+  const std::string second = *cs::resolvedPath(dir.write("second", "2"));
+  const std::string a = dir.file("a");
+  const std::string b = dir.file("b");
+  const std::string missing = dir.file("missing");
+  fs::create_symlink(first, a);
+  fs::create_symlink(second, b);
+  {
+    const cs::FactsSnapshot check;
+    EXPECT_EQ(cs::resolvedPath(a), first);
+    EXPECT_EQ(cs::resolvedPath(b), second);
+    EXPECT_EQ(cs::resolvedPath(missing), std::nullopt);
+    fs::remove(a);
+    fs::create_symlink(second, a);
+    fs::create_symlink(first, missing);
+    EXPECT_EQ(cs::resolvedPath(a), first);
+    EXPECT_EQ(cs::resolvedPath(b), second);
+    EXPECT_EQ(cs::resolvedPath(missing), std::nullopt);
+  }
+  EXPECT_EQ(cs::resolvedPath(a), second);
+  EXPECT_EQ(cs::resolvedPath(missing), first);
 }
 
 TEST(Plist, ReadsTheTopLevelStrings) {
