@@ -5,8 +5,8 @@
 //   build/release/bin/simhost --host-bundle build/release/bin/caller_check_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 // Each check starts from files the process has not hashed yet: before each iteration both files
 // get a modification time of their own, which the simulated desktop's digests are keyed on.
-// The closing line gives the ratio (1 would mean the check costs no more than reading the
-// files once).
+// The closing lines give the ratios (1 would mean the check costs no more than reading the
+// files once), and the check's own work, files already hashed, against the same hash.
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +73,16 @@ void callerCheck(benchmark::State& state) {
   }
 }
 
+// The same check once the files' digests are known: what is left is the check's own work
+// (process facts, paths, the bundle, the streams' peers), the part the hash does not cover.
+void callerCheckOwnWork(benchmark::State& state) {
+  const std::string name = resourceName();
+  for (auto _ : state) {
+    const auto caller = native_caller::DesktopInputCaller::authenticate(name);
+    check(caller.has_value(), "the caller check failed: start the bench through simhost --host-bundle");
+  }
+}
+
 void streamedHash(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -88,10 +98,14 @@ void streamedHash(benchmark::State& state) {
 
 BENCHMARK(callerCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(streamedHash)->Unit(benchmark::kMillisecond);
+BENCHMARK(callerCheckOwnWork)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::initProcess(argc, argv);
-  return testkit::bench::runWithRatios(argc, argv, {{"caller check/streamed hash (CPU time)", "callerCheck", "streamedHash"}});
+  return testkit::bench::runWithRatios(
+      argc, argv,
+      {{"caller check/streamed hash (CPU time)", "callerCheck", "streamedHash"},
+       {"caller check's own work/streamed hash (CPU time)", "callerCheckOwnWork", "streamedHash"}});
 }
