@@ -14,6 +14,7 @@ class FitsOrFallbackNode final : public Node {
   const char* kind() const override { return "fitsOrFallback"; }
   bool sameAs(const Node&) const override { return true; }
   std::vector<View> children() const override { return candidates_; }
+  std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(candidates_); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<FitsOrFallbackNode>(std::move(children));
   }
@@ -56,6 +57,7 @@ class GridNode final : public Node {
     return hSpacing_ == o.hSpacing_ && vSpacing_ == o.vSpacing_ && alignment_ == o.alignment_ && columns_ == o.columns_;
   }
   std::vector<View> children() const override { return cells_; }
+  std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(cells_); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<GridNode>(std::move(children), hSpacing_, vSpacing_, alignment_, columns_);
   }
@@ -161,6 +163,7 @@ class ScrollNode final : public Node {
     return offset_ == o.offset_ && !onMetrics_ && !o.onMetrics_;
   }
   std::vector<View> children() const override { return {content_}; }
+  std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(&content_, 1); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<ScrollNode>(std::move(children.at(0)), offset_, onMetrics_);
   }

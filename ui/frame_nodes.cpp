@@ -20,6 +20,7 @@ class AligningNode : public Node {
 
   virtual Proposal childProposal(const Proposal& p) const = 0;
   std::vector<View> children() const override { return {child_}; }
+  std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(&child_, 1); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     auto node = copy();
     node->child_ = std::move(children.at(0));
@@ -133,6 +134,7 @@ class PaddingNode final : public Node {
     return insets_ == o.insets_;
   }
   std::vector<View> children() const override { return {child_}; }
+  std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(&child_, 1); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<PaddingNode>(std::move(children.at(0)), insets_);
   }
@@ -193,6 +195,7 @@ class PositionNode final : public Node {
     return x_ == o.x_ && y_ == o.y_;
   }
   std::vector<View> children() const override { return {child_}; }
+  std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(&child_, 1); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<PositionNode>(std::move(children.at(0)), x_, y_);
   }

@@ -11,7 +11,7 @@ namespace {
 
 class Comparison {
  public:
-  Comparison(const RenderNode& placed, TreeResolver& resolver) : placed_(placed), resolver_(resolver) {}
+  Comparison(PlacedViews& placed, TreeResolver& resolver) : placed_(placed), resolver_(resolver) {}
 
   bool run(const View& rebuilt, const View& laidOut) {
     std::vector<Reader> readers;
@@ -21,7 +21,7 @@ class Comparison {
     while (!readers.empty()) {
       std::vector<Reader> inner;
       for (const Reader& r : readers) {
-        const RenderNode* at = placedAt(r.id);
+        const RenderNode* at = placed_.at(r.id);
         if (!at || at->node != r.before || at->built.size() != 1) return false;
         const View content = resolver_.buildAhead(*r.now->contentBuilder(), at->frame.size(), r.id, *at->env);
         if (!same(content, at->built.front(), content.node().identity(r.id, 0), inner)) return false;
@@ -46,8 +46,8 @@ class Comparison {
       readers.push_back({&a, &b, id});
       return true;
     }
-    const std::vector<View> ours = a.children();
-    const std::vector<View> theirs = b.children();
+    const ChildViews ourViews(a), theirViews(b);
+    const std::span<const View> ours = ourViews.views(), theirs = theirViews.views();
     if (ours.size() != theirs.size()) return false;
     for (std::size_t i = 0; i < ours.size(); ++i) {
       if (!same(ours[i], theirs[i], ours[i].node().identity(id, a.childSlot(i)), readers)) return false;
@@ -55,30 +55,28 @@ class Comparison {
     return true;
   }
 
-  // The placed view known as `id`; none when no view or more than one is.
-  const RenderNode* placedAt(ViewId id) {
-    if (!indexed_) {
-      indexed_ = true;
-      index(placed_);
-    }
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
-  }
-  void index(const RenderNode& n) {
-    auto [it, fresh] = byId_.emplace(n.id, &n);
-    if (!fresh) it->second = nullptr;
-    for (const auto& c : n.children) index(c);
-  }
-
-  const RenderNode& placed_;
+  PlacedViews& placed_;
   TreeResolver& resolver_;
-  bool indexed_ = false;
-  std::unordered_map<ViewId, const RenderNode*> byId_;
 };
 
 }  // namespace
 
-bool laysOutAsBefore(const View& rebuilt, const View& laidOut, const RenderNode& placed, TreeResolver& resolver) {
+const RenderNode* PlacedViews::at(ViewId id) {
+  if (!indexed_) {
+    indexed_ = true;
+    add(root_);
+  }
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+void PlacedViews::add(const RenderNode& n) {
+  auto [it, fresh] = byId_.emplace(n.id, &n);
+  if (!fresh) it->second = nullptr;
+  for (const auto& c : n.children) add(c);
+}
+
+bool laysOutAsBefore(const View& rebuilt, const View& laidOut, PlacedViews& placed, TreeResolver& resolver) {
   return Comparison(placed, resolver).run(rebuilt, laidOut);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -224,6 +225,8 @@ class Node {
   // others in their place (nodes without children answer none); the host resolves stateful
   // views through them before layout.
   virtual std::vector<View> children() const { return {}; }
+  // The same views where the node keeps them side by side, to be read without a copy.
+  virtual std::optional<std::span<const View>> heldChildren() const { return std::nullopt; }
   virtual std::shared_ptr<const Node> withChildren(std::vector<View> children) const;
   // The position among its siblings that identifies child `index`.
   virtual std::size_t childSlot(std::size_t index) const { return index; }
@@ -249,6 +252,7 @@ class WrapperNode : public Node {
  public:
   explicit WrapperNode(View child) : child_(std::move(child)) {}
   std::vector<View> children() const override { return {child_}; }
+  std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(&child_, 1); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override;
   Size sizeThatFits(const Proposal& proposal, const LayoutScope& scope) const override;
   void place(RenderNode& self, const LayoutScope& scope) const override;
@@ -278,6 +282,26 @@ class CopyableWrapper : public Base {
 };
 
 // ---- Helpers shared by the nodes
+
+// A node's child views, read in place where it keeps them side by side, else copied.
+class ChildViews {
+ public:
+  explicit ChildViews(const Node& node) {
+    if (auto held = node.heldChildren()) {
+      views_ = *held;
+    } else {
+      copy_ = node.children();
+      views_ = copy_;
+    }
+  }
+  ChildViews(const ChildViews&) = delete;
+  ChildViews& operator=(const ChildViews&) = delete;
+  std::span<const View> views() const { return views_; }
+
+ private:
+  std::vector<View> copy_;
+  std::span<const View> views_;
+};
 
 Size measure(const View& view, const Proposal& proposal, const LayoutScope& scope);
 MeasureCache::Key cacheKey(const Node& node, const Proposal& proposal, const LayoutScope& scope);

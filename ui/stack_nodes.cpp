@@ -76,6 +76,7 @@ class StackNode final : public Node {
     return axis_ == o.axis_ && slots_ == o.slots_ && alignment_ == o.alignment_ && spacing_ == o.spacing_;
   }
   std::vector<View> children() const override { return children_; }
+  std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(children_); }
   std::size_t childSlot(std::size_t index) const override { return slots_.at(index); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<StackNode>(axis_, reslot(std::move(children), slots_), alignment_, spacing_);
@@ -244,6 +245,7 @@ class ZStackNode final : public Node {
     return slots_ == o.slots_ && alignment_ == o.alignment_;
   }
   std::vector<View> children() const override { return children_; }
+  std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(children_); }
   std::size_t childSlot(std::size_t index) const override { return slots_.at(index); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<ZStackNode>(reslot(std::move(children), slots_), alignment_);

@@ -1,5 +1,8 @@
 #include "ui/state_store.h"
 
+#include <optional>
+#include <span>
+
 #include "ui/component_node.h"
 
 namespace ui {
@@ -85,7 +88,8 @@ View TreeResolver::resolve(const View& view, ViewId id, const Environment& env) 
     }
     return View(c->withBody(resolve(body, body.node().identity(id, 0), env)));
   }
-  std::vector<View> children = node.children();
+  const ChildViews held(node);
+  const std::span<const View> children = held.views();
   if (children.empty()) return view;
   const Environment* inner = &env;
   Environment changed;
@@ -94,15 +98,16 @@ View TreeResolver::resolve(const View& view, ViewId id, const Environment& env) 
     node.changeEnvironment(changed);
     inner = &changed;
   }
-  bool any = false;
+  // Copied only once a child resolves to another view.
+  std::optional<std::vector<View>> resolvedChildren;
   for (std::size_t i = 0; i < children.size(); ++i) {
     View resolved = resolve(children[i], children[i].node().identity(id, node.childSlot(i)), *inner);
     if (&resolved.node() != &children[i].node()) {
-      children[i] = std::move(resolved);
-      any = true;
+      if (!resolvedChildren) resolvedChildren.emplace(children.begin(), children.end());
+      (*resolvedChildren)[i] = std::move(resolved);
     }
   }
-  return any ? View(node.withChildren(std::move(children))) : view;
+  return resolvedChildren ? View(node.withChildren(std::move(*resolvedChildren))) : view;
 }
 
 }  // namespace ui

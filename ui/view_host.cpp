@@ -52,10 +52,11 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     std::shared_ptr<const RenderTree> tree = laidOut_;
     const std::uint64_t fonts = fonts::generation();
     if (!tree || tree->size() != size_ || !(laidOutIn_ == environment_) || laidOutFonts_ != fonts ||
-        !laysOutAsBefore(resolved, tree->root(), tree->rootNode(), resolver)) {
+        !laysOutAsBefore(resolved, tree->root(), *placed_, resolver)) {
       tree = std::make_shared<const RenderTree>(
           RenderTree::layoutResolved(std::move(resolved), size_, environment_, &resolver, &texts_));
       laidOut_ = tree;
+      placed_ = std::make_unique<PlacedViews>(tree->rootNode());
       laidOutIn_ = environment_;
       laidOutFonts_ = fonts;
     }
@@ -92,6 +93,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   Environment environment_;
   // The last tree laid out, with the environment and fonts it was laid out with.
   std::shared_ptr<const RenderTree> laidOut_;
+  std::unique_ptr<PlacedViews> placed_;
   Environment laidOutIn_;
   std::uint64_t laidOutFonts_ = 0;
   std::unique_ptr<StateStore> store_;
