@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -17,24 +19,34 @@ namespace {
 
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 
+// The reader decodes again only once the main thread is done with all it handed over. What a read
+// decoded is then applied, and freed, on the main thread while the reader waits, not while it
+// allocates the next read's values (the two threads contending for the allocator cost more than
+// the decoding they overlap), and a slow main thread never has the reader hold more than one
+// read of decoded lines.
+constexpr int kHandOversAhead = 1;
+
 bool isSocket(int fd) {
   struct stat info {};
   return ::fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-enum class ReadResult { more, wouldBlock, ended };
+enum class ReadResult { more, wouldBlock, ended, stopped };
 
 // One read of `fd` into the splitter; at the end (or an error that ends it), the splitter is
-// finished.
-ReadResult readOnce(int fd, base::LineSplitter& splitter, const base::LineSplitter::Handler& handler) {
+// finished. Between reading and splitting, `ready` may wait; when it answers false, what was
+// read is dropped and nothing is split.
+template <class Ready>
+ReadResult readOnce(int fd, base::LineSplitter& splitter, const base::LineSplitter::Handler& handler, Ready ready) {
   char buffer[kReadChunkBytes];
   const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  if (n < 0 && errno == EINTR) return ReadResult::more;
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadResult::wouldBlock;
+  if (!ready()) return ReadResult::stopped;
   if (n > 0) {
     splitter.feed(std::string_view(buffer, static_cast<std::size_t>(n)), handler);
     return ReadResult::more;
   }
-  if (n < 0 && errno == EINTR) return ReadResult::more;
-  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadResult::wouldBlock;
   splitter.finish(handler);
   return ReadResult::ended;
 }
@@ -92,7 +104,7 @@ bool LineWriter::writeText(std::optional<std::string> text) {
 void readLines(int fd, base::LineSplitter::Options options, const std::function<void(const Line&)>& onLine) {
   base::LineSplitter splitter(options);
   for (;;) {
-    switch (readOnce(fd, splitter, onLine)) {
+    switch (readOnce(fd, splitter, onLine, [] { return true; })) {
       case ReadResult::more:
         continue;
       case ReadResult::wouldBlock:
@@ -100,20 +112,66 @@ void readLines(int fd, base::LineSplitter::Options options, const std::function<
         splitter.finish(onLine);
         return;
       case ReadResult::ended:
+      case ReadResult::stopped:
         return;
     }
   }
 }
+
+// Shared by the reader and the last effect of each of its hand-overs.
+struct LineReader::Pacing {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int waiting = 0;  // hand-overs whose last effect has neither run nor been dropped
+  bool stopping = false;
+
+  // Reader queue: false when the reader stops instead.
+  bool waitForRoom() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return stopping || waiting < kHandOversAhead; });
+    return !stopping;
+  }
+  void handedOver() {
+    std::lock_guard lock(mutex);
+    ++waiting;
+  }
+  void done() {
+    std::lock_guard lock(mutex);
+    --waiting;
+    changed.notify_all();
+  }
+  void stop() {
+    std::lock_guard lock(mutex);
+    stopping = true;
+    changed.notify_all();
+  }
+};
+
+// Held by the last effect of a hand-over; gone once that effect has run or has been dropped
+// unrun, either way the main thread is done with the hand-over.
+class LineReader::HandOverDone {
+ public:
+  explicit HandOverDone(std::shared_ptr<Pacing> pacing) : pacing_(std::move(pacing)) { pacing_->handedOver(); }
+  ~HandOverDone() { pacing_->done(); }
+  HandOverDone(const HandOverDone&) = delete;
+  HandOverDone& operator=(const HandOverDone&) = delete;
+
+ private:
+  std::shared_ptr<Pacing> pacing_;
+};
 
 LineReader::LineReader(int fd, base::LineSplitter::Options options, std::string label, OnLine onLine, Block onEnd)
     : fd_(fd),
       splitter_(options),
       onLine_(std::move(onLine)),
       onEnd_(std::move(onEnd)),
+      pacing_(std::make_shared<Pacing>()),
       queue_(makeSerialQueue(std::move(label))),
       watch_(watchReadable(*queue_, fd, [this] { readAvailable(); })) {}
 
 LineReader::~LineReader() {
+  // A reader held back by effects the main thread will not run now must not keep this waiting.
+  pacing_->stop();
   watch_.reset();
   queue_.reset();
 }
@@ -126,7 +184,9 @@ void LineReader::readAvailable() {
   if (ended_) return;
   std::vector<Block> effects;
   const auto handOver = [&] {
-    if (!effects.empty()) mainQueueAsyncAll(std::exchange(effects, {}));
+    if (effects.empty()) return;
+    effects.back() = [last = std::move(effects.back()), done = std::make_shared<HandOverDone>(pacing_)] { last(); };
+    mainQueueAsyncAll(std::exchange(effects, {}));
   };
   const auto handle = [&](const Line& line) {
     if (Block effect = onLine_(line)) {
@@ -135,7 +195,10 @@ void LineReader::readAvailable() {
       handOver();
     }
   };
-  const ReadResult result = readOnce(fd_, splitter_, handle);
+  // The wait for the main thread comes after the read, which often outlasts the main thread's
+  // share, so the reader seldom has to sleep for it.
+  const ReadResult result = readOnce(fd_, splitter_, handle, [this] { return pacing_->waitForRoom(); });
+  if (result == ReadResult::stopped) return;
   if (result == ReadResult::ended) {
     ended_ = true;
     effects.push_back(onEnd_);

@@ -69,6 +69,10 @@ void readLines(int fd, base::LineSplitter::Options options,
 // decoding never stalls the main thread. The block `onLine` returns (when not empty) runs on
 // the main queue; the effects of the lines run there one at a time, in line order. At the end
 // of input (or when it can no longer be read), `onEnd` runs on the main queue after them.
+//
+// The reader stays at most one read ahead of the main thread: it splits and decodes another
+// read only once the effects it handed over earlier have run (or have been dropped from the
+// main queue unrun). Until then one read waits in the reader and the rest in the descriptor.
 class LineReader {
  public:
   using OnLine = std::function<Block(const Line&)>;
@@ -81,6 +85,9 @@ class LineReader {
   LineReader& operator=(const LineReader&) = delete;
 
  private:
+  struct Pacing;
+  class HandOverDone;
+
   void readAvailable();
 
   int fd_;
@@ -88,6 +95,7 @@ class LineReader {
   OnLine onLine_;
   Block onEnd_;
   bool ended_ = false;
+  std::shared_ptr<Pacing> pacing_;
   std::shared_ptr<Queue> queue_;
   std::unique_ptr<FdWatch> watch_;
 };

@@ -10,14 +10,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/host_stream.h"
 #include "platform/runloop.h"
+#include "platform/virtual_clock.h"
 
 namespace {
 
@@ -235,6 +238,133 @@ TEST(LineReader, AStopAmongTheLinesOfOneReadComesBeforeTheNextEffect) {
 
   platform::runMain();
   EXPECT_EQ(effects, (std::vector<std::string>{"a", "stop", "b", "c"}));
+}
+
+// A pipe filled by a thread of its own (as a host does, blocking while the pipe is full) and
+// then closed.
+class FedPipe {
+ public:
+  explicit FedPipe(std::string bytes) : bytes_(std::move(bytes)) {
+    writer_ = std::thread([this] {
+      std::string_view rest(bytes_);
+      while (!rest.empty()) {
+        const ssize_t n = ::write(pipe_.write, rest.data(), rest.size());
+        if (n <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+      }
+      pipe_.closeWrite();
+    });
+  }
+  FedPipe(const FedPipe&) = delete;
+  FedPipe& operator=(const FedPipe&) = delete;
+  ~FedPipe() { writer_.join(); }
+  int fd() const { return pipe_.read; }
+
+ private:
+  Pipe pipe_;
+  std::string bytes_;
+  std::thread writer_;
+};
+
+std::string numbered(int i) {
+  char text[16];
+  std::snprintf(text, sizeof text, "line-%05d", i);
+  return text;
+}
+
+// While the main thread runs nothing, the reader decodes no more than one read's lines; once it
+// runs, slowly, every line still arrives once and in order, the last one without its newline, and
+// the end after them.
+TEST(LineReader, StaysOneReadAheadOfASlowMainThreadAndStillDeliversEveryLineOnceThenTheEnd) {
+  constexpr int kLines = 20'000;
+  std::string input;
+  for (int i = 0; i < kLines; ++i) input += numbered(i) + (i + 1 < kLines ? "\n" : "");
+  // Lines are 11 bytes with their newline; a read takes at most 64 KiB.
+  constexpr int kMostLinesOfOneRead = 64 * 1024 / 11 + 1;
+
+  FedPipe pipe(input);
+  std::atomic<int> decoded = 0;
+  std::vector<std::string> effects;
+  int endedAfter = -1;
+  platform::LineReader reader(
+      pipe.fd(), {}, "test.host-stream",
+      [&](const platform::Line& line) -> platform::Block {
+        ++decoded;
+        return [&effects, text = std::string(line.text)] {
+          effects.push_back(text);
+          if (effects.size() % 1000 == 0) std::this_thread::sleep_for(1ms);
+        };
+      },
+      [&] {
+        endedAfter = static_cast<int>(effects.size());
+        platform::stopMain();
+      });
+
+  std::this_thread::sleep_for(300ms);
+  EXPECT_LE(decoded.load(), kMostLinesOfOneRead);
+
+  platform::runMainFor(120s);  // safety net; the end of input stops it
+  ASSERT_EQ(effects.size(), std::size_t{kLines});
+  for (int i = 0; i < kLines; ++i) ASSERT_EQ(effects[static_cast<std::size_t>(i)], numbered(i)) << i;
+  EXPECT_EQ(endedAfter, kLines);
+  EXPECT_EQ(decoded.load(), kLines);
+}
+
+// Effects dropped from the main queue unrun let the reader go on as effects that ran do.
+TEST(LineReader, EffectsDroppedUnrunLetTheReaderReadOn) {
+  Pipe pipe;
+  std::atomic<bool> sawFirst = false;
+  std::atomic<bool> sawSecond = false;
+  bool ran = false;
+  platform::LineReader reader(
+      pipe.read, {}, "test.host-stream",
+      [&](const platform::Line& line) -> platform::Block {
+        if (line.text == "second") {
+          sawSecond = true;
+          return {};
+        }
+        sawFirst = true;
+        return [&ran] { ran = true; };
+      },
+      [] {});
+  pipe.put("first\n");
+  const auto giveUp = std::chrono::steady_clock::now() + 60s;  // safety net
+  while (!sawFirst && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+  // Read after the first line's read, so only once that line's effect is out of the way.
+  pipe.put("second\n");
+  // A virtual clock's end drops what the main queue holds; repeated until the first line's
+  // effect has been handed over and dropped.
+  while (!sawSecond && std::chrono::steady_clock::now() < giveUp) {
+    { platform::VirtualClock dropsTheMainQueue; }
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(sawSecond);
+  EXPECT_FALSE(ran);
+}
+
+// A reader held back by effects the main thread has not run ends at once when destroyed.
+TEST(LineReader, AReaderHeldBackByUnrunEffectsEndsWhenDestroyed) {
+  std::string input;
+  for (int i = 0; i < 20'000; ++i) input += numbered(i) + "\n";
+  FedPipe pipe(input);
+  std::atomic<int> decoded = 0;
+  {
+    platform::LineReader reader(
+        pipe.fd(), {}, "test.host-stream",
+        [&](const platform::Line&) -> platform::Block {
+          ++decoded;
+          return [] {};
+        },
+        [] {});
+    while (decoded == 0) std::this_thread::sleep_for(1ms);
+    // Time for the reader to come back for more input and wait (it is let go either way).
+    std::this_thread::sleep_for(100ms);
+  }
+  const int decodedAtEnd = decoded;
+  EXPECT_LT(decodedAtEnd, 20'000) << "the reader was not held back";
+  { platform::VirtualClock dropsTheMainQueue; }
+  // The writer, blocked on a full pipe, is let go.
+  readAll(pipe.fd());
 }
 
 }  // namespace
