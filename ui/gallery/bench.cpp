@@ -40,8 +40,8 @@ void frameOnto(cairo_surface_t* surface, Draw draw) {
 }
 
 // The panel as its program shows it while nothing moves: built again (as a program does whenever
-// its state changes), laid out and drawn by its view host, which keeps shaped texts and the
-// shadow's mask from frame to frame.
+// its state changes) and drawn by its view host, which finds the rebuilt views equal to the last
+// and keeps their layout, and keeps shaped texts and the shadow's mask from frame to frame.
 void staticFrameOfPanel(benchmark::State& state) {
   const bool shadow = state.range(0) != 0;
   ui::ViewHost host(ui::component("Panel", [shadow](ui::Component&) { return ui::gallery::panelScene(shadow); }),
