@@ -25,21 +25,22 @@ void put(std::string& out, char c) { out.push_back(c); }
 void put(SecretBytes& out, std::string_view text) { out.append(text); }
 void put(SecretBytes& out, char c) { out.push_back(static_cast<std::uint8_t>(c)); }
 
-// Where a streamed text goes: a string kept larger than the text, so that each piece is one
-// check of the room left and one copy, not a call that grows the string; a long reply is
-// hundreds of thousands of small pieces.
-struct Cursor {
-  std::string& text;
-  std::size_t& used;
+}  // namespace
 
-  char* room(std::size_t n) {
-    if (text.size() - used < n) [[unlikely]] grow(n);
-    char* at = text.data() + used;
-    used += n;
-    return at;
-  }
-  [[gnu::noinline]] void grow(std::size_t n) { text.resize(std::max(text.size() * 2, used + n + 4096)); }
+// Where a streamed text goes: the writer's string, kept larger than the text, so that each
+// piece is one check of the room left and one copy, not a call that grows the string; a long
+// reply is hundreds of thousands of small pieces.
+struct JsonTextCursor {
+  JsonStreamWriter& writer;
+  char* room(std::size_t n) { return writer.room(n); }
+  // Gives back the last n bytes of room taken and not written.
+  void giveBack(std::size_t n) { writer.used_ -= n; }
 };
+
+namespace {
+
+using Cursor = JsonTextCursor;
+
 void put(Cursor& out, std::string_view text) {
   if (!text.empty()) std::memcpy(out.room(text.size()), text.data(), text.size());
 }
@@ -61,8 +62,20 @@ constexpr auto kPlainEscapingSlash = plainAscii(true);
 
 // Where the first byte that is not plain ASCII stands; the size when there is none.
 std::size_t plainPrefix(std::string_view s, const JsonWriteOptions& options) {
-  const auto& plain = options.escapeSlash ? kPlainEscapingSlash : kPlainKeepingSlash;
+  // Eight bytes at a time while none of them needs a look of its own: each test below is
+  // nonzero exactly when some byte of the word is of its kind.
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  const auto below = [](std::uint64_t w, std::uint64_t n) { return (w - kOnes * n) & ~w & kHighs; };
+  const auto equal = [&](std::uint64_t w, std::uint64_t c) { return below(w ^ (kOnes * c), 1); };
+  const std::uint64_t slash = options.escapeSlash ? '/' : '"';
   std::size_t first = 0;
+  for (; first + 8 <= s.size(); first += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + first, 8);
+    if (((w & kHighs) | below(w, 0x20) | equal(w, '"') | equal(w, '\\') | equal(w, slash)) != 0) break;
+  }
+  const auto& plain = options.escapeSlash ? kPlainEscapingSlash : kPlainKeepingSlash;
   while (first < s.size() && plain[static_cast<unsigned char>(s[first])]) ++first;
   return first;
 }
@@ -111,9 +124,17 @@ bool appendString(Out& out, std::string_view s, const JsonWriteOptions& options)
 
 template <class Out, class Int>
 void appendInteger(Out& out, Int v) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  put(out, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  constexpr std::size_t kMost = 24;
+  if constexpr (std::is_same_v<Out, Cursor>) {
+    // The digits go straight into the text.
+    char* at = out.room(kMost);
+    const auto r = std::to_chars(at, at + kMost, v);
+    out.giveBack(static_cast<std::size_t>(at + kMost - r.ptr));
+  } else {
+    char buf[kMost];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    put(out, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  }
 }
 
 template <class Out>
@@ -269,56 +290,53 @@ bool appendQuoted(Cursor& out, std::string_view text, const JsonWriteOptions& op
 
 }  // namespace
 
+void JsonStreamWriter::growJsonText(std::string& text, std::size_t used, std::size_t n) {
+  text.resize(std::max(text.size() * 2, used + n + 4096));
+}
+
 void JsonStreamWriter::separate() {
-  if (std::exchange(afterValue_, false)) {
-    Cursor out{out_, used_};
-    put(out, ',');
-  }
+  if (std::exchange(afterValue_, false)) *room(1) = ',';
 }
 
 JsonStreamWriter& JsonStreamWriter::beginObject() {
   separate();
-  Cursor out{out_, used_};
-  put(out, '{');
+  *room(1) = '{';
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::endObject() {
-  Cursor out{out_, used_};
-  put(out, '}');
+  *room(1) = '}';
   afterValue_ = true;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::beginArray() {
   separate();
-  Cursor out{out_, used_};
-  put(out, '[');
+  *room(1) = '[';
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::endArray() {
-  Cursor out{out_, used_};
-  put(out, ']');
+  *room(1) = ']';
   afterValue_ = true;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::key(std::string_view name) {
-  Cursor out{out_, used_};
+  Cursor out{*this};
   if (!appendQuoted(out, name, options_, std::exchange(afterValue_, false), true)) ok_ = false;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::string(std::string_view text) {
-  Cursor out{out_, used_};
+  Cursor out{*this};
   if (!appendQuoted(out, text, options_, std::exchange(afterValue_, true), false)) ok_ = false;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::number(double value) {
   separate();
-  Cursor out{out_, used_};
+  Cursor out{*this};
   if (!appendDouble(out, value)) ok_ = false;
   afterValue_ = true;
   return *this;
@@ -326,7 +344,7 @@ JsonStreamWriter& JsonStreamWriter::number(double value) {
 
 JsonStreamWriter& JsonStreamWriter::signedInteger(std::int64_t value) {
   separate();
-  Cursor out{out_, used_};
+  Cursor out{*this};
   appendInteger(out, value);
   afterValue_ = true;
   return *this;
@@ -334,7 +352,7 @@ JsonStreamWriter& JsonStreamWriter::signedInteger(std::int64_t value) {
 
 JsonStreamWriter& JsonStreamWriter::unsignedInteger(std::uint64_t value) {
   separate();
-  Cursor out{out_, used_};
+  Cursor out{*this};
   appendInteger(out, value);
   afterValue_ = true;
   return *this;
@@ -342,16 +360,16 @@ JsonStreamWriter& JsonStreamWriter::unsignedInteger(std::uint64_t value) {
 
 JsonStreamWriter& JsonStreamWriter::boolean(bool value) {
   separate();
-  Cursor out{out_, used_};
-  put(out, value ? "true" : "false");
+  // Five bytes either way; "true" gives its fifth back.
+  std::memcpy(room(5), value ? "true " : "false", 5);
+  if (value) --used_;
   afterValue_ = true;
   return *this;
 }
 
 JsonStreamWriter& JsonStreamWriter::null() {
   separate();
-  Cursor out{out_, used_};
-  put(out, "null");
+  std::memcpy(room(4), "null", 4);
   afterValue_ = true;
   return *this;
 }
@@ -359,7 +377,7 @@ JsonStreamWriter& JsonStreamWriter::null() {
 JsonStreamWriter& JsonStreamWriter::value(const JsonStreamWriter& written) {
   separate();
   if (!written.ok_) ok_ = false;
-  Cursor out{out_, used_};
+  Cursor out{*this};
   put(out, std::string_view(written.out_.data(), written.used_));
   afterValue_ = true;
   return *this;

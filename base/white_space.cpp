@@ -35,6 +35,10 @@ std::size_t previousStart(std::string_view s, std::size_t end) {
 }  // namespace
 
 std::string_view trimWhiteSpace(std::string_view text) {
+  // Most texts start and end with a visible ASCII character: then there is nothing to trim (a
+  // byte below 0x80 is a whole character, never the end of a longer one).
+  const auto visibleAscii = [](char c) { return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x80; };
+  if (!text.empty() && visibleAscii(text.front()) && visibleAscii(text.back())) return text;
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t length = 0;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,65 @@ TEST(JsonWrite, AStreamTakesAnotherStreamsTextAsOneValue) {
   holder.beginArray().value(refused).endArray();
   EXPECT_FALSE(holder.ok());
   EXPECT_EQ(std::move(holder).take(), std::nullopt);
+}
+
+// Long texts are looked at eight bytes at a time: a byte that needs escaping, or a non-ASCII
+// character, must be found wherever it stands in such a group and in the bytes after the last
+// whole group.
+TEST(JsonWrite, ABytesEscapeIsFoundAtEveryPlaceOfALongText) {
+  const struct {
+    const char* name;
+    std::string text;  // put into a run of plain ASCII
+    std::vector<bool> escapeSlash;  // the forms it is written in
+    std::string written;
+  } cases[] = {
+      {"quote", "\"", {false, true}, R"(\")"},
+      {"backslash", "\\", {false, true}, R"(\\)"},
+      {"newline", "\n", {false, true}, R"(\n)"},
+      {"unit separator", "\x1F", {false, true}, R"(\u001f)"},
+      {"nul", std::string(1, '\0'), {false, true}, R"(\u0000)"},
+      {"slash escaped", "/", {true}, R"(\/)"},
+      {"slash kept", "/", {false}, "/"},
+      {"space and delete stand for themselves", " \x7F", {false, true}, " \x7F"},
+      {"two-byte character", "\xC3\xA9", {false, true}, "\xC3\xA9"},
+      {"four-byte character", "\xF0\x9F\x98\x80", {false, true}, "\xF0\x9F\x98\x80"},
+  };
+  for (const auto& c : cases) {
+    for (const bool slash : c.escapeSlash) {
+      for (std::size_t at = 0; at <= 19; ++at) {
+        const std::string before(at, 'a');
+        const std::string after(19 - at, 'z');
+        const JsonWriteOptions options{.escapeSlash = slash};
+        const std::string expected = "\"" + before + c.written + after + "\"";
+        const OrderedJson text = before + c.text + after;
+        EXPECT_EQ(writeJson(text, options), expected) << c.name << " at " << at << " slash " << slash;
+        EXPECT_EQ(streamed(text, options), expected) << c.name << " at " << at << " slash " << slash;
+      }
+    }
+  }
+  // A byte that cannot start or continue a character, anywhere in a long text, refuses it.
+  for (std::size_t at = 0; at <= 19; ++at) {
+    const std::string bad = std::string(at, 'a') + "\xFF" + std::string(19 - at, 'z');
+    EXPECT_EQ(writeJson(OrderedJson(bad)), std::nullopt) << at;
+    EXPECT_EQ(streamed(OrderedJson(bad)), std::nullopt) << at;
+  }
+}
+
+// A key fixed in the program goes out with the bytes the same key gets as a text: first in its
+// object, after a member, after a nested object and array, and whichever way "/" is written.
+TEST(JsonWrite, AFixedKeyWritesWhatTheSameKeyAsTextWrites) {
+  for (const bool slash : {false, true}) {
+    const JsonWriteOptions options{.escapeSlash = slash};
+    JsonStreamWriter fixed(options);
+    fixed.beginObject().key<"a">().integer(1).key<"nested">().beginObject().key<"x">().boolean(false);
+    fixed.endObject().key<"list">().beginArray().endArray().key<"last_key">().string("v").endObject();
+    JsonStreamWriter given(options);
+    given.beginObject().key("a").integer(1).key("nested").beginObject().key("x").boolean(false);
+    given.endObject().key("list").beginArray().endArray().key("last_key").string("v").endObject();
+    const auto text = std::move(fixed).take();
+    EXPECT_EQ(text, R"({"a":1,"nested":{"x":false},"list":[],"last_key":"v"})");
+    EXPECT_EQ(text, std::move(given).take());
+  }
 }
 
 TEST(JsonWrite, ASecretMemberGoesLastOrInSortedPlaceWithoutAJsonValue) {
