@@ -114,12 +114,13 @@ std::vector<ax::Element> windowsOf(const ax::Element& application) {
 }
 
 std::optional<std::array<double, 4>> frameValues(const ax::Element& element) {
-  const auto position = attr(element, "AXPosition");
-  if (!position) return std::nullopt;
-  const auto size = attr(element, "AXSize");
-  if (!size) return std::nullopt;
-  const auto* p = position->as<ax::Point>();
-  const auto* s = size->as<ax::Size>();
+  // Read in place: every listed node has a frame.
+  ax::Value position;
+  if (ax::copyAttributeValue(element, "AXPosition", position) != ax::Error::success) return std::nullopt;
+  ax::Value size;
+  if (ax::copyAttributeValue(element, "AXSize", size) != ax::Error::success) return std::nullopt;
+  const auto* p = position.as<ax::Point>();
+  const auto* s = size.as<ax::Size>();
   if (!p || !s) return std::nullopt;
   return std::array<double, 4>{p->x, p->y, s->width, s->height};
 }
@@ -161,14 +162,18 @@ std::optional<std::string> titleElementText(const ax::Element& element) {
   return text;
 }
 
-std::string fingerprint(const FingerprintTexts& texts) {
-  std::string out;
-  out.reserve(64);
+void appendFingerprint(std::string& out, const FingerprintTexts& texts) {
   for (const auto* field : {&texts.role, &texts.subrole, &texts.title, &texts.description, &texts.placeholder,
                             &texts.titleElement}) {
     if (field != &texts.role) out += '|';
     if (*field) out += **field;
   }
+}
+
+std::string fingerprint(const FingerprintTexts& texts) {
+  std::string out;
+  out.reserve(64);
+  appendFingerprint(out, texts);
   return out;
 }
 

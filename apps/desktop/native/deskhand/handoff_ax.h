@@ -78,6 +78,8 @@ struct FingerprintTexts {
   std::optional<std::string> titleElement;
 };
 std::string fingerprint(const FingerprintTexts& texts);
+// The same, added to the end of `out`.
+void appendFingerprint(std::string& out, const FingerprintTexts& texts);
 // The same, read from the element.
 std::string fingerprint(const platform::ax::Element& element);
 // A short messaging timeout for a target that may hang, and the switch that makes

@@ -1,8 +1,9 @@
 #include "apps/desktop/native/deskhand/handoff_snapshot.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -137,12 +138,14 @@ std::optional<NodeFacts> readNode(const ax::Element& element, bool inAlert) {
   return node;
 }
 
-void writeString(base::JsonStreamWriter& out, std::string_view key, const std::optional<std::string>& text) {
-  if (text) out.key(key).string(*text);
+template <base::JsonName Key>
+void writeString(base::JsonStreamWriter& out, const std::optional<std::string>& text) {
+  if (text) out.key<Key>().string(*text);
 }
 
-void writeTrue(base::JsonStreamWriter& out, std::string_view key, bool on) {
-  if (on) out.key(key).boolean(true);
+template <base::JsonName Key>
+void writeTrue(base::JsonStreamWriter& out, bool on) {
+  if (on) out.key<Key>().boolean(true);
 }
 
 void writeFrame(base::JsonStreamWriter& out, const std::array<double, 4>& frame) {
@@ -151,36 +154,40 @@ void writeFrame(base::JsonStreamWriter& out, const std::array<double, 4>& frame)
   out.endArray();
 }
 
-// The keys in byte order, as the handoff writes every reply.
-void writeNode(base::JsonStreamWriter& out, const NodeFacts& node, std::string_view ref, int depth) {
+// The keys in byte order, as the handoff writes every reply. `fingerprint` is room for the
+// node's fingerprint, kept from node to node.
+void writeNode(base::JsonStreamWriter& out, const NodeFacts& node, std::string_view ref, int depth,
+               std::string& fingerprint) {
   out.beginObject();
-  writeTrue(out, "alert", node.alert);
-  if (node.checked) out.key("checked").boolean(*node.checked);
-  out.key("depth").integer(depth);
-  writeString(out, "desc", node.texts.description);
-  writeString(out, "domId", node.domId);
-  out.key("enabled").boolean(node.enabled);
-  writeTrue(out, "expanded", node.expanded);
-  writeTrue(out, "focused", node.focused);
-  out.key("fp").string(fingerprint(node.texts));
-  if (node.frame) writeFrame(out.key("frame"), *node.frame);
-  if (node.hasValue) out.key("hasValue").boolean(*node.hasValue);
-  writeString(out, "help", node.help);
+  writeTrue<"alert">(out, node.alert);
+  if (node.checked) out.key<"checked">().boolean(*node.checked);
+  out.key<"depth">().integer(depth);
+  writeString<"desc">(out, node.texts.description);
+  writeString<"domId">(out, node.domId);
+  out.key<"enabled">().boolean(node.enabled);
+  writeTrue<"expanded">(out, node.expanded);
+  writeTrue<"focused">(out, node.focused);
+  fingerprint.clear();
+  appendFingerprint(fingerprint, node.texts);
+  out.key<"fp">().string(fingerprint);
+  if (node.frame) writeFrame(out.key<"frame">(), *node.frame);
+  if (node.hasValue) out.key<"hasValue">().boolean(*node.hasValue);
+  writeString<"help">(out, node.help);
   if (!node.options.empty()) {
-    out.key("options").beginArray();
+    out.key<"options">().beginArray();
     for (const auto& option : node.options) out.string(option);
     out.endArray();
   }
-  writeString(out, "placeholder", node.texts.placeholder);
-  out.key("ref").string(ref);
-  writeTrue(out, "required", node.required);
-  out.key("role").string(node.role());
-  writeTrue(out, "secure", node.secure);
-  writeString(out, "subrole", node.texts.subrole);
-  writeString(out, "title", node.texts.title);
-  writeString(out, "titleElement", node.texts.titleElement);
-  writeString(out, "url", node.url);
-  writeString(out, "value", node.value);
+  writeString<"placeholder">(out, node.texts.placeholder);
+  out.key<"ref">().string(ref);
+  writeTrue<"required">(out, node.required);
+  out.key<"role">().string(node.role());
+  writeTrue<"secure">(out, node.secure);
+  writeString<"subrole">(out, node.texts.subrole);
+  writeString<"title">(out, node.texts.title);
+  writeString<"titleElement">(out, node.texts.titleElement);
+  writeString<"url">(out, node.url);
+  writeString<"value">(out, node.value);
   out.endObject();
 }
 
@@ -200,14 +207,17 @@ struct Entry {
 Walk walkWindow(const ax::Element& window, base::JsonStreamWriter& out) {
   Walk walk;
   std::vector<Entry> stack;
+  std::string fingerprint;
   const auto pushChildren = [&](const ax::Element& parent, const std::string& prefix, int depth, bool inAlert) {
     auto children = childrenOf(parent);
     for (std::size_t i = children.size(); i-- > 0;) {
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
       std::string ref;
-      ref.reserve(prefix.size() + 4);
+      ref.reserve(prefix.size() + 1 + static_cast<std::size_t>(end - digits));
       ref.append(prefix);
       if (!prefix.empty()) ref.push_back('.');
-      ref.append(std::to_string(i));
+      ref.append(digits, end);
       stack.push_back(Entry{std::move(children[i]), std::move(ref), depth, inAlert});
     }
   };
@@ -220,7 +230,7 @@ Walk walkWindow(const ax::Element& window, base::JsonStreamWriter& out) {
     if (walk.walked > kMaxWalked || walk.listed >= kMaxEmitted) break;
     const auto node = readNode(entry.element, entry.inAlert);
     if (node) {
-      writeNode(out, *node, entry.ref, entry.depth);
+      writeNode(out, *node, entry.ref, entry.depth, fingerprint);
       ++walk.listed;
       if (node->traits && node->traits->leaf) continue;
     }
@@ -268,35 +278,35 @@ WrittenReply snapshot(const Request& request) {
   const auto resolved = resolveWindow(application, request);
   if (!resolved) return written(errorReply("target_gone"));
 
-  base::JsonStreamWriter nodes;
-  const Walk walk = walkWindow(resolved->window, nodes);
+  // One text from the first byte to the last: the nodes, most of the reply, are written in
+  // place. So whether the application is frontmost is asked before the walk rather than after.
+  base::JsonStreamWriter out;
+  out.beginObject();
+  out.key<"app">().string(running->name);
+  out.key<"bundleId">().string(running->bundleId);
+  const auto front = platform::frontmostApplication();
+  out.key<"frontmost">().boolean(front && front->pid == *pid);
+  const Walk walk = walkWindow(resolved->window, out.key<"nodes">());
   const bool truncated = walk.walked > kMaxWalked || walk.listed >= kMaxEmitted;
   const auto frame = frameValues(resolved->window);
-  const auto front = platform::frontmostApplication();
   const std::string title = stringAttr(resolved->window, "AXTitle").value_or("");
   const bool modal = boolAttr(resolved->window, "AXModal").value_or(false);
   const auto focused = asElement(attr(application, "AXFocusedUIElement"));
   const bool secureFocused = focused && isSecure(*focused);
 
-  base::JsonStreamWriter out;
-  out.beginObject();
-  out.key("app").string(running->name);
-  out.key("bundleId").string(running->bundleId);
-  out.key("frontmost").boolean(front && front->pid == *pid);
-  out.key("nodes").value(nodes);
-  out.key("pid").integer(*pid);
-  writeTrue(out, "secureFocused", secureFocused);
-  out.key("truncated").boolean(truncated);
-  out.key("window").beginObject();
-  out.key("frame");
+  out.key<"pid">().integer(*pid);
+  writeTrue<"secureFocused">(out, secureFocused);
+  out.key<"truncated">().boolean(truncated);
+  out.key<"window">().beginObject();
+  out.key<"frame">();
   if (frame) {
     writeFrame(out, *frame);
   } else {
     out.beginArray().endArray();
   }
-  out.key("index").integer(resolved->index);
-  out.key("modal").boolean(modal);
-  out.key("title").string(title);
+  out.key<"index">().integer(resolved->index);
+  out.key<"modal">().boolean(modal);
+  out.key<"title">().string(title);
   out.endObject();
   out.endObject();
   return WrittenReply{std::move(out).take()};
