@@ -85,16 +85,23 @@ std::optional<bool> boolAttr(const ax::Element& element, std::string_view name) 
 
 namespace {
 
-std::vector<ax::Element> elementArray(std::optional<ax::Value> value) {
-  auto* list = value ? std::get_if<ax::ValueList>(&value->data) : nullptr;
+// A list of elements only: a list holding anything else reads as no list.
+ax::ValueList elementsOnly(ax::Value& value) {
+  auto* list = std::get_if<ax::ValueList>(&value.data);
   if (!list) return {};
-  std::vector<ax::Element> out;
-  out.reserve(list->size());
-  for (auto& item : *list) {
-    auto* element = std::get_if<ax::Element>(&item.data);
-    if (!element) return {};
-    out.push_back(std::move(*element));
+  for (const auto& item : *list) {
+    if (!item.is<ax::Element>()) return {};
   }
+  return std::move(*list);
+}
+
+std::vector<ax::Element> elementArray(const ax::Element& element, std::string_view name) {
+  ax::Value value;
+  if (ax::copyAttributeValue(element, name, value) != ax::Error::success) return {};
+  auto list = elementsOnly(value);
+  std::vector<ax::Element> out;
+  out.reserve(list.size());
+  for (auto& item : list) out.push_back(std::move(*std::get_if<ax::Element>(&item.data)));
   return out;
 }
 
@@ -105,13 +112,15 @@ bool rectContains(const platform::Rect& r, Point p) {
 
 }  // namespace
 
-std::vector<ax::Element> childrenOf(const ax::Element& element) {
-  return elementArray(attr(element, "AXChildren"));
+std::vector<ax::Element> childrenOf(const ax::Element& element) { return elementArray(element, "AXChildren"); }
+
+ax::ValueList childValues(const ax::Element& element) {
+  ax::Value value;
+  if (ax::copyAttributeValue(element, "AXChildren", value) != ax::Error::success) return {};
+  return elementsOnly(value);
 }
 
-std::vector<ax::Element> windowsOf(const ax::Element& application) {
-  return elementArray(attr(application, "AXWindows"));
-}
+std::vector<ax::Element> windowsOf(const ax::Element& application) { return elementArray(application, "AXWindows"); }
 
 std::optional<std::array<double, 4>> frameValues(const ax::Element& element) {
   // Read in place: every listed node has a frame.

@@ -57,6 +57,9 @@ std::optional<std::string> stringAttr(const platform::ax::Element& element, std:
                                          std::size_t limit = kStringLimit);
 std::optional<bool> boolAttr(const platform::ax::Element& element, std::string_view name);
 std::vector<platform::ax::Element> childrenOf(const platform::ax::Element& element);
+// The same children as the interface hands them over, every item an element: for a walk that
+// moves each out where it keeps it rather than into a list of its own first.
+platform::ax::ValueList childValues(const platform::ax::Element& element);
 std::vector<platform::ax::Element> windowsOf(const platform::ax::Element& application);
 std::optional<Frame> frameOf(const platform::ax::Element& element);
 // The same four numbers without a list to hold them.

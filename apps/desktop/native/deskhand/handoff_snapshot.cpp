@@ -53,8 +53,12 @@ constexpr auto kRoleTraits = [] {
 // The role's traits, or none for a role the snapshot does not list. Texts of another length
 // are passed over without looking at their bytes, so a plain scan beats a search.
 const RoleTraits* traitsOf(std::string_view role) {
-  const auto it = std::ranges::find(kRoleTraits, role, &RoleTraits::role);
-  return it != kRoleTraits.end() ? &*it : nullptr;
+  // Most roles that are not listed have the length of one that is ("AXGroup", "AXSheet"): the
+  // letter after "AX" tells most of them apart without comparing the rest.
+  for (const auto& traits : kRoleTraits) {
+    if (traits.role.size() == role.size() && traits.role[2] == role[2] && traits.role == role) return &traits;
+  }
+  return nullptr;
 }
 
 constexpr std::size_t kDomIdLimit = 64;
@@ -209,7 +213,7 @@ Walk walkWindow(const ax::Element& window, base::JsonStreamWriter& out) {
   std::vector<Entry> stack;
   std::string fingerprint;
   const auto pushChildren = [&](const ax::Element& parent, const std::string& prefix, int depth, bool inAlert) {
-    auto children = childrenOf(parent);
+    auto children = childValues(parent);
     for (std::size_t i = children.size(); i-- > 0;) {
       char digits[24];
       const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
@@ -218,7 +222,7 @@ Walk walkWindow(const ax::Element& window, base::JsonStreamWriter& out) {
       ref.append(prefix);
       if (!prefix.empty()) ref.push_back('.');
       ref.append(digits, end);
-      stack.push_back(Entry{std::move(children[i]), std::move(ref), depth, inAlert});
+      stack.emplace_back(std::move(*std::get_if<ax::Element>(&children[i].data)), std::move(ref), depth, inAlert);
     }
   };
   out.beginArray();
