@@ -79,6 +79,9 @@ class JsonStreamWriter {
   JsonStreamWriter& unsignedInteger(std::uint64_t value);
   // A comma when a value has gone before in the same container.
   void separate();
+  // Starts or ends an object or an array.
+  JsonStreamWriter& open(char bracket);
+  JsonStreamWriter& close(char bracket);
   // Room for n more bytes at the end of the text, which then counts them as written.
   char* room(std::size_t n) {
     if (out_.size() - used_ < n) [[unlikely]] growJsonText(out_, used_, n);

@@ -298,29 +298,22 @@ void JsonStreamWriter::separate() {
   if (std::exchange(afterValue_, false)) *room(1) = ',';
 }
 
-JsonStreamWriter& JsonStreamWriter::beginObject() {
+JsonStreamWriter& JsonStreamWriter::open(char bracket) {
   separate();
-  *room(1) = '{';
+  *room(1) = bracket;
   return *this;
 }
 
-JsonStreamWriter& JsonStreamWriter::endObject() {
-  *room(1) = '}';
+JsonStreamWriter& JsonStreamWriter::close(char bracket) {
+  *room(1) = bracket;
   afterValue_ = true;
   return *this;
 }
 
-JsonStreamWriter& JsonStreamWriter::beginArray() {
-  separate();
-  *room(1) = '[';
-  return *this;
-}
-
-JsonStreamWriter& JsonStreamWriter::endArray() {
-  *room(1) = ']';
-  afterValue_ = true;
-  return *this;
-}
+JsonStreamWriter& JsonStreamWriter::beginObject() { return open('{'); }
+JsonStreamWriter& JsonStreamWriter::endObject() { return close('}'); }
+JsonStreamWriter& JsonStreamWriter::beginArray() { return open('['); }
+JsonStreamWriter& JsonStreamWriter::endArray() { return close(']'); }
 
 JsonStreamWriter& JsonStreamWriter::key(std::string_view name) {
   Cursor out{*this};
