@@ -316,11 +316,18 @@ void AppShellFacet::publish(const WindowRecord& w) {
 }
 
 void AppShellFacet::orderFront(WindowRecord& w) {
+  // Hosts order their window front on every update. One that already stands in front of its
+  // layer keeps its listing: every change to the record has republished it, and only the
+  // screens can have moved its listed bounds since.
+  auto& list = desktop().facet<WindowsFacet>();
+  if (w.visible && !windows_.empty() && windows_.front().get() == &w && list.inFrontOfItsLayer(w.number)) {
+    if (list.find(w.number)->info.bounds == screenSpaceToTopLeft(w.frame.to, currentScreens())) return;
+  }
   const bool was = w.visible;
   w.visible = true;
   auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& r) { return r.get() == &w; });
   if (it != windows_.end()) std::rotate(windows_.begin(), it, it + 1);
-  desktop().facet<WindowsFacet>().placeShellWindow(listed(w), true);
+  list.placeShellWindow(listed(w), true);
   if (!was) desktop().log("window-ordered-in", {{"window", w.number}});
 }
 

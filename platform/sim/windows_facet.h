@@ -65,6 +65,9 @@ class WindowsFacet final : public Facet {
   // This process's application windows: placed (in front of the windows of its layer when
   // new or `toFront`), changed in place, and removed.
   void placeShellWindow(SimWindow window, bool toFront);
+  // Whether `number` is listed in front of every other window of its layer, so that placing it
+  // to the front would leave the order as it is.
+  bool inFrontOfItsLayer(std::uint32_t number) const;
   void removeShellWindow(std::uint32_t number);
 
  private:

@@ -17,6 +17,7 @@
 #include "platform/event_monitors.h"
 #include "platform/runloop.h"
 #include "platform/sim/desktop.h"
+#include "platform/sim/windows_facet.h"
 #include "platform/status_item.h"
 #include "platform/tests/world_log.h"
 #include "platform/virtual_clock.h"
@@ -126,6 +127,40 @@ TEST_F(AppWindows, AWindowIsListedAtItsLevelOnlyWhileOrderedInAndGoneWhenClosed)
   window.reset();
   EXPECT_FALSE(listed(number));
   EXPECT_TRUE(app::applicationWindows().empty());
+}
+
+// Hosts order their window front on every update, so ordering front a window that is already
+// in front takes a short way; these are the cases where it must not.
+TEST_F(AppWindows, OrderingFrontAgainBringsTheWindowOverAnotherOfItsLevelAndListsItWhereTheScreensNowPutIt) {
+  const auto frontmost = [] { return platform::windowList({.onScreenOnly = false}).front().number; };
+  auto first = panel(std::make_shared<RecordingContent>());
+  first->orderFront();
+  auto second = panel(std::make_shared<RecordingContent>());
+  ASSERT_EQ(frontmost(), second->windowNumber()) << "a new window is listed in front of its level, not yet shown";
+  first->orderFront();
+  EXPECT_EQ(frontmost(), first->windowNumber()) << "the first is still this application's front window";
+  second->orderFront();
+  ASSERT_EQ(frontmost(), second->windowNumber());
+  first->orderFront();
+  EXPECT_EQ(frontmost(), first->windowNumber()) << "a window of the same level covered it";
+  first->orderFront();
+  EXPECT_EQ(frontmost(), first->windowNumber());
+  EXPECT_EQ(logSince(mark_, "window-ordered-in").size(), 2u) << "each window is ordered in once";
+
+  // The list the compositor and screen capture read keeps bounds as listed; a taller screen
+  // moves the window down from the top although its frame stays.
+  const auto listedBounds = [&] {
+    auto lock = Desktop::instance().lock();
+    return Desktop::instance().facet<platform::sim::WindowsFacet>().find(first->windowNumber())->info.bounds;
+  };
+  EXPECT_EQ(listedBounds(), (Rect{100, kScreenHeight - 700, 300, 400}));
+  const base::Json before = control({{"cmd", "dump"}, {"facet", "screens"}})["world"]["screens"];
+  base::Json taller = before;
+  taller["screens"][0]["frame"]["height"] = kScreenHeight + 100;
+  ASSERT_NE(control({{"cmd", "set"}, {"facet", "screens"}, {"screens", taller["screens"]}, {"main", taller["main"]}})["ok"], false);
+  first->orderFront();
+  EXPECT_EQ(listedBounds(), (Rect{100, kScreenHeight + 100 - 700, 300, 400}));
+  control({{"cmd", "set"}, {"facet", "screens"}, {"screens", before["screens"]}, {"main", before["main"]}});
 }
 
 TEST_F(AppWindows, AnAnimationGroupMovesAlphaAndFrameOnTheClockAndCompletesOnTheMainQueue) {
