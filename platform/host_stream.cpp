@@ -1,6 +1,7 @@
 #include "platform/host_stream.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +50,12 @@ ReadResult readOnce(int fd, base::LineSplitter& splitter, const base::LineSplitt
   }
   splitter.finish(handler);
   return ReadResult::ended;
+}
+
+// Whether a read of `fd` would return at once: input, its end or an error is waiting.
+bool inputWaiting(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  return ::poll(&ready, 1, 0) > 0;
 }
 
 }  // namespace
@@ -179,9 +186,14 @@ LineReader::~LineReader() {
 // Reader queue. The effects of the lines of one read go to the main queue together, in one
 // hand-off. A line without an effect there may have acted here instead (a decoding error is
 // written at once): the effects of the lines before it are handed over as soon as it is read,
-// not held back behind the lines after it.
+// not held back behind the lines after it. Reads go on while more input is waiting, so that a
+// busy stream is not passed between the watch and this queue for every read.
 void LineReader::readAvailable() {
-  if (ended_) return;
+  while (!ended_ && readAndHandOver() && inputWaiting(fd_)) {
+  }
+}
+
+bool LineReader::readAndHandOver() {
   std::vector<Block> effects;
   const auto handOver = [&] {
     if (effects.empty()) return;
@@ -198,12 +210,13 @@ void LineReader::readAvailable() {
   // The wait for the main thread comes after the read, which often outlasts the main thread's
   // share, so the reader seldom has to sleep for it.
   const ReadResult result = readOnce(fd_, splitter_, handle, [this] { return pacing_->waitForRoom(); });
-  if (result == ReadResult::stopped) return;
+  if (result == ReadResult::stopped) return false;
   if (result == ReadResult::ended) {
     ended_ = true;
     effects.push_back(onEnd_);
   }
   handOver();
+  return result == ReadResult::more;
 }
 
 }  // namespace platform

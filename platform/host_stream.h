@@ -89,6 +89,8 @@ class LineReader {
   class HandOverDone;
 
   void readAvailable();
+  // False when the reader stops or the input can no longer be read now.
+  bool readAndHandOver();
 
   int fd_;
   base::LineSplitter splitter_;
