@@ -71,9 +71,12 @@ StatusController::~StatusController() {
 
 void StatusController::later(platform::Duration delay, std::function<void(StatusController&)> work) {
   std::weak_ptr<StatusController*> weak = self_;
-  platform::mainQueue().asyncAfter(delay, [weak, work = std::move(work)] {
+  platform::Block block = [weak, work = std::move(work)] {
     if (auto self = weak.lock()) work(**self);
-  });
+  };
+  // Without a delay there is no timer to set (and no timer thread to wake on every update).
+  if (delay <= platform::Duration::zero()) return platform::mainQueue().async(std::move(block));
+  platform::mainQueue().asyncAfter(delay, std::move(block));
 }
 
 void StatusController::subscribeToStore() {
