@@ -1,20 +1,22 @@
 // Host-line throughput of notchbar and statusdock: 100,000 update lines written into the
 // program's input pipe and carried out by the program in process (read on its reader queue,
 // decoded there, applied on the main queue), against splitting and decoding the same bytes
-// alone on one thread. The closing lines give each program's ratio (1 would mean the program
-// adds nothing to splitting and decoding). Run:
+// alone on one thread. The host's writing, in a process of its own, is not counted. The
+// closing lines give each program's ratio (1 would mean the program adds nothing to splitting
+// and decoding). Run:
 //   build/release/bin/host_lines_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <variant>
 
 #include "apps/desktop/native/agent-island/runtime/event_writer.h"
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
@@ -37,6 +39,10 @@ void check(bool ok, const char* what) {
   }
 }
 
+// Each generator checks that its first line decodes as an update: lines that do not would
+// measure error reports instead.
+std::string_view firstLine(const std::string& lines) { return std::string_view(lines).substr(0, lines.find('\n')); }
+
 // Update lines that differ from each other, as a host's do while a task runs.
 std::string notchbarLines() {
   std::string out;
@@ -55,6 +61,8 @@ std::string notchbarLines() {
            R"(},"frames":[{"x":416,"y":0,"width":680,"height":54,"displayId":1,)"
            R"("displayBounds":{"x":0,"y":0,"width":1512,"height":982}}]})" "\n";
   }
+  check(std::holds_alternative<notchbar::ApplyUpdate>(notchbar::interpretHostLine(firstLine(out))),
+        "notchbar's first line is not an update");
   return out;
 }
 
@@ -67,37 +75,55 @@ std::string statusdockLines() {
            R"("},"headlinePrimary":"All good )" + n +
            R"(","sources":[{"id":"a","kind":"plan","logoSvg":"tavik:mark","name":"A","level":"ok","fill":0.5,)"
            R"("reserve":false,"emphasized":false,"when":"3d","whenLevel":"ok","accessibilityLabel":"A"}],)"
+           R"("details":{"a":{"id":"a","logoSvg":"tavik:mark","title":"A","plan":"Pro",)"
+           R"("rings":[{"fraction":0.25,"color":"claude"}],"bigValue":")" + n +
+           R"(","bigCompact":false,"bigCaption":"used","legend":[],"sayPrimary":"Fine",)"
+           R"("facts":[{"label":"L","value":"V","sub":"S"}],"actionLabel":"Open","action":{"kind":"none"}}},)"
            R"("taskSummary":"today","tasks":[{"sessionId":"s1","title":"T","harness":"codex","logoSvg":"x",)"
            R"("value":1.5,"tokens":)" + n + R"(,"running":false,"idleStatus":"done","meta":"2m"}],)"
+           R"("usage":{"days":["2024-05-05","2024-05-06"],"scopes":{"all":{"daily":[{"money":[1,2,3],"paid":0,)"
+           R"("tokens":[10,20,30]}],"models":{"30":[{"name":"m","harness":"pi","money":2,"tokens":5}]},"note":""}}},)"
+           R"("manage":[{"id":"a","logoSvg":"x","title":"A","subtitle":"s","value":"v","hidden":false}],)"
            R"("settings":{"enabled":true,"order":["a"],"hidden":[],"shown":[],"statusText":"today",)"
            R"("lowAlert":false,"privacy":false,"scope":"all"}}})" "\n";
   }
+  check(statusdock::interpretLine(firstLine(out)).kind == statusdock::LineEffect::Kind::update,
+        "statusdock's first line is not an update");
   return out;
 }
 
-// A pipe whose write end a thread fills with `bytes` and then closes.
+// A pipe whose write end another process fills with `bytes` and then closes. The host writes
+// from a process of its own, so what writing costs is not counted against the program.
 class Feed {
  public:
   explicit Feed(const std::string& bytes) {
     auto [read, write] = testkit::makePipe();
-    read_ = std::move(read);
-    writer_ = std::thread([fd = std::move(write), &bytes] {
+    writer_ = ::fork();
+    check(writer_ >= 0, "fork");
+    if (writer_ == 0) {
+      read.reset();
       std::string_view rest(bytes);
       while (!rest.empty()) {
-        const ssize_t n = ::write(fd.get(), rest.data(), rest.size());
-        if (n <= 0) return;
+        const ssize_t n = ::write(write.get(), rest.data(), rest.size());
+        if (n <= 0) ::_exit(1);
         rest.remove_prefix(static_cast<std::size_t>(n));
       }
-    });
+      ::_exit(0);
+    }
+    read_ = std::move(read);
   }
   Feed(const Feed&) = delete;
   Feed& operator=(const Feed&) = delete;
-  ~Feed() { writer_.join(); }
+  ~Feed() {
+    read_.reset();
+    int status = 0;
+    ::waitpid(writer_, &status, 0);
+  }
   int fd() const { return read_.get(); }
 
  private:
   testkit::UniqueFd read_;
-  std::thread writer_;
+  pid_t writer_ = -1;
 };
 
 // Splits `bytes` as the programs' readers do, a pipe's worth at a time.
