@@ -61,7 +61,10 @@ platform::Block IslandApp::handleLine(const platform::Line& line) {
     return {};
   }
   if (std::holds_alternative<IgnoredLine>(command)) return {};
-  return [this, command = std::move(command)]() mutable { perform(command); };
+  return [this, slot = commandSlots_.take(std::move(command))]() mutable {
+    perform(*slot);
+    commandSlots_.giveBack(std::move(slot));
+  };
 }
 
 // Main queue. The command's values are handed on rather than copied: the block runs once.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/desktop/native/agent-island/runtime/command_slots.h"
 #include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
 #include "apps/desktop/native/agent-island/runtime/event_writer.h"
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
@@ -49,6 +50,7 @@ class IslandApp {
   Options options_;
   AgentIslandDisplayControllerManager controllerManager_;
   ui::Signal<CompletionActionResult> completionActionResults_;
+  CommandSlots commandSlots_;  // outlives the reader, which takes from it
   std::unique_ptr<platform::LineReader> reader_;
 };
 
