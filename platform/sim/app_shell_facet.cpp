@@ -320,8 +320,9 @@ void AppShellFacet::orderFront(WindowRecord& w) {
   // layer keeps its listing: every change to the record has republished it, and only the
   // screens can have moved its listed bounds since.
   auto& list = desktop().facet<WindowsFacet>();
-  if (w.visible && !windows_.empty() && windows_.front().get() == &w && list.inFrontOfItsLayer(w.number)) {
-    if (list.find(w.number)->info.bounds == screenSpaceToTopLeft(w.frame.to, currentScreens())) return;
+  if (w.visible && !windows_.empty() && windows_.front().get() == &w) {
+    const SimWindow* shown = list.frontOfItsLayer(w.number);
+    if (shown && shown->info.bounds == screenSpaceToTopLeft(w.frame.to, currentScreens())) return;
   }
   const bool was = w.visible;
   w.visible = true;

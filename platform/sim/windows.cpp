@@ -162,10 +162,12 @@ void WindowsFacet::placeShellWindow(SimWindow window, bool toFront) {
   windows_.insert(at, std::move(window));
 }
 
-bool WindowsFacet::inFrontOfItsLayer(std::uint32_t number) const {
+const SimWindow* WindowsFacet::frontOfItsLayer(std::uint32_t number) const {
   const auto it = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.info.number == number; });
-  if (it == windows_.end()) return false;
-  return std::all_of(windows_.begin(), it, [&](const SimWindow& other) { return other.info.layer > it->info.layer; });
+  if (it == windows_.end()) return nullptr;
+  const bool inFront =
+      std::all_of(windows_.begin(), it, [&](const SimWindow& other) { return other.info.layer > it->info.layer; });
+  return inFront ? &*it : nullptr;
 }
 
 void WindowsFacet::removeShellWindow(std::uint32_t number) {

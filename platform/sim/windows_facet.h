@@ -65,9 +65,9 @@ class WindowsFacet final : public Facet {
   // This process's application windows: placed (in front of the windows of its layer when
   // new or `toFront`), changed in place, and removed.
   void placeShellWindow(SimWindow window, bool toFront);
-  // Whether `number` is listed in front of every other window of its layer, so that placing it
-  // to the front would leave the order as it is.
-  bool inFrontOfItsLayer(std::uint32_t number) const;
+  // The listing of `number` when it stands in front of every other window of its layer (placing
+  // it to the front would leave the order as it is); null otherwise.
+  const SimWindow* frontOfItsLayer(std::uint32_t number) const;
   void removeShellWindow(std::uint32_t number);
 
  private:
