@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -67,26 +68,34 @@ class Signal {
 
   [[nodiscard]] Subscription subscribe(Callback callback) const {
     const std::size_t key = slots_->nextKey++;
-    slots_->callbacks.emplace(key, std::move(callback));
+    slots_->callbacks.emplace(key, std::make_shared<const Callback>(std::move(callback)));
     return Subscription(slots_, key);
   }
 
   void notify(const Args&... args) const {
     // A callback may end its own subscription or others, subscribe anew, or destroy the signal
-    // itself: hold the table, work from a copy, and skip whoever has left meanwhile. Whoever
-    // subscribes during a notification hears the next one.
+    // itself: hold the table and the running callback, and walk the live table by key, so that
+    // whoever has left meanwhile is skipped. Whoever subscribes during a notification hears the
+    // next one. Nothing is copied: notifications far outnumber subscriptions.
     const auto slots = slots_;
-    const auto snapshot = slots->callbacks;
-    for (const auto& [key, callback] : snapshot) {
-      if (slots->callbacks.contains(key)) callback(args...);
+    const std::size_t end = slots->nextKey;
+    for (auto it = slots->callbacks.begin(); it != slots->callbacks.end() && it->first < end;) {
+      const std::size_t key = it->first;
+      const std::size_t erasures = slots->erasures;
+      const std::shared_ptr<const Callback> callback = it->second;
+      (*callback)(args...);
+      it = slots->erasures == erasures ? std::next(it) : slots->callbacks.upper_bound(key);
     }
   }
 
  private:
   struct Slots final : detail::SlotTable {
-    std::map<std::size_t, Callback> callbacks;
+    std::map<std::size_t, std::shared_ptr<const Callback>> callbacks;
     std::size_t nextKey = 0;
-    void erase(std::size_t key) override { callbacks.erase(key); }
+    std::size_t erasures = 0;  // an iterator kept across a callback is still valid while this stands
+    void erase(std::size_t key) override {
+      if (callbacks.erase(key) > 0) ++erasures;
+    }
   };
   std::shared_ptr<Slots> slots_ = std::make_shared<Slots>();
 };

@@ -104,6 +104,21 @@ TEST(Signal, CallbacksMayChangeTheSubscriptionsDuringANotification) {
   EXPECT_EQ(log, (Log{"first", "first", "late"}));
 }
 
+TEST(Signal, ACallbackThatEndsItsOwnSubscriptionKeepsWhatItHoldsUntilItReturns) {
+  Signal<> signal;
+  auto held = std::make_shared<int>(7);
+  const std::weak_ptr<int> watch = held;
+  Subscription self;
+  bool heldWhileRunning = false;
+  self = signal.subscribe([&, held = std::move(held)] {
+    self.reset();
+    heldWhileRunning = !watch.expired() && *held == 7;
+  });
+  signal.notify();
+  EXPECT_TRUE(heldWhileRunning);
+  EXPECT_TRUE(watch.expired());  // and lets it go after
+}
+
 TEST(Signal, ACallbackMayDestroyTheSignal) {
   auto signal = std::make_unique<Signal<>>();
   int calls = 0;
