@@ -130,6 +130,12 @@ class Published final : public Observable {
   {
     assign(std::move(value));
   }
+  // As `set`, handing back the value it replaces, for the caller to free where it chooses.
+  T exchange(T value)
+    requires std::is_void_v<Writer>
+  {
+    return assignHandingBack(std::move(value));
+  }
 
   [[nodiscard]] Subscription subscribe(Callback callback) const { return changes_.subscribe(std::move(callback)); }
   [[nodiscard]] Subscription subscribeChanges(std::function<void()> onChange) const override {
@@ -144,10 +150,22 @@ class Published final : public Observable {
   {
     assign(std::move(value));
   }
-  void assign(T value) {
+  T exchange(T value)
+    requires(!std::is_void_v<Writer>)
+  {
+    return assignHandingBack(std::move(value));
+  }
+  void announce(const T& value) {
     ownerWillChange_.notify();
     changes_.notify(value);
+  }
+  void assign(T value) {
+    announce(value);
     value_ = std::move(value);
+  }
+  T assignHandingBack(T value) {
+    announce(value);
+    return std::exchange(value_, std::move(value));
   }
 
   T value_;

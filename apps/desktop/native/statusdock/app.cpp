@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/host_stream.h"
+#include "platform/recycled_slots.h"
 #include "platform/runloop.h"
 
 namespace statusdock {
@@ -35,6 +36,9 @@ int runStatusdock(const std::vector<std::string>& args) {
   // controller, so an "open" always finds one.
   std::unique_ptr<StatusController> controller;
   std::unique_ptr<Preview> preview;
+  // Decoded views travel to the main thread in these and come back holding the view each
+  // replaced, which the reader frees.
+  platform::RecycledSlots<std::optional<MBView>> viewSlots;
   std::unique_ptr<platform::LineReader> reader;
 
   // Lines are decoded on the reader's queue; everything but decode errors is carried out on the
@@ -48,7 +52,10 @@ int runStatusdock(const std::vector<std::string>& args) {
         bridge.emit(base::Json{{"type", "error"}, {"message", effect.errorMessage}});
         return {};
       case LineEffect::Kind::update:
-        return [&store, view = std::move(*effect.view)]() mutable { store.apply(std::move(view)); };
+        return [&store, &viewSlots, slot = viewSlots.take(std::move(effect.view))]() mutable {
+          *slot = store.apply(std::move(**slot));
+          viewSlots.giveBack(std::move(slot));
+        };
       case LineEffect::Kind::open:
         return [&controller] {
           if (controller) controller->open();

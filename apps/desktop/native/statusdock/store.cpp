@@ -38,10 +38,10 @@ std::vector<std::string> MenubarStore::manageIds() const {
   return ids;
 }
 
-void MenubarStore::apply(MBView next) {
+std::optional<MBView> MenubarStore::apply(MBView next) {
   // Views rendered from the new record must already format money with its symbol.
   fmt_.setSymbol(next.moneySymbol);
-  view.set(std::move(next));
+  std::optional<MBView> replaced = view.exchange(std::move(next));
   const MBView& current = *view.get();
 
   // Any view record answers a pending refresh.
@@ -62,6 +62,7 @@ void MenubarStore::apply(MBView next) {
     width = narrowWidthFor(static_cast<std::int64_t>(current.measuredSourceCount()));
   }
   if (width != narrowWidth.get()) narrowWidth.set(width);
+  return replaced;
 }
 
 void MenubarStore::openTaskTab() {

@@ -92,8 +92,9 @@ class MenubarStore {
   std::string s(const std::string& key, const Variables& variables) const;
 
   // ---- Operations ----
-  // Installs a host view and reconciles the interface state with it.
-  void apply(MBView next);
+  // Installs a host view and reconciles the interface state with it. Hands back the view it
+  // replaced, for the caller to free where it chooses.
+  std::optional<MBView> apply(MBView next);
   // The task tab for a panel that is opening.
   void openTaskTab();
   // The user picked a tab.
