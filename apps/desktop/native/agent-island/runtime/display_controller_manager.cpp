@@ -5,9 +5,9 @@
 
 namespace notchbar {
 
-void AgentIslandDisplayControllerManager::apply(
-    AgentIslandDisplayState state, const std::vector<AgentIslandCarrierFrame>& frames,
-    std::optional<std::map<std::string, AgentIslandDisplayState>> statesByDisplayId) {
+void AgentIslandDisplayControllerManager::apply(ApplyUpdate& update) {
+  const auto& frames = update.frames;
+  auto& statesByDisplayId = update.statesByDisplayId;
   std::set<std::int64_t> named;
   for (const auto& frame : frames) named.insert(frame.displayId);
 
@@ -25,7 +25,7 @@ void AgentIslandDisplayControllerManager::apply(
   std::vector<AgentIslandDisplayState*> chosen;
   chosen.reserve(frames.size());
   for (const auto& frame : frames) {
-    AgentIslandDisplayState* one = &state;
+    AgentIslandDisplayState* one = &update.state;
     if (statesByDisplayId) {
       // Keys are compared as text with the plain decimal form: "02" never names display 2.
       if (auto it = statesByDisplayId->find(std::to_string(frame.displayId)); it != statesByDisplayId->end()) {
@@ -39,8 +39,12 @@ void AgentIslandDisplayControllerManager::apply(
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const bool takenLater = std::find(chosen.begin() + static_cast<std::ptrdiff_t>(i) + 1, chosen.end(), chosen[i]) !=
                             chosen.end();
-    controllerFor(frames[i].displayId)
-        .apply(takenLater ? AgentIslandDisplayState(*chosen[i]) : std::move(*chosen[i]), frames[i], screens);
+    auto& controller = controllerFor(frames[i].displayId);
+    if (takenLater) {
+      controller.apply(AgentIslandDisplayState(*chosen[i]), frames[i], screens);
+    } else {
+      *chosen[i] = controller.apply(std::move(*chosen[i]), frames[i], screens);
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "apps/desktop/native/agent-island/records/display_state.h"
 #include "apps/desktop/native/agent-island/records/geometry_records.h"
 #include "apps/desktop/native/agent-island/runtime/event_sink.h"
+#include "apps/desktop/native/agent-island/runtime/host_commands.h"
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
 
@@ -28,9 +29,10 @@ class AgentIslandDisplayControllerManager {
       : emit_(std::move(emit)), screens_(std::move(screens)), options_(options) {}
 
   // Each display's controller keeps its state as its own value: a state is handed on whole
-  // to the last display that takes it and copied only for the displays before.
-  void apply(AgentIslandDisplayState state, const std::vector<AgentIslandCarrierFrame>& frames,
-             std::optional<std::map<std::string, AgentIslandDisplayState>> statesByDisplayId);
+  // to the last display that takes it and copied only for the displays before. The update's
+  // states are taken from `update`, and what they replaced is left there in their place, for
+  // the caller to free where it chooses.
+  void apply(ApplyUpdate& update);
   void closeAll();
 
   // Whether a point of the screens' space lies on the island of any display.

@@ -67,13 +67,15 @@ platform::Block IslandApp::handleLine(const platform::Line& line) {
   };
 }
 
-// Main queue. The command's values are handed on rather than copied: the block runs once.
+// Main queue. The command's values are handed on rather than copied (the block runs once), and
+// what they replace is left in the command, so that the reader frees it when the slot serves
+// again.
 void IslandApp::perform(HostCommand& command) {
   std::visit(
       [this](auto& c) {
         using T = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<T, ApplyUpdate>) {
-          controllerManager_.apply(std::move(c.state), c.frames, std::move(c.statesByDisplayId));
+          controllerManager_.apply(c);
         } else if constexpr (std::is_same_v<T, CompletionActionResult>) {
           completionActionResults_.notify(c);
         } else if constexpr (std::is_same_v<T, ShutdownRequest>) {

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/desktop/native/agent-island/runtime/command_slots.h"
 #include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
 #include "apps/desktop/native/agent-island/runtime/event_writer.h"
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
 #include "platform/host_stream.h"
+#include "platform/recycled_slots.h"
 #include "platform/runloop.h"
 #include "ui/observable.h"
 
@@ -50,7 +50,8 @@ class IslandApp {
   Options options_;
   AgentIslandDisplayControllerManager controllerManager_;
   ui::Signal<CompletionActionResult> completionActionResults_;
-  CommandSlots commandSlots_;  // outlives the reader, which takes from it
+  // Decoded commands travel to the main thread in these; outlives the reader, which takes from it.
+  platform::RecycledSlots<HostCommand> commandSlots_;
   std::unique_ptr<platform::LineReader> reader_;
 };
 

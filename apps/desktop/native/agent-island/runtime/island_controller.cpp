@@ -65,9 +65,9 @@ AgentIslandController::AgentIslandController(EventSink eventSink, Options option
 
 AgentIslandController::~AgentIslandController() { close(); }
 
-void AgentIslandController::apply(AgentIslandDisplayState state, const AgentIslandCarrierFrame& frame,
-                                  const ScreenReading& screens) {
-  if (closed_) return;
+AgentIslandDisplayState AgentIslandController::apply(AgentIslandDisplayState state, const AgentIslandCarrierFrame& frame,
+                                                     const ScreenReading& screens) {
+  if (closed_) return state;
   lastCarrierFrame_ = frame;
   const auto index = screenForFrame(screens.configuration, frame);
   const platform::Screen* screen = index ? &screens.configuration.screens[*index] : nullptr;
@@ -91,9 +91,9 @@ void AgentIslandController::apply(AgentIslandDisplayState state, const AgentIsla
 
   // Nothing moves under a pending press; the latest update lands when it is released.
   if (pendingPress_) {
-    deferredUpdate_ = DeferredUpdate{std::move(state), frame, screens};
+    auto earlier = std::exchange(deferredUpdate_, DeferredUpdate{std::move(state), frame, screens});
     cancelPendingCarrierFrame();
-    return;
+    return earlier ? std::move(earlier->state) : AgentIslandDisplayState{};
   }
 
   lastLayout_ = layout;
@@ -105,7 +105,7 @@ void AgentIslandController::apply(AgentIslandDisplayState state, const AgentIsla
   if (plan.setBeforeUpdate) setPanelFrame(target);
 
   const bool visible = state.visible;
-  updateModel(std::move(state), frame, metrics, notchLayout);
+  AgentIslandDisplayState replaced = updateModel(std::move(state), frame, metrics, notchLayout);
 
   if (plan.shrinkLater) {
     // An identical update while the shrink waits lets the running delay continue.
@@ -117,16 +117,21 @@ void AgentIslandController::apply(AgentIslandDisplayState state, const AgentIsla
     setPanelFrame(target);
   }
 
-  if (!panel_) return;
-  if (visible) {
-    panel_->window().orderFront();
-  } else {
-    panel_->window().orderOut();
+  if (panel_) {
+    if (visible) {
+      panel_->window().orderFront();
+    } else {
+      panel_->window().orderOut();
+    }
   }
+  return replaced;
 }
 
-void AgentIslandController::updateModel(AgentIslandDisplayState state, const AgentIslandCarrierFrame& frame,
-                                        const AgentIslandScreenMetrics& metrics, bool hardwareNotchLayout) {
+AgentIslandDisplayState AgentIslandController::updateModel(AgentIslandDisplayState state,
+                                                           const AgentIslandCarrierFrame& frame,
+                                                           const AgentIslandScreenMetrics& metrics,
+                                                           bool hardwareNotchLayout) {
+  AgentIslandDisplayState replaced;
   // Geometry first and the state last, so observers see the new state with its geometry.
   auto change = [&] {
     const bool wasAnimating = model_.mascotAnimationsActive.get();
@@ -137,10 +142,14 @@ void AgentIslandController::updateModel(AgentIslandDisplayState state, const Age
     model_.hardwareNotchLayoutEnabled.set(hardwareNotchLayout);
     model_.mascotAnimationsActive.set(state.visible);
     if (state.visible && !wasAnimating) model_.mascotAnimationEpoch.set(model_.mascotAnimationEpoch.get() + 1);
-    model_.state.set(std::move(state));
+    replaced = model_.state.exchange(std::move(state));
   };
-  if (!panel_) return change();
-  panel_->host().withAnimation(islandAnimation(kAgentIslandOpenAnimation), change);
+  if (panel_) {
+    panel_->host().withAnimation(islandAnimation(kAgentIslandOpenAnimation), change);
+  } else {
+    change();
+  }
+  return replaced;
 }
 
 PanelPointerHit AgentIslandController::hitTestInteraction(platform::Point screenPoint) const {

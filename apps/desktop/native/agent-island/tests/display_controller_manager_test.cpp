@@ -37,11 +37,19 @@ struct Fixture {
   ScreenReading screens{platform::ScreenConfiguration{{notebook(), external()}, 0}, false};
   AgentIslandDisplayControllerManager manager{[this](base::Json e) { events.push_back(std::move(e)); },
                                               [this] { return screens; }};
+
+  // Applies an update and hands back what is left of it: the states it replaced.
+  ApplyUpdate apply(AgentIslandDisplayState state, std::vector<AgentIslandCarrierFrame> frames,
+                    std::optional<std::map<std::string, AgentIslandDisplayState>> perDisplay) {
+    ApplyUpdate update{std::move(state), std::move(frames), std::move(perDisplay)};
+    manager.apply(update);
+    return update;
+  }
 };
 
 TEST(DisplayControllerManager, RetiresOmittedDisplaysBeforeApplyingOthers) {
   Fixture f;
-  f.manager.apply(stateNamed("shared"), {frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
+  f.apply(stateNamed("shared"), {frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
   EXPECT_EQ(f.manager.displayIds(), (std::vector<std::int64_t>{1, 2}));
 
   std::vector<std::string> order;
@@ -52,13 +60,13 @@ TEST(DisplayControllerManager, RetiresOmittedDisplaysBeforeApplyingOthers) {
   });
   auto applied = second->model().state.subscribe([&](const AgentIslandDisplayState&) { order.push_back("display 2 applied"); });
 
-  f.manager.apply(stateNamed("next"), {frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
+  f.apply(stateNamed("next"), {frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
   EXPECT_EQ(order, (std::vector<std::string>{"display 1 closed", "display 2 applied"}));
   EXPECT_EQ(f.manager.controller(1), nullptr);
   EXPECT_EQ(f.manager.controller(2), second);  // kept, not rebuilt
 
   // A display that comes back gets a fresh model.
-  f.manager.apply(stateNamed("again"), {frameOn(1, 416)}, std::nullopt);
+  f.apply(stateNamed("again"), {frameOn(1, 416)}, std::nullopt);
   ASSERT_NE(f.manager.controller(1), nullptr);
   EXPECT_EQ(f.manager.controller(1)->model().mascotAnimationEpoch.get(), 1);
 }
@@ -66,9 +74,23 @@ TEST(DisplayControllerManager, RetiresOmittedDisplaysBeforeApplyingOthers) {
 TEST(DisplayControllerManager, PerDisplayStatesMatchPlainDecimalKeys) {
   Fixture f;
   std::map<std::string, AgentIslandDisplayState> perDisplay{{"2", stateNamed("for two")}, {"01", stateNamed("for one")}};
-  f.manager.apply(stateNamed("shared"), {frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})}, perDisplay);
+  f.apply(stateNamed("shared"), {frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})}, perDisplay);
   EXPECT_EQ(f.manager.controller(1)->model().state.get().displayPolicy, "shared");
   EXPECT_EQ(f.manager.controller(2)->model().state.get().displayPolicy, "for two");
+}
+
+// The caller frees what an update replaced where it chooses (the host stream's reader, where
+// the states were decoded): each display's previous state is left where its new one was taken.
+TEST(DisplayControllerManager, WhatAnUpdateReplacedIsLeftInIt) {
+  Fixture f;
+  f.apply(stateNamed("one"), {frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})},
+          std::map<std::string, AgentIslandDisplayState>{{"2", stateNamed("one for two")}});
+  const auto left = f.apply(stateNamed("two"), {frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})},
+                            std::map<std::string, AgentIslandDisplayState>{{"2", stateNamed("two for two")}});
+  EXPECT_EQ(left.state.displayPolicy, "one");
+  EXPECT_EQ(left.statesByDisplayId->at("2").displayPolicy, "one for two");
+  EXPECT_EQ(f.manager.controller(1)->model().state.get().displayPolicy, "two");
+  EXPECT_EQ(f.manager.controller(2)->model().state.get().displayPolicy, "two for two");
 }
 
 // A state named for several displays (or twice for one) is handed on whole to each of them,
@@ -99,7 +121,7 @@ TEST(DisplayControllerManager, EveryDisplayGetsItsWholeState) {
                 {{1, "shared"}, {2, "for two"}}},
        }) {
     Fixture f;
-    f.manager.apply(titled("shared"), c.frames, c.perDisplay);
+    f.apply(titled("shared"), c.frames, c.perDisplay);
     for (const auto& [display, policy] : c.expected) {
       const auto* controller = f.manager.controller(display);
       ASSERT_NE(controller, nullptr) << c.name;
@@ -114,14 +136,14 @@ TEST(DisplayControllerManager, EveryDisplayGetsItsWholeState) {
 
 TEST(DisplayControllerManager, SameDisplayTwiceAppliesInOrder) {
   Fixture f;
-  f.manager.apply(stateNamed("shared"), {frameOn(1, 100), frameOn(1, 416)}, std::nullopt);
+  f.apply(stateNamed("shared"), {frameOn(1, 100), frameOn(1, 416)}, std::nullopt);
   EXPECT_EQ(f.manager.displayIds().size(), 1u);
   EXPECT_EQ(f.manager.controller(1)->lastCarrierFrame()->x, 416);
 }
 
 TEST(DisplayControllerManager, CloseAllStopsEveryIsland) {
   Fixture f;
-  f.manager.apply(stateNamed("shared"), {frameOn(1, 416)}, std::nullopt);
+  f.apply(stateNamed("shared"), {frameOn(1, 416)}, std::nullopt);
   bool stopped = false;
   auto watch = const_cast<AgentIslandController*>(f.manager.controller(1))
                    ->model()
@@ -133,7 +155,7 @@ TEST(DisplayControllerManager, CloseAllStopsEveryIsland) {
 
 TEST(DisplayControllerManager, AnyPanelContainsThePointsOfEveryDisplaysIsland) {
   Fixture f;
-  f.manager.apply(stateNamed("shared"), {frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
+  f.apply(stateNamed("shared"), {frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
   EXPECT_TRUE(f.manager.containsAnyPanel({756, 970}));   // the notebook's island
   EXPECT_TRUE(f.manager.containsAnyPanel({2140, 970}));  // the external one's
   EXPECT_FALSE(f.manager.containsAnyPanel({1200, 970}));
@@ -142,7 +164,7 @@ TEST(DisplayControllerManager, AnyPanelContainsThePointsOfEveryDisplaysIsland) {
 
 TEST(DisplayControllerManager, EventsCarryTheirDisplayId) {
   Fixture f;
-  f.manager.apply(stateNamed("shared"), {frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
+  f.apply(stateNamed("shared"), {frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
   f.manager.controller(2)->eventSink()(base::Json{{"type", "hover"}, {"displayId", 99}});
   ASSERT_EQ(f.events.size(), 1u);
   EXPECT_EQ(f.events[0]["displayId"], 2);
