@@ -30,6 +30,9 @@ template <class P>
 concept SettableFromOutside = requires(P& p) { p.set(1); };
 static_assert(SettableFromOutside<Published<int>>);
 static_assert(!SettableFromOutside<Published<int, Counter>>, "only the writer may set a written value");
+template <class P>
+concept ExchangeableFromOutside = requires(P& p) { p.exchange(1); };
+static_assert(!ExchangeableFromOutside<Published<int, Counter>>, "nor exchange it");
 
 TEST(Published, AnnouncesToTheOwnerThenItsSubscribersWhileTheOldValueStands) {
   Counter counter;
@@ -43,6 +46,12 @@ TEST(Published, AnnouncesToTheOwnerThenItsSubscribersWhileTheOldValueStands) {
   counter.count.set(2);  // an equal value is announced all the same
   EXPECT_EQ(log, (Log{"will-change count=0", "count 0->2", "will-change count=2", "count 2->2"}));
   EXPECT_EQ(counter.count.get(), 2);
+
+  // An exchange is announced as a set is, and hands back the value it replaced.
+  log.clear();
+  EXPECT_EQ(counter.count.exchange(5), 2);
+  EXPECT_EQ(log, (Log{"will-change count=2", "count 2->5"}));
+  EXPECT_EQ(counter.count.get(), 5);
 }
 
 TEST(Published, AnyValueCanBeObservedWithoutKnowingItsType) {
