@@ -156,6 +156,10 @@ void Scheduler::moveVirtualTo(MonoTime t, std::unique_lock<std::mutex>& lock) {
 bool Scheduler::autoAdvanceTo(MonoTime t) {
   std::unique_lock lock(mutex_);
   if (!virtual_ || !autoAdvance_) return false;
+  // A block that fell due is off the list while the timer thread posts it. Moving on then
+  // would run it late, after the time its wait was for had passed: however long the posting
+  // takes on a busy machine, the caller looks at its work again first.
+  if (inFlight_ > 0) return false;
   moveVirtualTo(t, lock);
   return true;
 }

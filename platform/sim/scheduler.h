@@ -47,7 +47,8 @@ class Scheduler {
   std::multiset<MonoTime>::iterator addSleeper(MonoTime deadline);
   void removeSleeper(std::multiset<MonoTime>::iterator it);
   // With auto-advance on, moves the clock to `t` at once (firing what falls due on the way).
-  // Returns false when auto-advance is off.
+  // Returns false, without moving it, when auto-advance is off or while a block that fell due
+  // is still being posted to its queue.
   bool autoAdvanceTo(MonoTime t);
   // The earliest pending timer deadline, or MonoTime::max().
   MonoTime nextTimerDeadline();

@@ -74,6 +74,44 @@ TEST_F(VirtualClock, BlocksDueAtTheCurrentInstantRunWithoutTheClockMoving) {
   EXPECT_EQ(platform::monotonicNow(), start);
 }
 
+// A block due now is off the timer list while the timer thread posts it; however long that
+// takes, a clock that moves by itself must wait for the block to reach its queue, or the block
+// runs after the time the wait for it stood for.
+TEST_F(VirtualClock, AutoAdvanceWaitsForABlockStillBeingPosted) {
+  auto& scheduler = Scheduler::instance();
+  scheduler.useVirtualClock(platform::WallTime(std::chrono::seconds(1767225600)), true);
+  const auto start = platform::monotonicNow();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool posting = false;
+  bool release = false;
+  scheduler.schedule(start, [&](platform::Block) {
+    std::unique_lock lock(mutex);
+    posting = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });  // as a timer thread the machine has put aside
+  }, [] {});
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, 60s, [&] { return posting; }));  // safety net only
+  }
+  EXPECT_FALSE(scheduler.autoAdvanceTo(start + platform::seconds(1)));
+  EXPECT_EQ(platform::monotonicNow(), start);
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+    changed.notify_all();
+  }
+  // Once it is posted the clock moves again.
+  bool moved = false;
+  for (int i = 0; i < 60'000 && !moved; ++i) {  // safety net only
+    moved = scheduler.autoAdvanceTo(start + platform::seconds(1));
+    if (!moved) std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(platform::monotonicNow(), start + platform::seconds(1));
+}
+
 TEST_F(VirtualClock, SleepingThreadWakesWhenTheClockPassesItsDeadline) {
   std::atomic<bool> woke{false};
   worker_->async([&] {
