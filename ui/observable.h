@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -81,10 +80,9 @@ class Signal {
     const std::size_t end = slots->nextKey;
     for (auto it = slots->callbacks.begin(); it != slots->callbacks.end() && it->first < end;) {
       const std::size_t key = it->first;
-      const std::size_t erasures = slots->erasures;
       const std::shared_ptr<const Callback> callback = it->second;
       (*callback)(args...);
-      it = slots->erasures == erasures ? std::next(it) : slots->callbacks.upper_bound(key);
+      it = slots->callbacks.upper_bound(key);
     }
   }
 
@@ -92,10 +90,7 @@ class Signal {
   struct Slots final : detail::SlotTable {
     std::map<std::size_t, std::shared_ptr<const Callback>> callbacks;
     std::size_t nextKey = 0;
-    std::size_t erasures = 0;  // an iterator kept across a callback is still valid while this stands
-    void erase(std::size_t key) override {
-      if (callbacks.erase(key) > 0) ++erasures;
-    }
+    void erase(std::size_t key) override { callbacks.erase(key); }
   };
   std::shared_ptr<Slots> slots_ = std::make_shared<Slots>();
 };
