@@ -4,8 +4,12 @@
 // holds when it serves again (the main thread may leave there what the value replaced) is freed
 // on the reader, where it was allocated. Memory freed on the thread that allocated it goes back
 // to that thread's own free lists instead of crossing to the other thread's.
+//
+// Slots are plain pointers owned here, so that a block carrying one fits in a function
+// object's own storage and a line costs no allocation that the main thread would free. A slot
+// whose block is dropped unrun is freed with this object. There are as many slots as values were
+// ever in flight at once, which the reader's pacing bounds.
 
-#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -16,35 +20,36 @@ namespace platform {
 template <class T>
 class RecycledSlots {
  public:
-  using Slot = std::shared_ptr<T>;
+  RecycledSlots() = default;
+  RecycledSlots(const RecycledSlots&) = delete;
+  RecycledSlots& operator=(const RecycledSlots&) = delete;
 
-  // Reader: a slot that holds `value`.
-  Slot take(T value) {
-    Slot slot;
+  // Reader: a slot that holds `value`, until it is given back.
+  T* take(T value) {
+    T* slot = nullptr;
     {
       std::lock_guard lock(mutex_);
-      if (!spare_.empty()) {
-        slot = std::move(spare_.back());
-        spare_.pop_back();
+      if (spare_.empty()) {
+        owned_.push_back(std::make_unique<T>(std::move(value)));
+        return owned_.back().get();
       }
+      slot = spare_.back();
+      spare_.pop_back();
     }
-    if (!slot) return std::make_shared<T>(std::move(value));
     *slot = std::move(value);
     return slot;
   }
 
   // Main thread: the slot's value has been carried out and the slot may serve again.
-  void giveBack(Slot slot) {
+  void giveBack(T* slot) {
     std::lock_guard lock(mutex_);
-    if (spare_.size() < kMostSpare) spare_.push_back(std::move(slot));
+    spare_.push_back(slot);
   }
 
  private:
-  // More than a read of lines leaves in flight; slots beyond it are freed.
-  static constexpr std::size_t kMostSpare = 1024;
-
   std::mutex mutex_;
-  std::vector<Slot> spare_;
+  std::vector<std::unique_ptr<T>> owned_;
+  std::vector<T*> spare_;
 };
 
 }  // namespace platform

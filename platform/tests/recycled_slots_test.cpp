@@ -18,10 +18,10 @@ TEST(RecycledSlots, ASlotGivenBackCarriesTheNextValueWholeAndSlotsInFlightAreDis
   auto second = slots.take("second");
   ASSERT_NE(first, second);
 
-  const std::string* firstSlot = first.get();
-  slots.giveBack(std::move(first));
+  const std::string* firstSlot = first;
+  slots.giveBack(first);
   auto third = slots.take("a third value, as long as the first one was and more");
-  EXPECT_EQ(third.get(), firstSlot) << "the slot given back serves again";
+  EXPECT_EQ(third, firstSlot) << "the slot given back serves again";
   EXPECT_EQ(*third, "a third value, as long as the first one was and more");
   EXPECT_EQ(*second, "second") << "a slot in flight is left alone";
 
@@ -36,11 +36,22 @@ TEST(RecycledSlots, WhatTheMainThreadLeavesInASlotIsFreedWhenTheReaderTakesItAga
   auto replaced = std::make_shared<int>(0);
   const std::weak_ptr<int> watch = replaced;
   *slot = std::move(replaced);  // as the main thread leaves what a value replaced
-  slots.giveBack(std::move(slot));
+  slots.giveBack(slot);
   EXPECT_FALSE(watch.expired()) << "kept until the slot serves again";
   auto next = slots.take(std::make_shared<int>(2));
   EXPECT_TRUE(watch.expired());
   EXPECT_EQ(**next, 2);
+}
+
+TEST(RecycledSlots, SlotsNeverGivenBackAreFreedWithTheirOwner) {
+  auto held = std::make_shared<int>(1);
+  const std::weak_ptr<int> watch = held;
+  {
+    RecycledSlots<std::shared_ptr<int>> slots;
+    slots.take(std::move(held));  // as a block dropped unrun never gives its slot back
+    EXPECT_FALSE(watch.expired());
+  }
+  EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace

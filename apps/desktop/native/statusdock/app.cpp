@@ -39,6 +39,12 @@ int runStatusdock(const std::vector<std::string>& args) {
   // Decoded views travel to the main thread in these and come back holding the view each
   // replaced, which the reader frees.
   platform::RecycledSlots<std::optional<MBView>> viewSlots;
+  // One reference for both, so that an update's block stays within a function object's own
+  // storage.
+  struct UpdateRoute {
+    MenubarStore& store;
+    platform::RecycledSlots<std::optional<MBView>>& slots;
+  } route{store, viewSlots};
   std::unique_ptr<platform::LineReader> reader;
 
   // Lines are decoded on the reader's queue; everything but decode errors is carried out on the
@@ -52,9 +58,9 @@ int runStatusdock(const std::vector<std::string>& args) {
         bridge.emit(base::Json{{"type", "error"}, {"message", effect.errorMessage}});
         return {};
       case LineEffect::Kind::update:
-        return [&store, &viewSlots, slot = viewSlots.take(std::move(effect.view))]() mutable {
-          *slot = store.apply(std::move(**slot));
-          viewSlots.giveBack(std::move(slot));
+        return [&route, slot = route.slots.take(std::move(effect.view))] {
+          *slot = route.store.apply(std::move(**slot));
+          route.slots.giveBack(slot);
         };
       case LineEffect::Kind::open:
         return [&controller] {

@@ -61,9 +61,9 @@ platform::Block IslandApp::handleLine(const platform::Line& line) {
     return {};
   }
   if (std::holds_alternative<IgnoredLine>(command)) return {};
-  return [this, slot = commandSlots_.take(std::move(command))]() mutable {
+  return [this, slot = commandSlots_.take(std::move(command))] {
     perform(*slot);
-    commandSlots_.giveBack(std::move(slot));
+    commandSlots_.giveBack(slot);
   };
 }
 
