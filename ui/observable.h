@@ -154,11 +154,11 @@ class Published final : public Observable {
     ownerWillChange_.notify();
     changes_.notify(value);
   }
-  void assign(T value) {
+  void assign(T&& value) {
     announce(value);
     value_ = std::move(value);
   }
-  T assignHandingBack(T value) {
+  T assignHandingBack(T&& value) {
     announce(value);
     return std::exchange(value_, std::move(value));
   }

@@ -1,19 +1,21 @@
 #include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
 
 #include <algorithm>
-#include <set>
 
 namespace notchbar {
 
 void AgentIslandDisplayControllerManager::apply(ApplyUpdate& update) {
   const auto& frames = update.frames;
   auto& statesByDisplayId = update.statesByDisplayId;
-  std::set<std::int64_t> named;
-  for (const auto& frame : frames) named.insert(frame.displayId);
+  // Every update passes here: the lists below keep their room from one update to the next.
+  auto& named = namedScratch_;
+  named.clear();
+  for (const auto& frame : frames) named.push_back(frame.displayId);
+  std::sort(named.begin(), named.end());
 
   // Retire every display the update leaves out before any other display is touched.
   for (auto it = controllers_.begin(); it != controllers_.end();) {
-    if (named.contains(it->first)) {
+    if (std::binary_search(named.begin(), named.end(), it->first)) {
       ++it;
       continue;
     }
@@ -22,8 +24,8 @@ void AgentIslandDisplayControllerManager::apply(ApplyUpdate& update) {
     retired->close();
   }
 
-  std::vector<AgentIslandDisplayState*> chosen;
-  chosen.reserve(frames.size());
+  auto& chosen = chosenScratch_;
+  chosen.clear();
   for (const auto& frame : frames) {
     AgentIslandDisplayState* one = &update.state;
     if (statesByDisplayId) {

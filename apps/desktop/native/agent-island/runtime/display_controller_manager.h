@@ -49,6 +49,8 @@ class AgentIslandDisplayControllerManager {
   ScreenSource screens_;
   AgentIslandController::Options options_;
   std::map<std::int64_t, std::unique_ptr<AgentIslandController>> controllers_;
+  std::vector<std::int64_t> namedScratch_;
+  std::vector<AgentIslandDisplayState*> chosenScratch_;
 };
 
 }  // namespace notchbar

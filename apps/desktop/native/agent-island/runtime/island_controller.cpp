@@ -65,9 +65,9 @@ AgentIslandController::AgentIslandController(EventSink eventSink, Options option
 
 AgentIslandController::~AgentIslandController() { close(); }
 
-AgentIslandDisplayState AgentIslandController::apply(AgentIslandDisplayState state, const AgentIslandCarrierFrame& frame,
+AgentIslandDisplayState AgentIslandController::apply(AgentIslandDisplayState&& state, const AgentIslandCarrierFrame& frame,
                                                      const ScreenReading& screens) {
-  if (closed_) return state;
+  if (closed_) return std::move(state);
   lastCarrierFrame_ = frame;
   const auto index = screenForFrame(screens.configuration, frame);
   const platform::Screen* screen = index ? &screens.configuration.screens[*index] : nullptr;
@@ -127,7 +127,7 @@ AgentIslandDisplayState AgentIslandController::apply(AgentIslandDisplayState sta
   return replaced;
 }
 
-AgentIslandDisplayState AgentIslandController::updateModel(AgentIslandDisplayState state,
+AgentIslandDisplayState AgentIslandController::updateModel(AgentIslandDisplayState&& state,
                                                            const AgentIslandCarrierFrame& frame,
                                                            const AgentIslandScreenMetrics& metrics,
                                                            bool hardwareNotchLayout) {

@@ -52,7 +52,7 @@ class AgentIslandController {
   // The state is kept as the model's (or the deferred update's) own value. Hands back the state
   // it replaced (an empty one where it replaced none; the given one when closed), for the caller
   // to free where it chooses.
-  AgentIslandDisplayState apply(AgentIslandDisplayState state, const AgentIslandCarrierFrame& frame,
+  AgentIslandDisplayState apply(AgentIslandDisplayState&& state, const AgentIslandCarrierFrame& frame,
                                 const ScreenReading& screens);
   // Makes the controller inert: no delayed frame change is left, the mascots stop animating and
   // the panel is ordered out.
@@ -79,7 +79,7 @@ class AgentIslandController {
   void cancelPendingCarrierFrame();
   void scheduleCarrierFrame(const platform::Rect& frame, platform::Duration delay);
   // Hands back the state the model held.
-  AgentIslandDisplayState updateModel(AgentIslandDisplayState state, const AgentIslandCarrierFrame& frame,
+  AgentIslandDisplayState updateModel(AgentIslandDisplayState&& state, const AgentIslandCarrierFrame& frame,
                                       const AgentIslandScreenMetrics& metrics, bool hardwareNotchLayout);
   // Presses on this island: a press in its menu-bar zone is pending until released; released
   // still, it is a click, decided with the root view's tap of the same click.

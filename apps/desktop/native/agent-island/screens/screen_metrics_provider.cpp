@@ -1,6 +1,7 @@
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <variant>
@@ -41,15 +42,18 @@ double menuBarHeightOf(const platform::Screen& screen) {
   return std::max(0.0, screen.frame.maxY() - screen.visibleFrame.maxY());
 }
 
-std::string wholeNumber(double value) {
-  // Frames are whole already (floor and ceil); formatting a double costs more than the rest of
-  // the metrics, and each update measures its screen.
-  if (std::trunc(value) == value && std::abs(value) < 9007199254740992.0) {
-    return std::to_string(static_cast<std::int64_t>(value));  // -0 becomes 0 as well
-  }
+// Frames are whole already (floor and ceil): formatting a double costs more than the rest of
+// the metrics, and each update measures its screen.
+void appendWholeNumber(std::string& out, double value) {
   char buffer[32];
+  if (std::trunc(value) == value && std::abs(value) < 9007199254740992.0) {
+    // -0 becomes 0 as well
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
+    out.append(buffer, end);
+    return;
+  }
   std::snprintf(buffer, sizeof buffer, "%.0f", value + 0.0);  // + 0.0 turns -0 into 0
-  return buffer;
+  out.append(buffer);
 }
 
 }  // namespace
@@ -79,8 +83,15 @@ double notchWidth(const platform::Screen& screen) {
 
 std::string signature(const platform::Screen& screen) {
   const auto f = integralFrame(screen.frame);
-  return wholeNumber(f.x) + ":" + wholeNumber(f.y) + ":" + wholeNumber(f.width) + ":" + wholeNumber(f.height) +
-         ":" + std::to_string(displayId(screen));
+  std::string out;
+  out.reserve(64);
+  for (const double part : {f.x, f.y, f.width, f.height}) {
+    appendWholeNumber(out, part);
+    out.push_back(':');
+  }
+  char id[24];
+  out.append(id, std::to_chars(id, id + sizeof id, displayId(screen)).ptr);
+  return out;
 }
 
 AgentIslandScreenMetrics metrics(const ScreenReading& reading, std::size_t screenIndex) {

@@ -37,8 +37,8 @@ constexpr Rect kExpandedFrame{416, 774, 680, 208};
 class IslandControllerFrames : public ::testing::Test {
  protected:
   void advance(double seconds) { ASSERT_TRUE(clock_.advance(platform::seconds(seconds))); }
-  void apply(const AgentIslandDisplayState& state, const AgentIslandCarrierFrame& frame = carrier()) {
-    controller.apply(state, frame, screens);
+  void apply(AgentIslandDisplayState state, const AgentIslandCarrierFrame& frame = carrier()) {
+    controller.apply(std::move(state), frame, screens);
   }
   Rect panelFrame() const { return controller.panel()->frame(); }
   std::size_t debugEvents() const {
