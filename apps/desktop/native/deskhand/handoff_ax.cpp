@@ -1,5 +1,6 @@
 #include "apps/desktop/native/deskhand/handoff_ax.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -60,19 +61,38 @@ std::optional<ax::Element> asElement(const std::optional<ax::Value>& value) {
   return std::nullopt;
 }
 
-std::optional<std::string> stringAttr(const ax::Element& element, std::string_view name, std::size_t limit) {
-  // Read in place: a snapshot makes tens of thousands of these reads.
-  ax::Value value;
+namespace {
+
+// The text a string, attributed string or URL value carries; none for any other value.
+std::string* textIn(ax::Value& value) {
+  if (auto* s = std::get_if<std::string>(&value.data)) return s;
+  if (auto* a = std::get_if<ax::AttributedString>(&value.data)) return &a->text;
+  if (auto* u = std::get_if<ax::Url>(&value.data)) return &u->absolute;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string_view> textAttr(const ax::Element& element, std::string_view name, ax::Value& value,
+                                         std::size_t limit) {
   if (ax::copyAttributeValue(element, name, value) != ax::Error::success) return std::nullopt;
-  std::string* text = std::get_if<std::string>(&value.data);
-  if (auto* a = std::get_if<ax::AttributedString>(&value.data)) text = &a->text;
-  if (auto* u = std::get_if<ax::Url>(&value.data)) text = &u->absolute;
+  const std::string* text = textIn(value);
   if (!text) return std::nullopt;
   const std::string_view trimmed = trimWhiteSpace(*text);
   if (trimmed.empty()) return std::nullopt;
-  // Most texts are kept whole: then the value read is the answer, not a copy of it.
-  if (trimmed.size() == text->size() && text->size() <= limit) return std::move(*text);
+  // A text no longer in bytes than the limit has no more characters than it either.
+  if (trimmed.size() <= limit) return trimmed;
   return firstCharacters(trimmed, limit);
+}
+
+std::optional<std::string> stringAttr(const ax::Element& element, std::string_view name, std::size_t limit) {
+  ax::Value value;
+  const auto text = textAttr(element, name, value, limit);
+  if (!text) return std::nullopt;
+  // Most texts are kept whole: then the value read is the answer, not a copy of it.
+  std::string* whole = textIn(value);
+  if (text->size() == whole->size()) return std::move(*whole);
+  return std::string(*text);
 }
 
 std::optional<bool> boolAttr(const ax::Element& element, std::string_view name) {
@@ -163,12 +183,21 @@ bool isSecure(const ax::Element& element) {
   return stringAttr(element, "AXSubrole") == "AXSecureTextField";
 }
 
+std::optional<std::string_view> titleElementTextAttr(const ax::Element& element, ax::Value& titleElement,
+                                                     ax::Value& text) {
+  if (ax::copyAttributeValue(element, "AXTitleUIElement", titleElement) != ax::Error::success) return std::nullopt;
+  const auto* title = titleElement.as<ax::Element>();
+  if (!title) return std::nullopt;
+  if (auto value = textAttr(*title, "AXValue", text)) return value;
+  return textAttr(*title, "AXTitle", text);
+}
+
 std::optional<std::string> titleElementText(const ax::Element& element) {
-  const auto titleElement = asElement(attr(element, "AXTitleUIElement"));
-  if (!titleElement) return std::nullopt;
-  auto text = stringAttr(*titleElement, "AXValue");
-  if (!text) text = stringAttr(*titleElement, "AXTitle");
-  return text;
+  ax::Value titleElement;
+  ax::Value text;
+  const auto view = titleElementTextAttr(element, titleElement, text);
+  if (!view) return std::nullopt;
+  return std::string(*view);
 }
 
 void appendFingerprint(std::string& out, const FingerprintTexts& texts) {
@@ -187,9 +216,13 @@ std::string fingerprint(const FingerprintTexts& texts) {
 }
 
 std::string fingerprint(const ax::Element& element) {
-  return fingerprint(FingerprintTexts{stringAttr(element, "AXRole"), stringAttr(element, "AXSubrole"),
-                                      stringAttr(element, "AXTitle"), stringAttr(element, "AXDescription"),
-                                      stringAttr(element, "AXPlaceholderValue"), titleElementText(element)});
+  std::array<ax::Value, 7> values;
+  // Read in this order: the braces evaluate left to right.
+  return fingerprint(FingerprintTexts{textAttr(element, "AXRole", values[0]), textAttr(element, "AXSubrole", values[1]),
+                                      textAttr(element, "AXTitle", values[2]),
+                                      textAttr(element, "AXDescription", values[3]),
+                                      textAttr(element, "AXPlaceholderValue", values[4]),
+                                      titleElementTextAttr(element, values[5], values[6])});
 }
 
 void prepare(ax::Element& application) {

@@ -55,6 +55,10 @@ std::optional<platform::ax::Value> attr(const platform::ax::Element& element, st
 std::optional<platform::ax::Element> asElement(const std::optional<platform::ax::Value>& value);
 std::optional<std::string> stringAttr(const platform::ax::Element& element, std::string_view name,
                                          std::size_t limit = kStringLimit);
+// The same text, read into `value` and seen there rather than copied out: for a reader that
+// is done with the text before the value goes.
+std::optional<std::string_view> textAttr(const platform::ax::Element& element, std::string_view name,
+                                         platform::ax::Value& value, std::size_t limit = kStringLimit);
 std::optional<bool> boolAttr(const platform::ax::Element& element, std::string_view name);
 std::vector<platform::ax::Element> childrenOf(const platform::ax::Element& element);
 // The same children as the interface hands them over, every item an element: for a walk that
@@ -70,15 +74,19 @@ bool ownsPoint(std::int32_t pid, Point point);
 bool isSecure(const platform::ax::Element& element);
 // The title element's value, or else its title.
 std::optional<std::string> titleElementText(const platform::ax::Element& element);
+// The same text in place: `titleElement` holds the title element read, `text` its text.
+std::optional<std::string_view> titleElementTextAttr(const platform::ax::Element& element,
+                                                     platform::ax::Value& titleElement, platform::ax::Value& text);
 // Six trimmed texts joined by "|": role, subrole, title, description, placeholder and the
-// title element's value or title. The element's own value is never part of it.
+// title element's value or title. The element's own value is never part of it. Views of texts
+// read, which outlive it.
 struct FingerprintTexts {
-  std::optional<std::string> role;
-  std::optional<std::string> subrole;
-  std::optional<std::string> title;
-  std::optional<std::string> description;
-  std::optional<std::string> placeholder;
-  std::optional<std::string> titleElement;
+  std::optional<std::string_view> role;
+  std::optional<std::string_view> subrole;
+  std::optional<std::string_view> title;
+  std::optional<std::string_view> description;
+  std::optional<std::string_view> placeholder;
+  std::optional<std::string_view> titleElement;
 };
 std::string fingerprint(const FingerprintTexts& texts);
 // The same, added to the end of `out`.

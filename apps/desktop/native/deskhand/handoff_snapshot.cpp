@@ -66,20 +66,26 @@ constexpr std::size_t kUrlLimit = 2048;
 constexpr std::size_t kMenuItemLimit = 200;
 constexpr int kMenuItemDepth = 3;
 
-bool isAlertSubrole(const std::optional<std::string>& subrole) {
+bool isAlertSubrole(std::optional<std::string_view> subrole) {
   return subrole == "AXApplicationAlert" || subrole == "AXApplicationAlertDialog";
 }
 
 // What one listed element says, read once. Everything is read before anything is written,
-// because the node's keys go out sorted and the fingerprint needs the texts first.
+// because the node's keys go out sorted and the fingerprint needs the texts first. The texts
+// are views of the values read, kept here until the node is written: so the facts of a node
+// are made where they are used and never move.
 struct NodeFacts {
+  // One value per text read, each read into a value of its own as a reader alone would.
+  enum Read : std::size_t { kRole, kSubrole, kTitle, kDescription, kPlaceholder, kTitleElement, kTitleText, kHelp,
+                            kDomId, kValue, kReads };
+  std::array<ax::Value, kReads> values;
   FingerprintTexts texts;  // the role always present
   const RoleTraits* traits = nullptr;  // none for an alert of a role not listed otherwise
-  std::optional<std::string> help;
-  std::optional<std::string> domId;
+  std::optional<std::string_view> help;
+  std::optional<std::string_view> domId;
   std::optional<std::array<double, 4>> frame;
-  std::optional<std::string> value;
-  std::optional<std::string> url;
+  std::optional<std::string_view> value;
+  std::optional<std::string_view> url;
   std::vector<std::string> options;
   std::optional<bool> hasValue;
   std::optional<bool> checked;
@@ -90,29 +96,32 @@ struct NodeFacts {
   bool alert = false;
   bool expanded = false;
 
-  const std::string& role() const { return *texts.role; }
+  NodeFacts() = default;
+  NodeFacts(const NodeFacts&) = delete;
+  NodeFacts& operator=(const NodeFacts&) = delete;
+
+  std::string_view role() const { return *texts.role; }
 };
 
-// None when the element is not listed.
-std::optional<NodeFacts> readNode(const ax::Element& element, bool inAlert) {
-  auto role = stringAttr(element, "AXRole");
-  if (!role) return std::nullopt;
-  auto subrole = stringAttr(element, "AXSubrole");
-  const bool isAlert = isAlertSubrole(subrole);
-  const RoleTraits* traits = traitsOf(*role);
-  if (!traits && !isAlert) return std::nullopt;
+// Fills `node`, fresh, with what the element says; false when the element is not listed.
+bool readNode(const ax::Element& element, bool inAlert, NodeFacts& node) {
+  auto& values = node.values;
+  node.texts.role = textAttr(element, "AXRole", values[NodeFacts::kRole]);
+  if (!node.texts.role) return false;
+  node.texts.subrole = textAttr(element, "AXSubrole", values[NodeFacts::kSubrole]);
+  const bool isAlert = isAlertSubrole(node.texts.subrole);
+  const RoleTraits* traits = traitsOf(*node.texts.role);
+  if (!traits && !isAlert) return false;
 
-  NodeFacts node;
   node.traits = traits;
   // The fingerprint is made of texts the node lists anyway: each is read once.
-  node.texts.role = std::move(role);
-  node.texts.subrole = std::move(subrole);
-  node.texts.title = stringAttr(element, "AXTitle");
-  node.texts.description = stringAttr(element, "AXDescription");
-  node.texts.placeholder = stringAttr(element, "AXPlaceholderValue");
-  node.texts.titleElement = titleElementText(element);
-  node.help = stringAttr(element, "AXHelp");
-  node.domId = stringAttr(element, "AXDOMIdentifier", kDomIdLimit);
+  node.texts.title = textAttr(element, "AXTitle", values[NodeFacts::kTitle]);
+  node.texts.description = textAttr(element, "AXDescription", values[NodeFacts::kDescription]);
+  node.texts.placeholder = textAttr(element, "AXPlaceholderValue", values[NodeFacts::kPlaceholder]);
+  node.texts.titleElement =
+      titleElementTextAttr(element, values[NodeFacts::kTitleElement], values[NodeFacts::kTitleText]);
+  node.help = textAttr(element, "AXHelp", values[NodeFacts::kHelp]);
+  node.domId = textAttr(element, "AXDOMIdentifier", values[NodeFacts::kDomId], kDomIdLimit);
   node.enabled = boolAttr(element, "AXEnabled").value_or(true);
   node.focused = boolAttr(element, "AXFocused") == true;
   node.required = boolAttr(element, "AXRequired") == true;
@@ -121,29 +130,30 @@ std::optional<NodeFacts> readNode(const ax::Element& element, bool inAlert) {
 
   const RoleTraits none{};
   const RoleTraits& is = traits ? *traits : none;
+  ax::Value& value = values[NodeFacts::kValue];
   if (is.text) {
     if (node.texts.subrole == "AXSecureTextField") {
       node.secure = true;
-    } else if (const auto value = attr(element, "AXValue"); value && value->is<std::string>()) {
-      node.hasValue = !value->as<std::string>()->empty();
+    } else if (ax::copyAttributeValue(element, "AXValue", value) == ax::Error::success) {
+      if (const auto* text = value.as<std::string>()) node.hasValue = !text->empty();
     }
   } else if (is.checkable) {
-    if (const auto value = attr(element, "AXValue"); value && value->is<double>()) {
+    if (ax::copyAttributeValue(element, "AXValue", value) == ax::Error::success) {
       // Read as an integer: a fraction below one counts as zero.
-      node.checked = std::trunc(*value->as<double>()) != 0;
+      if (const auto* number = value.as<double>()) node.checked = std::trunc(*number) != 0;
     }
   } else if (is.valued) {
-    node.value = stringAttr(element, "AXValue");
+    node.value = textAttr(element, "AXValue", value);
   } else if (is.linked) {
-    node.url = stringAttr(element, "AXURL", kUrlLimit);
+    node.url = textAttr(element, "AXURL", value, kUrlLimit);
   }
   if (is.menu) node.options = menuItems(element, kMenuItemLimit);
   node.expanded = boolAttr(element, "AXExpanded") == true;
-  return node;
+  return true;
 }
 
 template <base::JsonName Key>
-void writeString(base::JsonStreamWriter& out, const std::optional<std::string>& text) {
+void writeString(base::JsonStreamWriter& out, std::optional<std::string_view> text) {
   if (text) out.key<Key>().string(*text);
 }
 
@@ -200,46 +210,56 @@ struct Walk {
   int walked = 0;
 };
 
-struct Entry {
-  ax::Element element;
-  std::string ref;
+// The children of one element on the walk's path, as read, and the next of them to visit.
+struct Level {
+  ax::ValueList children;  // every item an element
+  std::size_t next = 0;
+  std::size_t refLength = 0;  // the parent's reference, which the children's extend
   int depth = 0;
   bool inAlert = false;
 };
 
-// Writes the listed nodes, depth first, as the elements of an array.
+// Writes the listed nodes, depth first, as the elements of an array. The path from the window
+// is kept as one reference text, extended on the way down and cut back on the way up.
 Walk walkWindow(const ax::Element& window, base::JsonStreamWriter& out) {
   Walk walk;
-  std::vector<Entry> stack;
+  std::vector<Level> path;
+  std::string ref;
   std::string fingerprint;
-  const auto pushChildren = [&](const ax::Element& parent, const std::string& prefix, int depth, bool inAlert) {
-    auto children = childValues(parent);
-    for (std::size_t i = children.size(); i-- > 0;) {
-      char digits[24];
-      const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
-      std::string ref;
-      ref.reserve(prefix.size() + 1 + static_cast<std::size_t>(end - digits));
-      ref.append(prefix);
-      if (!prefix.empty()) ref.push_back('.');
-      ref.append(digits, end);
-      stack.emplace_back(std::move(*std::get_if<ax::Element>(&children[i].data)), std::move(ref), depth, inAlert);
-    }
+  const auto descend = [&](const ax::Element& parent, int depth, bool inAlert) {
+    Level level{childValues(parent), 0, ref.size(), depth, inAlert};
+    path.push_back(std::move(level));
   };
   out.beginArray();
-  pushChildren(window, "", 1, false);
-  while (!stack.empty()) {
-    Entry entry = std::move(stack.back());
-    stack.pop_back();
+  descend(window, 1, false);
+  while (!path.empty()) {
+    Level& level = path.back();
+    if (level.next == level.children.size()) {
+      path.pop_back();
+      continue;
+    }
+    const std::size_t index = level.next++;
     ++walk.walked;
     if (walk.walked > kMaxWalked || walk.listed >= kMaxEmitted) break;
-    const auto node = readNode(entry.element, entry.inAlert);
-    if (node) {
-      writeNode(out, *node, entry.ref, entry.depth, fingerprint);
-      ++walk.listed;
-      if (node->traits && node->traits->leaf) continue;
+    ref.resize(level.refLength);
+    if (!ref.empty()) ref.push_back('.');
+    char digits[24];
+    ref.append(digits, std::to_chars(digits, digits + sizeof digits, index).ptr);
+    // A list's items stay where they are while the path grows: the list moves, not its items.
+    const ax::Element& element = *std::get_if<ax::Element>(&level.children[index].data);
+    const int depth = level.depth;
+    bool inAlert = level.inAlert;
+    {
+      NodeFacts node;
+      if (readNode(element, inAlert, node)) {
+        writeNode(out, node, ref, depth, fingerprint);
+        ++walk.listed;
+        if (node.traits && node.traits->leaf) continue;
+        inAlert = inAlert || node.alert;
+      }
     }
-    if (entry.depth >= kMaxDepth) continue;
-    pushChildren(entry.element, entry.ref, entry.depth + 1, entry.inAlert || (node && node->alert));
+    if (depth >= kMaxDepth) continue;
+    descend(element, depth + 1, inAlert);
   }
   out.endArray();
   return walk;

@@ -4,8 +4,8 @@
 
 namespace deskhand::handoff {
 
-std::string firstCharacters(std::string_view text, std::size_t limit) {
-  return std::string(base::graphemePrefix(text, limit));
+std::string_view firstCharacters(std::string_view text, std::size_t limit) {
+  return base::graphemePrefix(text, limit);
 }
 
 }  // namespace deskhand::handoff

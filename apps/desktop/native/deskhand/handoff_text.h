@@ -12,7 +12,7 @@ namespace deskhand::handoff {
 
 using base::trimWhiteSpace;
 
-// The first `limit` grapheme clusters of `text` (all of it when it is shorter).
-std::string firstCharacters(std::string_view text, std::size_t limit);
+// The first `limit` grapheme clusters of `text` (all of it when it is shorter), as a view of it.
+std::string_view firstCharacters(std::string_view text, std::size_t limit);
 
 }  // namespace deskhand::handoff
