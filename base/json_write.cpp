@@ -62,18 +62,36 @@ constexpr auto kPlainEscapingSlash = plainAscii(true);
 
 // Where the first byte that is not plain ASCII stands; the size when there is none.
 std::size_t plainPrefix(std::string_view s, const JsonWriteOptions& options) {
-  // Eight bytes at a time while none of them needs a look of its own: each test below is
-  // nonzero exactly when some byte of the word is of its kind.
+  // Eight bytes at a time while none of them needs a look of its own: the test below is
+  // nonzero exactly when some byte of the word is of a kind that does.
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kHighs = 0x8080808080808080;
   const auto below = [](std::uint64_t w, std::uint64_t n) { return (w - kOnes * n) & ~w & kHighs; };
   const auto equal = [&](std::uint64_t w, std::uint64_t c) { return below(w ^ (kOnes * c), 1); };
   const std::uint64_t slash = options.escapeSlash ? '/' : '"';
-  std::size_t first = 0;
-  for (; first + 8 <= s.size(); first += 8) {
+  const auto special = [&](std::uint64_t w) {
+    return ((w & kHighs) | below(w, 0x20) | equal(w, '"') | equal(w, '\\') | equal(w, slash)) != 0;
+  };
+  const auto load = [&](std::size_t at) {
     std::uint64_t w;
-    std::memcpy(&w, s.data() + first, 8);
-    if (((w & kHighs) | below(w, 0x20) | equal(w, '"') | equal(w, '\\') | equal(w, slash)) != 0) break;
+    std::memcpy(&w, s.data() + at, 8);
+    return w;
+  };
+  std::size_t first = 0;
+  if (s.size() >= 8) {
+    for (; first + 8 <= s.size(); first += 8) {
+      if (special(load(first))) break;
+    }
+    // The bytes after the last whole group, as the last eight bytes of the text: those it
+    // shares with the group before were found plain already.
+    if (first + 8 > s.size() && (first == s.size() || !special(load(s.size() - 8)))) return s.size();
+  } else if (s.size() >= 4) {
+    // Most texts are short: two groups of four, overlapping when fewer than eight, as one word.
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, s.data(), 4);
+    std::memcpy(&tail, s.data() + s.size() - 4, 4);
+    if (!special(head | (std::uint64_t{tail} << 32))) return s.size();
   }
   const auto& plain = options.escapeSlash ? kPlainEscapingSlash : kPlainKeepingSlash;
   while (first < s.size() && plain[static_cast<unsigned char>(s[first])]) ++first;
@@ -139,12 +157,16 @@ void appendInteger(Out& out, Int v) {
 
 template <class Out>
 bool appendDouble(Out& out, double d) {
-  if (!std::isfinite(d)) return false;
   constexpr double kTwo53 = 9007199254740992.0;
-  if (std::trunc(d) == d && std::fabs(d) < kTwo53) {
-    // Also turns -0 into 0.
-    appendInteger(out, static_cast<std::int64_t>(d));
-    return true;
+  // Whole numbers below 2^53 go out as integers (-0 as 0). The range is checked before the
+  // conversion, which is undefined outside it; a number that is not finite fails the check.
+  if (std::fabs(d) < kTwo53) {
+    if (const auto whole = static_cast<std::int64_t>(d); static_cast<double>(whole) == d) {
+      appendInteger(out, whole);
+      return true;
+    }
+  } else if (!std::isfinite(d)) {
+    return false;
   }
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, d);

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,44 @@ TEST(JsonWrite, ABytesEscapeIsFoundAtEveryPlaceOfALongText) {
     const std::string bad = std::string(at, 'a') + "\xFF" + std::string(19 - at, 'z');
     EXPECT_EQ(writeJson(OrderedJson(bad)), std::nullopt) << at;
     EXPECT_EQ(streamed(OrderedJson(bad)), std::nullopt) << at;
+  }
+}
+
+// Texts of every length up to three groups of eight, the byte that needs a look at every place:
+// short texts and the bytes after the last whole group are looked at in words of their own,
+// which overlap, so a byte must be found whichever of them holds it.
+TEST(JsonWrite, ABytesEscapeIsFoundInTextsOfEveryLength) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::optional<std::string> written;  // in the form that keeps "/"; none when the text is refused
+  } cases[] = {
+      {"quote", "\"", R"(\")"},
+      {"backslash", "\\", R"(\\)"},
+      {"tab", "\t", R"(\t)"},
+      {"nul", std::string(1, '\0'), R"(\u0000)"},
+      {"byte of no character", "\xFF", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t length = c.text.size(); length <= 24; ++length) {
+      for (std::size_t at = 0; at + c.text.size() <= length; ++at) {
+        const std::string before(at, 'a');
+        const std::string after(length - c.text.size() - at, 'z');
+        const OrderedJson text = before + c.text + after;
+        const auto expected = c.written ? std::optional("\"" + before + *c.written + after + "\"") : std::nullopt;
+        EXPECT_EQ(writeJson(text), expected) << c.name << " length " << length << " at " << at;
+        EXPECT_EQ(streamed(text), expected) << c.name << " length " << length << " at " << at;
+      }
+    }
+  }
+  // "/" is looked for only in the form that escapes it.
+  for (std::size_t length = 1; length <= 24; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      const std::string text = std::string(at, 'a') + "/" + std::string(length - 1 - at, 'z');
+      const std::string escaped = std::string(at, 'a') + "\\/" + std::string(length - 1 - at, 'z');
+      EXPECT_EQ(streamed(OrderedJson(text), {.escapeSlash = true}), "\"" + escaped + "\"") << length << " " << at;
+      EXPECT_EQ(streamed(OrderedJson(text), {.escapeSlash = false}), "\"" + text + "\"") << length << " " << at;
+    }
   }
 }
 
