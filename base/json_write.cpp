@@ -60,38 +60,52 @@ constexpr std::array<bool, 256> plainAscii(bool escapeSlash) {
 constexpr auto kPlainKeepingSlash = plainAscii(false);
 constexpr auto kPlainEscapingSlash = plainAscii(true);
 
+// Sixteen bytes side by side, compared all at once; signed, so that the bytes of non-ASCII
+// characters are below every printable one.
+using ByteLanes = signed char __attribute__((vector_size(16)));
+
 // Where the first byte that is not plain ASCII stands; the size when there is none.
 std::size_t plainPrefix(std::string_view s, const JsonWriteOptions& options) {
-  // Eight bytes at a time while none of them needs a look of its own: the test below is
-  // nonzero exactly when some byte of the word is of a kind that does.
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
-  const auto below = [](std::uint64_t w, std::uint64_t n) { return (w - kOnes * n) & ~w & kHighs; };
-  const auto equal = [&](std::uint64_t w, std::uint64_t c) { return below(w ^ (kOnes * c), 1); };
-  const std::uint64_t slash = options.escapeSlash ? '/' : '"';
-  const auto special = [&](std::uint64_t w) {
-    return ((w & kHighs) | below(w, 0x20) | equal(w, '"') | equal(w, '\\') | equal(w, slash)) != 0;
+  const signed char slash = options.escapeSlash ? '/' : '"';
+  // Whether some byte of the group needs a look of its own: a control, a quote, a backslash,
+  // "/" when it is escaped, or a byte of a non-ASCII character.
+  const auto special = [&](ByteLanes v) {
+    const ByteLanes hit = (v < ' ') | (v == '"') | (v == '\\') | (v == slash);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hit, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
   };
-  const auto load = [&](std::size_t at) {
-    std::uint64_t w;
-    std::memcpy(&w, s.data() + at, 8);
-    return w;
+  // A group from two stretches of the text, which may overlap: the bytes of both are looked at.
+  const auto pair = [&]<std::size_t N>(std::size_t first, std::size_t second) {
+    ByteLanes v{};
+    std::memcpy(&v, s.data() + first, N);
+    std::memcpy(reinterpret_cast<char*>(&v) + 8, s.data() + second, N);
+    if constexpr (N < 8) {
+      // The lanes left over repeat the first stretch, which is looked at anyway.
+      std::memcpy(reinterpret_cast<char*>(&v) + N, s.data() + first, N);
+      std::memcpy(reinterpret_cast<char*>(&v) + 8 + N, s.data() + second, N);
+    }
+    return special(v);
   };
   std::size_t first = 0;
-  if (s.size() >= 8) {
-    for (; first + 8 <= s.size(); first += 8) {
-      if (special(load(first))) break;
+  if (s.size() >= 16) {
+    for (; first + 16 <= s.size(); first += 16) {
+      ByteLanes v;
+      std::memcpy(&v, s.data() + first, 16);
+      if (special(v)) break;
     }
-    // The bytes after the last whole group, as the last eight bytes of the text: those it
+    // The bytes after the last whole group, as the last sixteen bytes of the text: those it
     // shares with the group before were found plain already.
-    if (first + 8 > s.size() && (first == s.size() || !special(load(s.size() - 8)))) return s.size();
+    if (first + 16 > s.size()) {
+      if (first == s.size()) return first;
+      ByteLanes v;
+      std::memcpy(&v, s.data() + s.size() - 16, 16);
+      if (!special(v)) return s.size();
+    }
+  } else if (s.size() >= 8) {
+    if (!pair.template operator()<8>(0, s.size() - 8)) return s.size();
   } else if (s.size() >= 4) {
-    // Most texts are short: two groups of four, overlapping when fewer than eight, as one word.
-    std::uint32_t head;
-    std::uint32_t tail;
-    std::memcpy(&head, s.data(), 4);
-    std::memcpy(&tail, s.data() + s.size() - 4, 4);
-    if (!special(head | (std::uint64_t{tail} << 32))) return s.size();
+    if (!pair.template operator()<4>(0, s.size() - 4)) return s.size();
   }
   const auto& plain = options.escapeSlash ? kPlainEscapingSlash : kPlainKeepingSlash;
   while (first < s.size() && plain[static_cast<unsigned char>(s[first])]) ++first;

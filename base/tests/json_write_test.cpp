@@ -249,9 +249,9 @@ TEST(JsonWrite, ABytesEscapeIsFoundAtEveryPlaceOfALongText) {
   }
 }
 
-// Texts of every length up to three groups of eight, the byte that needs a look at every place:
-// short texts and the bytes after the last whole group are looked at in words of their own,
-// which overlap, so a byte must be found whichever of them holds it.
+// Texts of every length up to two groups of sixteen and a part, the byte that needs a look at
+// every place: short texts and the bytes after the last whole group are looked at in groups of
+// their own, which overlap, so a byte must be found whichever of them holds it.
 TEST(JsonWrite, ABytesEscapeIsFoundInTextsOfEveryLength) {
   const struct {
     const char* name;
@@ -265,7 +265,7 @@ TEST(JsonWrite, ABytesEscapeIsFoundInTextsOfEveryLength) {
       {"byte of no character", "\xFF", std::nullopt},
   };
   for (const auto& c : cases) {
-    for (std::size_t length = c.text.size(); length <= 24; ++length) {
+    for (std::size_t length = c.text.size(); length <= 40; ++length) {
       for (std::size_t at = 0; at + c.text.size() <= length; ++at) {
         const std::string before(at, 'a');
         const std::string after(length - c.text.size() - at, 'z');
@@ -277,7 +277,7 @@ TEST(JsonWrite, ABytesEscapeIsFoundInTextsOfEveryLength) {
     }
   }
   // "/" is looked for only in the form that escapes it.
-  for (std::size_t length = 1; length <= 24; ++length) {
+  for (std::size_t length = 1; length <= 40; ++length) {
     for (std::size_t at = 0; at < length; ++at) {
       const std::string text = std::string(at, 'a') + "/" + std::string(length - 1 - at, 'z');
       const std::string escaped = std::string(at, 'a') + "\\/" + std::string(length - 1 - at, 'z');
