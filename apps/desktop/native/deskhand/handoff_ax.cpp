@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "apps/desktop/native/deskhand/handoff_text.h"
 #include "base/decimal.h"
@@ -201,10 +202,20 @@ std::optional<std::string> titleElementText(const ax::Element& element) {
 }
 
 void appendFingerprint(std::string& out, const FingerprintTexts& texts) {
-  for (const auto* field : {&texts.role, &texts.subrole, &texts.title, &texts.description, &texts.placeholder,
-                            &texts.titleElement}) {
-    if (field != &texts.role) out += '|';
-    if (*field) out += **field;
+  const std::array fields{&texts.role,        &texts.subrole,     &texts.title,
+                          &texts.description, &texts.placeholder, &texts.titleElement};
+  // Sized once and filled in place: a snapshot makes one for every node it lists.
+  std::size_t size = out.size() + fields.size() - 1;
+  for (const auto* field : fields) size += field->value_or("").size();
+  const std::size_t start = out.size();
+  out.resize(size);
+  char* at = out.data() + start;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) *at++ = '|';
+    if (const std::string_view text = fields[i]->value_or(""); !text.empty()) {
+      std::memcpy(at, text.data(), text.size());
+      at += text.size();
+    }
   }
 }
 
