@@ -193,14 +193,6 @@ std::optional<std::string_view> titleElementTextAttr(const ax::Element& element,
   return textAttr(*title, "AXTitle", text);
 }
 
-std::optional<std::string> titleElementText(const ax::Element& element) {
-  ax::Value titleElement;
-  ax::Value text;
-  const auto view = titleElementTextAttr(element, titleElement, text);
-  if (!view) return std::nullopt;
-  return std::string(*view);
-}
-
 void appendFingerprint(std::string& out, const FingerprintTexts& texts) {
   const std::array fields{&texts.role,        &texts.subrole,     &texts.title,
                           &texts.description, &texts.placeholder, &texts.titleElement};

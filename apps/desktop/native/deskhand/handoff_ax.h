@@ -72,9 +72,8 @@ bool sameFrame(const std::optional<Frame>& a, const std::optional<Frame>& b);
 // Whether the topmost visible on-screen window that contains the point belongs to `pid`.
 bool ownsPoint(std::int32_t pid, Point point);
 bool isSecure(const platform::ax::Element& element);
-// The title element's value, or else its title.
-std::optional<std::string> titleElementText(const platform::ax::Element& element);
-// The same text in place: `titleElement` holds the title element read, `text` its text.
+// The title element's value, or else its title, seen in place: `titleElement` holds the title
+// element read, `text` its text.
 std::optional<std::string_view> titleElementTextAttr(const platform::ax::Element& element,
                                                      platform::ax::Value& titleElement, platform::ax::Value& text);
 // Six trimmed texts joined by "|": role, subrole, title, description, placeholder and the

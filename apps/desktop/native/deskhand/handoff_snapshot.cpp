@@ -227,8 +227,7 @@ Walk walkWindow(const ax::Element& window, base::JsonStreamWriter& out) {
   std::string ref;
   std::string fingerprint;
   const auto descend = [&](const ax::Element& parent, int depth, bool inAlert) {
-    Level level{childValues(parent), 0, ref.size(), depth, inAlert};
-    path.push_back(std::move(level));
+    path.push_back(Level{childValues(parent), 0, ref.size(), depth, inAlert});
   };
   out.beginArray();
   descend(window, 1, false);
