@@ -128,6 +128,7 @@ TEST(P256, SignsVerifiesAndAgrees) {
 
 TEST(P256, PublicPointsAreCheckedExactly) {
   const Bytes good = fromHex(testing::kRfc6979Point);
+  ASSERT_EQ(good.size(), kP256X963Size);
   Bytes offCurve = good;
   offCurve.back() ^= 1;
   Bytes compressedPrefix = good;
