@@ -126,7 +126,7 @@ class Published final : public Observable {
     assign(std::move(value));
   }
   // As `set`, handing back the value it replaces, for the caller to free where it chooses.
-  T exchange(T value)
+  T exchange(T&& value)
     requires std::is_void_v<Writer>
   {
     return assignHandingBack(std::move(value));
@@ -145,7 +145,7 @@ class Published final : public Observable {
   {
     assign(std::move(value));
   }
-  T exchange(T value)
+  T exchange(T&& value)
     requires(!std::is_void_v<Writer>)
   {
     return assignHandingBack(std::move(value));

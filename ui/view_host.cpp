@@ -148,11 +148,6 @@ void ViewHost::observe(const Observable& observable) {
 
 void ViewHost::invalidate(const Transaction& transaction) { impl_->invalidate(transaction); }
 
-void ViewHost::withAnimation(Animation animation, const std::function<void()>& change) {
-  change();
-  impl_->invalidate(Transaction{animation, false});
-}
-
 void ViewHost::flush() {
   if (impl_->dirty_) impl_->rebuild();
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "base/json.h"
 #include "ui/animation.h"
@@ -40,8 +42,19 @@ class ViewHost {
   // Asks for a rebuild in a later turn of the run loop; changes it brings are made with
   // `transaction`.
   void invalidate(const Transaction& transaction = {});
-  // Makes `change` (which changes state or observables) with `animation`.
-  void withAnimation(Animation animation, const std::function<void()>& change);
+  // Makes `change` (which changes state or observables) with `animation`; hands back what
+  // `change` returns.
+  template <class Change>
+  std::invoke_result_t<Change&> withAnimation(Animation animation, Change&& change) {
+    if constexpr (std::is_void_v<std::invoke_result_t<Change&>>) {
+      change();
+      invalidate(Transaction{std::move(animation), false});
+    } else {
+      auto result = change();
+      invalidate(Transaction{std::move(animation), false});
+      return result;
+    }
+  }
   // Makes a rebuild that was asked for now instead of in a later turn.
   void flush();
   bool isAnimating() const;

@@ -131,7 +131,6 @@ AgentIslandDisplayState AgentIslandController::updateModel(AgentIslandDisplaySta
                                                            const AgentIslandCarrierFrame& frame,
                                                            const AgentIslandScreenMetrics& metrics,
                                                            bool hardwareNotchLayout) {
-  AgentIslandDisplayState replaced;
   // Geometry first and the state last, so observers see the new state with its geometry.
   auto change = [&] {
     const bool wasAnimating = model_.mascotAnimationsActive.get();
@@ -142,14 +141,10 @@ AgentIslandDisplayState AgentIslandController::updateModel(AgentIslandDisplaySta
     model_.hardwareNotchLayoutEnabled.set(hardwareNotchLayout);
     model_.mascotAnimationsActive.set(state.visible);
     if (state.visible && !wasAnimating) model_.mascotAnimationEpoch.set(model_.mascotAnimationEpoch.get() + 1);
-    replaced = model_.state.exchange(std::move(state));
+    return model_.state.exchange(std::move(state));
   };
-  if (panel_) {
-    panel_->host().withAnimation(islandAnimation(kAgentIslandOpenAnimation), change);
-  } else {
-    change();
-  }
-  return replaced;
+  if (panel_) return panel_->host().withAnimation(islandAnimation(kAgentIslandOpenAnimation), change);
+  return change();
 }
 
 PanelPointerHit AgentIslandController::hitTestInteraction(platform::Point screenPoint) const {
