@@ -11,10 +11,27 @@ constexpr std::size_t kFixedChannels = 12;  // frame, opacity, scale, rotation, 
 
 double seconds(platform::MonoTime from, platform::MonoTime to) { return platform::toSeconds(to - from); }
 
-void index(const RenderNode& n, std::unordered_map<ViewId, const RenderNode*>& out) {
-  out.emplace(n.id, &n);
-  for (const auto& c : n.children) index(c, out);
-}
+// The views of a placed tree by identity, the first placed where two share one. A sorted list:
+// a tree is indexed twice on every rebuild and holds a few dozen views.
+class ViewsById {
+ public:
+  explicit ViewsById(const RenderNode* root) {
+    if (root) add(*root);
+    std::stable_sort(views_.begin(), views_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  const RenderNode* find(ViewId id) const {
+    const auto it = std::lower_bound(views_.begin(), views_.end(), id, [](const auto& v, ViewId key) { return v.first < key; });
+    return it != views_.end() && it->first == id ? it->second : nullptr;
+  }
+  bool contains(ViewId id) const { return find(id) != nullptr; }
+
+ private:
+  void add(const RenderNode& n) {
+    views_.emplace_back(n.id, &n);
+    for (const auto& c : n.children) add(c);
+  }
+  std::vector<std::pair<ViewId, const RenderNode*>> views_;
+};
 
 // The transition of the view that comes or goes: its own, or the first down its chain of
 // single children; a fade without one.
@@ -48,6 +65,16 @@ std::vector<double> Animator::channels(const RenderNode& n) {
   v.insert(v.end(), n.anim.shape.begin(), n.anim.shape.end());
   for (const Rgba& c : n.anim.colors) v.insert(v.end(), {c.r, c.g, c.b, c.a});
   return v;
+}
+
+bool Animator::sameChannels(const RenderNode& a, const RenderNode& b) {
+  const auto sameColor = [](const Rgba& x, const Rgba& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+  return a.frame.x == b.frame.x && a.frame.y == b.frame.y && a.frame.width == b.frame.width &&
+         a.frame.height == b.frame.height && a.anim.opacity == b.anim.opacity && a.anim.scaleX == b.anim.scaleX &&
+         a.anim.scaleY == b.anim.scaleY && a.anim.rotation == b.anim.rotation && a.effect.opacity == b.effect.opacity &&
+         a.effect.scale == b.effect.scale && a.effect.dx == b.effect.dx && a.effect.dy == b.effect.dy &&
+         a.anim.shape == b.anim.shape &&
+         std::equal(a.anim.colors.begin(), a.anim.colors.end(), b.anim.colors.begin(), b.anim.colors.end(), sameColor);
 }
 
 void Animator::apply(RenderNode& n, const std::vector<double>& v) {
@@ -137,7 +164,6 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
                         platform::MonoTime now) {
   // The same placed tree again: no view comes, goes or has a new place, so what moves goes on.
   if (target == target_) return;
-  std::unordered_map<ViewId, const RenderNode*> before;
   std::unique_ptr<RenderNode> moving;
   const RenderNode* shown = nullptr;
   if (target_) {
@@ -151,11 +177,12 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
       presentTargets(*moving, now);
       shown = moving.get();
     }
-    index(*shown, before);
   }
-  std::unordered_map<ViewId, const RenderNode*> after;
-  index(target->rootNode(), after);
-  std::unordered_map<ViewId, Transaction> effective;  // the transaction each placed view changes with
+  const ViewsById before(shown);
+  const ViewsById after(&target->rootNode());
+  // The transaction each placed view changes with, in placing order; where two views share an
+  // identity, the later one's counts.
+  std::vector<std::pair<ViewId, Transaction>> effective;
   std::unordered_map<ViewId, base::Json> keys;
 
   std::function<void(const RenderNode&, Transaction, bool)> visit = [&](const RenderNode& n, Transaction t,
@@ -168,19 +195,19 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
         keys.emplace(n.id, *rule->key);
       }
     }
-    effective[n.id] = t;
-    const auto old = before.find(n.id);
-    const bool wasShown = old != before.end();
+    effective.emplace_back(n.id, t);
+    const RenderNode* old = before.find(n.id);
+    const bool wasShown = old != nullptr;
     if (wasShown) {
       auto track = tracks_.find(n.id);
-      // A view's values are read only where something may move it: most views of a rebuild
-      // made without an animation are neither moving nor asked to.
-      if (track == tracks_.end() && !t.animation) {
+      // A view's values are listed only where something moves it: most views of a rebuild are
+      // neither moving nor placed anew, with an animation or without.
+      if (track == tracks_.end() && (!t.animation || sameChannels(n, *old))) {
         for (const auto& c : n.children) visit(c, t, wasShown);
         return;
       }
       const std::vector<double> goal = channels(n);
-      const std::vector<double> current = channels(*old->second);
+      const std::vector<double> current = channels(*old);
       const bool sameShape = current.size() == goal.size();
       if (track != tracks_.end() && track->second.target == goal) {
         // Still on its way to the same place.
@@ -220,8 +247,8 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
         continue;
       }
       tracks_.erase(c.id);
-      const auto t = effective.find(parent.id);
-      if (t == effective.end() || !t->second.animation) continue;
+      const auto t = std::find_if(effective.rbegin(), effective.rend(), [&](const auto& e) { return e.first == parent.id; });
+      if (t == effective.rend() || !t->second.animation) continue;
       const Transition transition = transitionOf(c);
       Ghost g{parent.id, i, c, target_, {}};
       refuseHits(g.node);

@@ -159,6 +159,48 @@ INSTANTIATE_TEST_SUITE_P(
                         [](View v, double) { return v.animation(Animation::linear(1), "same"); }, false}),
     [](const auto& p) { return p.param.name; });
 
+// Each of a view's animated values on its own: a change of any one, made with an animation,
+// moves the view, and a rebuild that changes none of them leaves nothing moving. The host tells
+// unchanged views apart without listing their values, so a value it forgot to compare would
+// land at once instead of moving.
+struct ChannelCase {
+  std::string name;
+  std::function<View(bool)> build;
+  bool moves;
+};
+
+class Channels : public HostTest, public ::testing::WithParamInterface<ChannelCase> {};
+
+TEST_P(Channels, AnyOneValueThatChangesMovesAndNoneThatStaysDoes) {
+  const ChannelCase& c = GetParam();
+  std::optional<State<bool>> on;
+  show(component("One", [&](Component& comp) {
+    on = comp.state("on", false);
+    return c.build(**on).frame(200, 200, Alignment::topLeading());
+  }));
+  on->set(true, Animation::linear(1));
+  settle();
+  EXPECT_EQ(host().isAnimating(), c.moves);
+  advance(1.5);
+  EXPECT_FALSE(host().isAnimating());
+}
+
+View dot(Color color = Color::rgb(0, 0, 0)) { return fill(Shape::rectangle(), color).frame(20, 20); }
+
+INSTANTIATE_TEST_SUITE_P(
+    OneAtATime, Channels,
+    ::testing::Values(
+        ChannelCase{"nothing", [](bool) { return dot(); }, false},
+        ChannelCase{"place", [](bool on) { return dot().offset(on ? 10 : 0, 0); }, true},
+        ChannelCase{"size", [](bool on) { return dot().frame(on ? 30 : 20, 20); }, true},
+        ChannelCase{"opacity", [](bool on) { return dot().opacity(on ? 0.5 : 1); }, true},
+        ChannelCase{"scale", [](bool on) { return dot().scaleEffect(on ? 2 : 1); }, true},
+        ChannelCase{"rotation", [](bool on) { return dot().rotationEffect(on ? 45 : 30); }, true},
+        ChannelCase{"colour", [](bool on) { return dot(on ? Color::rgb(1, 1, 1) : Color::rgb(0, 0, 0)); }, true},
+        ChannelCase{"shape", [](bool on) { return fill(Shape::circle().trimmed(0, on ? 1 : 0.5), Color::rgb(0, 0, 0)).frame(20, 20); },
+                    true}),
+    [](const auto& p) { return p.param.name; });
+
 TEST_F(MotionTest, LinearMoveIsWhereItsCurveSaysAtEachMoment) {
   show(mover());
   x->set(100, Animation::linear(1));
