@@ -43,17 +43,16 @@ double menuBarHeightOf(const platform::Screen& screen) {
 }
 
 // Frames are whole already (floor and ceil): formatting a double costs more than the rest of
-// the metrics, and each update measures its screen.
-void appendWholeNumber(std::string& out, double value) {
-  char buffer[32];
+// the metrics, and each update measures its screen. Writes at most 31 characters at `at` and
+// returns their end.
+constexpr std::size_t kNumberRoom = 32;
+char* writeWholeNumber(char* at, double value) {
   if (std::trunc(value) == value && std::abs(value) < 9007199254740992.0) {
     // -0 becomes 0 as well
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
-    out.append(buffer, end);
-    return;
+    return std::to_chars(at, at + kNumberRoom, static_cast<std::int64_t>(value)).ptr;
   }
-  std::snprintf(buffer, sizeof buffer, "%.0f", value + 0.0);  // + 0.0 turns -0 into 0
-  out.append(buffer);
+  const int n = std::snprintf(at, kNumberRoom, "%.0f", value + 0.0);  // + 0.0 turns -0 into 0
+  return at + std::clamp(n, 0, static_cast<int>(kNumberRoom) - 1);
 }
 
 }  // namespace
@@ -83,15 +82,15 @@ double notchWidth(const platform::Screen& screen) {
 
 std::string signature(const platform::Screen& screen) {
   const auto f = integralFrame(screen.frame);
-  std::string out;
-  out.reserve(64);
+  // Formed on the stack, so that a short signature stays within the string's own storage.
+  char text[5 * kNumberRoom];
+  char* at = text;
   for (const double part : {f.x, f.y, f.width, f.height}) {
-    appendWholeNumber(out, part);
-    out.push_back(':');
+    at = writeWholeNumber(at, part);
+    *at++ = ':';
   }
-  char id[24];
-  out.append(id, std::to_chars(id, id + sizeof id, displayId(screen)).ptr);
-  return out;
+  at = std::to_chars(at, text + sizeof text, displayId(screen)).ptr;
+  return std::string(text, at);
 }
 
 AgentIslandScreenMetrics metrics(const ScreenReading& reading, std::size_t screenIndex) {

@@ -35,6 +35,31 @@ class DesktopFacets : public ::testing::Test {
   }
 };
 
+// The signature names a screen by its whole frame and number: fractions widen the frame to
+// whole points, and values past the whole numbers a double holds exactly are written out in
+// full, however long the text gets.
+TEST(ScreenSignature, WholeFrameAndNumberWhateverTheirSize) {
+  struct Case {
+    platform::Rect frame;
+    platform::DeviceDescriptionValue number;
+    std::string signature;
+  };
+  const Case cases[] = {
+      {{0, 0, 1512, 982}, std::int64_t{1}, "0:0:1512:982:1"},
+      {{-1920, -0.0, 1920, 1080}, std::int64_t{2}, "-1920:0:1920:1080:2"},  // -0 is written as 0
+      {{0.5, 0, 1511.25, 982}, 3.9, "0:0:1512:982:3"},                      // a fractional number truncates
+      {{0, 0, 1e20, 982}, std::string("7"), "0:0:100000000000000000000:982:0"},
+      {{-9e15, -9e15, 1.8e16, 1.8e16}, std::int64_t{-9223372036854775807 - 1},
+       "-9000000000000000:-9000000000000000:18000000000000000:18000000000000000:-9223372036854775808"},
+  };
+  for (const auto& c : cases) {
+    platform::Screen screen;
+    screen.frame = c.frame;
+    screen.displayNumber = c.number;
+    EXPECT_EQ(provider::signature(screen), c.signature);
+  }
+}
+
 TEST_F(DesktopFacets, DefaultDesktopIsANotchedNotebook) {
   const auto screens = platform::currentScreens();
   ASSERT_EQ(screens.screens.size(), 1u);
