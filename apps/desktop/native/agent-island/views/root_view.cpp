@@ -83,9 +83,10 @@ ui::View agentIslandRootView(AgentIslandModel& model, EventSink eventSink, Islan
     observeModel(c, model);
     const bool dragActive = model.layoutDragActive.get();
     const bool snapAnimating = model.layoutSnapAnimating.get();
-    const auto& state = model.state.get();
+    // Only what the island needs of the state, not a copy of the whole state for every rebuild.
+    const bool visible = model.state.get().visible;
 
-    return ui::geometryReader([&model, &clicks, eventSink, dragActive, snapAnimating, state](ui::Size size) {
+    return ui::geometryReader([&model, &clicks, eventSink, dragActive, snapAnimating, visible](ui::Size size) {
       const AgentIslandLayout layout = layoutFromModel(model, size.width);
       std::optional<ui::Animation> animation = islandAnimation(kAgentIslandOpenAnimation);
       if (snapAnimating) {
@@ -107,14 +108,14 @@ ui::View agentIslandRootView(AgentIslandModel& model, EventSink eventSink, Islan
                             .animation(animation, animationKey(layout))
                             .onTap([&clicks, layout] { clicks.decide(tapRequest(layout)); });
 
-      TrackingValues tracking{layout, state.visible, dragActive, model.layoutDragMode.get(),
+      TrackingValues tracking{layout, visible, dragActive, model.layoutDragMode.get(),
                               [&model, eventSink](IslandHover hover) {
                                 model.locallyHovered.set(hover.menuBar || hover.panel);
                                 eventSink(base::Json{{"type", "hover"}, {"menuBar", hover.menuBar}, {"panel", hover.panel}});
                               }};
       return trackingLayer(std::move(island), std::move(tracking))
           .frame(fillingFromTop())
-          .opacity(state.visible ? 1 : 0)
+          .opacity(visible ? 1 : 0)
           .environment(kAgentIslandMascotAnimationsActive, model.mascotAnimationsActive.get())
           .environment(kAgentIslandMascotAnimationEpoch, model.mascotAnimationEpoch.get());
     });
