@@ -1,6 +1,7 @@
 #include "ui/animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -8,6 +9,18 @@ namespace ui {
 namespace {
 
 constexpr std::size_t kFixedChannels = 12;  // frame, opacity, scale, rotation, effect
+
+// The values every view has, in the order its channels list them.
+std::array<double, kFixedChannels> fixedChannels(const RenderNode& n) {
+  return {n.frame.x,     n.frame.y,       n.frame.width,    n.frame.height, n.anim.opacity, n.anim.scaleX,
+          n.anim.scaleY, n.anim.rotation, n.effect.opacity, n.effect.scale, n.effect.dx,    n.effect.dy};
+}
+
+// Whether the two placements' channels are equal, without listing them: most views of a rebuild
+// have not moved.
+bool sameChannels(const RenderNode& a, const RenderNode& b) {
+  return fixedChannels(a) == fixedChannels(b) && a.anim.shape == b.anim.shape && a.anim.colors == b.anim.colors;
+}
 
 double seconds(platform::MonoTime from, platform::MonoTime to) { return platform::toSeconds(to - from); }
 
@@ -59,22 +72,11 @@ void recomputeOpacity(RenderNode& n, double parent) {
 }  // namespace
 
 std::vector<double> Animator::channels(const RenderNode& n) {
-  std::vector<double> v{n.frame.x,         n.frame.y,      n.frame.width,   n.frame.height,
-                        n.anim.opacity,    n.anim.scaleX,  n.anim.scaleY,   n.anim.rotation,
-                        n.effect.opacity,  n.effect.scale, n.effect.dx,     n.effect.dy};
+  const auto fixed = fixedChannels(n);
+  std::vector<double> v(fixed.begin(), fixed.end());
   v.insert(v.end(), n.anim.shape.begin(), n.anim.shape.end());
   for (const Rgba& c : n.anim.colors) v.insert(v.end(), {c.r, c.g, c.b, c.a});
   return v;
-}
-
-bool Animator::sameChannels(const RenderNode& a, const RenderNode& b) {
-  const auto sameColor = [](const Rgba& x, const Rgba& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
-  return a.frame.x == b.frame.x && a.frame.y == b.frame.y && a.frame.width == b.frame.width &&
-         a.frame.height == b.frame.height && a.anim.opacity == b.anim.opacity && a.anim.scaleX == b.anim.scaleX &&
-         a.anim.scaleY == b.anim.scaleY && a.anim.rotation == b.anim.rotation && a.effect.opacity == b.effect.opacity &&
-         a.effect.scale == b.effect.scale && a.effect.dx == b.effect.dx && a.effect.dy == b.effect.dy &&
-         a.anim.shape == b.anim.shape &&
-         std::equal(a.anim.colors.begin(), a.anim.colors.end(), b.anim.colors.begin(), b.anim.colors.end(), sameColor);
 }
 
 void Animator::apply(RenderNode& n, const std::vector<double>& v) {

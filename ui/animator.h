@@ -41,9 +41,6 @@ class Animator {
   };
 
   static std::vector<double> channels(const RenderNode& n);
-  // Whether the two placements' channels are equal, without listing them: most views of a
-  // rebuild have not moved.
-  static bool sameChannels(const RenderNode& a, const RenderNode& b);
   static void apply(RenderNode& n, const std::vector<double>& values);
   static std::vector<double> valueAt(const Track& t, platform::MonoTime now);
   static std::vector<double> velocityAt(const Track& t, platform::MonoTime now);
