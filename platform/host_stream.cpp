@@ -20,12 +20,16 @@ namespace {
 
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 
-// The reader decodes again only once the main thread is done with all it handed over. What a read
-// decoded is then applied, and freed, on the main thread while the reader waits, not while it
-// allocates the next read's values (the two threads contending for the allocator cost more than
-// the decoding they overlap), and a slow main thread never has the reader hold more than one
-// read of decoded lines.
+// The reader decodes again only once the main thread is done with all it handed over. What a
+// hand-over decoded is then applied, and freed, on the main thread while the reader waits, not
+// while it allocates the next hand-over's values (the two threads contending for the allocator
+// cost more than the decoding they overlap), and a slow main thread never has the reader hold
+// more than one hand-over of decoded lines.
 constexpr int kHandOversAhead = 1;
+// Input already waiting joins the hand-over of the read before it, up to this many reads (512 KiB):
+// each hand-over wakes the main thread and is answered by a wake-up of the reader, which on a busy
+// stream cost more than the lines of one read take to carry out.
+constexpr int kReadsPerHandOver = 8;
 
 bool isSocket(int fd) {
   struct stat info {};
@@ -138,6 +142,11 @@ struct LineReader::Pacing {
     changed.wait(lock, [&] { return stopping || waiting < kHandOversAhead; });
     return !stopping;
   }
+  // Reader queue: the reader already has room and asks only whether it should stop.
+  bool goingOn() {
+    std::lock_guard lock(mutex);
+    return !stopping;
+  }
   void handedOver() {
     std::lock_guard lock(mutex);
     ++waiting;
@@ -187,7 +196,8 @@ LineReader::~LineReader() {
 // hand-off. A line without an effect there may have acted here instead (a decoding error is
 // written at once): the effects of the lines before it are handed over as soon as it is read,
 // not held back behind the lines after it. Reads go on while more input is waiting, so that a
-// busy stream is not passed between the watch and this queue for every read.
+// busy stream is not passed between the watch and this queue for every read, and several of them
+// go to the main queue in one hand-over.
 void LineReader::readAvailable() {
   while (!ended_ && readAndHandOver() && inputWaiting(fd_)) {
   }
@@ -209,7 +219,10 @@ bool LineReader::readAndHandOver() {
   };
   // The wait for the main thread comes after the read, which often outlasts the main thread's
   // share, so the reader seldom has to sleep for it.
-  const ReadResult result = readOnce(fd_, splitter_, handle, [this] { return pacing_->waitForRoom(); });
+  ReadResult result = readOnce(fd_, splitter_, handle, [this] { return pacing_->waitForRoom(); });
+  for (int reads = 1; result == ReadResult::more && reads < kReadsPerHandOver && inputWaiting(fd_); ++reads) {
+    result = readOnce(fd_, splitter_, handle, [this] { return pacing_->goingOn(); });
+  }
   if (result == ReadResult::stopped) return false;
   if (result == ReadResult::ended) {
     ended_ = true;

@@ -70,9 +70,11 @@ void readLines(int fd, base::LineSplitter::Options options,
 // the main queue; the effects of the lines run there one at a time, in line order. At the end
 // of input (or when it can no longer be read), `onEnd` runs on the main queue after them.
 //
-// The reader stays at most one read ahead of the main thread: it splits and decodes another
+// The reader stays at most one hand-over ahead of the main thread: it splits and decodes another
 // read only once the effects it handed over earlier have run (or have been dropped from the
-// main queue unrun). Until then one read waits in the reader and the rest in the descriptor.
+// main queue unrun). Until then one read waits in the reader and the rest in the descriptor. A
+// hand-over is the lines of one read and of the reads after it whose input was already waiting,
+// eight reads of 64 KiB at most.
 class LineReader {
  public:
   using OnLine = std::function<Block(const Line&)>;

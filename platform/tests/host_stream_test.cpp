@@ -272,15 +272,18 @@ std::string numbered(int i) {
   return text;
 }
 
-// While the main thread runs nothing, the reader decodes no more than one read's lines; once it
-// runs, slowly, every line still arrives once and in order, the last one without its newline, and
-// the end after them.
-TEST(LineReader, StaysOneReadAheadOfASlowMainThreadAndStillDeliversEveryLineOnceThenTheEnd) {
-  constexpr int kLines = 20'000;
+// Numbered lines are 11 bytes with their newline, and a hand-over takes at most eight reads of
+// 64 KiB; a reader that is not held back decodes past the one and reaches the end of the other.
+constexpr int kMostLinesOfOneHandOver = 8 * 64 * 1024 / 11 + 1;
+constexpr int kLinesOfMoreThanTwoHandOvers = 99'999;
+
+// While the main thread runs nothing, the reader decodes no more than one hand-over's lines; once
+// it runs, slowly, every line still arrives once and in order, the last one without its newline,
+// and the end after them.
+TEST(LineReader, StaysOneHandOverAheadOfASlowMainThreadAndStillDeliversEveryLineOnceThenTheEnd) {
+  constexpr int kLines = kLinesOfMoreThanTwoHandOvers;
   std::string input;
   for (int i = 0; i < kLines; ++i) input += numbered(i) + (i + 1 < kLines ? "\n" : "");
-  // Lines are 11 bytes with their newline; a read takes at most 64 KiB.
-  constexpr int kMostLinesOfOneRead = 64 * 1024 / 11 + 1;
 
   FedPipe pipe(input);
   std::atomic<int> decoded = 0;
@@ -301,7 +304,7 @@ TEST(LineReader, StaysOneReadAheadOfASlowMainThreadAndStillDeliversEveryLineOnce
       });
 
   std::this_thread::sleep_for(300ms);
-  EXPECT_LE(decoded.load(), kMostLinesOfOneRead);
+  EXPECT_LE(decoded.load(), kMostLinesOfOneHandOver);
 
   platform::runMainFor(120s);  // safety net; the end of input stops it
   ASSERT_EQ(effects.size(), std::size_t{kLines});
@@ -345,7 +348,7 @@ TEST(LineReader, EffectsDroppedUnrunLetTheReaderReadOn) {
 // A reader held back by effects the main thread has not run ends at once when destroyed.
 TEST(LineReader, AReaderHeldBackByUnrunEffectsEndsWhenDestroyed) {
   std::string input;
-  for (int i = 0; i < 20'000; ++i) input += numbered(i) + "\n";
+  for (int i = 0; i < kLinesOfMoreThanTwoHandOvers; ++i) input += numbered(i) + "\n";
   FedPipe pipe(input);
   std::atomic<int> decoded = 0;
   {
@@ -361,7 +364,7 @@ TEST(LineReader, AReaderHeldBackByUnrunEffectsEndsWhenDestroyed) {
     std::this_thread::sleep_for(100ms);
   }
   const int decodedAtEnd = decoded;
-  EXPECT_LT(decodedAtEnd, 20'000) << "the reader was not held back";
+  EXPECT_LT(decodedAtEnd, kLinesOfMoreThanTwoHandOvers) << "the reader was not held back";
   { platform::VirtualClock dropsTheMainQueue; }
   // The writer, blocked on a full pipe, is let go.
   readAll(pipe.fd());
