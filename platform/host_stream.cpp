@@ -26,9 +26,9 @@ constexpr std::size_t kReadChunkBytes = 64 * 1024;
 // cost more than the decoding they overlap), and a slow main thread never has the reader hold
 // more than one hand-over of decoded lines.
 constexpr int kHandOversAhead = 1;
-// Input already waiting joins the hand-over of the read before it, up to this many reads (512 KiB):
-// each hand-over wakes the main thread and is answered by a wake-up of the reader, which on a busy
-// stream cost more than the lines of one read take to carry out.
+// Input already waiting joins the hand-over of the read before it, up to this many reads (512
+// KiB): each hand-over wakes the main thread and is answered by a wake-up of the reader, which on
+// a busy stream cost more than the lines of one read take to carry out.
 constexpr int kReadsPerHandOver = 8;
 
 bool isSocket(int fd) {
@@ -205,8 +205,10 @@ void LineReader::readAvailable() {
 
 bool LineReader::readAndHandOver() {
   std::vector<Block> effects;
+  bool sentEarly = false;
   const auto handOver = [&] {
     if (effects.empty()) return;
+    sentEarly = true;
     effects.back() = [last = std::move(effects.back()), done = std::make_shared<HandOverDone>(pacing_)] { last(); };
     mainQueueAsyncAll(std::exchange(effects, {}));
   };
@@ -220,7 +222,9 @@ bool LineReader::readAndHandOver() {
   // The wait for the main thread comes after the read, which often outlasts the main thread's
   // share, so the reader seldom has to sleep for it.
   ReadResult result = readOnce(fd_, splitter_, handle, [this] { return pacing_->waitForRoom(); });
-  for (int reads = 1; result == ReadResult::more && reads < kReadsPerHandOver && inputWaiting(fd_); ++reads) {
+  // Once a line without an effect has sent part of the lines ahead, the rest wait for room again.
+  for (int reads = 1; result == ReadResult::more && !sentEarly && reads < kReadsPerHandOver && inputWaiting(fd_);
+       ++reads) {
     result = readOnce(fd_, splitter_, handle, [this] { return pacing_->goingOn(); });
   }
   if (result == ReadResult::stopped) return false;
