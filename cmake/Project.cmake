@@ -27,10 +27,17 @@ if(NATIVE_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A static library of the project. Usage: native_library(name SOURCES ... LIBS ...)
+# A library of the project: static by default, so that a program's own code stays in its
+# executable, whose bytes its signature covers; SHARED for the layers that every program, test,
+# benchmark and fuzz target links (base, platform, ui), so that each is built and stored once.
+# Usage: native_library(name [SHARED] SOURCES ... LIBS ...)
 function(native_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${PROJECT_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
