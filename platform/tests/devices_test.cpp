@@ -20,6 +20,26 @@ using platform::sim::Desktop;
 
 base::Json control(base::Json request) { return Desktop::instance().control(request); }
 
+// Every case starts from the default desktop's devices, whatever the case before it in the
+// same process unplugged, queued or silenced.
+class DefaultDevices : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto& desktop = Desktop::instance();
+    const auto present = control({{"cmd", "dump"}, {"facet", "devices"}})["world"]["devices"]["devices"];
+    for (const auto& device : present) ASSERT_TRUE(control({{"cmd", "unplug"}, {"device", device["id"]}})["ok"]);
+    const auto* facet = desktop.facetByName("devices");
+    ASSERT_NE(facet, nullptr);
+    const auto defaults = facet->defaultScenario();
+    for (const auto& device : defaults["connected"]) {
+      ASSERT_TRUE(control({{"cmd", "connect"}, {"device", device}})["ok"]);
+    }
+  }
+};
+class SimUsb : public DefaultDevices {};
+class SimHid : public DefaultDevices {};
+class SimControllers : public DefaultDevices {};
+
 // The Pro Controller's vendor interface, opened.
 std::unique_ptr<usb::Interface> openVendorInterface() {
   const auto services = usb::matchingServices({std::string(usb::kHostDeviceClass), 0x057E, 0x2069});
@@ -33,14 +53,14 @@ std::unique_ptr<usb::Interface> openVendorInterface() {
   return iface;
 }
 
-TEST(SimUsb, FindsTheDeviceOnlyUnderItsClassVendorAndProduct) {
+TEST_F(SimUsb, FindsTheDeviceOnlyUnderItsClassVendorAndProduct) {
   EXPECT_EQ(usb::matchingServices({std::string(usb::kLegacyDeviceClass), 0x057E, 0x2069})->size(), 0u);
   EXPECT_EQ(usb::matchingServices({std::string(usb::kHostDeviceClass), 0x057E, 0x2068})->size(), 0u);
   EXPECT_FALSE(usb::matchingServices({"IOUSBNothing", 0x057E, 0x2069}));
   EXPECT_FALSE(usb::serviceClassExists("IOUSBNothing"));
 }
 
-TEST(SimUsb, PipesOfTheVendorInterfaceAreOneBulkInAndOneBulkOut) {
+TEST_F(SimUsb, PipesOfTheVendorInterfaceAreOneBulkInAndOneBulkOut) {
   auto iface = openVendorInterface();
   ASSERT_TRUE(iface);
   ASSERT_EQ(iface->numEndpoints(), 2);
@@ -60,7 +80,7 @@ TEST(SimUsb, PipesOfTheVendorInterfaceAreOneBulkInAndOneBulkOut) {
   EXPECT_EQ(again->open(), usb::kIoReturnExclusiveAccess);
 }
 
-TEST(SimUsb, AWriteIsAnsweredAndReadsTakeQueuedTransfersInOrder) {
+TEST_F(SimUsb, AWriteIsAnsweredAndReadsTakeQueuedTransfersInOrder) {
   auto iface = openVendorInterface();
   ASSERT_TRUE(iface);
   const std::vector<std::uint8_t> command = {0x07, 0x91, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
@@ -80,7 +100,7 @@ TEST(SimUsb, AWriteIsAnsweredAndReadsTakeQueuedTransfersInOrder) {
   EXPECT_EQ(iface->writePipe(1, command, 100, 100), usb::kIoReturnBadArgument);
 }
 
-TEST(SimUsb, ASilentDeviceEndsTransfersOnlyWithTheirTimeOut) {
+TEST_F(SimUsb, ASilentDeviceEndsTransfersOnlyWithTheirTimeOut) {
   auto iface = openVendorInterface();
   ASSERT_TRUE(iface);
   ASSERT_TRUE(control({{"cmd", "input"}, {"device", "pro2"}, {"bulk", "01"}})["ok"]);
@@ -98,7 +118,7 @@ TEST(SimUsb, ASilentDeviceEndsTransfersOnlyWithTheirTimeOut) {
   EXPECT_EQ(size, 1u);
 }
 
-TEST(SimUsb, UnpluggingEndsAWaitingReadWithNoDevice) {
+TEST_F(SimUsb, UnpluggingEndsAWaitingReadWithNoDevice) {
   auto iface = openVendorInterface();
   ASSERT_TRUE(iface);
   std::thread unplug([] { control({{"cmd", "unplug"}, {"device", "pro2"}}); });
@@ -115,7 +135,7 @@ TEST(SimUsb, UnpluggingEndsAWaitingReadWithNoDevice) {
   EXPECT_TRUE(openVendorInterface());
 }
 
-TEST(SimUsb, ExclusiveOpenIsRefusedWhileAnotherHolds) {
+TEST_F(SimUsb, ExclusiveOpenIsRefusedWhileAnotherHolds) {
   const auto service = usb::matchingServices({std::string(usb::kHostDeviceClass), 0x057E, 0x2069})->front();
   auto first = usb::createDeviceInterface(service);
   auto second = usb::createDeviceInterface(service);
@@ -128,7 +148,7 @@ TEST(SimUsb, ExclusiveOpenIsRefusedWhileAnotherHolds) {
   EXPECT_EQ(third->openSeize(), usb::kIoReturnSuccess);
 }
 
-TEST(SimHid, ReportsReachTheScheduledThreadCutToTheBuffer) {
+TEST_F(SimHid, ReportsReachTheScheduledThreadCutToTheBuffer) {
   namespace hid = platform::hid;
   auto manager = hid::createManager();
   manager->setDeviceMatching({{std::string(hid::kVendorIdKey), 0x057E}, {std::string(hid::kProductIdKey), 0x2069}});
@@ -164,7 +184,7 @@ TEST(SimHid, ReportsReachTheScheduledThreadCutToTheBuffer) {
   EXPECT_FALSE(hid::runCurrentThreadFor(std::chrono::milliseconds(5)));
 }
 
-TEST(SimHid, MatchingAnyOfSeveralVendorsFindsEach) {
+TEST_F(SimHid, MatchingAnyOfSeveralVendorsFindsEach) {
   namespace hid = platform::hid;
   auto manager = hid::createManager();
   manager->setDeviceMatchingMultiple({{{std::string(hid::kVendorIdKey), 0x045E}}, {{std::string(hid::kVendorIdKey), 0x057E}}});
@@ -174,7 +194,7 @@ TEST(SimHid, MatchingAnyOfSeveralVendorsFindsEach) {
   EXPECT_FALSE(manager->copyDevices());
 }
 
-TEST(SimControllers, InputCallsTheHandlerOnTheMainQueueOncePerElement) {
+TEST_F(SimControllers, InputCallsTheHandlerOnTheMainQueueOncePerElement) {
   namespace controllers = platform::controllers;
   const auto list = controllers::currentControllers();
   ASSERT_EQ(list.size(), 1u);
@@ -198,7 +218,7 @@ TEST(SimControllers, InputCallsTheHandlerOnTheMainQueueOncePerElement) {
   EXPECT_EQ(pad->physicalButtonPressed(controllers::kInputButtonHome), false);
 }
 
-TEST(SimControllers, DisconnectNotifiesAndKeepsTheDevicesOtherSides) {
+TEST_F(SimControllers, DisconnectNotifiesAndKeepsTheDevicesOtherSides) {
   namespace controllers = platform::controllers;
   int connects = 0;
   int disconnects = 0;
