@@ -51,10 +51,17 @@ function(native_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
-# A GoogleTest executable whose cases CTest runs one by one.
-# Usage: native_test(name SOURCES ... LIBS ... [LABELS ...])
+# A GoogleTest executable. Its cases are listed when CTest starts (again whenever the executable
+# is newer than the list) and become CTest tests in one of two ways:
+#   - by default, one test per suite, named <executable>.<suite>, all the suite's cases in one
+#     process: unit tests need no process of their own, and a sanitizer process is costly;
+#   - END_TO_END: one test per case, named <suite>.<case>, each in its own process, for cases
+#     that start programs, hold the process's simulated desktop or change its environment.
+# Every test gets the label "unit" or "end-to-end" besides LABELS.
+# Usage: native_test(name [END_TO_END] SOURCES ... LIBS ... [LABELS ...])
+set(NATIVE_TEST_DISCOVERY_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestDiscovery.cmake)
 function(native_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "END_TO_END" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NATIVE_SKIP_INCOMPLETE_TESTS)
     # Development aid while several people edit one tree: leave out a test whose files are
     # not all written yet instead of failing the whole configure step.
@@ -69,17 +76,43 @@ function(native_test name)
   target_compile_options(${name} PRIVATE ${PROJECT_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testkit_build_paths GTest::gtest GTest::gmock
                                         GTest::gtest_main)
-  # Safety nets against a test that hangs, far above what any test takes: a table of end-to-end
-  # cases under the sanitizers takes minutes while other work shares the cores.
-  set(properties TIMEOUT 600)
-  if(ARG_LABELS)
-    list(APPEND properties LABELS "${ARG_LABELS}")
-  endif()
   if(NATIVE_FUZZ)
     # The fuzz build runs its fuzz targets only.
     return()
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 PROPERTIES ${properties})
+  if(ARG_END_TO_END)
+    set(mode end-to-end)
+  else()
+    set(mode unit)
+  endif()
+  set(labels ${mode} ${ARG_LABELS})
+  # Each test's timeout (600 s) is a safety net against a test that hangs, far above what any
+  # test takes: a table of end-to-end cases under the sanitizers takes minutes while other work
+  # shares the cores.
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${name}>]==])
+  if(NOT EXISTS [==[${tests_file}]==] OR
+     NOT [==[${tests_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR
+     NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${NATIVE_TEST_DISCOVERY_SCRIPT}]==] OR
+     NOT [==[${tests_file}]==] IS_NEWER_THAN \${CMAKE_CURRENT_LIST_FILE})
+    include([==[${NATIVE_TEST_DISCOVERY_SCRIPT}]==])
+    native_write_test_list(
+      EXECUTABLE [==[$<TARGET_FILE:${name}>]==]
+      TARGET ${name}
+      MODE ${mode}
+      WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+      LABELS [==[${labels}]==]
+      TIMEOUT 600
+      OUTPUT [==[${tests_file}]==])
+  endif()
+  include([==[${tests_file}]==])
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # A fuzz target: a source that defines LLVMFuzzerTestOneInput, and its seed corpus in
