@@ -19,14 +19,18 @@ namespace platform::sim {
 namespace {
 
 // Hashing a program file is the slow part of a check, one start checks the same file in
-// several ways, and the watchdogs repeat the checks every second, so digests are kept per file
-// identity and modification time.
-struct FileKey {
+// several ways, and the watchdogs repeat the checks every second, so each file (by device and
+// inode, whichever path reaches it) keeps its digest with the size and modification time it was
+// taken at; a file seen changed is hashed again, its old digest dropped.
+struct FileId {
   dev_t device = 0;
   ino_t inode = 0;
+  auto operator<=>(const FileId&) const = default;
+};
+struct FileVersion {
   off_t size = 0;
   std::int64_t modifiedNs = 0;
-  auto operator<=>(const FileKey&) const = default;
+  bool operator==(const FileVersion&) const = default;
 };
 
 class CodeSigningFacet final : public Facet {
@@ -84,17 +88,26 @@ class CodeSigningFacet final : public Facet {
   std::optional<Digest> digestOfFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    const FileKey key{info.st_dev, info.st_ino, info.st_size,
-                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-    if (auto it = digests_.find(key); it != digests_.end()) return it->second;
+    const FileId id{info.st_dev, info.st_ino};
+    const FileVersion version{info.st_size,
+                              static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    if (auto it = digests_.find(id); it != digests_.end() && it->second.version == version) return it->second.digest;
     const auto digest = base::sha256OfFile(path);
-    if (digest) digests_.emplace(key, *digest);
+    if (digest) {
+      digests_.insert_or_assign(id, KeptDigest{version, *digest});
+    } else {
+      digests_.erase(id);
+    }
     return digest;
   }
 
  private:
+  struct KeptDigest {
+    FileVersion version;
+    Digest digest;
+  };
   SignatureTable table_;
-  std::map<FileKey, Digest> digests_;
+  std::map<FileId, KeptDigest> digests_;
 };
 
 SIMDESK_FACET(CodeSigningFacet);
