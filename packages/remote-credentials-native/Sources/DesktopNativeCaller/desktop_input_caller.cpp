@@ -41,6 +41,14 @@ namespace {
 // Through the check's snapshot: the paths it compares are the ones its other calls resolved.
 std::optional<std::string> resolved(const std::string& path) { return cs::resolvedPath(path); }
 
+// Whether the bundle of `code` seals, as `resourceName`, the bytes of the file at `executable`.
+// Compared through the file rather than a copy of its bytes in memory: it is a whole program,
+// and the check of its own signature at start has already read it once.
+bool sealsFile(const cs::StaticCode& code, const std::string& executable, std::string_view resourceName) {
+  const std::string path = std::string(caller_rules::kSealedFolder) + std::string(resourceName);
+  return cs::validateSealedFile(code, path, executable) == cs::Status::ok;
+}
+
 
 // The requirement text for a host whose own signature is ad hoc: the host executable must be
 // signed ad hoc with the hardened runtime, by no team, and is then named by its hash.
@@ -68,11 +76,7 @@ std::optional<cs::SigningInformation> DesktopInputCaller::signingInfo(const cs::
 bool DesktopInputCaller::hasSealedHelper(const cs::RunningCode& code, const std::string& executable,
                                          std::string_view resourceName) {
   const auto staticCode = cs::copyStaticCode(code);
-  if (!staticCode) return false;
-  // Compared through the file rather than a copy of its bytes in memory: it is a whole
-  // program, and the check of its own signature at start has already read it once.
-  const std::string path = std::string(caller_rules::kSealedFolder) + std::string(resourceName);
-  return cs::validateSealedFile(*staticCode, path, executable) == cs::Status::ok;
+  return staticCode && sealsFile(*staticCode, executable, resourceName);
 }
 
 std::optional<cs::RunningCode> DesktopInputCaller::code() const {
@@ -164,7 +168,10 @@ std::optional<DesktopInputCaller> DesktopInputCaller::checkOnce(std::string_view
   // processes.
   const auto guest = caller.code();
   if (!guest) return std::nullopt;
-  const auto guestInfo = signingInfo(*guest);
+  // Its static code, made once for both questions asked of it below.
+  const auto guestCode = cs::copyStaticCode(*guest);
+  if (!guestCode) return std::nullopt;
+  const auto guestInfo = cs::copySigningInformation(*guestCode);
   if (!guestInfo) return std::nullopt;
   if (resolved(guestInfo->mainExecutable) != hostExecutable) return std::nullopt;
   if (!guestInfo->flags) return std::nullopt;
@@ -172,7 +179,7 @@ std::optional<DesktopInputCaller> DesktopInputCaller::checkOnce(std::string_view
   if (((guestFlags & cs::kSignatureAdhoc) != 0) != ownAdhoc) return std::nullopt;
 
   // The host seals this very program's bytes, and runs with the hardened runtime.
-  if (!hasSealedHelper(*guest, *ownExecutable, resourceName)) return std::nullopt;
+  if (!sealsFile(*guestCode, *ownExecutable, resourceName)) return std::nullopt;
   if ((guestFlags & cs::kSignatureRuntime) == 0) return std::nullopt;
   hostPath = *hostExecutable;
   return caller;
