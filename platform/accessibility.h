@@ -118,8 +118,6 @@ struct Value {
   bool is() const { return std::holds_alternative<T>(data); }
   template <class T>
   const T* as() const { return std::get_if<T>(&data); }
-  // Whether the value is one of the boxed geometry types (point, size, range).
-  bool isBoxed() const { return is<Point>() || is<Size>() || is<Range>(); }
   bool operator==(const Value& other) const { return data == other.data; }
 };
 

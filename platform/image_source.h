@@ -19,6 +19,12 @@ struct Image {
   std::vector<std::uint8_t> rgba;
 };
 
+// One image of a sequence (an animated GIF's frame) and how long it is shown.
+struct Frame {
+  Image image;
+  int delayMs = 0;
+};
+
 class ImageSource {
  public:
   // None when the bytes are not an image in a format the decoder knows.
@@ -26,9 +32,18 @@ class ImageSource {
 
   std::size_t width() const { return width_; }
   std::size_t height() const { return height_; }
+  // How many images the file holds (an animated GIF's frames; 1 for a still), read from its
+  // blocks without decoding any.
+  std::size_t imageCount() const;
+
+  // Every image of the file in order, each drawn onto the file's whole canvas as it is shown,
+  // with its display time; none when they cannot be decoded or all of them together have more
+  // than `maxPixels` pixels.
+  std::optional<std::vector<Frame>> frames(std::size_t maxPixels) const;
 
   // The image at `index` (0: the first of a file that holds several); none when there is no
-  // such image, it cannot be decoded, or it has more than `maxPixels` pixels.
+  // such image, it cannot be decoded, or it has more than `maxPixels` pixels (a later image of
+  // a sequence: it and those before it, which it is drawn over).
   std::optional<Image> imageAt(std::size_t index, std::size_t maxPixels) const;
 
  private:

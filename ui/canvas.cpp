@@ -26,22 +26,7 @@ class CanvasNode final : public Node {
 
 void CanvasContext::paintCurrentPath(const Paint& paint, std::optional<Rect> paintFrame, bool strokeIt) {
   setPaint(cr_, paint, paintFrame.value_or(Rect{0, 0, size_.width, size_.height}), appearance_);
-  if (opacity_ >= 1) {
-    strokeIt ? cairo_stroke(cr_) : cairo_fill(cr_);
-    return;
-  }
-  // Partial opacity: draw into a group so overlapping parts of one path are not doubled.
-  cairo_path_t* path = cairo_copy_path(cr_);
-  cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr_));
-  cairo_push_group(cr_);
-  cairo_new_path(cr_);
-  cairo_append_path(cr_, path);
-  cairo_set_source(cr_, source);
   strokeIt ? cairo_stroke(cr_) : cairo_fill(cr_);
-  cairo_pop_group_to_source(cr_);
-  cairo_paint_with_alpha(cr_, opacity_);
-  cairo_pattern_destroy(source);
-  cairo_path_destroy(path);
 }
 
 void CanvasContext::fill(const Path& path, const Paint& paint, FillRule rule, std::optional<Rect> paintFrame) {

@@ -26,7 +26,6 @@ class CanvasContext {
               std::optional<Rect> paintFrame = std::nullopt);
   // Applies to what is drawn after it; `clear` erases wherever later fills cover.
   void setBlendMode(BlendMode mode);
-  void setOpacity(double opacity) { opacity_ = opacity; }
   void clip(const Path& path);
 
  private:
@@ -34,7 +33,6 @@ class CanvasContext {
   cairo_t* cr_;
   Size size_;
   Appearance appearance_;
-  double opacity_ = 1;
 };
 
 View canvas(std::function<void(CanvasContext&)> draw);

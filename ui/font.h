@@ -33,7 +33,6 @@ struct Font {
   }
   Font weighted(FontWeight w) const { Font f = *this; f.weight = w; return f; }
   Font withMonospacedDigits() const { Font f = *this; f.monospacedDigits = true; return f; }
-  Font withItalic() const { Font f = *this; f.italic = true; return f; }
   friend bool operator==(const Font&, const Font&) = default;
 };
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <librsvg/rsvg.h>
 
+#include "platform/image_source.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -28,22 +28,20 @@ std::optional<ImageData> fail(std::string* error, std::string message) {
   return std::nullopt;
 }
 
-std::shared_ptr<cairo_surface_t> surfaceFromPixbuf(GdkPixbuf* pixbuf) {
-  const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-  const int srcStride = gdk_pixbuf_get_rowstride(pixbuf);
-  const guint8* src = gdk_pixbuf_read_pixels(pixbuf);
+// Premultiplied, as Cairo draws them.
+std::shared_ptr<cairo_surface_t> surfaceFromImage(const platform::images::Image& image) {
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   auto shared = shareSurface(surface);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return nullptr;
   cairo_surface_flush(surface);
   unsigned char* dst = cairo_image_surface_get_data(surface);
   const int dstStride = cairo_image_surface_get_stride(surface);
+  const std::uint8_t* s = image.rgba.data();
   for (int y = 0; y < h; ++y) {
-    const guint8* s = src + static_cast<std::ptrdiff_t>(y) * srcStride;
     auto* d = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstStride);
-    for (int x = 0; x < w; ++x, s += channels) {
-      const unsigned a = channels == 4 ? s[3] : 255;
+    for (int x = 0; x < w; ++x, s += 4) {
+      const unsigned a = s[3];
       auto pre = [a](unsigned v) { return (v * a + 127) / 255; };
       d[x] = (a << 24) | (pre(s[0]) << 16) | (pre(s[1]) << 8) | pre(s[2]);
     }
@@ -52,64 +50,12 @@ std::shared_ptr<cairo_surface_t> surfaceFromPixbuf(GdkPixbuf* pixbuf) {
   return shared;
 }
 
-// The display times of a GIF's frames, read from its graphic control extensions.
-std::vector<int> gifDelays(std::string_view b) {
-  std::vector<int> delays;
-  auto byte = [&](std::size_t i) -> unsigned { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0; };
-  if (b.size() < 13) return delays;
-  std::size_t i = 13;
-  if (byte(10) & 0x80) i += 3u * (1u << ((byte(10) & 7) + 1));
-  int pendingDelay = 0;
-  auto skipBlocks = [&]() {
-    while (i < b.size() && byte(i) != 0) i += byte(i) + 1;
-    ++i;
-  };
-  while (i < b.size()) {
-    const unsigned tag = byte(i);
-    if (tag == 0x21) {
-      const unsigned label = byte(i + 1);
-      if (label == 0xF9) pendingDelay = static_cast<int>(byte(i + 4) | (byte(i + 5) << 8)) * 10;
-      i += 2;
-      skipBlocks();
-    } else if (tag == 0x2C) {
-      const unsigned packed = byte(i + 9);
-      i += 10;
-      if (packed & 0x80) i += 3u * (1u << ((packed & 7) + 1));
-      ++i;  // LZW minimum code size
-      skipBlocks();
-      delays.push_back(pendingDelay);
-      pendingDelay = 0;
-    } else {
-      break;  // trailer or damage
-    }
-  }
-  return delays;
-}
-
 std::optional<ImageData> noData(std::string* error) { return fail(error, "empty image data"); }
 
 // Every decoded pixel becomes four bytes of a surface, and a few bytes of header can claim
-// billions of them: beyond this (128 MiB of surfaces) an image is refused, not drawn.
-constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 25;
-
-// Refuses, before the loader allocates anything, an image whose header claims more pixels
-// than it would ever draw; a zero size makes the loader stop with an error.
-void refuseOversize(GdkPixbufLoader* loader, int width, int height, gpointer refused) {
-  if (static_cast<std::int64_t>(width) * height <= kMaxDecodedPixels) return;
-  *static_cast<bool*>(refused) = true;
-  gdk_pixbuf_loader_set_size(loader, 0, 0);
-}
-
-// Every frame of a GIF is kept composited onto its whole logical screen, so many frames of
-// an allowed screen add up; read from the header before the loader decodes any of them.
-bool gifTooLarge(std::string_view bytes) {
-  if (bytes.size() < 10) return false;
-  auto u16 = [&](std::size_t i) {
-    return static_cast<std::int64_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-  };
-  const auto frames = static_cast<std::int64_t>(std::max<std::size_t>(gifDelays(bytes).size(), 1));
-  return u16(6) * u16(8) * frames > kMaxDecodedPixels;
-}
+// billions of them: beyond this (128 MiB of surfaces, all the frames of an animation together)
+// an image is refused, not drawn.
+constexpr std::size_t kMaxDecodedPixels = std::size_t{1} << 25;
 
 }  // namespace
 
@@ -121,48 +67,20 @@ std::optional<ImageData> ImageData::fromBytes(std::string_view bytes, std::strin
   else if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) type = "gif";
   if (!type) return fail(error, "not a PNG, JPEG or GIF image");
 
-  if (std::string_view(type) == "gif" && gifTooLarge(bytes)) return fail(error, "gif image too large to decode");
-
-  GError* rawError = nullptr;
-  GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(type, &rawError));
-  if (!loader) {
-    ErrorPtr e(rawError);
-    return fail(error, e ? e->message : "no loader");
+  const auto source = platform::images::ImageSource::create(std::string(bytes));
+  if (!source) return fail(error, std::string("cannot decode ") + type + ": no image size in its header");
+  // Refused from what the header claims, before anything is decoded.
+  if (source->width() > kMaxDecodedPixels / source->height() ||
+      source->width() * source->height() > kMaxDecodedPixels / source->imageCount()) {
+    return fail(error, std::string(type) + " image too large to decode");
   }
-  bool refused = false;
-  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(refuseOversize), &refused);
-  const bool written = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()),
-                                               bytes.size(), &rawError);
-  const bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &rawError : nullptr);
-  if (!written || !closed) {
-    ErrorPtr e(rawError);
-    if (refused) return fail(error, std::string(type) + " image too large to decode");
-    return fail(error, std::string("cannot decode ") + type + ": " + (e ? e->message : "truncated"));
-  }
+  auto frames = source->frames(kMaxDecodedPixels);
+  if (!frames || frames->empty()) return fail(error, std::string("cannot decode ") + type);
   auto impl = std::make_shared<Impl>();
   impl->format = type;
-  if (impl->format == "gif") {
-    GdkPixbufAnimation* animation = gdk_pixbuf_loader_get_animation(loader.get());
-    std::vector<int> delays = gifDelays(bytes);
-    if (!animation || delays.empty()) return fail(error, "GIF without frames");
-    // Stepping through an animation still takes the old time type.
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    GTimeVal start{0, 0};
-    GObjectPtr<GdkPixbufAnimationIter> iter(gdk_pixbuf_animation_get_iter(animation, &start));
-    GTimeVal now = start;
-    for (std::size_t f = 0; f < delays.size(); ++f) {
-      impl->frames.push_back(surfaceFromPixbuf(gdk_pixbuf_animation_iter_get_pixbuf(iter.get())));
-      const int step = gdk_pixbuf_animation_iter_get_delay_time(iter.get());
-      if (step < 0) break;  // a still image
-      g_time_val_add(&now, static_cast<glong>(step) * 1000);
-      gdk_pixbuf_animation_iter_advance(iter.get(), &now);
-    }
-    G_GNUC_END_IGNORE_DEPRECATIONS
-    delays.resize(impl->frames.size());
-    impl->delaysMs = std::move(delays);
-  } else {
-    impl->frames.push_back(surfaceFromPixbuf(gdk_pixbuf_loader_get_pixbuf(loader.get())));
-    impl->delaysMs = {0};
+  for (const platform::images::Frame& f : *frames) {
+    impl->frames.push_back(surfaceFromImage(f.image));
+    impl->delaysMs.push_back(impl->format == "gif" ? f.delayMs : 0);
   }
   if (impl->frames.empty() || !impl->frames.front()) return fail(error, "cannot convert pixels");
   impl->size = {cairo_image_surface_get_width(impl->frames.front().get()) / scale,

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/image_source.h"
 
@@ -64,32 +66,43 @@ Loader newLoader(Header& header) {
   return loader;
 }
 
-}  // namespace
+bool isGif(std::string_view b) { return b.starts_with("GIF87a") || b.starts_with("GIF89a"); }
 
-std::optional<ImageSource> ImageSource::create(std::string bytes) {
-  if (bytes.empty()) return std::nullopt;
-  Header header;
-  {
-    Loader loader = newLoader(header);
-    feed(loader.get(), bytes, header, true);
+// The display times of a GIF's images, one per image, read from its graphic control extensions.
+std::vector<int> gifDelays(std::string_view b) {
+  std::vector<int> delays;
+  auto byte = [&](std::size_t i) -> unsigned { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0; };
+  if (b.size() < 13) return delays;
+  std::size_t i = 13;
+  if (byte(10) & 0x80) i += 3u * (1u << ((byte(10) & 7) + 1));
+  int pendingDelay = 0;
+  auto skipBlocks = [&]() {
+    while (i < b.size() && byte(i) != 0) i += byte(i) + 1;
+    ++i;
+  };
+  while (i < b.size()) {
+    const unsigned tag = byte(i);
+    if (tag == 0x21) {
+      const unsigned label = byte(i + 1);
+      if (label == 0xF9) pendingDelay = static_cast<int>(byte(i + 4) | (byte(i + 5) << 8)) * 10;
+      i += 2;
+      skipBlocks();
+    } else if (tag == 0x2C) {
+      const unsigned packed = byte(i + 9);
+      i += 10;
+      if (packed & 0x80) i += 3u * (1u << ((packed & 7) + 1));
+      ++i;  // LZW minimum code size
+      skipBlocks();
+      delays.push_back(pendingDelay);
+      pendingDelay = 0;
+    } else {
+      break;  // trailer or damage
+    }
   }
-  if (!header.known || header.width <= 0 || header.height <= 0) return std::nullopt;
-  const auto width = static_cast<std::size_t>(header.width), height = static_cast<std::size_t>(header.height);
-  return ImageSource(std::move(bytes), width, height);
+  return delays;
 }
 
-std::optional<Image> ImageSource::imageAt(std::size_t index, std::size_t maxPixels) const {
-  if (index != 0 || maxPixels == 0 || width_ > maxPixels / height_) return std::nullopt;
-  Header header;
-  header.maxPixels = maxPixels;
-  Loader loader = newLoader(header);
-  if (!feed(loader.get(), bytes_, header, false)) return std::nullopt;
-  GError* error = nullptr;
-  const bool closed = gdk_pixbuf_loader_close(loader.get(), &error);
-  if (error) g_error_free(error);
-  if (!closed) return std::nullopt;
-  // The first frame of an animation, the only image of a still.
-  GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
+std::optional<Image> imageOf(GdkPixbuf* pixbuf, std::size_t maxPixels) {
   if (!pixbuf || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8) return std::nullopt;
   const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
   const int channels = gdk_pixbuf_get_n_channels(pixbuf);
@@ -110,6 +123,89 @@ std::optional<Image> ImageSource::imageAt(std::size_t index, std::size_t maxPixe
     }
   }
   return image;
+}
+
+}  // namespace
+
+std::optional<ImageSource> ImageSource::create(std::string bytes) {
+  if (bytes.empty()) return std::nullopt;
+  Header header;
+  {
+    Loader loader = newLoader(header);
+    feed(loader.get(), bytes, header, true);
+  }
+  if (!header.known || header.width <= 0 || header.height <= 0) return std::nullopt;
+  const auto width = static_cast<std::size_t>(header.width), height = static_cast<std::size_t>(header.height);
+  return ImageSource(std::move(bytes), width, height);
+}
+
+std::size_t ImageSource::imageCount() const {
+  if (!isGif(bytes_)) return 1;
+  return std::max<std::size_t>(gifDelays(bytes_).size(), 1);
+}
+
+// Loads the whole file, unless its canvas has more than `maxPixels` pixels; none when it fails.
+static Loader loaded(const std::string& bytes, std::size_t maxPixels, Header& header) {
+  header.maxPixels = maxPixels;
+  Loader loader = newLoader(header);
+  if (!feed(loader.get(), bytes, header, false)) return nullptr;
+  GError* error = nullptr;
+  const bool closed = gdk_pixbuf_loader_close(loader.get(), &error);
+  if (error) g_error_free(error);
+  if (!closed) return nullptr;
+  return loader;
+}
+
+std::optional<Image> ImageSource::imageAt(std::size_t index, std::size_t maxPixels) const {
+  if (index >= imageCount() || maxPixels == 0 || width_ > maxPixels / height_) return std::nullopt;
+  if (index > 0) {
+    // A later frame is drawn over those before it: they are decoded too, within the same bound.
+    auto all = frames(maxPixels);
+    if (!all || index >= all->size()) return std::nullopt;
+    return std::move((*all)[index].image);
+  }
+  Header header;
+  Loader loader = loaded(bytes_, maxPixels, header);
+  if (!loader) return std::nullopt;
+  // The first frame of an animation, the only image of a still.
+  return imageOf(gdk_pixbuf_loader_get_pixbuf(loader.get()), maxPixels);
+}
+
+std::optional<std::vector<Frame>> ImageSource::frames(std::size_t maxPixels) const {
+  const std::size_t count = imageCount();
+  // Every frame is kept at the canvas's size, so together they cost the canvas times their count.
+  if (maxPixels == 0 || width_ > maxPixels / height_ || width_ * height_ > maxPixels / count) return std::nullopt;
+  const std::size_t perImage = width_ * height_;
+  Header header;
+  Loader loader = loaded(bytes_, perImage, header);
+  if (!loader) return std::nullopt;
+  std::vector<Frame> frames;
+  if (!isGif(bytes_)) {
+    auto image = imageOf(gdk_pixbuf_loader_get_pixbuf(loader.get()), perImage);
+    if (!image) return std::nullopt;
+    frames.push_back({std::move(*image), 0});
+    return frames;
+  }
+  GdkPixbufAnimation* animation = gdk_pixbuf_loader_get_animation(loader.get());
+  const std::vector<int> delays = gifDelays(bytes_);
+  if (!animation || delays.empty()) return std::nullopt;
+  // Stepping through an animation still takes the old time type.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GTimeVal start{0, 0};
+  std::unique_ptr<GdkPixbufAnimationIter, decltype(&g_object_unref)> iter(
+      gdk_pixbuf_animation_get_iter(animation, &start), &g_object_unref);
+  GTimeVal now = start;
+  for (std::size_t f = 0; f < delays.size(); ++f) {
+    auto image = imageOf(gdk_pixbuf_animation_iter_get_pixbuf(iter.get()), perImage);
+    if (!image) return std::nullopt;
+    frames.push_back({std::move(*image), delays[f]});
+    const int step = gdk_pixbuf_animation_iter_get_delay_time(iter.get());
+    if (step < 0) break;  // a still image
+    g_time_val_add(&now, static_cast<glong>(step) * 1000);
+    gdk_pixbuf_animation_iter_advance(iter.get(), &now);
+  }
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  return frames;
 }
 
 }  // namespace platform::images
