@@ -4,7 +4,9 @@
 // with durations, delays and repetition. Times are seconds on the platform clock, counted from
 // the start of the change.
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "base/cubic_curve.h"
 
@@ -75,6 +77,16 @@ class Animation {
 struct Transaction {
   std::optional<Animation> animation;
   bool disablesAnimations = false;
+  // Called on the main queue once every change this transaction animates has finished, or
+  // been taken over by a later change; at once after the rebuild when it animates nothing.
+  std::vector<std::function<void()>> completions{};
+};
+
+// One step of a keyframe sequence: the values reached at its end, over its timing curve's
+// duration (a spring has no set length: it is taken as a linear step of its response).
+struct Keyframe {
+  std::vector<double> values;
+  Animation timing = Animation::linear(0.35);
 };
 
 }  // namespace ui

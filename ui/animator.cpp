@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 
+#include "ui/animatable_content.h"
+
 namespace ui {
 namespace {
 
@@ -19,7 +21,8 @@ std::array<double, kFixedChannels> fixedChannels(const RenderNode& n) {
 // Whether the two placements' channels are equal, without listing them: most views of a rebuild
 // have not moved.
 bool sameChannels(const RenderNode& a, const RenderNode& b) {
-  return fixedChannels(a) == fixedChannels(b) && a.anim.shape == b.anim.shape && a.anim.colors == b.anim.colors;
+  return fixedChannels(a) == fixedChannels(b) && a.anim.shape == b.anim.shape && a.anim.colors == b.anim.colors &&
+         a.anim.values == b.anim.values;
 }
 
 double seconds(platform::MonoTime from, platform::MonoTime to) { return platform::toSeconds(to - from); }
@@ -76,6 +79,7 @@ std::vector<double> Animator::channels(const RenderNode& n) {
   std::vector<double> v(fixed.begin(), fixed.end());
   v.insert(v.end(), n.anim.shape.begin(), n.anim.shape.end());
   for (const Rgba& c : n.anim.colors) v.insert(v.end(), {c.r, c.g, c.b, c.a});
+  v.insert(v.end(), n.anim.values.begin(), n.anim.values.end());
   return v;
 }
 
@@ -96,10 +100,21 @@ void Animator::apply(RenderNode& n, const std::vector<double>& v) {
          std::clamp(v[i + 3], 0.0, 1.0)};
     i += 4;
   }
+  if (n.anim.values.empty()) return;
+  const bool moved = !std::equal(n.anim.values.begin(), n.anim.values.end(), v.begin() + static_cast<std::ptrdiff_t>(i));
+  for (double& x : n.anim.values) x = v[i++];
+  if (moved)
+    if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node)) content->rebuildFor(n);
 }
 
 std::vector<double> Animator::valueAt(const Track& t, platform::MonoTime now) {
   const double s = seconds(t.start, now);
+  if (t.keyframes) {
+    std::vector<double> v = t.target;
+    const std::vector<double> own = sequenceAt(t.rest, *t.keyframes, s);
+    std::copy(own.begin(), own.end(), v.end() - static_cast<std::ptrdiff_t>(own.size()));
+    return v;
+  }
   std::vector<double> v(t.target.size());
   if (t.animation.isSpring() && !t.animation.repeats()) {
     // Springs carry the velocity they were interrupted with.
@@ -122,6 +137,7 @@ std::vector<double> Animator::velocityAt(const Track& t, platform::MonoTime now)
 
 bool Animator::finished(const Track& t, platform::MonoTime now) {
   const double s = seconds(t.start, now);
+  if (t.keyframes) return s >= sequenceLength(*t.keyframes);
   for (std::size_t i = 0; i < t.x0.size(); ++i)
     if (!t.animation.isFinished(s, t.x0[i], t.v0[i])) return false;
   return true;
@@ -145,6 +161,16 @@ void Animator::addGhosts(RenderNode& n, platform::MonoTime now) {
   }
 }
 
+std::vector<std::function<void()>> Animator::takeCompletions() {
+  std::vector<std::function<void()>> ready;
+  std::erase_if(completions_, [&](const std::shared_ptr<Completion>& c) {
+    if (c.use_count() > 1) return false;  // a track still holds it
+    for (auto& call : c->calls) ready.push_back(std::move(call));
+    return true;
+  });
+  return ready;
+}
+
 std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
   std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now); });
   std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now); });
@@ -164,6 +190,13 @@ std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
 
 void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transaction& transaction,
                         platform::MonoTime now) {
+  // The transaction's completion waits for the tracks made with its own animation; a view that
+  // swaps in another animation (a keyed one, an edited transaction) moves outside it.
+  std::shared_ptr<Completion> completion;
+  if (!transaction.completions.empty()) {
+    completion = std::make_shared<Completion>(Completion{transaction.completions});
+    completions_.push_back(completion);
+  }
   // The same placed tree again: no view comes, goes or has a new place, so what moves goes on.
   if (target == target_) return;
   std::unique_ptr<RenderNode> moving;
@@ -184,28 +217,68 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
   const ViewsById after(&target->rootNode());
   // The transaction each placed view changes with, in placing order; where two views share an
   // identity, the later one's counts.
-  std::vector<std::pair<ViewId, Transaction>> effective;
-  std::unordered_map<ViewId, base::Json> keys;
+  Transaction root = transaction;
+  root.completions.clear();
+  struct Effective {
+    ViewId id;
+    Transaction transaction;
+    bool own;
+  };
+  std::vector<Effective> effective;
+  std::unordered_map<ViewId, std::any> keys;
+  auto trackFor = [&](const Animation& animation, bool own, std::vector<double> goal) {
+    Track next{animation, now, std::move(goal), {}, {}, own ? completion : nullptr};
+    next.x0.assign(next.target.size(), 0.0);
+    next.v0.assign(next.target.size(), 0.0);
+    return next;
+  };
 
-  std::function<void(const RenderNode&, Transaction, bool)> visit = [&](const RenderNode& n, Transaction t,
-                                                                         bool parentWasShown) {
+  std::function<void(const RenderNode&, Transaction, bool, bool)> visit = [&](const RenderNode& n, Transaction t,
+                                                                               bool own, bool parentWasShown) {
     if (const TransactionRule* rule = n.node->transactionRule()) {
+      const std::optional<Animation> was = t.animation;
       if (rule->change) rule->change(t);
-      if (rule->key) {
+      if (rule->key.has_value()) {
         auto old = keys_.find(n.id);
-        if (old != keys_.end() && old->second != *rule->key && !t.disablesAnimations) t.animation = rule->animation;
-        keys.emplace(n.id, *rule->key);
+        const bool changed = old != keys_.end() && !(rule->keyEqual && rule->keyEqual(old->second, rule->key));
+        if (changed && !t.disablesAnimations) {
+          t.animation = rule->animation;
+          own = false;
+        }
+        keys.emplace(n.id, rule->key);
       }
+      if (!(t.animation == was)) own = false;
     }
-    effective.emplace_back(n.id, t);
+    effective.push_back({n.id, t, own});
     const RenderNode* old = before.find(n.id);
     const bool wasShown = old != nullptr;
+    if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node); content && content->sequence()) {
+      const auto& sequence = *content->sequence();
+      auto previous = keys_.find(n.id);
+      const bool triggered = wasShown && previous != keys_.end() &&
+                             !(sequence.equal && sequence.equal(previous->second, sequence.trigger));
+      keys.emplace(n.id, sequence.trigger);
+      auto running = tracks_.find(n.id);
+      if (triggered || (running != tracks_.end() && running->second.keyframes)) {
+        if (triggered) {
+          Track next = trackFor(Animation::linear(), false, channels(n));
+          next.keyframes = sequence.keyframes;
+          next.rest = n.anim.values;
+          tracks_.insert_or_assign(n.id, std::move(next));
+        } else {
+          running->second.target = channels(n);
+          running->second.rest = n.anim.values;
+        }
+        for (const auto& c : n.children) visit(c, t, own, wasShown);
+        return;
+      }
+    }
     if (wasShown) {
       auto track = tracks_.find(n.id);
       // A view's values are listed only where something moves it: most views of a rebuild are
       // neither moving nor placed anew, with an animation or without.
       if (track == tracks_.end() && (!t.animation || sameChannels(n, *old))) {
-        for (const auto& c : n.children) visit(c, t, wasShown);
+        for (const auto& c : n.children) visit(c, t, own, wasShown);
         return;
       }
       const std::vector<double> goal = channels(n);
@@ -214,7 +287,7 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
       if (track != tracks_.end() && track->second.target == goal) {
         // Still on its way to the same place.
       } else if (t.animation && sameShape && current != goal) {
-        Track next{*t.animation, now, goal, std::vector<double>(goal.size()), std::vector<double>(goal.size(), 0.0)};
+        Track next = trackFor(*t.animation, own, goal);
         for (std::size_t i = 0; i < goal.size(); ++i) next.x0[i] = current[i] - goal[i];
         if (track != tracks_.end() && t.animation->isSpring()) next.v0 = velocityAt(track->second, now);
         tracks_.insert_or_assign(n.id, std::move(next));
@@ -230,14 +303,14 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
         RenderNode from = n;
         from.effect = effectFor(transition.insertion(), transition, n.frame);
         const std::vector<double> start = channels(from);
-        Track next{*t.animation, now, goal, std::vector<double>(goal.size()), std::vector<double>(goal.size(), 0.0)};
+        Track next = trackFor(*t.animation, own, goal);
         for (std::size_t i = 0; i < goal.size(); ++i) next.x0[i] = start[i] - goal[i];
         tracks_.insert_or_assign(n.id, std::move(next));
       }
     }
-    for (const auto& c : n.children) visit(c, t, wasShown);
+    for (const auto& c : n.children) visit(c, t, own, wasShown);
   };
-  visit(target->rootNode(), transaction, true);
+  visit(target->rootNode(), root, true, true);
 
   // Views that left: the first of each removed branch plays its removal, if its parent changed
   // inside an animation.
@@ -249,15 +322,15 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
         continue;
       }
       tracks_.erase(c.id);
-      const auto t = std::find_if(effective.rbegin(), effective.rend(), [&](const auto& e) { return e.first == parent.id; });
-      if (t == effective.rend() || !t->second.animation) continue;
+      const auto t = std::find_if(effective.rbegin(), effective.rend(), [&](const auto& e) { return e.id == parent.id; });
+      if (t == effective.rend() || !t->transaction.animation) continue;
       const Transition transition = transitionOf(c);
       Ghost g{parent.id, i, c, target_, {}};
       refuseHits(g.node);
       RenderNode to = c;
       to.effect = effectFor(transition.removal(), transition, c.frame);
       const std::vector<double> from = channels(c), goal = channels(to);
-      g.track = {*t->second.animation, now, goal, std::vector<double>(goal.size()), std::vector<double>(goal.size(), 0.0)};
+      g.track = trackFor(*t->transaction.animation, t->own, goal);
       for (std::size_t k = 0; k < goal.size(); ++k) g.track.x0[k] = from[k] - goal[k];
       ghosts_.push_back(std::move(g));
     }

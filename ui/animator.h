@@ -3,6 +3,8 @@
 // interpolated between their two placements, views that come or go play their transitions.
 // Internal to the kit.
 
+#include <any>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,14 +24,25 @@ class Animator {
   // Whoever holds it may call back into the host meanwhile (input handlers do).
   std::shared_ptr<const RenderNode> present(platform::MonoTime now);
   bool isAnimating() const { return !tracks_.empty() || !ghosts_.empty(); }
+  // The completions of the transactions whose animations have all finished (or were taken
+  // over) by the last retarget or present, for the host to call.
+  std::vector<std::function<void()>> takeCompletions();
 
  private:
   // One view's values on their way to `target`: each is target + what is left of its
   // displacement x0, which set out with velocity v0.
+  // What waits for the tracks that hold it to go.
+  struct Completion {
+    std::vector<std::function<void()>> calls;
+  };
   struct Track {
     Animation animation;
     platform::MonoTime start;
     std::vector<double> target, x0, v0;
+    std::shared_ptr<Completion> completion{};
+    // A keyframe sequence drives the view's own values (the last channels) instead.
+    std::shared_ptr<const std::vector<Keyframe>> keyframes{};
+    std::vector<double> rest{};
   };
   // A removed view, drawn until its removal has played.
   struct Ghost {
@@ -41,6 +54,7 @@ class Animator {
   };
 
   static std::vector<double> channels(const RenderNode& n);
+  // Sets the values and builds again what the view builds from its own numbers.
   static void apply(RenderNode& n, const std::vector<double>& values);
   static std::vector<double> valueAt(const Track& t, platform::MonoTime now);
   static std::vector<double> velocityAt(const Track& t, platform::MonoTime now);
@@ -51,8 +65,9 @@ class Animator {
   std::shared_ptr<const RenderTree> target_;
   std::unordered_map<ViewId, Track> tracks_;
   std::vector<Ghost> ghosts_;
-  std::unordered_map<ViewId, base::Json> keys_;
+  std::unordered_map<ViewId, std::any> keys_;
   std::shared_ptr<const RenderNode> presented_;
+  std::vector<std::shared_ptr<Completion>> completions_;
 };
 
 }  // namespace ui

@@ -1,6 +1,8 @@
 #include "ui/component.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/runloop.h"
 #include "ui/component_node.h"
@@ -11,24 +13,34 @@ namespace {
 
 class IdentityNode final : public CopyableWrapper<IdentityNode> {
  public:
-  IdentityNode(View child, std::string key, bool matched)
-      : CopyableWrapper(std::move(child)), key_(std::move(key)), matched_(matched) {}
+  IdentityNode(View child, std::string key, bool matched, Namespace space = Namespace::global())
+      : CopyableWrapper(std::move(child)), key_(std::move(key)), matched_(matched), space_(space) {}
   const char* kind() const override { return matched_ ? "matchedGeometry" : "id"; }
   bool sameAs(const Node& other) const override {
     const auto& o = static_cast<const IdentityNode&>(other);
-    return key_ == o.key_ && matched_ == o.matched_;
+    return key_ == o.key_ && matched_ == o.matched_ && space_ == o.space_;
   }
   ViewId identity(ViewId parent, std::size_t) const override {
-    return matched_ ? matchedId(key_) : keyedId(parent, key_);
+    return matched_ ? matchedId(key_, space_) : keyedId(parent, key_);
   }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["key"] = key_; }
 
  private:
   std::string key_;
   bool matched_;
+  Namespace space_;
 };
 
 }  // namespace
+
+void detail::slotTypeMismatch(const char* what, const std::string& name, const std::type_info& held,
+                              const std::type_info& asked) {
+  std::fprintf(stderr, "ui: the %s \"%s\" holds a %s but was asked for as a %s\n", what, name.c_str(), held.name(),
+               asked.name());
+#ifndef NDEBUG
+  std::abort();
+#endif
+}
 
 ViewId Component::id() const { return record_.id; }
 
@@ -87,6 +99,9 @@ View component(std::string kind, std::function<View(Component&)> body) {
 View View::id(std::string key) const { return View(std::make_shared<IdentityNode>(*this, std::move(key), false)); }
 View View::matchedGeometry(std::string key) const {
   return View(std::make_shared<IdentityNode>(*this, std::move(key), true));
+}
+View View::matchedGeometry(std::string key, Namespace space) const {
+  return View(std::make_shared<IdentityNode>(*this, std::move(key), true, space));
 }
 
 }  // namespace ui

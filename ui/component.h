@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -40,9 +41,21 @@ struct StateCell {
   T value;
 };
 
+// A name asked for as one type after it held another: a programming error. It stops a debug
+// build; a release build says so on standard error and starts the name afresh.
+void slotTypeMismatch(const char* what, const std::string& name, const std::type_info& held,
+                      const std::type_info& asked);
+
 struct ComponentRecord;
 
 }  // namespace detail
+
+// The name of a piece of a component's state together with its type, so that one name cannot
+// be read as two types: `inline const StateKey<double> kOffset{"offset"};`.
+template <class T>
+struct StateKey {
+  std::string name;
+};
 
 // One value of a component's state. Copies share the value; setting it rebuilds the host in a
 // later turn of the run loop (one rebuild for all the changes of one turn), with `animation`
@@ -55,6 +68,10 @@ class State {
   const T* operator->() const { return &cell_->value; }
   void set(T value) const { set(std::move(value), Transaction{}); }
   void set(T value, Animation animation) const { set(std::move(value), Transaction{animation, false}); }
+  // `completion` runs once the change has finished moving (ui/animation.h).
+  void set(T value, Animation animation, std::function<void()> completion) const {
+    set(std::move(value), Transaction{animation, false, {std::move(completion)}});
+  }
   void set(T value, const Transaction& transaction) const {
     cell_->value = std::move(value);
     if (auto host = host_.lock()) host->invalidate(transaction);
@@ -93,12 +110,19 @@ class Component {
   ViewId id() const;
   const Environment& environment() const { return environment_; }
 
-  // The state named `name`, holding `initial` when the component is first built.
+  // The state named `name`, holding `initial` when the component is first built. A name holds
+  // one type for the component's life: asking for it as another is a programming error.
+  template <class T>
+  State<T> state(const StateKey<T>& key, std::type_identity_t<T> initial) {
+    return state<T>(key.name, std::move(initial));
+  }
   template <class T>
   State<T> state(const std::string& name, T initial) {
     std::any& slot = stateSlot(name);
     auto* cell = std::any_cast<std::shared_ptr<detail::StateCell<T>>>(&slot);
     if (!cell) {
+      if (slot.has_value())
+        detail::slotTypeMismatch("state", name, slot.type(), typeid(std::shared_ptr<detail::StateCell<T>>));
       slot = std::make_shared<detail::StateCell<T>>(detail::StateCell<T>{std::move(initial)});
       cell = std::any_cast<std::shared_ptr<detail::StateCell<T>>>(&slot);
     }
@@ -116,6 +140,7 @@ class Component {
   void onChange(const std::string& name, const T& value,
                 std::type_identity_t<std::function<void(const T&, const T&)>> handler) {
     std::any& slot = watchSlot(name);
+    if (slot.has_value() && slot.type() != typeid(T)) detail::slotTypeMismatch("watched value", name, slot.type(), typeid(T));
     if (const T* old = std::any_cast<T>(&slot); old && !(*old == value)) {
       after([handler = std::move(handler), before = *old, now = value] { handler(before, now); });
     }

@@ -155,21 +155,27 @@ class GeometryReaderNode final : public Node {
 
 class ScrollNode final : public Node {
  public:
-  ScrollNode(View content, double offset, std::function<void(const ScrollMetrics&)> onMetrics)
-      : content_(std::move(content)), offset_(offset), onMetrics_(std::move(onMetrics)) {}
+  ScrollNode(View content, double offset, std::function<void(const ScrollMetrics&)> onMetrics,
+             Axis axis = Axis::vertical)
+      : content_(std::move(content)), offset_(offset), onMetrics_(std::move(onMetrics)), axis_(axis) {}
   const char* kind() const override { return "scroll"; }
   bool sameAs(const Node& other) const override {
     const auto& o = static_cast<const ScrollNode&>(other);
-    return offset_ == o.offset_ && !onMetrics_ && !o.onMetrics_;
+    return offset_ == o.offset_ && axis_ == o.axis_ && !onMetrics_ && !o.onMetrics_;
   }
   std::vector<View> children() const override { return {content_}; }
   std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(&content_, 1); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
-    return std::make_shared<ScrollNode>(std::move(children.at(0)), offset_, onMetrics_);
+    return std::make_shared<ScrollNode>(std::move(children.at(0)), offset_, onMetrics_, axis_);
   }
 
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     const LayoutScope inner = scope.inStack(std::nullopt);
+    if (axis_ == Axis::horizontal) {
+      const double height = p.height ? *p.height : measure(content_, {}, inner).height;
+      if (p.width) return {*p.width, height};
+      return {measure(content_, {std::nullopt, height}, inner).width, height};
+    }
     const double width = p.width ? *p.width : measure(content_, {}, inner).width;
     if (p.height) return {width, *p.height};
     return {width, measure(content_, {width, std::nullopt}, inner).height};
@@ -177,11 +183,25 @@ class ScrollNode final : public Node {
 
   void place(RenderNode& self, const LayoutScope& scope) const override {
     const LayoutScope inner = scope.inStack(std::nullopt);
+    ScrollMetrics m;
+    m.viewportHeight = self.frame.height;
+    m.viewportWidth = self.frame.width;
+    if (axis_ == Axis::horizontal) {
+      const Proposal offer{std::nullopt, self.frame.height};
+      const Size s = measure(content_, offer, inner);
+      m.contentHeight = s.height;
+      m.contentWidth = s.width;
+      m.offset = std::clamp(offset_, 0.0, std::max(0.0, s.width - self.frame.width));
+      self.data = m;
+      // Content shorter than the viewport sits in its middle.
+      placeChild(self, content_, {self.frame.x - m.offset, self.frame.midY() - s.height / 2, s.width, s.height}, inner,
+                 kNextSlot, offer);
+      return;
+    }
     const Proposal offer{self.frame.width, std::nullopt};
     const Size s = measure(content_, offer, inner);
-    ScrollMetrics m;
     m.contentHeight = s.height;
-    m.viewportHeight = self.frame.height;
+    m.contentWidth = s.width;
     m.offset = std::clamp(offset_, 0.0, std::max(0.0, s.height - self.frame.height));
     self.data = m;
     // Content narrower than the viewport sits in its middle.
@@ -206,13 +226,15 @@ class ScrollNode final : public Node {
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     const auto& m = std::any_cast<const ScrollMetrics&>(self.data);
     out["offset"] = m.offset;
-    out["contentHeight"] = m.contentHeight;
+    if (axis_ == Axis::horizontal) out["contentWidth"] = m.contentWidth;
+    else out["contentHeight"] = m.contentHeight;
   }
 
  private:
   View content_;
   double offset_;
   std::function<void(const ScrollMetrics&)> onMetrics_;
+  Axis axis_;
 };
 
 }  // namespace
@@ -233,6 +255,10 @@ View geometryReader(std::function<View(Size)> content) {
 
 View scrollView(View content, double offset, std::function<void(const ScrollMetrics&)> onMetrics) {
   return View(std::make_shared<ScrollNode>(std::move(content), offset, std::move(onMetrics)));
+}
+
+View scrollView(View content, Axis axis, double offset, std::function<void(const ScrollMetrics&)> onMetrics) {
+  return View(std::make_shared<ScrollNode>(std::move(content), offset, std::move(onMetrics), axis));
 }
 
 }  // namespace ui

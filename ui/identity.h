@@ -33,6 +33,24 @@ inline ViewId structuralId(ViewId parent, std::size_t slot, std::string_view kin
 inline ViewId keyedId(ViewId parent, std::string_view key) {
   return detail::mixId(detail::mixId(parent, 0x6b6579), detail::hashText(key));
 }
-inline ViewId matchedId(std::string_view key) { return detail::mixId(0x6d61746368, detail::hashText(key)); }
+// Keys matched in one namespace never meet those of another. Views matched without one share
+// the global namespace.
+class Namespace {
+ public:
+  // The namespace `name` of the view `owner` (a component's identity): each of forty rows
+  // built by one component has its own.
+  Namespace(ViewId owner, std::string_view name) : id_(detail::mixId(detail::mixId(owner, 0x6e73), detail::hashText(name))) {}
+  static Namespace global() { return Namespace(); }
+  ViewId id() const { return id_; }
+  friend bool operator==(const Namespace&, const Namespace&) = default;
+
+ private:
+  Namespace() = default;
+  ViewId id_ = 0x6d61746368;
+};
+
+inline ViewId matchedId(std::string_view key, Namespace space = Namespace::global()) {
+  return detail::mixId(space.id(), detail::hashText(key));
+}
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/cursor.h"
 #include "ui/geometry.h"
 
@@ -44,17 +45,64 @@ struct KeyModifiers {
 // -X and -V).
 enum class EditCommand { selectAll, copy, cut, paste };
 
-struct DragValue {
-  Point startLocation;
-  Point location;
-  Size translation() const { return {location.x - startLocation.x, location.y - startLocation.y}; }
+// Where a gesture's locations are measured from: the view's own top-left corner, an ancestor
+// named with View::coordinateSpace, or the host's space (the window's content). Each location is
+// measured in the space as it is placed when the event comes, so a dragged view that moves
+// through layout (a row being reordered) keeps a steady translation in its list's space; in its
+// local space a view that follows the pointer sees the pointer stand still.
+struct CoordinateSpace {
+  enum class Kind { local, named, window };
+  Kind kind = Kind::local;
+  std::string name;
+  static CoordinateSpace local() { return {}; }
+  static CoordinateSpace named(std::string name) { return {Kind::named, std::move(name)}; }
+  static CoordinateSpace window() { return {Kind::window, {}}; }
+  friend bool operator==(const CoordinateSpace&, const CoordinateSpace&) = default;
 };
 
-// A drag that starts once the pointer has moved `minimumDistance` from where it went down.
+// How far a drag would glide after release: its velocity decays as a scroll view's momentum
+// does, by a factor of 0.998 every millisecond, which carries it velocity × 0.499 s further.
+inline constexpr double kDragGlideSeconds = 0.998 / (1 - 0.998) / 1000;
+
+struct DragValue {
+  platform::MonoTime time{};  // of the event it reports, on the platform clock
+  Point startLocation;
+  Point location;
+  // Points per second, over the pointer's last tenth of a second (zero after it rested longer).
+  Size velocity;
+  // Where the drag would come to rest if it glided on from here.
+  Point predictedEndLocation;
+  Size translation() const { return {location.x - startLocation.x, location.y - startLocation.y}; }
+  Size predictedEndTranslation() const {
+    return {predictedEndLocation.x - startLocation.x, predictedEndLocation.y - startLocation.y};
+  }
+};
+
+// Which of the drags on the views under a press takes it. Those on the path are asked in
+// order: high-priority ones from the outermost in, then the others from the innermost out. The
+// first that has moved its minimum distance along its axis wins; one that moved its minimum
+// distance across its axis gives up, and one that has not moved that far yet holds those after
+// it back.
+enum class GesturePriority { normal, high };
+
+// A drag that starts once the pointer has moved `minimumDistance` from where it went down (and,
+// with an `axis`, mostly along it). Once a drag starts, the press is no tap or long press.
 struct DragGesture {
   double minimumDistance = 10;
   std::function<void(const DragValue&)> onChanged{};
   std::function<void(const DragValue&)> onEnded{};
+  CoordinateSpace coordinateSpace{};
+  std::optional<Axis> axis{};
+  GesturePriority priority = GesturePriority::normal;
+};
+
+// A press held `minimumDuration` seconds without moving more than `maximumDistance` points.
+// It is no tap then; a drag may still follow it.
+struct LongPressGesture {
+  double minimumDuration = 0.5;
+  double maximumDistance = 10;
+  std::function<void()> onEnded{};
+  std::function<void(bool)> onPressingChanged{};  // true at the press, false when it ends either way
 };
 
 // A place plain text may be dropped on.
@@ -87,7 +135,12 @@ struct InputHandlers {
   std::function<void(bool)> hover{};
   std::function<void(std::optional<Point>)> continuousHover{};
   std::optional<DragGesture> drag{};
+  std::optional<LongPressGesture> longPress{};
   std::function<void(const ScrollEvent&, Point)> scroll{};
+  // With an axis, the handler takes only scroll gestures that begin mostly along it, so a row's
+  // sideways swipe and its list's vertical scrolling each reach their own view. A gesture
+  // stays with the view it began on, its momentum included.
+  std::optional<Axis> scrollAxis{};
   std::function<bool(Key)> key{};
   std::optional<DropTarget> drop{};
   // The whole pointer stream (down, dragged, up, moved), as a view of the underlying toolkit
@@ -104,6 +157,8 @@ struct InputHandlers {
   std::optional<platform::cursor::StandardCursor> cursor{};  // shown while the pointer is over the view
   std::vector<Command> contextMenu{};           // offered by a secondary click on the view
   std::vector<Command> accessibilityActions{};  // offered by the view to assistive technology
+  // Names this view's space for the gestures below it (CoordinateSpace::named).
+  std::string coordinateSpace{};
 };
 
 }  // namespace ui

@@ -6,17 +6,56 @@
 namespace ui {
 namespace {
 
-// `p` (in the root's space) in the space of the placed view `id`, from its top-left corner.
-bool locate(const RenderNode& n, ViewId id, Point p, Point& out) {
-  if (!undoEffect(n, p)) return false;
-  if (n.id == id) {
-    out = {p.x - n.frame.x, p.y - n.frame.y};
-    return true;
-  }
-  if (!n.node->toLocal(n, p)) return false;
+// The pointer's velocity is measured over this much of its latest motion.
+constexpr double kVelocityWindow = 0.1;
+
+// The placed views from the root down to the first placed as `id`; false when none is.
+bool pathTo(const RenderNode& n, ViewId id, std::vector<const RenderNode*>& out) {
+  out.push_back(&n);
+  if (n.id == id) return true;
   for (const auto& c : n.children)
-    if (locate(c, id, p, out)) return true;
+    if (pathTo(c, id, out)) return true;
+  out.pop_back();
   return false;
+}
+
+// `p` (in the root's space) in the space of path[last], from its top-left corner.
+bool locateAlong(const std::vector<const RenderNode*>& path, std::size_t last, Point p, Point& out) {
+  for (std::size_t i = 0; i <= last; ++i) {
+    const RenderNode& n = *path[i];
+    if (!undoEffect(n, p)) return false;
+    if (i == last) {
+      out = {p.x - n.frame.x, p.y - n.frame.y};
+      return true;
+    }
+    if (!n.node->toLocal(n, p)) return false;
+  }
+  return false;
+}
+
+// `p` in `space` as the view `id` sees it; false when that view is no longer shown or no
+// longer takes pointer events (it left, or is playing its removal). A name no ancestor carries
+// measures in the window's space.
+bool inSpace(const RenderNode& root, ViewId id, const CoordinateSpace& space, Point p, Point& out) {
+  std::vector<const RenderNode*> path;
+  if (!pathTo(root, id, path) || !path.back()->hitTestable) return false;
+  switch (space.kind) {
+    case CoordinateSpace::Kind::local: return locateAlong(path, path.size() - 1, p, out);
+    case CoordinateSpace::Kind::named:
+      for (std::size_t i = path.size(); i-- > 0;) {
+        const InputHandlers* h = path[i]->node->input();
+        if (h && h->coordinateSpace == space.name) return locateAlong(path, i, p, out);
+      }
+      break;
+    case CoordinateSpace::Kind::window: break;
+  }
+  out = p;
+  return true;
+}
+
+bool shown(const RenderNode& root, ViewId id) {
+  Point ignored;
+  return inSpace(root, id, CoordinateSpace::window(), {}, ignored);
 }
 
 template <class Has>
@@ -51,14 +90,38 @@ bool firstKeyHandler(const RenderNode& n, Key key) {
   return false;
 }
 
+bool mostlyAlong(Axis axis, double dx, double dy) {
+  return (std::fabs(dx) >= std::fabs(dy)) == (axis == Axis::horizontal);
+}
+
 }  // namespace
+
+DragValue InputRouter::Drag::value(platform::MonoTime now, Point location) {
+  samples.push_back({now, location});
+  const platform::MonoTime windowStart = now - platform::seconds(kVelocityWindow);
+  while (samples.size() > 2 && samples[1].time <= windowStart) samples.pop_front();
+  // The oldest sample inside the window, or the one just before the latest when the pointer
+  // rested longer than the window.
+  const Sample& from = samples.front().time >= windowStart || samples.size() < 3 ? samples.front() : samples[1];
+  const double dt = platform::toSeconds(now - from.time);
+  DragValue v;
+  v.time = now;
+  v.startLocation = start;
+  v.location = location;
+  if (dt > 0) v.velocity = {(location.x - from.location.x) / dt, (location.y - from.location.y) / dt};
+  v.predictedEndLocation = {location.x + v.velocity.width * kDragGlideSeconds,
+                            location.y + v.velocity.height * kDragGlideSeconds};
+  return v;
+}
 
 void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
   const std::vector<HitStep> path = hitPath(root, event.location);
-  auto localTo = [&](ViewId id) {
-    Point local{};
-    locate(root, id, event.location, local);
-    return local;
+  const platform::MonoTime now = platform::monotonicNow();
+  auto tellStream = [&] {
+    if (!stream_) return;
+    Point local;
+    if (inSpace(root, stream_->id, CoordinateSpace::local(), event.location, local))
+      stream_->handlers.pointer({event.phase, local, event.clickCount});
   };
   switch (event.phase) {
     case PointerPhase::down: {
@@ -66,37 +129,61 @@ void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
         if (const HitStep* s = innermost(path, has)) return Press{s->node->id, *s->node->node->input()};
         return std::nullopt;
       };
+      endLongPress();
       tap_ = take([](const InputHandlers& h) { return bool(h.tap); });
-      drag_ = take([](const InputHandlers& h) { return h.drag.has_value(); });
       stream_ = take([](const InputHandlers& h) { return bool(h.pointer); });
+      longPress_ = take([](const InputHandlers& h) { return h.longPress.has_value(); });
+      pressedAt_ = event.location;
       dragging_ = false;
-      if (drag_) dragStart_ = localTo(drag_->id);
+      drags_.clear();
+      // High-priority drags from the outermost in, then the others from the innermost out.
+      for (const auto& step : path)
+        if (const InputHandlers* h = step.node->node->input(); h && h->drag && h->drag->priority == GesturePriority::high)
+          drags_.push_back(Drag{.press = Press{step.node->id, *h}});
+      for (auto it = path.rbegin(); it != path.rend(); ++it)
+        if (const InputHandlers* h = it->node->node->input(); h && h->drag && h->drag->priority == GesturePriority::normal)
+          drags_.push_back(Drag{.press = Press{it->node->id, *h}});
+      for (Drag& d : drags_) {
+        d.failed = !inSpace(root, d.press.id, d.press.handlers.drag->coordinateSpace, event.location, d.start);
+        d.last = d.start;
+        d.samples.push_back({now, d.start});
+      }
+      if (longPress_) {
+        if (longPress_->handlers.longPress->onPressingChanged) longPress_->handlers.longPress->onPressingChanged(true);
+        const double wait = longPress_->handlers.longPress->minimumDuration;
+        longPressTimer_ = platform::scheduleTimer(platform::mainQueue(), platform::seconds(wait), false, [this] {
+          if (!longPress_) return;
+          const LongPressGesture g = *longPress_->handlers.longPress;
+          longPress_.reset();
+          tap_.reset();  // a press held that long is no tap
+          if (g.onPressingChanged) g.onPressingChanged(false);
+          if (g.onEnded) g.onEnded();
+        });
+      }
       if (const HitStep* s = innermost(path, [](const InputHandlers& h) { return bool(h.typed); }))
         focused_ = s->node->id;
-      if (stream_) stream_->handlers.pointer({event.phase, localTo(stream_->id), event.clickCount});
+      tellStream();
       return;
     }
     case PointerPhase::dragged: {
-      if (drag_) {
-        const Point at = localTo(drag_->id);
-        const DragGesture& g = *drag_->handlers.drag;
-        if (!dragging_ && std::hypot(at.x - dragStart_.x, at.y - dragStart_.y) >= g.minimumDistance) {
-          dragging_ = true;
-          tap_.reset();  // a press that moved is a drag, not a tap
-        }
-        if (dragging_ && g.onChanged) g.onChanged({dragStart_, at});
-      }
-      if (stream_) stream_->handlers.pointer({event.phase, localTo(stream_->id), event.clickCount});
+      if (longPress_ && std::hypot(event.location.x - pressedAt_.x, event.location.y - pressedAt_.y) >
+                            longPress_->handlers.longPress->maximumDistance)
+        endLongPress();
+      dragged(root, event.location, now);
+      tellStream();
       return;
     }
     case PointerPhase::up: {
-      if (drag_ && dragging_ && drag_->handlers.drag->onEnded)
-        drag_->handlers.drag->onEnded({dragStart_, localTo(drag_->id)});
-      else if (tap_ && onPath(path, tap_->id))
-        tap_->handlers.tap(localTo(tap_->id));
-      if (stream_) stream_->handlers.pointer({event.phase, localTo(stream_->id), event.clickCount});
+      if (dragging_) {
+        endDrags(&root, event.location, now);
+      } else if (tap_ && onPath(path, tap_->id)) {
+        Point local;
+        if (inSpace(root, tap_->id, CoordinateSpace::local(), event.location, local)) tap_->handlers.tap(local);
+      }
+      endLongPress();
+      tellStream();
       tap_.reset();
-      drag_.reset();
+      drags_.clear();
       stream_.reset();
       dragging_ = false;
       return;
@@ -108,6 +195,78 @@ void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
       return;
     }
   }
+}
+
+void InputRouter::dragged(const RenderNode& root, Point p, platform::MonoTime now) {
+  if (!dragging_) {
+    Drag* winner = nullptr;
+    for (Drag& d : drags_) {
+      if (d.failed) continue;
+      const DragGesture& g = *d.press.handlers.drag;
+      Point at;
+      if (!inSpace(root, d.press.id, g.coordinateSpace, p, at)) {
+        d.failed = true;
+        continue;
+      }
+      d.last = at;
+      d.samples.push_back({now, at});
+      const double dx = at.x - d.start.x, dy = at.y - d.start.y;
+      if (std::hypot(dx, dy) < g.minimumDistance) break;  // not decided yet: those after it wait
+      if (g.axis && !mostlyAlong(*g.axis, dx, dy)) {
+        d.failed = true;
+        continue;
+      }
+      winner = &d;
+      break;
+    }
+    if (!winner) return;
+    Drag won = std::move(*winner);
+    won.samples.pop_back();  // told again below, as the drag's first change
+    drags_.assign(1, std::move(won));
+    dragging_ = true;
+    tap_.reset();  // a press that moved is a drag, not a tap
+    endLongPress();
+  }
+  Drag& d = drags_.front();
+  Point at;
+  if (!inSpace(root, d.press.id, d.press.handlers.drag->coordinateSpace, p, at)) {
+    endDrags(nullptr, std::nullopt, now);
+    return;
+  }
+  d.last = at;
+  if (d.press.handlers.drag->onChanged) d.press.handlers.drag->onChanged(d.value(now, at));
+}
+
+// Ends the drag that started: where `p` is in its space, or where it was last when its view is
+// gone (`p` absent, or the view no longer shown in `root`).
+void InputRouter::endDrags(const RenderNode* root, std::optional<Point> p, platform::MonoTime now) {
+  if (!dragging_ || drags_.empty()) return;
+  Drag d = std::move(drags_.front());
+  drags_.clear();
+  dragging_ = false;
+  Point at = d.last;
+  if (root && p) inSpace(*root, d.press.id, d.press.handlers.drag->coordinateSpace, *p, at);
+  if (d.press.handlers.drag->onEnded) d.press.handlers.drag->onEnded(d.value(now, at));
+}
+
+void InputRouter::endLongPress() {
+  longPressTimer_.reset();
+  if (!longPress_) return;
+  const LongPressGesture g = *longPress_->handlers.longPress;
+  longPress_.reset();
+  if (g.onPressingChanged) g.onPressingChanged(false);
+}
+
+void InputRouter::treeChanged(const RenderNode& root) {
+  const platform::MonoTime now = platform::monotonicNow();
+  if (dragging_ && !drags_.empty() && !shown(root, drags_.front().press.id)) endDrags(nullptr, std::nullopt, now);
+  for (Drag& d : drags_)
+    if (!shown(root, d.press.id)) d.failed = true;
+  if (tap_ && !shown(root, tap_->id)) tap_.reset();
+  if (stream_ && !shown(root, stream_->id)) stream_.reset();
+  if (longPress_ && !shown(root, longPress_->id)) endLongPress();
+  if (scrollTarget_ && !shown(root, scrollTarget_->id)) scrollTarget_.reset();
+  updateFocus(root);
 }
 
 void InputRouter::hover(const std::vector<HitStep>& path) {
@@ -131,9 +290,38 @@ void InputRouter::hover(const std::vector<HitStep>& path) {
 }
 
 void InputRouter::scroll(const RenderNode& root, const ScrollEvent& event) {
-  const std::vector<HitStep> path = hitPath(root, event.location);
-  if (const HitStep* s = innermost(path, [](const InputHandlers& h) { return bool(h.scroll); }))
-    s->node->node->input()->scroll(event, s->local());
+  const bool begins = event.phase == ScrollPhase::began || event.phase == ScrollPhase::mayBegin;
+  if (begins || (event.phase == ScrollPhase::none && event.momentumPhase == ScrollPhase::none)) {
+    scrollTarget_.reset();
+    heldScrollStart_.reset();
+  }
+  if (!scrollTarget_) {
+    const std::vector<HitStep> path = hitPath(root, event.location);
+    const bool still = event.dx == 0 && event.dy == 0;
+    for (auto it = path.rbegin(); it != path.rend() && !scrollTarget_; ++it) {
+      const InputHandlers* h = it->node->node->input();
+      if (!h || !h->scroll) continue;
+      if (h->scrollAxis && still) {
+        // Which way it goes shows with its first motion: the beginning waits for it.
+        if (begins) heldScrollStart_ = event;
+        if (heldScrollStart_) return;
+        continue;
+      }
+      if (!h->scrollAxis || mostlyAlong(*h->scrollAxis, event.dx, event.dy))
+        scrollTarget_ = Press{it->node->id, *h};
+    }
+    if (!scrollTarget_) {
+      heldScrollStart_.reset();
+      return;
+    }
+  }
+  Point local;
+  if (!inSpace(root, scrollTarget_->id, CoordinateSpace::local(), event.location, local)) {
+    scrollTarget_.reset();
+    return;
+  }
+  if (heldScrollStart_) scrollTarget_->handlers.scroll(*std::exchange(heldScrollStart_, std::nullopt), local);
+  scrollTarget_->handlers.scroll(event, local);
 }
 
 const RenderNode* InputRouter::focusTarget(const RenderNode& root) const {

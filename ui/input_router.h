@@ -4,8 +4,12 @@
 // and drops to the innermost view under the pointer that takes them, typing to the text view
 // with the focus, keys to it and then to the first view that uses them. Internal to the kit.
 
+#include <deque>
+#include <memory>
 #include <optional>
 #include <unordered_map>
+
+#include "platform/runloop.h"
 
 #include "ui/input.h"
 #include "ui/node.h"
@@ -15,6 +19,9 @@ namespace ui {
 class InputRouter {
  public:
   void pointer(const RenderNode& root, const PointerEvent& event);
+  // What the host shows changed (a rebuild): a gesture whose view left ends where it was last,
+  // and the text views that gained or lost the focus are told.
+  void treeChanged(const RenderNode& root);
   void scroll(const RenderNode& root, const ScrollEvent& event);
   bool key(const RenderNode& root, Key key, KeyModifiers modifiers = {});
   bool type(const RenderNode& root, const std::string& text);
@@ -34,13 +41,33 @@ class InputRouter {
     ViewId id = 0;
     InputHandlers handlers;
   };
+  // A drag that may take the press, and what it has seen, in its coordinate space.
+  struct Drag {
+    Press press{};
+    Point start{};
+    Point last{};
+    bool failed = false;
+    struct Sample {
+      platform::MonoTime time;
+      Point location;
+    };
+    std::deque<Sample> samples{};
+    DragValue value(platform::MonoTime now, Point location);
+  };
   void hover(const std::vector<HitStep>& path);
   const RenderNode* focusTarget(const RenderNode& root) const;
+  void dragged(const RenderNode& root, Point p, platform::MonoTime now);
+  void endDrags(const RenderNode* root, std::optional<Point> p, platform::MonoTime now);
+  void endLongPress();
 
-  std::optional<Press> tap_, drag_, stream_;
-  Point dragStart_{};        // in the dragged view's space
+  std::optional<Press> tap_, stream_, longPress_;
+  std::vector<Drag> drags_;  // in the order they are asked; the winner alone once one started
   bool dragging_ = false;
+  Point pressedAt_{};  // in the host's space
+  std::unique_ptr<platform::Timer> longPressTimer_;
   std::unordered_map<ViewId, InputHandlers> hovered_;
+  std::optional<Press> scrollTarget_;
+  std::optional<ScrollEvent> heldScrollStart_;  // a beginning without motion, until its direction shows
   std::optional<Press> dropTarget_;
   std::optional<ViewId> focused_;
   std::optional<Press> toldFocused_;

@@ -64,9 +64,10 @@ View View::transition(Transition transition) const {
   return View(std::make_shared<TransitionNode>(*this, transition));
 }
 
-View View::animation(std::optional<Animation> animation, base::Json value) const {
+View View::animationKeyed(std::optional<Animation> animation, std::any value, AnyEquality equal) const {
   TransactionRule rule;
   rule.key = std::move(value);
+  rule.keyEqual = equal;
   rule.animation = animation;
   return View(std::make_shared<TransactionNode>(*this, std::move(rule), "animation"));
 }

@@ -35,7 +35,9 @@ class Node;
 // with a key, `animation` is used whenever the key differs from the last build's.
 struct TransactionRule {
   std::function<void(Transaction&)> change;
-  std::optional<base::Json> key;
+  // With a key: `animation` whenever the key differs (by `keyEqual`) from the last build's.
+  std::any key;
+  AnyEquality keyEqual = nullptr;
   std::optional<Animation> animation;
 };
 
@@ -145,6 +147,7 @@ struct AnimatableData {
   double rotation = 0;       // degrees
   std::vector<double> shape;  // a shape's parameters
   std::vector<Rgba> colors;   // the colours it draws with, resolved for its appearance
+  std::vector<double> values;  // a view's own numbers (animatableContent)
 };
 
 // How a node is drawn while it comes or goes (ui/transition.h), over what it draws itself.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ui/color.h"
 #include "ui/environment.h"
 #include "ui/geometry.h"
+#include "ui/identity.h"
 #include "ui/input.h"
 #include "ui/paint.h"
 #include "ui/shape.h"
@@ -102,7 +104,12 @@ class View {
   View onHover(std::function<void(bool)> inside) const;
   View onContinuousHover(std::function<void(std::optional<Point>)> location) const;
   View gesture(DragGesture drag) const;
-  View onScroll(std::function<void(const ScrollEvent&, Point)> handler) const;
+  View onLongPress(LongPressGesture press) const;
+  View onLongPress(std::function<void()> action) const { return onLongPress(LongPressGesture{.onEnded = std::move(action)}); }
+  // With an axis, only scroll gestures that begin mostly along it (ui/input.h).
+  View onScroll(std::function<void(const ScrollEvent&, Point)> handler, std::optional<Axis> axis = std::nullopt) const;
+  // Names this view's space, for gestures below it measured in CoordinateSpace::named(name).
+  View coordinateSpace(std::string name) const;
   // Return and Escape; the handler answers whether it used the key.
   View onKey(std::function<bool(Key)> handler) const;
   View onDrop(DropTarget target) const;
@@ -151,7 +158,15 @@ class View {
   View transition(Transition transition) const;
   // Changes below this view animate with `animation` (none: they land at once) whenever `value`
   // differs from the last build's.
-  View animation(std::optional<Animation> animation, base::Json value) const;
+  template <class V>
+    requires std::equality_comparable<V>
+  View animation(std::optional<Animation> animation, V value) const {
+    return animationKeyed(animation, std::any(std::move(value)), equalityOf<V>());
+  }
+  View animation(std::optional<Animation> animation, const char* value) const {
+    return this->animation(animation, std::string(value));
+  }
+  View animationKeyed(std::optional<Animation> animation, std::any value, AnyEquality equal) const;
   // Edits the transaction of every change below this view, e.g. to remove its animation.
   View transaction(std::function<void(Transaction&)> change) const;
 
@@ -161,6 +176,9 @@ class View {
   // Known by `key` wherever it is placed, so that a view moving from one place to another
   // (one branch of the tree to another) is the same view, and animates from where it was.
   View matchedGeometry(std::string key) const;
+  // Known by `key` within `space` (a component's own, ui/identity.h), so that the keys of many
+  // views built by one component cannot meet.
+  View matchedGeometry(std::string key, Namespace space) const;
 
  private:
   std::shared_ptr<const Node> node_;
@@ -189,6 +207,8 @@ struct ScrollMetrics {
   double offset = 0;         // clamped to what can be scrolled
   double contentHeight = 0;
   double viewportHeight = 0;
+  double contentWidth = 0;
+  double viewportWidth = 0;
 };
 // Vertical scrolling: the content gets the offered width and its ideal height, and is shown
 // moved up by `offset`. `onMetrics` is told the clamped offset and heights once the whole tree
@@ -198,5 +218,28 @@ struct ScrollMetrics {
 View button(std::function<void()> action, std::function<View(bool pressed)> label, bool disabled = false);
 
 View scrollView(View content, double offset = 0, std::function<void(const ScrollMetrics&)> onMetrics = {});
+// Scrolling along `axis`: horizontally, the content gets the offered height and its ideal width,
+// and is shown moved left by `offset`. A scroll view that keeps its own position is in
+// ui/scroll.h.
+View scrollView(View content, Axis axis, double offset = 0, std::function<void(const ScrollMetrics&)> onMetrics = {});
+
+// ---- A view's own animatable numbers
+// Content built from `values`. Between two builds whose values differ inside an animated change,
+// the host interpolates them and builds and lays out the content again at each frame for the
+// values on their way. The content is plain views: components inside it keep no state.
+View animatableContent(std::vector<double> values, std::function<View(std::span<const double>)> content);
+View animatableContent(double value, std::function<View(double)> content);
+// Content built for `initial` at rest. Whenever `trigger` differs from the last build's, the
+// values go from `initial` through `keyframes`, one after another, each frame building the
+// content again; then they are back at `initial`. Its frame meanwhile lands at once.
+template <class V>
+  requires std::equality_comparable<V>
+View keyframeAnimator(std::vector<double> initial, V trigger, std::vector<Keyframe> keyframes,
+                      std::function<View(std::span<const double>)> content) {
+  return keyframeSequence(std::move(initial), std::any(std::move(trigger)), equalityOf<V>(), std::move(keyframes),
+                          std::move(content));
+}
+View keyframeSequence(std::vector<double> initial, std::any trigger, AnyEquality equal, std::vector<Keyframe> keyframes,
+                      std::function<View(std::span<const double>)> content);
 
 }  // namespace ui

@@ -29,6 +29,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   void invalidate(const Transaction& t) override {
     if (t.animation) pending_.animation = t.animation;
     pending_.disablesAnimations = pending_.disablesAnimations || t.disablesAnimations;
+    pending_.completions.insert(pending_.completions.end(), t.completions.begin(), t.completions.end());
     dirty_ = true;
     if (scheduled_) return;
     scheduled_ = true;
@@ -63,9 +64,10 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     std::vector<std::function<void()>> work = preferences_.collect(tree->rootNode());
     animator_.retarget(std::move(tree), transaction, platform::monotonicNow());
     for (auto& w : store_->endBuild()) work.push_back(std::move(w));
+    for (auto& w : animator_.takeCompletions()) work.push_back(std::move(w));
     for (auto& w : work) w();
     const auto shown = presented();
-    input_.updateFocus(*shown);
+    input_.treeChanged(*shown);
     frame(shown);
   }
 
@@ -86,6 +88,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     if (onPresented_) onPresented_(shown);
     if (!animator_.isAnimating()) timer_.reset();
     if (onFrame_) onFrame_();
+    for (auto& done : animator_.takeCompletions()) done();
   }
 
   View root_;

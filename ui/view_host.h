@@ -55,6 +55,12 @@ class ViewHost {
       return result;
     }
   }
+  // The same, with `completion` run once what it changed has finished moving.
+  template <class Change>
+  void withAnimation(Animation animation, Change&& change, std::function<void()> completion) {
+    change();
+    invalidate(Transaction{std::move(animation), false, {std::move(completion)}});
+  }
   // Makes a rebuild that was asked for now instead of in a later turn.
   void flush();
   bool isAnimating() const;

@@ -1,0 +1,68 @@
+#include "ui/scroll.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+namespace {
+
+// Natural scrolling: fingers moving down bring the content down, towards its start.
+double scrolled(double position, const ScrollEvent& e, Axis axis, double most) {
+  const double delta = axis == Axis::horizontal ? e.dx : e.dy;
+  return std::clamp(position - delta, 0.0, std::max(0.0, most));
+}
+
+}  // namespace
+
+View scrollView(View content, State<double> position, Axis axis) {
+  return component("scrollView", [content = std::move(content), position, axis](Component& c) {
+    // How far it can scroll, as the last layout found; told without a rebuild.
+    const auto most = *c.state("most", std::make_shared<double>(0));
+    auto metrics = [most, axis](const ScrollMetrics& m) {
+      *most = axis == Axis::horizontal ? m.contentWidth - m.viewportWidth : m.contentHeight - m.viewportHeight;
+    };
+    return scrollView(content, axis, *position, metrics)
+        .contentShape(Shape::rectangle())
+        .onScroll(
+            [position, axis, most](const ScrollEvent& e, Point) {
+              const double next = scrolled(std::min(*position, std::max(0.0, *most)), e, axis, *most);
+              if (next != *position) position.set(next);
+            },
+            axis);
+  });
+}
+
+View lazyList(State<double> position, std::size_t count, double rowHeight, std::function<View(std::size_t)> row) {
+  return component("lazyList", [position, count, rowHeight, row = std::move(row)](Component& c) {
+    const auto viewport = *c.state("viewport", std::make_shared<double>(0));
+    const double total = static_cast<double>(count) * rowHeight;
+    const double offset = *position;
+    View rows = geometryReader([=](Size size) {
+      *viewport = size.height;
+      const double shown = std::clamp(offset, 0.0, std::max(0.0, total - size.height));
+      std::vector<View> built;
+      if (rowHeight > 0 && count > 0) {
+        const auto first = static_cast<std::size_t>(std::floor(shown / rowHeight));
+        const auto end = std::min(count, static_cast<std::size_t>(std::ceil((shown + size.height) / rowHeight)));
+        for (std::size_t i = first; i < end; ++i)
+          built.push_back(row(i)
+                              .frame(size.width, rowHeight, Alignment::leading())
+                              .offset(0, static_cast<double>(i) * rowHeight - shown)
+                              .id(std::to_string(i)));
+      }
+      return zStack(std::move(built), Alignment::topLeading()).frame(size.width, size.height, Alignment::topLeading());
+    });
+    return rows.clipped().contentShape(Shape::rectangle()).onScroll(
+        [position, total, viewport](const ScrollEvent& e, Point) {
+          const double most = total - *viewport;
+          const double next = scrolled(std::min(*position, std::max(0.0, most)), e, Axis::vertical, most);
+          if (next != *position) position.set(next);
+        },
+        Axis::vertical);
+  });
+}
+
+}  // namespace ui
