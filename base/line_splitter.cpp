@@ -13,18 +13,18 @@ std::size_t keptBytesLimit(const LineSplitter::Options& options) {
 
 }  // namespace
 
-void LineSplitter::deliver(const Handler& handler) {
+void LineSplitter::deliver(const Handler& handler, bool unterminated) {
   if (discarding_) {
-    handler(Line{{}, true});
+    handler(Line{{}, true, unterminated});
   } else {
     std::string_view line = pending_;
     if (options_.carriageReturn != CarriageReturn::kept && !line.empty() && line.back() == '\r') {
       line.remove_suffix(1);
     }
     if (line.size() > options_.maxLineBytes) {
-      handler(Line{{}, true});
+      handler(Line{{}, true, unterminated});
     } else {
-      handler(Line{line, false});
+      handler(Line{line, false, unterminated});
     }
   }
   pending_.clear();
@@ -52,7 +52,7 @@ void LineSplitter::feed(std::string_view bytes, const Handler& handler) {
 }
 
 void LineSplitter::finish(const Handler& handler) {
-  if (midLine()) deliver(handler);
+  if (midLine()) deliver(handler, true);
 }
 
 }  // namespace base

@@ -28,6 +28,8 @@ class LineSplitter {
   struct Line {
     std::string_view text;  // empty when over-long; valid only during the handler's call
     bool overlong = false;
+    // The last line of the input, which ended before its "\n" came.
+    bool unterminated = false;
   };
   using Handler = std::function<void(const Line&)>;
 
@@ -43,7 +45,7 @@ class LineSplitter {
   std::size_t pendingBytes() const { return pending_.size(); }
 
  private:
-  void deliver(const Handler& handler);
+  void deliver(const Handler& handler, bool unterminated = false);
 
   Options options_;
   std::string pending_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/line_splitter.h"
@@ -80,6 +81,20 @@ TEST(LineSplitter, TellsWhetherItIsInsideALine) {
   splitter.feed("x", ignore);
   splitter.finish(ignore);
   EXPECT_FALSE(splitter.midLine());
+}
+
+TEST(LineSplitter, MarksOnlyTheLastLineThatEndedWithoutItsNewline) {
+  LineSplitter splitter({.maxLineBytes = 3});
+  std::vector<std::pair<std::string, bool>> seen;
+  const auto record = [&](const LineSplitter::Line& l) {
+    seen.emplace_back(l.overlong ? "<overlong>" : std::string(l.text), l.unterminated);
+  };
+  splitter.feed("ab\nc", record);
+  splitter.finish(record);
+  splitter.feed("abcdef", record);
+  splitter.finish(record);
+  const std::vector<std::pair<std::string, bool>> expected{{"ab", false}, {"c", true}, {"<overlong>", true}};
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

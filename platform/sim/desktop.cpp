@@ -145,6 +145,10 @@ void Desktop::start() {
     impl_->state = std::make_unique<StateFile>(path);
     refresh(nullptr);
   }
+  {
+    auto guard = lock();
+    for (auto& facet : impl_->facets) facet->started();
+  }
   if (const char* fdText = std::getenv("SIMDESK_CONTROL_FD"); fdText != nullptr && *fdText != '\0') {
     const std::string_view text(fdText);
     int fd = -1;

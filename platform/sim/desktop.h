@@ -44,6 +44,9 @@ class Facet {
   // with the world lock held, at start and within transact() and refresh().
   virtual void restore(const base::Json& /*saved*/) {}
   virtual base::Json save() const { return nullptr; }
+  // Called once, after every facet has loaded its section and restored its state: for a facet
+  // that places things in another facet's world (a played application's windows).
+  virtual void started() {}
   // What `dump` shows of this facet (null: nothing).
   virtual base::Json dump() const { return nullptr; }
   // Control requests, answered with the reply's fields ({"error": text} refuses); the world

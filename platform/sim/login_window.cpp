@@ -431,7 +431,27 @@ SIMDESK_FACET(LoginWindowFacet);
 
 }  // namespace
 
-std::vector<SystemProcess> systemProcesses(Desktop& desktop) { return desktop.facet<LoginWindowFacet>().processes(); }
+namespace {
+
+std::vector<PlayedProcessSource>& otherSources() {
+  static std::vector<PlayedProcessSource> sources;
+  return sources;
+}
+
+}  // namespace
+
+bool registerPlayedProcessSource(PlayedProcessSource source) {
+  otherSources().push_back(std::move(source));
+  return true;
+}
+
+std::vector<SystemProcess> systemProcesses(Desktop& desktop) {
+  auto out = desktop.facet<LoginWindowFacet>().processes();
+  for (const auto& source : otherSources()) {
+    for (auto& p : source.processes(desktop)) out.push_back(std::move(p));
+  }
+  return out;
+}
 
 std::optional<SystemProcess> systemProcess(Desktop& desktop, ProcessId pid) {
   for (auto& p : systemProcesses(desktop)) {
@@ -447,7 +467,11 @@ std::optional<SystemProcess> playedProcess(ProcessId pid) {
 }
 
 PlayedAccessibility* playedAccessibility(Desktop& desktop, ProcessId pid) {
-  return desktop.facet<LoginWindowFacet>().accessibilityOf(pid);
+  if (auto* played = desktop.facet<LoginWindowFacet>().accessibilityOf(pid)) return played;
+  for (const auto& source : otherSources()) {
+    if (auto* played = source.accessibility(desktop, pid)) return played;
+  }
+  return nullptr;
 }
 
 }  // namespace platform::sim

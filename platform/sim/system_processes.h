@@ -5,6 +5,7 @@
 // to their accessibility trees, through the same platform calls as for any process.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,5 +60,13 @@ inline std::uint64_t playedStartTime(const SystemProcess& process) {
 }
 // None when no played process has that id (the accessibility facet answers for it then).
 PlayedAccessibility* playedAccessibility(Desktop& desktop, ProcessId pid);
+
+// Facets that play system processes besides the login window register here once, from their
+// own source file; both functions are called under the world lock.
+struct PlayedProcessSource {
+  std::function<std::vector<SystemProcess>(Desktop&)> processes;
+  std::function<PlayedAccessibility*(Desktop&, ProcessId)> accessibility;
+};
+bool registerPlayedProcessSource(PlayedProcessSource source);
 
 }  // namespace platform::sim

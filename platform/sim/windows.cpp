@@ -174,6 +174,18 @@ void WindowsFacet::removeShellWindow(std::uint32_t number) {
   std::erase_if(windows_, [&](const SimWindow& w) { return w.shell && w.info.number == number; });
 }
 
+bool WindowsFacet::moveInFrontOf(std::uint32_t number, std::uint32_t relativeTo) {
+  const auto numbered = [](std::uint32_t n) { return [n](const SimWindow& w) { return w.info.number == n; }; };
+  auto it = std::find_if(windows_.begin(), windows_.end(), numbered(number));
+  const auto target = std::find_if(windows_.begin(), windows_.end(), numbered(relativeTo));
+  if (it == windows_.end() || target == windows_.end() || !target->info.onScreen || number == relativeTo) return false;
+  if (std::next(it) == target) return false;  // already there
+  SimWindow moved = std::move(*it);
+  windows_.erase(it);
+  windows_.insert(std::find_if(windows_.begin(), windows_.end(), numbered(relativeTo)), std::move(moved));
+  return true;
+}
+
 std::vector<WindowInfo> WindowsFacet::list(WindowListOptions options) const {
   std::vector<WindowInfo> out;
   for (const auto& w : windows_) {

@@ -69,6 +69,10 @@ class WindowsFacet final : public Facet {
   // it to the front would leave the order as it is); null otherwise.
   const SimWindow* frontOfItsLayer(std::uint32_t number) const;
   void removeShellWindow(std::uint32_t number);
+  // Moves the window directly in front of `relativeTo` (any application's); false, with the
+  // list unchanged, when it stands there already, either is not listed or `relativeTo` is off
+  // screen.
+  bool moveInFrontOf(std::uint32_t number, std::uint32_t relativeTo);
 
  private:
   // For the state file, a window of "self" stays "self" so that it belongs to the next

@@ -1,0 +1,86 @@
+#pragma once
+// Keeps the guide glued to System Settings: owns the card panel and the arrow panel, runs a
+// tracking pass every 0.16 s and after every host update, hides the guide while another
+// application is in front or a sheet covers System Settings, places the panel that the step
+// calls for, and ends the process once System Settings has been gone for 0.6 s. It also turns
+// the row's drag and the arrow's close button into events.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "apps/desktop/native/consentcoach/guide_card.h"
+#include "apps/desktop/native/consentcoach/guide_events.h"
+#include "apps/desktop/native/consentcoach/permission_update.h"
+#include "apps/desktop/native/consentcoach/row_drag.h"
+#include "apps/desktop/native/consentcoach/tracking.h"
+#include "platform/app_window.h"
+#include "platform/clock.h"
+#include "platform/runloop.h"
+#include "ui/input.h"
+#include "ui/view_host.h"
+
+namespace consentcoach {
+
+class Coordinator {
+ public:
+  // `appUrl` is the bundle's directory file URL: only offered by the drag, never opened.
+  static std::shared_ptr<Coordinator> create(std::string appUrl, GuideLocale locale,
+                                             std::shared_ptr<GuideEvents> events);
+  ~Coordinator();
+  Coordinator(const Coordinator&) = delete;
+  Coordinator& operator=(const Coordinator&) = delete;
+
+  // One pass at once, then one every 0.16 s.
+  void start();
+  void refreshAttachment();
+  // Stops tracking, hides both panels and reports the reason; again each time it is called.
+  void dismiss(std::string_view reason);
+  // A host "update" line.
+  void apply(const PermissionUpdate& update);
+
+  Presentation presentation() const { return presentation_; }
+  const GuideCard& card() const { return card_; }
+
+ private:
+  Coordinator(std::string appUrl, GuideLocale locale, std::shared_ptr<GuideEvents> events);
+  void build();
+  void conceal();
+  void placeCard(const SystemSettingsWindowInfo& info);
+  void placeArrow(const SystemSettingsWindowInfo& info);
+  void settingsAbsent();
+  bool sheetVisible(const SystemSettingsWindowInfo& info);
+  void showCardScene();
+  void rowPointer(const ui::PointerEvent& event);
+  void beginDrag(ui::Point at);
+  void dragEnded(std::uint64_t operation);
+  void closeRequested();
+  void completed();
+  // Sets the panel's frame when it differs; true when the panel was not visible.
+  static bool moveTo(platform::app::Window& panel, base::Point origin, base::Size size);
+
+  std::string appUrl_;
+  std::shared_ptr<GuideEvents> events_;
+  GuideCard card_;
+  std::unique_ptr<platform::app::Window> panel_;
+  std::unique_ptr<platform::app::Window> switchPanel_;
+  std::shared_ptr<ui::ViewHost> cardHost_;
+  std::shared_ptr<ui::ViewHost> arrowHost_;
+  std::unique_ptr<platform::Timer> timer_;
+  RowDrag row_;
+
+  bool hasActivatedSettings_ = false;
+  std::optional<platform::MonoTime> settingsMissingSince_;
+  bool didNotifySettingsClosed_ = false;
+  bool isDragging_ = false;
+  Presentation presentation_ = Presentation::hidden;
+  std::optional<base::Point> switchTarget_;
+  std::optional<base::Size> switchWindowSize_;
+  bool authSheetVisible_ = false;
+  SheetTracker sheets_;
+
+  std::weak_ptr<Coordinator> weak_;
+};
+
+}  // namespace consentcoach

@@ -1,0 +1,87 @@
+#include "apps/desktop/native/consentcoach/guide_card.h"
+
+#include "apps/desktop/native/consentcoach/layout.h"
+
+namespace consentcoach {
+
+std::string_view rawValue(Permission permission) {
+  switch (permission) {
+    case Permission::accessibility: return "accessibility";
+    case Permission::screenRecording: return "screenRecording";
+    case Permission::complete: return "complete";
+  }
+  return "accessibility";
+}
+
+GuideCard::GuideCard(GuideLocale locale) : copy_(GuideCopy::resolve(locale)) { render(); }
+
+GuideCard::~GuideCard() = default;
+
+void GuideCard::update(bool accessibilityGranted, bool screenRecordingGranted, bool draggedAccessibility,
+                       bool draggedScreenRecording) {
+  closeTimer_.reset();
+  if (!accessibilityGranted) {
+    permission_ = Permission::accessibility;
+    hasBeenDragged_ = draggedAccessibility;
+  } else if (screenRecordingGranted) {
+    permission_ = Permission::complete;
+    hasBeenDragged_ = true;
+    std::weak_ptr<GuideCard*> weak = self_;
+    closeTimer_ = platform::scheduleTimer(platform::mainQueue(), platform::seconds(kCompletionDelay), false, [weak] {
+      const auto self = weak.lock();
+      if (!self) return;
+      GuideCard& card = **self;
+      card.closeTimer_.reset();
+      if (card.onComplete) card.onComplete();
+    });
+  } else {
+    permission_ = Permission::screenRecording;
+    hasBeenDragged_ = draggedScreenRecording;
+  }
+  render();
+}
+
+void GuideCard::dragBegan() {
+  dragging_ = true;
+  render();
+}
+
+void GuideCard::dragEnded() {
+  dragging_ = false;
+  pressed_ = false;
+  hasBeenDragged_ = true;
+  render();
+}
+
+void GuideCard::setPressed(bool pressed) {
+  pressed_ = pressed;
+  render();
+}
+
+void GuideCard::render() {
+  CardScene next;
+  next.dimmed = dragging_;
+  next.pressed = pressed_;
+  if (permission_ == Permission::complete) {
+    next.eyebrow = copy_.completeEyebrow;
+    next.title = copy_.readyTitle;
+    next.dragEnabled = false;
+  } else {
+    const std::string& name = permission_ == Permission::accessibility ? copy_.accessibility : copy_.screenRecording;
+    next.eyebrow = copy_.step;
+    next.dragEnabled = !hasBeenDragged_;
+    if (hasBeenDragged_) {
+      next.title = withPermission(copy_.turnOnAppTitle, name);
+      next.status = copy_.waiting;
+    } else {
+      next.title = withPermission(copy_.dragTitle, name);
+      next.coachVisible = !dragging_;
+      next.coachLabel = copy_.dragHint;
+    }
+  }
+  if (next == scene_) return;
+  scene_ = std::move(next);
+  if (onSceneChanged) onSceneChanged();
+}
+
+}  // namespace consentcoach

@@ -1,0 +1,73 @@
+#pragma once
+// The guide card's state: which permission it asks for, whether the application row has been
+// dragged, and the completion that follows 1.1 s after both permissions are reported granted.
+// What the card shows is derived from that state as a scene the card view draws.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "apps/desktop/native/consentcoach/guide_copy.h"
+#include "platform/runloop.h"
+
+namespace consentcoach {
+
+enum class Permission { accessibility, screenRecording, complete };
+std::string_view rawValue(Permission permission);
+
+// The three renderings: the drag step, waiting for the switch, and complete.
+struct CardScene {
+  std::string eyebrow;
+  std::string title;
+  std::string status;
+  std::string appName = "Velonix";
+  bool dragEnabled = true;
+  bool coachVisible = false;
+  std::string coachLabel;
+  bool dimmed = false;  // a drag of the row is in progress: the card fades behind it
+  bool pressed = false;  // the row is held down
+  bool operator==(const CardScene&) const = default;
+};
+
+class GuideCard {
+ public:
+  explicit GuideCard(GuideLocale locale);
+  ~GuideCard();
+  GuideCard(const GuideCard&) = delete;
+  GuideCard& operator=(const GuideCard&) = delete;
+
+  // The host's view of the permissions; both granted arms the completion, any other update
+  // cancels it.
+  void update(bool accessibilityGranted, bool screenRecordingGranted, bool draggedAccessibility,
+              bool draggedScreenRecording);
+  // The row's drag: its start dims the card, its end (accepted or not) counts as dragged.
+  void dragBegan();
+  void dragEnded();
+  void setPressed(bool pressed);
+
+  Permission permission() const { return permission_; }
+  bool hasBeenDragged() const { return hasBeenDragged_; }
+  bool completionArmed() const { return closeTimer_ != nullptr; }
+  const GuideCopy& copy() const { return copy_; }
+  const CardScene& scene() const { return scene_; }
+
+  // Told when the scene changes, and when the completion falls due.
+  std::function<void()> onSceneChanged;
+  std::function<void()> onComplete;
+
+ private:
+  void render();
+
+  const GuideCopy& copy_;
+  Permission permission_ = Permission::accessibility;
+  bool hasBeenDragged_ = false;
+  bool dragging_ = false;
+  bool pressed_ = false;
+  std::unique_ptr<platform::Timer> closeTimer_;
+  CardScene scene_;
+  // Lets the completion timer find the card only while it lives.
+  std::shared_ptr<GuideCard*> self_ = std::make_shared<GuideCard*>(this);
+};
+
+}  // namespace consentcoach
