@@ -218,6 +218,11 @@ std::vector<base::Json> Desktop::logEntries() const {
   return impl_->log;
 }
 
+std::optional<std::string> Desktop::stateFilePath() const {
+  if (!impl_->state) return std::nullopt;
+  return impl_->state->path();
+}
+
 bool Facet::transact(const std::function<bool()>& change) { return desktop().transact(*this, change); }
 
 void Facet::refresh() { desktop().refresh(this); }
