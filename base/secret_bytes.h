@@ -2,7 +2,8 @@
 // Bytes that must not outlive their use: passwords, private key scalars, shared secrets and
 // the texts they are written into. Every block of storage such a buffer lets go of is wiped
 // first, whether it goes on destruction, on assignment or because the buffer grew into a
-// larger block, so no copy is left behind in freed memory.
+// larger block, so no copy is left behind in freed memory. Nor is one left in a core dump:
+// the storage of SecretBytes lies in pages that the system leaves out of one.
 
 #include <cstddef>
 #include <cstdint>
@@ -103,6 +104,17 @@ class BasicSecretBytes {
   std::vector<std::uint8_t, WipingAllocator<Backing>> bytes_;
 };
 
-using SecretBytes = BasicSecretBytes<std::allocator<std::uint8_t>>;
+// Whole pages that core dumps leave out, each block its own; marked back as ordinary memory
+// before they are freed, since the allocator hands them out again for anything.
+class UndumpedPages {
+ public:
+  using value_type = std::uint8_t;
+  using is_always_equal = std::true_type;
+  std::uint8_t* allocate(std::size_t count);
+  void deallocate(std::uint8_t* block, std::size_t count) noexcept;
+  friend bool operator==(const UndumpedPages&, const UndumpedPages&) { return true; }
+};
+
+using SecretBytes = BasicSecretBytes<UndumpedPages>;
 
 }  // namespace base

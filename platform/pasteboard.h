@@ -56,6 +56,10 @@ class Item {
 std::vector<Item> items();
 // Empties the pasteboard and makes this process its owner; returns the new change count.
 std::int64_t clearContents();
+// The same, as one change with the check, only while the change count is still `expected`:
+// none, and nothing cleared, when someone has cleared or replaced the contents since. For a
+// writer that puts back what it saved, without wiping what another wrote meanwhile.
+std::optional<std::int64_t> clearContentsIfChangeCountIs(std::int64_t expected);
 // Appends new items; false when the pasteboard refuses them (then nothing is written).
 bool writeObjects(const std::vector<Item>& items);
 // Grows by one each time the contents are cleared.

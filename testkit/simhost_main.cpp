@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_stream.h"
 #include "testkit/simhost_options.h"
 #include "testkit/simhost_run.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a descriptor: one that took the place of a closed standard input
+  // would be relayed to the program as its input.
+  platform::prepareStandardStreams();
   const std::vector<std::string> args(argv, argv + argc);
   if (argc == 2 && (args[1] == "--help" || args[1] == "-h")) {
     std::cout << testkit::simhost::kUsage;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <array>
 #include <new>
 #include <string>
@@ -123,6 +126,44 @@ TEST(SecretBytes, ComparesContentsOfEqualAndUnequalLengths) {
   EXPECT_NE(abc, base::SecretBytes("ab"));
   EXPECT_NE(abc, base::SecretBytes());
   EXPECT_EQ(base::SecretBytes(), base::SecretBytes(std::string_view()));
+}
+
+// The flags the system keeps for the mapping that holds `address` ("dd": left out of core dumps).
+std::string mappingFlags(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    std::uintptr_t start = 0, end = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> start >> dash >> end && dash == '-') inside = start <= at && at < end;
+    if (inside && line.starts_with("VmFlags:")) return line;
+  }
+  return "(no mapping)";
+}
+
+bool leftOutOfCoreDumps(const void* address) {
+  std::istringstream flags(mappingFlags(address));
+  std::string flag;
+  while (flags >> flag) {
+    if (flag == "dd") return true;
+  }
+  return false;
+}
+
+TEST(SecretBytes, ItsStorageIsLeftOutOfCoreDumpsAlsoAfterGrowing) {
+  base::SecretBytes secret(kPassword);
+  EXPECT_TRUE(leftOutOfCoreDumps(secret.data())) << mappingFlags(secret.data());
+  // Grown past a page, into a block of its own.
+  secret.resize(3 * 4096 + 17);
+  EXPECT_TRUE(leftOutOfCoreDumps(secret.data())) << mappingFlags(secret.data());
+  EXPECT_TRUE(leftOutOfCoreDumps(secret.data() + secret.size() - 1)) << mappingFlags(secret.data() + secret.size() - 1);
+  EXPECT_EQ(secret.text().substr(0, kPassword.size()), kPassword);
+  // Ordinary memory is not marked: the check tells the two apart.
+  const std::string plain(64, 'x');
+  EXPECT_FALSE(leftOutOfCoreDumps(plain.data())) << mappingFlags(plain.data());
 }
 
 }  // namespace

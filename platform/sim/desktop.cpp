@@ -30,10 +30,14 @@ std::vector<Registration>& registry() {
 }
 
 [[noreturn]] void failStart(std::string why) {
-  // The scenario is the test's own input; a broken one must stop the run loudly, in one line.
+  // The scenario and the state file are the test's own input: a broken one must stop the run
+  // loudly, in one line, rather than run a world that only half holds what it says.
   std::replace(why.begin(), why.end(), '\n', ' ');
   std::fprintf(stderr, "simulated desktop: %s\n", why.c_str());
-  std::exit(70);
+  // Ended at once: this may run on any thread, with the world lock held, while others still
+  // use the desktop, so no exit handler or destructor may run after it.
+  std::fflush(stderr);
+  std::_Exit(70);
 }
 
 std::optional<std::string> loadSection(Facet& facet, const base::Json& section) {
@@ -218,6 +222,11 @@ std::vector<base::Json> Desktop::logEntries() const {
   return impl_->log;
 }
 
+std::optional<std::string> Desktop::stateFilePath() const {
+  if (!impl_->state) return std::nullopt;
+  return impl_->state->path();
+}
+
 bool Facet::transact(const std::function<bool()>& change) { return desktop().transact(*this, change); }
 
 void Facet::refresh() { desktop().refresh(this); }
@@ -245,7 +254,7 @@ bool Desktop::transact(Facet& facet, const std::function<bool()>& change) {
   }
   bool ran = false;
   bool changed = false;
-  impl_->state->update([&](base::Json& document) {
+  const auto outcome = impl_->state->update([&](base::Json& document) {
     ran = true;
     impl_->openDocument = &document;
     impl_->documentChanged = false;
@@ -253,6 +262,7 @@ bool Desktop::transact(Facet& facet, const std::function<bool()>& change) {
     impl_->openDocument = nullptr;
     return impl_->documentChanged;
   });
+  if (outcome.status == StateFile::Status::refused) failStart(outcome.problem);
   // A state file that cannot be opened keeps the change in this process only.
   if (!ran) changed = change();
 
@@ -274,7 +284,14 @@ void Desktop::refresh(Facet* only) {
   auto guard = lock();
   if (!impl_->state) return;
   // Within a transaction the file is locked by this process already: its document is the latest.
-  const base::Json document = impl_->openDocument != nullptr ? *impl_->openDocument : impl_->state->read();
+  base::Json document;
+  if (impl_->openDocument != nullptr) {
+    document = *impl_->openDocument;
+  } else {
+    auto reading = impl_->state->read();
+    if (reading.status == StateFile::Status::refused) failStart(reading.problem);
+    document = std::move(reading.document);
+  }
   for (auto& facet : impl_->facets) {
     if (only == nullptr || only == facet.get()) takeLatest(*facet, facet->seenSection_, document);
   }

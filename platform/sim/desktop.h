@@ -109,6 +109,9 @@ class Desktop {
 
   // The whole scenario as read (after defaults), for facets that read other sections.
   const base::Json& scenario() const { return scenario_; }
+  // The durable state file, which names the user session that processes share; none when
+  // nothing outlives the process.
+  std::optional<std::string> stateFilePath() const;
 
   // Runs a control request as if it had come from the control channel; returns the reply.
   base::Json control(const base::Json& request);

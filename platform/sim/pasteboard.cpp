@@ -61,6 +61,10 @@ std::int64_t clearContents() {
   return withFacet<PasteboardFacet>([](PasteboardFacet& facet) { return facet.clear(); });
 }
 
+std::optional<std::int64_t> clearContentsIfChangeCountIs(std::int64_t expected) {
+  return withFacet<PasteboardFacet>([&](PasteboardFacet& facet) { return facet.clearIf(expected); });
+}
+
 bool writeObjects(const std::vector<Item>& items) {
   std::vector<std::shared_ptr<Item::State>> states;
   for (const auto& item : items) states.push_back(item.state());

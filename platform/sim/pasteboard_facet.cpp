@@ -224,14 +224,31 @@ std::int64_t PasteboardFacet::changeCount() {
 }
 
 std::int64_t PasteboardFacet::clear() {
+  std::int64_t count = 0;
   transact([&] {
-    items_.clear();
-    ++changeCount_;
-    changedByPrograms_ = true;
-    desktop().log("pasteboard-changed", base::Json{{"how", "clear"}, {"changeCount", changeCount_}, {"time", now()}});
+    clearNow();
+    count = changeCount_;
     return true;
   });
-  return changeCount_;
+  return count;
+}
+
+std::optional<std::int64_t> PasteboardFacet::clearIf(std::int64_t expected) {
+  std::optional<std::int64_t> count;
+  transact([&] {
+    if (changeCount_ != expected) return false;
+    clearNow();
+    count = changeCount_;
+    return true;
+  });
+  return count;
+}
+
+void PasteboardFacet::clearNow() {
+  items_.clear();
+  ++changeCount_;
+  changedByPrograms_ = true;
+  desktop().log("pasteboard-changed", base::Json{{"how", "clear"}, {"changeCount", changeCount_}, {"time", now()}});
 }
 
 bool PasteboardFacet::write(const std::vector<std::shared_ptr<ItemState>>& items) {

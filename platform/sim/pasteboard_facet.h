@@ -55,6 +55,8 @@ class PasteboardFacet final : public Facet {
   std::vector<std::shared_ptr<ItemState>> items();
   std::int64_t changeCount();
   std::int64_t clear();
+  // Clears in the same transaction as the check that the change count is `expected`.
+  std::optional<std::int64_t> clearIf(std::int64_t expected);
   bool write(const std::vector<std::shared_ptr<ItemState>>& items);
   // A change to an item: one transaction when the item is on the pasteboard. False when the
   // item was on the pasteboard but the contents have been cleared since.
@@ -69,6 +71,7 @@ class PasteboardFacet final : public Facet {
 
  private:
   std::optional<std::string> apply(const base::Json& section, bool replaceItems);
+  void clearNow();  // within a transaction
   void logRead(ProcessId reader, const std::string& type, const std::optional<std::string>& data, bool promised);
 
   std::vector<std::shared_ptr<ItemState>> items_;

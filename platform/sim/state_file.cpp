@@ -2,85 +2,140 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/sim/unique_descriptor.h"
+
 namespace platform::sim {
 namespace {
 
+using Status = StateFile::Status;
+
+// The state file, open and locked. The lock is on the file itself; since a write renames a new
+// file over it, a process that waited for the lock checks that the path still names the file
+// it locked, and opens it again when it does not.
 class LockedFile {
  public:
   LockedFile(const std::string& path, int lockKind) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) return;
-    while (::flock(fd_, lockKind) != 0) {
-      if (errno != EINTR) {
-        ::close(fd_);
-        fd_ = -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      // No link is followed: a link at the path would have the state written over its target.
+      // O_NONBLOCK keeps a FIFO planted there from stopping the process before it is refused.
+      UniqueDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+      if (!fd.valid()) {
+        if (errno == ELOOP || errno == EISDIR || errno == ENXIO) refuse(path, "is not a regular file");
         return;
       }
+      struct stat opened {};
+      if (::fstat(fd.get(), &opened) != 0) return;
+      if (!S_ISREG(opened.st_mode)) {
+        refuse(path, "is not a regular file");
+        return;
+      }
+      while (::flock(fd.get(), lockKind) != 0) {
+        if (errno != EINTR) return;
+      }
+      struct stat named {};
+      if (::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        fd_ = std::move(fd);
+        return;
+      }
+      // Replaced (or removed) while this process waited: lock what the path names now.
     }
   }
-  ~LockedFile() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-  }
-  LockedFile(const LockedFile&) = delete;
-  LockedFile& operator=(const LockedFile&) = delete;
 
-  bool ok() const { return fd_ >= 0; }
+  bool ok() const { return fd_.valid(); }
+  bool refused() const { return !problem_.empty(); }
+  const std::string& problem() const { return problem_; }
 
-  std::string readAll() const {
-    std::string text;
+  bool readAll(std::string& text) const {
     char buffer[65536];
     off_t offset = 0;
     for (;;) {
-      const auto n = ::pread(fd_, buffer, sizeof buffer, offset);
+      const auto n = ::pread(fd_.get(), buffer, sizeof buffer, offset);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
+      if (n < 0) return false;
+      if (n == 0) return true;
       text.append(buffer, static_cast<std::size_t>(n));
       offset += n;
     }
-    return text;
-  }
-
-  bool replace(const std::string& text) const {
-    if (::ftruncate(fd_, 0) != 0) return false;
-    std::size_t off = 0;
-    while (off < text.size()) {
-      const auto n = ::pwrite(fd_, text.data() + off, text.size() - off, static_cast<off_t>(off));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      off += static_cast<std::size_t>(n);
-    }
-    return true;
   }
 
  private:
-  int fd_ = -1;
+  void refuse(const std::string& path, const char* why) { problem_ = "the state file " + path + " " + why; }
+
+  UniqueDescriptor fd_;
+  std::string problem_;
 };
 
-base::Json parseOrEmpty(const std::string& text) {
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return base::Json::object();
+bool writeWhole(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const auto n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Written beside the file, then renamed over it. Only the holder of the lock writes the
+// temporary file, so one name serves; what a killed writer left there is removed first, and a
+// link planted in its place is removed, not followed.
+bool replaceWhole(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".new";
+  ::unlink(temporary.c_str());
+  UniqueDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!out.valid()) return false;
+  if (!writeWhole(out.get(), text) || ::fsync(out.get()) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+StateFile::Reading readLocked(const LockedFile& file, const std::string& path) {
+  StateFile::Reading reading;
+  if (file.refused()) {
+    reading.status = Status::refused;
+    reading.problem = file.problem();
+    return reading;
+  }
+  std::string text;
+  if (!file.ok() || !file.readAll(text)) {
+    reading.status = Status::unavailable;
+    return reading;
+  }
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return reading;
+  // A file that does not parse is kept for someone to look at: reading it as {} and writing
+  // that back would lose every section in it.
   auto doc = base::parseJsonObject(text);
-  return doc ? *doc : base::Json::object();
+  if (!doc) {
+    reading.status = Status::refused;
+    reading.problem = "the state file " + path + " is not a JSON object";
+    return reading;
+  }
+  reading.document = std::move(*doc);
+  return reading;
 }
 
 }  // namespace
 
-base::Json StateFile::read() const {
+StateFile::Reading StateFile::read() const {
   LockedFile file(path_, LOCK_SH);
-  if (!file.ok()) return base::Json::object();
-  return parseOrEmpty(file.readAll());
+  return readLocked(file, path_);
 }
 
-bool StateFile::update(const std::function<bool(base::Json&)>& change) const {
+StateFile::Reading StateFile::update(const std::function<bool(base::Json&)>& change) const {
   LockedFile file(path_, LOCK_EX);
-  if (!file.ok()) return false;
-  base::Json doc = parseOrEmpty(file.readAll());
-  if (!change(doc)) return true;
-  auto text = base::writeJson(doc, {.sortKeys = true, .escapeSlash = false});
-  return text && file.replace(*text + "\n");
+  Reading reading = readLocked(file, path_);
+  if (reading.status != Status::ok) return reading;
+  if (!change(reading.document)) return reading;
+  auto text = base::writeJson(reading.document, {.sortKeys = true, .escapeSlash = false});
+  if (!text || !replaceWhole(path_, *text + "\n")) reading.status = Status::unavailable;
+  return reading;
 }
 
 }  // namespace platform::sim

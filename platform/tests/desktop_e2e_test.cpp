@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -239,6 +241,37 @@ TEST_F(SimulatedDesktop, ABrokenScenarioStopsTheProcessLoudly) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 70);
+}
+
+// A state file the desktop cannot trust stops the process in one line naming it, and stays as
+// it was: a file that does not parse, and a link to a file of the user's own.
+TEST_F(SimulatedDesktop, AStateFileItCannotTrustStopsTheProcessAndIsLeftAlone) {
+  const fs::path other = dir_ / "notes.txt";
+  std::ofstream(other) << "the user's notes\n";
+  const std::string broken = R"({"pasteboard":{"changeCount":3})";
+  struct Case {
+    std::function<void(const fs::path&)> plant;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {[&](const fs::path& state) { std::ofstream(state) << broken; }, "is not a JSON object"},
+      {[&](const fs::path& state) { fs::create_symlink(other, state); }, "is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const fs::path state = dir_ / "state.json";
+    fs::remove(state);
+    c.plant(state);
+    testkit::LaunchOptions options;
+    options.program = testkit::binaryPath("simdesk_probe");
+    options.stateFile = state.string();
+    const auto run = testkit::runToEnd(std::move(options), "count 9\n");
+    EXPECT_EQ(run.status, testkit::ExitStatus::exited(70));
+    EXPECT_EQ(run.errors, "simulated desktop: the state file " + state.string() + " " + c.why + "\n");
+    std::ifstream in(fs::is_symlink(state) ? other : state);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), fs::is_symlink(state) ? "the user's notes\n" : broken);
+  }
 }
 
 struct BadSection {

@@ -117,6 +117,15 @@ TEST(Simhost, RelaysInputOutputAndTheExitStatus) {
   EXPECT_EQ(p.wait(), ExitStatus::exited(9));
 }
 
+TEST(Simhost, StartedWithInputClosedGivesTheProgramAnEndedInput) {
+  LaunchOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "exec \"$0\" \"$@\" <&-", binaryPath("simhost"), "/bin/sh", "-c", "cat; echo ended; exit 3"};
+  Program p = Program::start(options);
+  EXPECT_EQ(p.readAllOutput(Timeout(10000)), "ended\n");
+  EXPECT_EQ(p.wait(Timeout(10000)), ExitStatus::exited(3));
+}
+
 TEST(Simhost, PassesTerminationOnAndReportsTheSignal) {
   LaunchOptions options;
   options.program = binaryPath("simhost");

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 
 #include "base/decimal.h"
@@ -15,7 +15,8 @@ constexpr const char* kPasteCommand = "paste-verified";
 
 }  // namespace
 
-Result<Options> parseOptions(std::span<const std::string> args, const std::function<std::string()>& readStandardInput) {
+Result<Options> parseOptions(std::span<const std::string> args,
+                             const std::function<std::optional<std::string>()>& readStandardInput) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -55,24 +56,32 @@ Result<Options> parseOptions(std::span<const std::string> args, const std::funct
     }
     if (error) return *error;
   }
-  if (options.command == kPasteCommand && options.text.empty()) options.text = readStandardInput();
+  if (options.command == kPasteCommand && options.text.empty()) {
+    auto text = readStandardInput();
+    if (text) options.text = std::move(*text);
+    options.textTooLong = !text;
+  }
   return options;
 }
 
-std::string readStandardInputText(int fd) {
+std::optional<std::string> readStandardInputText(int fd, std::size_t maxBytes) {
+  // Read straight into the string, which grows by doubling: never more than twice the text.
   std::string bytes;
-  std::array<char, 65536> buffer{};
+  constexpr std::size_t kChunk = 65536;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n > 0) {
-      bytes.append(buffer.data(), static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
-    }
+    const std::size_t room = std::min(kChunk, maxBytes + 1 - bytes.size());
+    const std::size_t had = bytes.size();
+    if (bytes.capacity() < had + room) bytes.reserve(std::max(had + room, 2 * bytes.capacity()));
+    bytes.resize(had + room);
+    const ssize_t n = ::read(fd, bytes.data() + had, room);
+    const int error = errno;
+    bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0 && error == EINTR) continue;
+    if (n <= 0) break;
+    if (bytes.size() > maxBytes) return std::nullopt;
   }
-  return base::isValidUtf8(bytes) ? bytes : std::string();
+  if (!base::isValidUtf8(bytes)) return std::string();
+  return bytes;
 }
 
 }  // namespace typewright

@@ -7,6 +7,7 @@
 #include "apps/desktop/native/typewright/waits.h"
 #include "base/text.h"
 #include "platform/events.h"
+#include "platform/paste_lock.h"
 #include "platform/permissions.h"
 
 namespace typewright {
@@ -22,6 +23,12 @@ constexpr double kLateReadGrace = 0.15;
 constexpr double kAfterReadGrace = 0.5;
 constexpr double kFirstRecheck = 0.5;
 constexpr double kSecondRecheck = 0.35;
+// The longest another paste of the session is waited for: what the waits of one paste come to
+// together, so a paste that started first and runs its full course is waited out.
+constexpr double kPasteLockWait = 2.75;
+
+constexpr const char* kAnotherPaste = "another paste did not finish in time";
+const std::string kTextTooLong = "text to paste is longer than " + std::to_string(kMaxPasteTextBytes) + " bytes";
 
 platform::MonoTime now() { return platform::monotonicNow(); }
 platform::MonoTime in(double seconds) { return now() + platform::seconds(seconds); }
@@ -37,6 +44,15 @@ class Paste {
 
   Record run(const platform::RunningApplication& target) {
     result_.target = target;
+    // Pastes of the session run one at a time, from the focusing to the restore: another paste
+    // between would take this one's item for the user's contents, or its target the focus.
+    waitUntil(in(kPasteLockWait), [&] { return (lock_ = platform::pasteboard::PasteLock::tryAcquire()).has_value(); });
+    if (!lock_) {
+      result_.outcome = kVerifiedFailure;
+      result_.reason = kAnotherPaste;
+      result_.error = kAnotherPaste;
+      return finish();
+    }
     auto t = now();
     const auto focus = focusTargetApplication(target);
     if (const auto* error = errorOf(focus)) {
@@ -99,7 +115,8 @@ class Paste {
       result_.reason = "paste command failed";
       result_.error = error->description();
       result_.timings["totalMs"] = elapsedMs(start_);
-      result_.restoredClipboard = cleanup_.endPaste(item.saved);
+      result_.restoredClipboard = cleanup_.endPaste(item);
+      lock_.reset();
       return buildPasteResult(result_);
     }
     result_.commandIssued = true;
@@ -133,7 +150,8 @@ class Paste {
     bool providerRequested = !provider.requestedTypesSnapshot().empty();
 
     t = now();
-    result_.restoredClipboard = cleanup_.endPaste(item.saved);
+    result_.restoredClipboard = cleanup_.endPaste(item);
+    lock_.reset();
     result_.timings["restoreClipboardMs"] = elapsedMs(t);
     result_.timings["timeToRestoreClipboardMs"] = elapsedMs(start_);
 
@@ -177,12 +195,13 @@ class Paste {
     return buildPasteResult(result_);
   }
 
-  const std::string text_;
+  const std::string& text_;
   const std::int64_t inserted_;
   TerminationCleanup& cleanup_;
   const platform::MonoTime start_;
   PasteResultInput result_;
   std::optional<EnhancedAxLifecycle> lifecycle_;
+  std::optional<platform::pasteboard::PasteLock> lock_;
 };
 
 Record failure(const std::string& reason, platform::MonoTime start) {
@@ -211,6 +230,9 @@ std::optional<HelperError> postCommandV() {
 
 Record pasteVerifiedPayload(const Options& options, TerminationCleanup& cleanup) {
   const auto start = now();
+  // Refused whole, before anything is read or written: a part of the text would be a paste
+  // the user did not ask for.
+  if (options.textTooLong || options.text.size() > kMaxPasteTextBytes) return failure(kTextTooLong, start);
   if (!platform::permissions::isProcessTrusted()) return failure(HelperError::accessibilityNotTrusted().description(), start);
   const auto target = resolveTargetApplication(options);
   if (!target) return failure(HelperError::targetNotFound().description(), start);

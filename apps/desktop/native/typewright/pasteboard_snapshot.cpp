@@ -18,6 +18,15 @@ PasteboardSnapshot PasteboardSnapshot::save() {
 
 bool PasteboardSnapshot::restore() const {
   pb::clearContents();
+  return writeBack();
+}
+
+bool PasteboardSnapshot::restoreOver(std::int64_t written) const {
+  if (!pb::clearContentsIfChangeCountIs(written)) return false;
+  return writeBack();
+}
+
+bool PasteboardSnapshot::writeBack() const {
   std::vector<pb::Item> items;
   for (const auto& saved : items_) {
     pb::Item item;
@@ -52,7 +61,8 @@ void LazyTextProvider::provideData(pb::Item& item, std::string_view type) {
 
 PasteItem writePasteItem(std::string text) {
   PasteItem paste{PasteboardSnapshot::save(), std::make_shared<LazyTextProvider>(std::move(text))};
-  pb::clearContents();
+  // Only a clear moves the change count, so the item's write leaves it where the clear put it.
+  paste.changeCount = pb::clearContents();
   pb::Item item;
   (void)item.setDataProvider(paste.provider, {std::string(pb::kTypeString)});
   (void)item.setData(kTransientType, std::string());

@@ -3,6 +3,7 @@
 // and its restore, and the paste item whose text is handed out only to a reader that asks,
 // with a record of every request.
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,8 +33,13 @@ class PasteboardSnapshot {
   // Puts the saved items back in place of whatever is there; false when the pasteboard refused
   // them (it is then left empty).
   bool restore() const;
+  // The same, only while the pasteboard still holds what was written at change count
+  // `written`: false, and nothing touched, when someone has written since, so what they
+  // wrote (a copy the user made meanwhile, another paste) stays.
+  bool restoreOver(std::int64_t written) const;
 
  private:
+  bool writeBack() const;
   explicit PasteboardSnapshot(std::vector<Item> items) : items_(std::move(items)) {}
   std::vector<Item> items_;
 };
@@ -59,6 +65,7 @@ class LazyTextProvider final : public platform::pasteboard::DataProvider {
 struct PasteItem {
   PasteboardSnapshot saved;
   std::shared_ptr<LazyTextProvider> provider;
+  std::int64_t changeCount = 0;  // the pasteboard's, once the item was written
 };
 PasteItem writePasteItem(std::string text);
 

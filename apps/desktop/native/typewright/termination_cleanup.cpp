@@ -36,13 +36,14 @@ PasteItem TerminationCleanup::beginPaste(std::string text) {
   std::lock_guard guard(lock_);
   PasteItem paste = writePasteItem(std::move(text));
   pendingPasteboard_ = paste.saved;
+  pendingChangeCount_ = paste.changeCount;
   return paste;
 }
 
-bool TerminationCleanup::endPaste(const PasteboardSnapshot& saved) {
+bool TerminationCleanup::endPaste(const PasteItem& paste) {
   std::lock_guard guard(lock_);
   pendingPasteboard_.reset();
-  return saved.restore();
+  return paste.saved.restoreOver(paste.changeCount);
 }
 
 void TerminationCleanup::onSignal(int signo) {
@@ -50,7 +51,7 @@ void TerminationCleanup::onSignal(int signo) {
   // switch after they have been put back.
   std::lock_guard guard(lock_);
   if (pendingEnhancedAxWindow_) revertEnhancedAxIfNeeded(EnhancedAxLifecycle{*pendingEnhancedAxWindow_, true});
-  if (pendingPasteboard_) (void)pendingPasteboard_->restore();
+  if (pendingPasteboard_) (void)pendingPasteboard_->restoreOver(pendingChangeCount_);
   std::signal(signo, SIG_DFL);
   std::raise(signo);
 }

@@ -35,8 +35,9 @@ class TerminationCleanup {
   // puts the saved contents back. Both happen under the lock the signal takes, so a signal
   // never restores between the two.
   PasteItem beginPaste(std::string text);
-  // Puts the saved contents back and ends the paste: what PasteboardSnapshot::restore says.
-  bool endPaste(const PasteboardSnapshot& saved);
+  // Puts the saved contents back, unless someone wrote to the pasteboard since the paste item
+  // went there, and ends the paste: whether the contents are back.
+  bool endPaste(const PasteItem& paste);
 
  private:
   void onSignal(int signo);
@@ -44,6 +45,7 @@ class TerminationCleanup {
   std::mutex lock_;
   std::optional<platform::ax::Element> pendingEnhancedAxWindow_;
   std::optional<PasteboardSnapshot> pendingPasteboard_;
+  std::int64_t pendingChangeCount_ = 0;  // of the paste item that pendingPasteboard_ is to replace
   bool enhancedAxSignalHandlersInstalled_ = false;
   std::shared_ptr<platform::Queue> signalQueue_;
   std::vector<std::unique_ptr<platform::SignalWatch>> watches_;

@@ -45,6 +45,16 @@ TEST(FramecastExit, EndOfInputAndAWrongByteEndThePlainDisplaySourceAtOnce) {
   }
 }
 
+TEST(FramecastExit, StartedWithInputClosedItEndsAtOnce) {
+  // No descriptor the program opens later may stand in for the missing input: a closed input
+  // is its end, not a stream to wait on until the watchdog (the clock stands still here).
+  auto options = launch({"1"});
+  options.args.insert(options.args.begin(), {"-c", "exec \"$0\" \"$@\" <&-", options.program});
+  options.program = "/bin/sh";
+  Framecast p(std::move(options));
+  EXPECT_EQ(p.exitStatus(testkit::Timeout(5000)), ExitStatus::exited(0));
+}
+
 TEST(FramecastExit, EndOfInputStopsARunningCaptureStreamBeforeExiting) {
   for (const auto& args : {longForm("window:42"), std::vector<std::string>{"1", "42"}}) {
     SCOPED_TRACE(testing::PrintToString(args));

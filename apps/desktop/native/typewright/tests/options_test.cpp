@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,44 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"CommandComparedCaseSensitively", {"--command", "Paste-Verified"}, false, ""},
                       InputCase{"OtherCommand", {"--command", "post-key"}, false, ""}),
     testkit::CaseName());
+
+// Standard input as a file of `size` bytes of `fill`, read with a bound of 1000 bytes.
+std::optional<std::string> readInputOf(std::size_t size, char fill = 'a') {
+  std::FILE* file = std::tmpfile();
+  const std::string bytes(size, fill);
+  EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+  std::fflush(file);
+  std::rewind(file);
+  auto text = readStandardInputText(::fileno(file), 1000);
+  std::fclose(file);
+  return text;
+}
+
+TEST(StandardInputText, IsTakenUpToItsBoundAndRefusedBeyondIt) {
+  struct Case {
+    std::size_t size;
+    bool taken;
+  };
+  for (const Case c : {Case{0, true}, Case{999, true}, Case{1000, true}, Case{1001, false}, Case{200000, false}}) {
+    SCOPED_TRACE(c.size);
+    const auto text = readInputOf(c.size);
+    ASSERT_EQ(text.has_value(), c.taken);
+    if (!text) continue;
+    EXPECT_EQ(*text, std::string(c.size, 'a'));
+    // Read in place: the storage never grows beyond twice the text (and one read's room).
+    EXPECT_LE(text->capacity(), std::max<std::size_t>(2 * text->size(), 65536 + 1)) << text->capacity();
+  }
+  // Bytes that are not UTF-8 give an empty text, within the bound.
+  EXPECT_EQ(readInputOf(10, '\xff'), std::string());
+}
+
+TEST(StandardInputText, TooMuchMarksThePasteAndLeavesTheTextEmpty) {
+  const auto result = parseOptions(std::vector<std::string>{"--command", "paste-verified"},
+                                   [] { return std::optional<std::string>(); });
+  ASSERT_EQ(errorOf(result), nullptr);
+  EXPECT_TRUE(std::get<Options>(result).textTooLong);
+  EXPECT_EQ(std::get<Options>(result).text, "");
+}
 
 }  // namespace
 }  // namespace typewright

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "apps/desktop/native/typewright/tests/typewright_fixture.h"
+#include "apps/desktop/native/typewright/options.h"
 #include "base/base64.h"
+#include "base/file.h"
 #include "testkit/case_name.h"
 
 namespace typewright_test {
@@ -298,6 +300,111 @@ TEST(PasteVerified, ACommandVThatCannotBeMadeStillPutsTheClipboardBack) {
   EXPECT_EQ(keys, (std::vector<std::string>{"beforeSnapshotMs", "clipboardPrepareMs", "focusMs", "focusRestored",
                                             "timeToCommandVMs", "totalMs"}));
   EXPECT_EQ(r.state["pasteboard"]["items"], kUserClipboard);
+}
+
+TEST(PasteVerified, ATextOverTheBoundIsRefusedBeforeThePasteboardIsTouched) {
+  const std::string tooLong(typewright::kMaxPasteTextBytes + 1, 'a');
+  const StatefulRun r = runWithState({"--command", "paste-verified"}, pasteWorld(textField("x")), tooLong);
+  EXPECT_EQ(r.status, ExitStatus::exited(0));
+  ASSERT_TRUE(r.result) << r.output.substr(0, 200);
+  const Json& result = *r.result;
+  const std::string reason = "text to paste is longer than 16777216 bytes";
+  EXPECT_EQ(result.size(), 24u);
+  EXPECT_EQ(result["outcome"], "verified_failure");
+  EXPECT_EQ(result["reason"], reason);
+  EXPECT_EQ(result["error"], reason);
+  EXPECT_EQ(result["commandIssued"], false);
+  EXPECT_EQ(result["restoredClipboard"], false);
+  EXPECT_EQ(result["timings"].size(), 1u);
+  EXPECT_TRUE(r.logOf("pasteboard-changed").empty());
+  EXPECT_TRUE(r.logOf("value-changed").empty());
+}
+
+// ---- the user's pasteboard against other writers ----------------------------------------------
+
+const Json kUsersNewCopy =
+    Json::array({Json::array({clip("public.utf8-plain-text", "copied during the paste")})});
+
+TEST(PasteVerified, ACopyMadeWhileThePasteWaitsStaysAndTheResultSaysTheClipboardWasNotRestored) {
+  // Notes never reads the paste, so the paste waits on a clock that moves only when told.
+  Json scenario = pasteWorld(textField("x"), {{"read", "never"}});
+  scenario["clock"] = {{"virtual", true}};
+  const testkit::TempDir dir("typewright");
+  testkit::LaunchOptions options = launch({"--command", "paste-verified", "--text", "hi"}, scenario);
+  options.stateFile = dir.file("state.json");
+  testkit::Program program = testkit::Program::start(options);
+  auto& control = program.control();
+  ASSERT_TRUE(control.waitForLog("pasteboard-changed"));  // cleared
+  ASSERT_TRUE(control.waitForLog("pasteboard-changed"));  // the paste item written
+  control.requestOk({{"cmd", "set"}, {"facet", "pasteboard"}, {"items", kUsersNewCopy}});
+
+  try {
+    control.requestOk({{"cmd", "advance"}, {"seconds", 5}});
+  } catch (const std::exception&) {
+    // The paste may end within the move, before the reply.
+  }
+  const auto line = program.readJsonLine();
+  ASSERT_TRUE(line);
+  EXPECT_EQ((*line)["restoredClipboard"], false);
+  EXPECT_EQ((*line)["commandIssued"], true);
+  EXPECT_EQ(program.wait(), ExitStatus::exited(0));
+  const Json state = Json::parse(base::readFile(*options.stateFile).value_or("{}"));
+  EXPECT_EQ(state["pasteboard"]["items"], kUsersNewCopy);
+}
+
+// `count` pastes started together into Notes on the real clock, sharing one desktop.
+struct Together {
+  std::vector<Json> results;
+  Json pasteboard;
+};
+
+Together pastesAtOnce(int count) {
+  Json scenario = pasteWorld(textField("Dear team,"));
+  scenario["clock"] = {{"virtual", false}};
+  const testkit::TempDir dir("typewright");
+  std::vector<testkit::Program> programs;
+  for (int i = 0; i < count; ++i) {
+    testkit::LaunchOptions options = launch({"--command", "paste-verified", "--text", " paste " + std::to_string(i)}, scenario);
+    options.stateFile = dir.file("state.json");
+    programs.push_back(testkit::Program::start(options));
+  }
+  Together seen;
+  for (auto& program : programs) {
+    const auto line = program.readJsonLine(testkit::Timeout(30000));
+    seen.results.push_back(line.value_or(Json()));
+    EXPECT_EQ(program.wait(testkit::Timeout(30000)), ExitStatus::exited(0));
+  }
+  seen.pasteboard = Json::parse(base::readFile(dir.file("state.json")).value_or("{}"))["pasteboard"]["items"];
+  return seen;
+}
+
+TEST(PasteVerified, TwoPastesAtOnceRunInTurnAndTheUsersClipboardComesBack) {
+  const Together seen = pastesAtOnce(2);
+  EXPECT_EQ(seen.pasteboard, kUserClipboard);
+  // The second waits for the first, well within its bound: both paste and both put it back.
+  for (const Json& result : seen.results) {
+    EXPECT_EQ(result["commandIssued"], true) << result;
+    EXPECT_EQ(result["restoredClipboard"], true) << result;
+    EXPECT_EQ(result["providerRequested"], true) << result;
+  }
+}
+
+TEST(PasteVerified, FourPastesAtOnceNeverLoseTheUsersClipboard) {
+  const Together seen = pastesAtOnce(4);
+  EXPECT_EQ(seen.pasteboard, kUserClipboard);
+  int pasted = 0;
+  for (const Json& result : seen.results) {
+    // A paste either ran whole and put the contents back, or gave up waiting its turn without
+    // touching the pasteboard.
+    if (result["commandIssued"] == true) {
+      ++pasted;
+      EXPECT_EQ(result["restoredClipboard"], true) << result;
+    } else {
+      EXPECT_EQ(result["reason"], "another paste did not finish in time") << result;
+      EXPECT_EQ(result["restoredClipboard"], false) << result;
+    }
+  }
+  EXPECT_GE(pasted, 1);
 }
 
 }  // namespace

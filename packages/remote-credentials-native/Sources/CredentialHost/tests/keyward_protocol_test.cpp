@@ -2,6 +2,11 @@
 // it, its one argument, the framing and bounds of its input, and the reply to every kind of
 // request line.
 
+#include <sys/resource.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,52 @@ TEST_F(KeywardTest, AnUnauthenticatedCallerEndsItWithStatus77BeforeAnythingIsRea
     EXPECT_EQ(r.output, "") << c.name;
     EXPECT_EQ(r.errors, "") << c.name;
   }
+}
+
+// The processes `parent` started.
+std::vector<pid_t> childrenOf(pid_t parent) {
+  std::ifstream list("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+  std::vector<pid_t> children;
+  for (pid_t pid = 0; list >> pid;) children.push_back(pid);
+  return children;
+}
+
+std::string procFile(pid_t pid, const char* name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(KeywardTest, ItWritesNoCoreDumpWhateverLimitItWasStartedWith) {
+  // Started with core dumps allowed, as a host might leave it.
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_CORE, &before), 0);
+  const rlimit allowing{before.rlim_max, before.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_CORE, &allowing), 0);
+  auto p = start();
+  ::setrlimit(RLIMIT_CORE, &before);
+  EXPECT_EQ(call(p, {{"id", "s"}, {"method", "status"}}), (base::Json{{"id", "s"}, {"result", base::Json::object()}}));
+
+  // keyward among the processes its host started (the host may start it through another).
+  std::optional<pid_t> keyward;
+  std::vector<pid_t> pending{p.pid()};
+  while (!pending.empty() && !keyward) {
+    const pid_t pid = pending.back();
+    pending.pop_back();
+    const std::string argv0 = procFile(pid, "cmdline").c_str();
+    if (pid != p.pid() && argv0.ends_with("/keyward")) keyward = pid;
+    for (const pid_t child : childrenOf(pid)) pending.push_back(child);
+  }
+  ASSERT_TRUE(keyward);
+  std::istringstream limits(procFile(*keyward, "limits"));
+  std::string line;
+  while (std::getline(limits, line) && !line.starts_with("Max core file size")) {
+  }
+  std::istringstream fields(line.substr(std::string("Max core file size").size()));
+  std::string soft, hard;
+  fields >> soft >> hard;
+  EXPECT_EQ(soft + " " + hard, "0 0") << line;
 }
 
 TEST_F(KeywardTest, AnythingButOneAbsolutePathEndsItWithStatus77) {
