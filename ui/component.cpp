@@ -56,8 +56,8 @@ void Component::task(const std::string& key, std::function<void(TaskToken)> star
 }
 
 void Component::observe(const Observable& observable) {
-  record_.subscriptions.push_back(observable.subscribeChanges([host = host_, id = record_.id] {
-    if (auto h = host.lock()) h->invalidate({}, id);
+  record_.subscriptions.push_back(observable.subscribeChanges([host = host_, id = record_.id](const Transaction& t) {
+    if (auto h = host.lock()) h->invalidate(t, id);
   }));
 }
 

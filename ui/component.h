@@ -131,7 +131,8 @@ class Component {
   // token it gets is cancelled when the key changes again or the component leaves.
   void task(const std::string& key, std::function<void(TaskToken)> start);
 
-  // Builds this body again whenever `observable` changes, for as long as this body keeps asking.
+  // Builds this body again whenever `observable` changes, for as long as this body keeps asking,
+  // with the transaction the change was made with.
   void observe(const Observable& observable);
   // Builds this body again at `due` on the platform clock (once, however often the body asks).
   void rebuildAt(platform::MonoTime due);

@@ -167,8 +167,8 @@ void ViewHost::setEnvironment(Environment environment) {
 Size ViewHost::size() const { return impl_->size_; }
 
 void ViewHost::observe(const Observable& observable) {
-  impl_->subscriptions_.push_back(observable.subscribeChanges([weak = std::weak_ptr<Impl>(impl_)] {
-    if (auto self = weak.lock()) self->invalidate({});
+  impl_->subscriptions_.push_back(observable.subscribeChanges([weak = std::weak_ptr<Impl>(impl_)](const Transaction& t) {
+    if (auto self = weak.lock()) self->invalidate(t);
   }));
 }
 

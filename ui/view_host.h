@@ -37,7 +37,8 @@ class ViewHost {
   void setEnvironment(Environment environment);
   Size size() const;
 
-  // Rebuilds whenever `observable` changes, for the host's lifetime.
+  // Rebuilds whenever `observable` changes, for the host's lifetime, with the transaction the
+  // change was made with.
   void observe(const Observable& observable);
   // Asks for a rebuild in a later turn of the run loop; changes it brings are made with
   // `transaction`.
