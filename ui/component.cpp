@@ -68,8 +68,8 @@ void Component::task(const std::string& key, std::function<void(TaskToken)> star
 }
 
 void Component::observe(const Observable& observable) {
-  record_.subscriptions.push_back(observable.subscribeChanges([host = host_] {
-    if (auto h = host.lock()) h->invalidate({});
+  record_.subscriptions.push_back(observable.subscribeChanges([host = host_, id = record_.id](const Transaction& t) {
+    if (auto h = host.lock()) h->invalidate(t, id);
   }));
 }
 
@@ -77,8 +77,8 @@ void Component::rebuildAt(platform::MonoTime due) {
   const platform::MonoTime now = platform::monotonicNow();
   if (record_.rebuildDue && *record_.rebuildDue > now && *record_.rebuildDue <= due) return;
   record_.rebuildDue = due;
-  platform::mainQueue().asyncAfter(std::max(platform::Duration::zero(), due - now), [host = host_] {
-    if (auto h = host.lock()) h->invalidate({});
+  platform::mainQueue().asyncAfter(std::max(platform::Duration::zero(), due - now), [host = host_, id = record_.id] {
+    if (auto h = host.lock()) h->invalidate({}, id);
   });
 }
 

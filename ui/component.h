@@ -33,7 +33,10 @@ namespace detail {
 class Invalidator {
  public:
   virtual ~Invalidator() = default;
+  // Every body is built again.
   virtual void invalidate(const Transaction& transaction) = 0;
+  // Only the body of the component `id` is built again (and what it builds anew).
+  virtual void invalidate(const Transaction& transaction, ViewId id) = 0;
 };
 
 template <class T>
@@ -74,15 +77,17 @@ class State {
   }
   void set(T value, const Transaction& transaction) const {
     cell_->value = std::move(value);
-    if (auto host = host_.lock()) host->invalidate(transaction);
+    if (auto host = host_.lock()) host->invalidate(transaction, owner_);
   }
 
  private:
   friend class Component;
-  State(std::shared_ptr<detail::StateCell<T>> cell, std::weak_ptr<detail::Invalidator> host)
-      : cell_(std::move(cell)), host_(std::move(host)) {}
+  State(std::shared_ptr<detail::StateCell<T>> cell, std::weak_ptr<detail::Invalidator> host, ViewId owner)
+      : cell_(std::move(cell)), host_(std::move(host)), owner_(owner) {}
   std::shared_ptr<detail::StateCell<T>> cell_;
   std::weak_ptr<detail::Invalidator> host_;
+  // Only the component that holds the state reads it, or hands it to what its body builds.
+  ViewId owner_;
 };
 
 // Whether the task it was given to is still wanted: false once its key changed or its view left.
@@ -126,7 +131,7 @@ class Component {
       slot = std::make_shared<detail::StateCell<T>>(detail::StateCell<T>{std::move(initial)});
       cell = std::any_cast<std::shared_ptr<detail::StateCell<T>>>(&slot);
     }
-    return State<T>(*cell, host_);
+    return State<T>(*cell, host_, id());
   }
 
   // Called once after the first rebuild that places this component, and once after the
@@ -151,9 +156,10 @@ class Component {
   // token it gets is cancelled when the key changes again or the component leaves.
   void task(const std::string& key, std::function<void(TaskToken)> start);
 
-  // Rebuilds the host whenever `observable` changes, for as long as this body keeps asking.
+  // Builds this body again whenever `observable` changes, for as long as this body keeps asking,
+  // with the transaction the change was made with.
   void observe(const Observable& observable);
-  // Rebuilds the host at `due` on the platform clock (once, however often the body asks).
+  // Builds this body again at `due` on the platform clock (once, however often the body asks).
   void rebuildAt(platform::MonoTime due);
 
  private:
@@ -170,7 +176,8 @@ class Component {
 View component(std::string kind, std::function<View(Component&)> body);
 
 // Content built again every `period` from the moment it first appears (a short period, such as
-// a thirtieth of a second, makes it follow every frame); it is given the calendar time.
+// a thirtieth of a second, makes it follow every frame); it is given the calendar time. Only the
+// content is built again, never the views around it.
 View timeline(platform::Duration period, std::function<View(platform::WallTime)> content);
 
 struct TextFieldOptions {

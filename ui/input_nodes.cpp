@@ -1,6 +1,8 @@
 // Modifiers that give a view input handlers, and the button built on them.
 
+#include <memory>
 #include <string_view>
+#include <utility>
 
 #include "ui/component.h"
 #include "ui/node.h"
@@ -8,32 +10,63 @@
 namespace ui {
 namespace {
 
-bool plain(const InputHandlers& h);
+// Which handlers a set holds, and all it holds besides functions.
+bool sameShape(const InputHandlers& a, const InputHandlers& b) {
+  const auto both = [](const auto& x, const auto& y) { return static_cast<bool>(x) == static_cast<bool>(y); };
+  const auto sameCommands = [&](const std::vector<Command>& x, const std::vector<Command>& y) {
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      if (x[i].title != y[i].title || !both(x[i].action, y[i].action)) return false;
+    }
+    return true;
+  };
+  const bool sameDrag = a.drag.has_value() == b.drag.has_value() &&
+                        (!a.drag || (a.drag->minimumDistance == b.drag->minimumDistance &&
+                                     a.drag->coordinateSpace == b.drag->coordinateSpace && a.drag->axis == b.drag->axis &&
+                                     a.drag->priority == b.drag->priority && both(a.drag->onChanged, b.drag->onChanged) &&
+                                     both(a.drag->onEnded, b.drag->onEnded)));
+  const bool sameLongPress =
+      a.longPress.has_value() == b.longPress.has_value() &&
+      (!a.longPress || (a.longPress->minimumDuration == b.longPress->minimumDuration &&
+                        a.longPress->maximumDistance == b.longPress->maximumDistance &&
+                        both(a.longPress->onEnded, b.longPress->onEnded) &&
+                        both(a.longPress->onPressingChanged, b.longPress->onPressingChanged)));
+  const bool sameDrop = a.drop.has_value() == b.drop.has_value() &&
+                        (!a.drop || (both(a.drop->entered, b.drop->entered) && both(a.drop->updated, b.drop->updated) &&
+                                     both(a.drop->exited, b.drop->exited) && both(a.drop->perform, b.drop->perform)));
+  return both(a.tap, b.tap) && both(a.hover, b.hover) && both(a.continuousHover, b.continuousHover) && sameDrag &&
+         sameLongPress && both(a.scroll, b.scroll) && a.scrollAxis == b.scrollAxis && a.coordinateSpace == b.coordinateSpace && both(a.key, b.key) && sameDrop && both(a.pointer, b.pointer) &&
+         both(a.typed, b.typed) && both(a.textKey, b.textKey) && both(a.editCommand, b.editCommand) &&
+         both(a.focus, b.focus) && a.autofocus == b.autofocus && a.cursor == b.cursor &&
+         sameCommands(a.contextMenu, b.contextMenu) && sameCommands(a.accessibilityActions, b.accessibilityActions);
+}
 
+// A view's handlers are known by the view's identity (its component's, and its place in the
+// body) and by the modifier's name: a rebuilt view with the same handlers is the same view, and
+// the placed one calls the rebuilt functions from then on.
 class InputNode final : public CopyableWrapper<InputNode> {
  public:
   InputNode(View child, InputHandlers handlers, const char* kind)
-      : CopyableWrapper(std::move(child)), handlers_(std::move(handlers)), kind_(kind) {}
+      : CopyableWrapper(std::move(child)), handlers_(std::make_shared<const InputHandlers>(std::move(handlers))), kind_(kind) {}
   const char* kind() const override { return kind_; }
-  const InputHandlers* input() const override { return &handlers_; }
-  // Only handlers without functions (a cursor, a named space) can be compared.
+  const InputHandlers* input() const override { return handlers_.get(); }
   bool sameAs(const Node& other) const override {
     const auto& o = static_cast<const InputNode&>(other);
-    return plain(handlers_) && plain(o.handlers_) && std::string_view(kind_) == o.kind_ &&
-           handlers_.cursor == o.handlers_.cursor && handlers_.coordinateSpace == o.handlers_.coordinateSpace &&
-           handlers_.autofocus == o.handlers_.autofocus;
+    return std::string_view(kind_) == o.kind_ && sameShape(*handlers_, *o.handlers_);
+  }
+  void adoptHandlers(const Node& rebuilt) const override {
+    const auto& o = static_cast<const InputNode&>(rebuilt);
+    if (o.handlers_ == handlers_) return;
+    // A handler may be running now (a rebuild made from within it); it stays until the next.
+    replaced_ = std::exchange(handlers_, o.handlers_);
   }
 
  private:
-  InputHandlers handlers_;
+  mutable std::shared_ptr<const InputHandlers> handlers_;
+  mutable std::shared_ptr<const InputHandlers> replaced_;
   const char* kind_;
 };
 
-bool plain(const InputHandlers& h) {
-  return !h.tap && !h.hover && !h.continuousHover && !h.drag && !h.longPress && !h.scroll && !h.key && !h.drop &&
-         !h.pointer && !h.typed && !h.textKey && !h.editCommand && !h.focus && h.contextMenu.empty() &&
-         h.accessibilityActions.empty();
-}
 
 View withInput(const View& v, InputHandlers h, const char* kind) {
   return View(std::make_shared<InputNode>(v, std::move(h), kind));

@@ -9,6 +9,36 @@
 namespace ui {
 namespace {
 
+// Handlers that rebuilt views hold, to hand to the equal views laid out once the whole
+// comparison holds.
+class Adoptions {
+ public:
+  void note(const Node& now, const Node& before) {
+    if (now.input()) pairs_.push_back({&now, &before});
+  }
+  void apply() const {
+    for (auto [now, before] : pairs_) before->adoptHandlers(*now);
+  }
+
+ private:
+  std::vector<std::pair<const Node*, const Node*>> pairs_;
+};
+
+bool sameNodes(const View& now, const View& before, Adoptions& adoptions) {
+  const Node& a = now.node();
+  const Node& b = before.node();
+  if (&a == &b) return true;
+  if (typeid(a) != typeid(b) || !a.sameAs(b) || a.contentBuilder()) return false;
+  adoptions.note(a, b);
+  const ChildViews ourViews(a), theirViews(b);
+  const std::span<const View> ours = ourViews.views(), theirs = theirViews.views();
+  if (ours.size() != theirs.size()) return false;
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    if (!sameNodes(ours[i], theirs[i], adoptions)) return false;
+  }
+  return true;
+}
+
 class Comparison {
  public:
   Comparison(PlacedViews& placed, TreeResolver& resolver) : placed_(placed), resolver_(resolver) {}
@@ -28,6 +58,7 @@ class Comparison {
       }
       readers = std::move(inner);
     }
+    adoptions_.apply();
     return true;
   }
 
@@ -41,11 +72,15 @@ class Comparison {
   bool same(const View& now, const View& before, ViewId id, std::vector<Reader>& readers) {
     const Node& a = now.node();
     const Node& b = before.node();
+    // A shared view builds what it built: its readers were built again with what holds them,
+    // or hold components built during the layout kept.
+    if (&a == &b) return true;
     if (typeid(a) != typeid(b) || !a.sameAs(b)) return false;
     if (a.contentBuilder()) {
       readers.push_back({&a, &b, id});
       return true;
     }
+    adoptions_.note(a, b);
     const ChildViews ourViews(a), theirViews(b);
     const std::span<const View> ours = ourViews.views(), theirs = theirViews.views();
     if (ours.size() != theirs.size()) return false;
@@ -57,6 +92,7 @@ class Comparison {
 
   PlacedViews& placed_;
   TreeResolver& resolver_;
+  Adoptions adoptions_;
 };
 
 }  // namespace
@@ -74,6 +110,13 @@ void PlacedViews::add(const RenderNode& n) {
   auto [it, fresh] = byId_.emplace(n.id, &n);
   if (!fresh) it->second = nullptr;
   for (const auto& c : n.children) add(c);
+}
+
+bool sameViews(const View& now, const View& before) {
+  Adoptions adoptions;
+  if (!sameNodes(now, before, adoptions)) return false;
+  adoptions.apply();
+  return true;
 }
 
 bool laysOutAsBefore(const View& rebuilt, const View& laidOut, PlacedViews& placed, TreeResolver& resolver) {

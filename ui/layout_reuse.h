@@ -30,6 +30,13 @@ class PlacedViews {
 // builds is built again for the size it was placed at and compared with what it built then;
 // it is built ahead of layout through `resolver`, which keeps it for the layout that follows
 // when the trees differ. The caller compares the size, the environment and the fonts.
+// When they do, the views laid out take the handlers of the rebuilt ones (a handler is known by
+// the place of its view, so a tree with handlers keeps its placed views). Views the two trees
+// share are equal without a look inside.
 bool laysOutAsBefore(const View& rebuilt, const View& laidOut, PlacedViews& placed, TreeResolver& resolver);
+
+// Whether two resolved trees are equal node by node, with no geometry reader between them other
+// than ones they share; when they are, the views of `before` take the handlers of `now`'s.
+bool sameViews(const View& now, const View& before);
 
 }  // namespace ui

@@ -39,7 +39,29 @@ std::size_t MeasureCache::GuideKeyHash::operator()(const std::pair<Key, std::str
 
 const std::optional<double>* MeasureCache::findGuide(const Key& k, const std::string& guide) const {
   auto it = guides_.find({k, guide});
-  return it == guides_.end() ? nullptr : &it->second;
+  if (it == guides_.end()) return nullptr;
+  it->second.round = round_;
+  return &it->second.value;
+}
+
+const std::any* MeasureCache::findPlan(const Key& k) const {
+  auto it = plans_.find(k);
+  if (it == plans_.end()) return nullptr;
+  it->second.round = round_;
+  return &it->second.value;
+}
+
+void MeasureCache::beginRound() {
+  ++round_;
+  stats_ = {};
+}
+
+void MeasureCache::endRound() {
+  const auto stale = [this](const auto& entry) { return entry.second.round != round_; };
+  std::erase_if(sizes_, stale);
+  std::erase_if(texts_, stale);
+  std::erase_if(plans_, stale);
+  std::erase_if(guides_, stale);
 }
 
 std::string guideName(const GuideKey& key) {
@@ -50,8 +72,10 @@ std::string guideName(const GuideKey& key) {
 }
 
 std::optional<Size> MeasureCache::find(const Key& k) const {
-  if (auto it = sizes_.find(k); it != sizes_.end()) return it->second;
-  return std::nullopt;
+  auto it = sizes_.find(k);
+  if (it == sizes_.end()) return std::nullopt;
+  it->second.round = round_;
+  return it->second.value;
 }
 
 void Node::place(RenderNode&, const LayoutScope&) const {}
@@ -91,8 +115,10 @@ double WrapperNode::priority() const { return child_.node().priority(); }
 bool WrapperNode::isSpacer() const { return child_.node().isSpacer(); }
 
 const TextMetrics* MeasureCache::findText(const Key& k) const {
-  if (auto it = texts_.find(k); it != texts_.end()) return &it->second;
-  return nullptr;
+  auto it = texts_.find(k);
+  if (it == texts_.end()) return nullptr;
+  it->second.round = round_;
+  return &it->second.value;
 }
 
 MeasureCache::Key cacheKey(const Node& node, const Proposal& proposal, const LayoutScope& scope) {
@@ -112,18 +138,62 @@ Size measure(const View& view, const Proposal& proposal, const LayoutScope& scop
   return s;
 }
 
+namespace {
+
+// Where the layout before placed the view `id` among the children of `before`: most often at the
+// same index.
+const RenderNode* counterpart(const RenderNode* before, std::size_t index, ViewId id) {
+  if (!before) return nullptr;
+  const auto& kids = before->children;
+  if (index < kids.size() && kids[index].id == id) return &kids[index];
+  for (const RenderNode& k : kids) {
+    if (k.id == id) return &k;
+  }
+  return nullptr;
+}
+
+// Content a geometry reader built is resolved while it is placed, so its components are kept
+// only by placing it again.
+bool holdsBuiltContent(const RenderNode& n) {
+  if (!n.built.empty()) return true;
+  for (const RenderNode& c : n.children) {
+    if (holdsBuiltContent(c)) return true;
+  }
+  return false;
+}
+
+bool placedAlike(const RenderNode& before, const RenderNode& now) {
+  return before.node == now.node && before.frame == now.frame && before.offered == now.offered &&
+         before.stackAxis == now.stackAxis && before.hitTestable == now.hitTestable &&
+         before.opacity == now.opacity && (before.env == now.env || *before.env == *now.env) &&
+         !holdsBuiltContent(before);
+}
+
+}  // namespace
+
 RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
                        std::size_t slot, std::optional<Proposal> offered) {
   if (slot == kNextSlot) slot = parent.children.size();
+  const std::size_t index = parent.children.size();
   RenderNode& node = parent.children.emplace_back();
   node.node = &child.node();
   node.id = child.node().identity(parent.id, slot);
   node.frame = frame;
+  node.offered = offered;
+  node.stackAxis = scope.stackAxis;
   node.env = scope.env;
   node.hitTestable = parent.hitTestable;
   node.opacity = parent.opacity;
+  // The same node placed alike places its children as it did: what is below it is copied.
+  const RenderNode* before = counterpart(scope.previous, index, node.id);
+  if (before && placedAlike(*before, node)) {
+    node = *before;
+    return node;
+  }
   LayoutScope own = scope;
   own.offered = offered;
+  own.previous = before;
+  if (scope.cache) scope.cache->countPlaced();
   child.node().place(node, own);
   return node;
 }

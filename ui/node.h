@@ -41,12 +41,16 @@ struct TransactionRule {
   std::optional<Animation> animation;
 };
 
-// Sizes already asked for, so nested stacks do not measure their leaves again and again.
+// Sizes already asked for, so nested stacks do not measure their leaves again and again. A view
+// host keeps one from one layout to the next (a round each): what was worked out for a node the
+// next tree shares answers again there, and what no round asked for is forgotten when the round
+// ends (a node no longer laid out may be gone, and its address taken by another).
 class MeasureCache {
  public:
   // `texts`, when given, keeps shaped texts beyond this layout.
   explicit MeasureCache(ShapedTextCache* texts = nullptr) : shaped_(texts) {}
   ShapedTextCache* shapedTexts() const { return shaped_; }
+  void setShapedTexts(ShapedTextCache* texts) { shaped_ = texts; }
   struct Key {
     const Node* node;
     Font font;  // the only environment value that changes sizes
@@ -61,39 +65,46 @@ class MeasureCache {
   std::optional<Size> find(const Key& k) const;
   void store(const Key& k, Size s) {
     ++stats_.sizesMeasured;
-    sizes_[k] = s;
+    sizes_[k] = {s, round_};
   }
   // Shaping text is the costly part of layout; texts are set once per proposal.
   const TextMetrics* findText(const Key& k) const;
-  const TextMetrics& storeText(const Key& k, TextMetrics m) { return texts_[k] = std::move(m); }
+  const TextMetrics& storeText(const Key& k, TextMetrics m) { return (texts_[k] = {std::move(m), round_}).value; }
   void countTextSet() { ++stats_.textsSet; }
   // What a container worked out for a proposal, so its size, its guides and its placement share
   // one plan, and nested containers are planned once each rather than once per question.
-  const std::any* findPlan(const Key& k) const {
-    auto it = plans_.find(k);
-    return it == plans_.end() ? nullptr : &it->second;
-  }
+  const std::any* findPlan(const Key& k) const;
   void storePlan(const Key& k, std::any plan) {
     ++stats_.plansMade;
-    plans_[k] = std::move(plan);
+    plans_[k] = {std::move(plan), round_};
   }
   // A guide a container worked out for a size, by the guide's name.
   const std::optional<double>* findGuide(const Key& k, const std::string& guide) const;
   void storeGuide(const Key& k, std::string guide, std::optional<double> value) {
-    guides_[{k, std::move(guide)}] = value;
+    guides_[{k, std::move(guide)}] = {value, round_};
   }
+  void countPlaced() { ++stats_.viewsPlaced; }
   const LayoutStats& stats() const { return stats_; }
+  // Starts a layout; ends one, forgetting what it did not ask for.
+  void beginRound();
+  void endRound();
 
  private:
+  template <class T>
+  struct Entry {
+    T value;
+    mutable std::uint64_t round = 0;  // the last round that asked for it
+  };
   struct GuideKeyHash {
     std::size_t operator()(const std::pair<Key, std::string>& k) const;
   };
   ShapedTextCache* shaped_;
   LayoutStats stats_;
-  std::unordered_map<std::pair<Key, std::string>, std::optional<double>, GuideKeyHash> guides_;
-  std::unordered_map<Key, Size, KeyHash> sizes_;
-  std::unordered_map<Key, TextMetrics, KeyHash> texts_;
-  std::unordered_map<Key, std::any, KeyHash> plans_;
+  std::uint64_t round_ = 0;
+  std::unordered_map<std::pair<Key, std::string>, Entry<std::optional<double>>, GuideKeyHash> guides_;
+  std::unordered_map<Key, Entry<Size>, KeyHash> sizes_;
+  std::unordered_map<Key, Entry<TextMetrics>, KeyHash> texts_;
+  std::unordered_map<Key, Entry<std::any>, KeyHash> plans_;
 };
 
 // Turns the stateful views of a tree built during layout (geometry readers) into what they
@@ -122,6 +133,9 @@ struct LayoutScope {
   Resolver* resolver = nullptr;
   // While a node is placed: the proposal its parent sized it with; absent, its frame's size.
   std::optional<Proposal> offered;
+  // While a node is placed: where the layout before placed the view of its identity, whose
+  // children a placement that comes out the same copies instead of placing them again.
+  const struct RenderNode* previous = nullptr;
 
   // The proposal a node being placed in `frame` lays itself out for.
   Proposal offeredFor(const Rect& frame) const { return offered ? *offered : Proposal::of(frame.size()); }
@@ -165,6 +179,8 @@ struct RenderNode {
   const Node* node = nullptr;
   ViewId id = kRootId;
   Rect frame;
+  std::optional<Proposal> offered;  // the proposal it was placed for, when not its frame's size
+  std::optional<Axis> stackAxis;    // the axis of the stack it was placed in
   std::shared_ptr<const Environment> env;
   bool hitTestable = true;  // false when it or an ancestor refuses hit testing
   double opacity = 1;       // product of the opacities above and at it
@@ -246,6 +262,9 @@ class Node {
   // are compared apart), proposals and environment. A function the node calls makes it unequal
   // unless neither has one; a kind that does not answer is never equal.
   virtual bool sameAs(const Node&) const { return false; }
+  // Takes the handlers of `rebuilt`, a node equal to this one (sameAs) built again, so that the
+  // view placed last time answers input as the rebuilt one would.
+  virtual void adoptHandlers(const Node&) const {}
   // What a node that builds its content while it is placed (a geometry reader) builds it with.
   virtual const std::function<View(Size)>* contentBuilder() const { return nullptr; }
 };

@@ -1,7 +1,8 @@
 #pragma once
 // Observable state, what views and the models behind them are built on. A Signal is a list of
-// callbacks; a Published value announces each assignment before it lands, first to its owner's
-// will-change signal, then to its own subscribers with the new value. Every subscription is a
+// callbacks; a Published value announces each assignment once it has landed, first to its
+// owner's change signal, then to its own subscribers with the new value and the transaction it
+// was made with (its animation, for the views that show it). Every subscription is a
 // handle that ends when destroyed and may outlive what it subscribed to, so whoever reads an
 // observable can hold its subscriptions beside its other state and drop them together.
 // Main thread only.
@@ -12,6 +13,8 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "ui/animation.h"
 
 namespace ui {
 
@@ -96,16 +99,19 @@ class Signal {
 };
 
 // Any observable value, whatever its type: what a reader holds that only needs to know that
-// something it read is about to change.
+// something it read has changed, and with which transaction.
 class Observable {
  public:
   virtual ~Observable() = default;
-  [[nodiscard]] virtual Subscription subscribeChanges(std::function<void()> onChange) const = 0;
+  [[nodiscard]] virtual Subscription subscribeChanges(std::function<void(const Transaction&)> onChange) const = 0;
+  [[nodiscard]] Subscription subscribeChanges(std::function<void()> onChange) const {
+    return subscribeChanges([onChange = std::move(onChange)](const Transaction&) { onChange(); });
+  }
 };
 
-// One published value. Every assignment is announced, even of an equal value: the owner's
-// will-change signal first, then this value's subscribers with the new value; only then is it
-// stored, so during the announcement `get` still answers the old value.
+// One published value. Every assignment is announced, even of an equal value, once it is
+// stored (so `get` answers the new value): the owner's signal first, then this value's
+// subscribers with the new value and the transaction the assignment was made with.
 //
 // With a `Writer`, only that class may assign (the value is read-only to everyone else), for
 // state that only its owner's operations may change.
@@ -113,59 +119,70 @@ template <class T, class Writer = void>
 class Published final : public Observable {
  public:
   using Callback = std::function<void(const T&)>;
+  using TransactionCallback = std::function<void(const T&, const Transaction&)>;
 
-  Published(T initial, const Signal<>& ownerWillChange)
-      : value_(std::move(initial)), ownerWillChange_(ownerWillChange) {}
+  Published(T initial, const Signal<>& ownerChanged) : value_(std::move(initial)), ownerChanged_(ownerChanged) {}
   Published(const Published&) = delete;
   Published& operator=(const Published&) = delete;
 
   const T& get() const { return value_; }
-  void set(T value)
+  // `transaction` goes with the announcement: views rebuilt for the change animate with it.
+  void set(T value, const Transaction& transaction = {})
     requires std::is_void_v<Writer>
   {
-    assign(std::move(value));
+    assign(std::move(value), transaction);
   }
   // As `set`, handing back the value it replaces, for the caller to free where it chooses.
-  T exchange(T&& value)
+  T exchange(T&& value, const Transaction& transaction = {})
     requires std::is_void_v<Writer>
   {
-    return assignHandingBack(std::move(value));
+    return assignHandingBack(std::move(value), transaction);
   }
 
-  [[nodiscard]] Subscription subscribe(Callback callback) const { return changes_.subscribe(std::move(callback)); }
-  [[nodiscard]] Subscription subscribeChanges(std::function<void()> onChange) const override {
-    return changes_.subscribe([onChange = std::move(onChange)](const T&) { onChange(); });
+  [[nodiscard]] Subscription subscribe(Callback callback) const {
+    return changes_.subscribe([callback = std::move(callback)](const T& value, const Transaction&) { callback(value); });
+  }
+  [[nodiscard]] Subscription subscribe(TransactionCallback callback) const {
+    return changes_.subscribe(std::move(callback));
+  }
+  using Observable::subscribeChanges;
+  [[nodiscard]] Subscription subscribeChanges(std::function<void(const Transaction&)> onChange) const override {
+    return changes_.subscribe([onChange = std::move(onChange)](const T&, const Transaction& t) { onChange(t); });
   }
 
  private:
   friend Writer;
 
-  void set(T value)
+  void set(T value, const Transaction& transaction = {})
     requires(!std::is_void_v<Writer>)
   {
-    assign(std::move(value));
+    assign(std::move(value), transaction);
   }
-  T exchange(T&& value)
+  T exchange(T&& value, const Transaction& transaction = {})
     requires(!std::is_void_v<Writer>)
   {
-    return assignHandingBack(std::move(value));
+    return assignHandingBack(std::move(value), transaction);
   }
-  void announce(const T& value) {
-    ownerWillChange_.notify();
-    changes_.notify(value);
+  // Subscribers read the value where it is stored, uncopied: one that assigns again makes those
+  // after it read the newer value (and hear its own announcement too). The owner must outlive
+  // the announcement.
+  void announce(const Transaction& transaction) {
+    ownerChanged_.notify();
+    changes_.notify(value_, transaction);
   }
-  void assign(T&& value) {
-    announce(value);
+  void assign(T&& value, const Transaction& transaction) {
     value_ = std::move(value);
+    announce(transaction);
   }
-  T assignHandingBack(T&& value) {
-    announce(value);
-    return std::exchange(value_, std::move(value));
+  T assignHandingBack(T&& value, const Transaction& transaction) {
+    T replaced = std::exchange(value_, std::move(value));
+    announce(transaction);
+    return replaced;
   }
 
   T value_;
-  const Signal<>& ownerWillChange_;
-  Signal<T> changes_;
+  const Signal<>& ownerChanged_;
+  Signal<T, Transaction> changes_;
 };
 
 }  // namespace ui

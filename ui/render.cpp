@@ -90,8 +90,11 @@ RenderTree RenderTree::layout(const View& root, Size size, const Environment& en
 }
 
 RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& environment, Resolver* resolver,
-                                      ShapedTextCache* texts) {
-  MeasureCache cache(texts);
+                                      ShapedTextCache* texts, MeasureCache* memory, const RenderNode* previous) {
+  MeasureCache own(texts);
+  MeasureCache& cache = memory ? *memory : own;
+  cache.setShapedTexts(texts);
+  cache.beginRound();
   LayoutScope scope{std::make_shared<const Environment>(environment), std::nullopt, &cache, resolver, std::nullopt};
   const Size s = measure(root, Proposal::of(size), scope);
   auto node = std::make_unique<RenderNode>();
@@ -100,9 +103,13 @@ RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& e
   node->frame = {(size.width - s.width) / 2, (size.height - s.height) / 2, s.width, s.height};
   LayoutScope placing = scope;
   placing.offered = Proposal::of(size);
+  node->offered = placing.offered;
+  if (previous && previous->id == node->id) placing.previous = previous;
+  cache.countPlaced();
   root.node().place(*node, placing);
   deliverLayoutResults(*node);
   if (texts) texts->endRound();
+  cache.endRound();
   return RenderTree(std::move(root), size, std::move(node), cache.stats());
 }
 

@@ -20,6 +20,7 @@ namespace ui {
 struct RenderNode;
 class Resolver;
 class ShapedTextCache;
+class MeasureCache;
 
 // Premultiplied 0xAARRGGBB pixels, row by row.
 struct Bitmap {
@@ -42,6 +43,7 @@ struct LayoutStats {
   int sizesMeasured = 0;
   int plansMade = 0;
   int textsSet = 0;
+  int viewsPlaced = 0;  // views placed anew, not copied from the layout before
 };
 
 class RenderTree {
@@ -52,8 +54,12 @@ class RenderTree {
   // Lays out a tree whose components are already resolved; `resolver` resolves what is built
   // during layout. What views report about their layout (scroll metrics) is delivered after.
   // `texts`, when given, keeps the texts it sets for later layouts and reuses those of earlier ones.
+  // `memory`, when given, keeps what this layout works out for the next and answers with what
+  // the last one worked out for the nodes this tree shares; `previous`, the tree the last one
+  // placed, lends the placed views that come out the same.
   static RenderTree layoutResolved(View root, Size size, const Environment& environment, Resolver* resolver,
-                                   ShapedTextCache* texts = nullptr);
+                                   ShapedTextCache* texts = nullptr, MeasureCache* memory = nullptr,
+                                   const RenderNode* previous = nullptr);
   RenderTree(RenderTree&&) noexcept;
   RenderTree& operator=(RenderTree&&) noexcept;
   ~RenderTree();

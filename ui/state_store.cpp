@@ -4,6 +4,7 @@
 #include <span>
 
 #include "ui/component_node.h"
+#include "ui/layout_reuse.h"
 
 namespace ui {
 
@@ -16,26 +17,68 @@ StateStore::~StateStore() {
   for (auto& [id, record] : records_) record->cancelTasksFrom(0);
 }
 
-void StateStore::beginBuild() {
-  order_.clear();
-  for (auto& [id, record] : records_) record->seen = false;
+bool StateStore::markDirty(ViewId id) {
+  auto it = records_.find(id);
+  if (it == records_.end()) return true;  // gone: nothing of it is shown
+  it->second->dirty = true;
+  return !it->second->builtDuringLayout;
 }
 
-detail::ComponentRecord& StateStore::enter(ViewId id) {
+void StateStore::markAllDirty() {
+  for (auto& [id, record] : records_) record->dirty = true;
+}
+
+void StateStore::beginBuild() {
+  order_.clear();
+  dirtyBelow_.clear();
+  for (auto& [id, record] : records_) {
+    record->seen = false;
+    if (!record->dirty) continue;
+    for (auto up = record->parent; up && dirtyBelow_.insert(*up).second;) {
+      auto parent = records_.find(*up);
+      up = parent == records_.end() ? std::nullopt : parent->second->parent;
+    }
+  }
+}
+
+detail::ComponentRecord& StateStore::record(ViewId id) {
   auto& slot = records_[id];
   if (!slot) {
     slot = std::make_unique<detail::ComponentRecord>();
     slot->id = id;
   }
-  detail::ComponentRecord& record = *slot;
+  return *slot;
+}
+
+detail::ComponentRecord& StateStore::enter(ViewId id) {
+  detail::ComponentRecord& record = this->record(id);
   // A view placed twice under one identity is built twice; its state is shared.
-  if (!record.seen) {
+  if (record.seen) {
+    record.placedTwice = true;
+  } else {
     record.seen = true;
     record.taskCursor = 0;
     record.subscriptions.clear();
     order_.push_back(id);
   }
+  record.dirty = false;
   return record;
+}
+
+void StateStore::keep(detail::ComponentRecord& record, bool withInner) {
+  if (record.seen) return;
+  record.seen = true;
+  order_.push_back(record.id);
+  if (!withInner) return;
+  for (ViewId inner : record.inner) {
+    if (auto it = records_.find(inner); it != records_.end()) keep(*it->second, true);
+  }
+}
+
+void StateStore::keepBuiltDuringLayout() {
+  for (auto& [id, record] : records_) {
+    if (record->builtDuringLayout && !record->seen) keep(*record, true);
+  }
 }
 
 std::vector<std::function<void()>> StateStore::endBuild() {
@@ -67,7 +110,13 @@ View TreeResolver::build(const std::function<View(Size)>& content, Size size, Vi
     if (fits) return kept;
   }
   View built = content(size);
-  return resolve(built, built.node().identity(id, 0), env);
+  // What it builds hangs off no component's body: it is found again only by laying out.
+  std::vector<detail::ComponentRecord*> enclosing = std::exchange(enclosing_, {});
+  ++duringLayout_;
+  View resolved = resolve(built, built.node().identity(id, 0), env);
+  --duringLayout_;
+  enclosing_ = std::move(enclosing);
+  return resolved;
 }
 
 View TreeResolver::buildAhead(const std::function<View(Size)>& content, Size size, ViewId id,
@@ -78,16 +127,12 @@ View TreeResolver::buildAhead(const std::function<View(Size)>& content, Size siz
 }
 
 View TreeResolver::resolve(const View& view, ViewId id, const Environment& env) {
+  return resolveAgainst(view, id, env, nullptr);
+}
+
+View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before) {
   const Node& node = view.node();
-  if (const auto* c = dynamic_cast<const ComponentNode*>(&node)) {
-    detail::ComponentRecord& record = store_.enter(id);
-    View body;
-    {
-      Component context(record, env, store_.host());
-      body = c->body()(context);
-    }
-    return View(c->withBody(resolve(body, body.node().identity(id, 0), env)));
-  }
+  if (const auto* c = dynamic_cast<const ComponentNode*>(&node)) return resolveComponent(view, *c, id, env);
   const ChildViews held(node);
   const std::span<const View> children = held.views();
   if (children.empty()) return view;
@@ -98,16 +143,68 @@ View TreeResolver::resolve(const View& view, ViewId id, const Environment& env) 
     node.changeEnvironment(changed);
     inner = &changed;
   }
+  std::optional<ChildViews> earlier;
+  if (before) earlier.emplace(before->node());
+  const bool matched = earlier && earlier->views().size() == children.size();
+  bool asBefore = matched;
   // Copied only once a child resolves to another view.
   std::optional<std::vector<View>> resolvedChildren;
   for (std::size_t i = 0; i < children.size(); ++i) {
-    View resolved = resolve(children[i], children[i].node().identity(id, node.childSlot(i)), *inner);
+    View resolved = resolveAgainst(children[i], children[i].node().identity(id, node.childSlot(i)), *inner,
+                                   matched ? &earlier->views()[i] : nullptr);
+    if (asBefore && &resolved.node() != &earlier->views()[i].node()) asBefore = false;
     if (&resolved.node() != &children[i].node()) {
       if (!resolvedChildren) resolvedChildren.emplace(children.begin(), children.end());
       (*resolvedChildren)[i] = std::move(resolved);
     }
   }
+  if (asBefore) return *before;
   return resolvedChildren ? View(node.withChildren(std::move(*resolvedChildren))) : view;
+}
+
+View TreeResolver::resolveComponent(const View& view, const ComponentNode& node, ViewId id, const Environment& env) {
+  detail::ComponentRecord* outer = enclosing_.empty() ? nullptr : enclosing_.back();
+  if (outer) outer->inner.push_back(id);
+  detail::ComponentRecord& record = store_.record(id);
+  record.parent = outer ? std::optional(outer->id) : std::nullopt;
+  record.builtDuringLayout = duringLayout_ > 0;
+  const auto builtOf = [](const View& resolved) -> const View& {
+    return static_cast<const ComponentNode&>(resolved.node()).child();
+  };
+  const bool unchanged = reuse_ && !record.seen && !record.placedTwice && !record.dirty &&
+                         record.resolved && &record.input->node() == &node && record.env &&
+                         *record.env == env;
+  if (unchanged && !store_.dirtyBelow(id)) {
+    store_.keep(record, true);
+    return *record.resolved;
+  }
+  enclosing_.push_back(&record);
+  record.inner.clear();
+  if (unchanged) {
+    // Its own body stands; only components below it are built again.
+    store_.keep(record, false);
+    View resolved = resolveAgainst(*record.body, record.body->node().identity(id, 0), env, &builtOf(*record.resolved));
+    enclosing_.pop_back();
+    if (&resolved.node() != &builtOf(*record.resolved).node()) record.resolved = View(node.withBody(std::move(resolved)));
+    return *record.resolved;
+  }
+  store_.enter(id);
+  View body;
+  {
+    Component context(record, env, store_.host());
+    body = node.body()(context);
+  }
+  View resolved = resolve(body, body.node().identity(id, 0), env);
+  enclosing_.pop_back();
+  record.input = view;
+  record.env = env;
+  record.body = std::move(body);
+  // Built equal to last time, it answers the views placed last time, taking the handlers of
+  // the new build.
+  if (!(reuse_ && record.resolved && sameViews(resolved, builtOf(*record.resolved)))) {
+    record.resolved = View(node.withBody(std::move(resolved)));
+  }
+  return *record.resolved;
 }
 
 }  // namespace ui

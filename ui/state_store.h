@@ -9,12 +9,15 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ui/component.h"
 #include "ui/node.h"
 
 namespace ui {
+
+class ComponentNode;
 
 namespace detail {
 
@@ -36,6 +39,20 @@ struct ComponentRecord {
   bool seen = false;
   std::optional<platform::MonoTime> rebuildDue;
 
+  // What the last build of this component was made from and made: the component view as its
+  // parent built it, the environment it was built in, what its body built, and that resolved.
+  // A component built from the same view in an equal environment, with no state of its own
+  // changed since, answers what it resolved to last time without running its body.
+  std::optional<View> input;
+  std::optional<Environment> env;
+  std::optional<View> body;
+  std::optional<View> resolved;
+  std::vector<ViewId> inner;          // the components its body's views hold, outside other components
+  std::optional<ViewId> parent;       // the component whose body holds it
+  bool dirty = true;                  // its state or an observable it reads changed
+  bool builtDuringLayout = false;     // what a geometry reader built: resolved only while laid out
+  bool placedTwice = false;           // built twice in one build: never answered from memory
+
   void cancelTasksFrom(std::size_t index);
 };
 
@@ -49,9 +66,24 @@ class StateStore {
   ~StateStore();
 
   const std::weak_ptr<detail::Invalidator>& host() const { return host_; }
+  // Marks the component `id` to be built again; false when the mark alone cannot bring that
+  // about (the component is built by a geometry reader while the tree is laid out), so that
+  // every component is to be built again and the tree laid out afresh.
+  bool markDirty(ViewId id);
+  void markAllDirty();
   void beginBuild();
-  // The record of the component `id`, kept from earlier builds, readied for this one.
+  // The record of the component `id`, kept from earlier builds, readied for its body to run.
   detail::ComponentRecord& enter(ViewId id);
+  // The record of `id` as it is, without readying it for its body.
+  detail::ComponentRecord& record(ViewId id);
+  // Keeps the component `id` for this build without running its body: its handlers, tasks and
+  // subscriptions stay as its last run left them; with `withInner`, so do those of the
+  // components its body holds.
+  void keep(detail::ComponentRecord& record, bool withInner);
+  // Whether a component below `id` is to be built again in this build.
+  bool dirtyBelow(ViewId id) const { return dirtyBelow_.contains(id); }
+  // Keeps, as the layout kept, the components that geometry readers built in it.
+  void keepBuiltDuringLayout();
   // Forgets the components this build did not place and returns what is to run now that the
   // build is laid out, in the order the components were built: their appear, change and task
   // handlers, then the disappear handlers of those that left.
@@ -62,13 +94,17 @@ class StateStore {
   std::weak_ptr<detail::Invalidator> host_;
   std::unordered_map<ViewId, std::unique_ptr<detail::ComponentRecord>> records_;
   std::vector<ViewId> order_;
+  std::unordered_set<ViewId> dirtyBelow_;
 };
 
 // Resolves a tree's components with a store, before layout and, for what geometry readers
 // build, during it.
 class TreeResolver final : public Resolver {
  public:
-  explicit TreeResolver(StateStore& store) : store_(store) {}
+  // With `reuse`, a component whose view, environment and state are those of its last build
+  // answers what it resolved to then (the same nodes, so layout recognises them), and a body
+  // that builds views equal to its last build's answers the views built then.
+  explicit TreeResolver(StateStore& store, bool reuse = false) : store_(store), reuse_(reuse) {}
   View resolve(const View& view, ViewId id, const Environment& env) override;
   // Content is built once per build: what was built ahead for `id` at `size` is handed over.
   View build(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env) override;
@@ -77,7 +113,15 @@ class TreeResolver final : public Resolver {
   View buildAhead(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env);
 
  private:
+  // `before`, when given, is what `view` resolved to last time: a node whose children resolve to
+  // the same views as then answers that again.
+  View resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before);
+  View resolveComponent(const View& view, const ComponentNode& node, ViewId id, const Environment& env);
+
   StateStore& store_;
+  bool reuse_;
+  int duringLayout_ = 0;
+  std::vector<detail::ComponentRecord*> enclosing_;
   std::unordered_map<ViewId, std::pair<Size, View>> ahead_;
 };
 

@@ -27,6 +27,20 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   }
 
   void invalidate(const Transaction& t) override {
+    store_->markAllDirty();
+    schedule(t);
+  }
+
+  void invalidate(const Transaction& t, ViewId id) override {
+    if (!store_->markDirty(id)) {
+      store_->markAllDirty();
+      freshLayout_ = true;
+    }
+    schedule(t);
+  }
+
+  // Asks for a rebuild that builds again what was marked, with `t` for the changes it brings.
+  void schedule(const Transaction& t) {
     if (t.animation) pending_.animation = t.animation;
     pending_.disablesAnimations = pending_.disablesAnimations || t.disablesAnimations;
     pending_.completions.insert(pending_.completions.end(), t.completions.begin(), t.completions.end());
@@ -46,20 +60,29 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   void rebuild() {
     dirty_ = false;
     const Transaction transaction = std::exchange(pending_, Transaction{});
+    const bool fresh = std::exchange(freshLayout_, false);
     store_->beginBuild();
-    TreeResolver resolver(*store_);
+    TreeResolver resolver(*store_, true);
     View resolved = resolver.resolve(root_, kRootId, environment_);
     // Built again as it was, the tree is shown as it was placed: nothing it shows can differ.
     std::shared_ptr<const RenderTree> tree = laidOut_;
     const std::uint64_t fonts = fonts::generation();
-    if (!tree || tree->size() != size_ || !(laidOutIn_ == environment_) || laidOutFonts_ != fonts ||
-        !laysOutAsBefore(resolved, tree->root(), *placed_, resolver)) {
-      tree = std::make_shared<const RenderTree>(
-          RenderTree::layoutResolved(std::move(resolved), size_, environment_, &resolver, &texts_));
+    const bool sameSetting = tree && tree->size() == size_ && laidOutIn_ == environment_ && laidOutFonts_ == fonts;
+    if (!fresh && sameSetting && laysOutAsBefore(resolved, tree->root(), *placed_, resolver)) {
+      store_->keepBuiltDuringLayout();
+      layoutStats_ = {};
+    } else {
+      // What the last layout worked out for the views both trees share answers again, unless
+      // the size, environment or fonts it was worked out for have changed.
+      if (!sameSetting) layoutMemory_ = std::make_unique<MeasureCache>();
+      tree = std::make_shared<const RenderTree>(RenderTree::layoutResolved(
+          std::move(resolved), size_, environment_, &resolver, &texts_, layoutMemory_.get(),
+          tree && !fresh && sameSetting ? &tree->rootNode() : nullptr));
       laidOut_ = tree;
       placed_ = std::make_unique<PlacedViews>(tree->rootNode());
       laidOutIn_ = environment_;
       laidOutFonts_ = fonts;
+      layoutStats_ = tree->layoutStats();
     }
     std::vector<std::function<void()>> work = preferences_.collect(tree->rootNode());
     animator_.retarget(std::move(tree), transaction, platform::monotonicNow());
@@ -106,8 +129,11 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   InputRouter input_;
   PreferenceTracker preferences_;
   Transaction pending_;
+  std::unique_ptr<MeasureCache> layoutMemory_ = std::make_unique<MeasureCache>();
+  LayoutStats layoutStats_;
   bool dirty_ = false;
   bool scheduled_ = false;
+  bool freshLayout_ = false;
   std::vector<Subscription> subscriptions_;
   std::unique_ptr<platform::Timer> timer_;
   std::function<void()> onFrame_;
@@ -144,8 +170,8 @@ void ViewHost::setEnvironment(Environment environment) {
 Size ViewHost::size() const { return impl_->size_; }
 
 void ViewHost::observe(const Observable& observable) {
-  impl_->subscriptions_.push_back(observable.subscribeChanges([weak = std::weak_ptr<Impl>(impl_)] {
-    if (auto self = weak.lock()) self->invalidate({});
+  impl_->subscriptions_.push_back(observable.subscribeChanges([weak = std::weak_ptr<Impl>(impl_)](const Transaction& t) {
+    if (auto self = weak.lock()) self->invalidate(t);
   }));
 }
 
@@ -154,6 +180,10 @@ void ViewHost::invalidate(const Transaction& transaction) { impl_->invalidate(tr
 void ViewHost::flush() {
   if (impl_->dirty_) impl_->rebuild();
 }
+
+LayoutStats ViewHost::lastLayoutStats() const { return impl_->layoutStats_; }
+
+void ViewHost::animateChanges(const Transaction& transaction) { impl_->schedule(transaction); }
 
 bool ViewHost::isAnimating() const { return impl_->animator_.isAnimating(); }
 

@@ -37,7 +37,8 @@ class ViewHost {
   void setEnvironment(Environment environment);
   Size size() const;
 
-  // Rebuilds whenever `observable` changes, for the host's lifetime.
+  // Rebuilds whenever `observable` changes, for the host's lifetime, with the transaction the
+  // change was made with.
   void observe(const Observable& observable);
   // Asks for a rebuild in a later turn of the run loop; changes it brings are made with
   // `transaction`.
@@ -48,10 +49,10 @@ class ViewHost {
   std::invoke_result_t<Change&> withAnimation(Animation animation, Change&& change) {
     if constexpr (std::is_void_v<std::invoke_result_t<Change&>>) {
       change();
-      invalidate(Transaction{std::move(animation), false});
+      animateChanges(Transaction{std::move(animation), false});
     } else {
       auto result = change();
-      invalidate(Transaction{std::move(animation), false});
+      animateChanges(Transaction{std::move(animation), false});
       return result;
     }
   }
@@ -61,9 +62,13 @@ class ViewHost {
     change();
     invalidate(Transaction{std::move(animation), false, {std::move(completion)}});
   }
+  // Makes the changes of this turn with `transaction`, building again only what they changed.
+  void animateChanges(const Transaction& transaction);
   // Makes a rebuild that was asked for now instead of in a later turn.
   void flush();
   bool isAnimating() const;
+  // What the last rebuild's layout cost; nothing when it kept the tree placed before.
+  LayoutStats lastLayoutStats() const;
   // Called on the main queue after each rebuild and at each frame while something moves.
   void setOnFrame(std::function<void()> onFrame);
   // Called on the main thread with the placed tree shown, now and whenever that changes (each

@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ui/component.h"
 #include "ui/draw/gobject_handles.h"
@@ -131,10 +133,55 @@ void animationFrameOfPanel(benchmark::State& state) {
 }
 BENCHMARK(animationFrameOfPanel)->Unit(benchmark::kMillisecond);
 
+// A state change in one row of a list of two hundred: the view host runs that row's body and
+// lays out the path to it, against the same row alone in a host of its own. Drawing is left out
+// of both: the host draws whole frames, which cost what the list shows, not what changed.
+struct RowList {
+  std::vector<ui::State<int>> counts;
+
+  ui::View row(int index) {
+    return ui::component("Row", [this, index](ui::Component& c) {
+      const ui::State<int> count = c.state("count", 0);
+      if (static_cast<std::size_t>(index) >= counts.size()) counts.resize(static_cast<std::size_t>(index) + 1, count);
+      counts[static_cast<std::size_t>(index)] = count;
+      return ui::gallery::listRow("Row " + std::to_string(index), *count);
+    });
+  }
+};
+
+void rowChangeInList(benchmark::State& state) {
+  RowList list;
+  ui::ViewHost host(ui::component("List",
+                                  [&](ui::Component&) {
+                                    std::vector<ui::View> rows;
+                                    for (int i = 0; i < 200; ++i) rows.push_back(list.row(i));
+                                    return ui::vStack(std::move(rows), ui::HorizontalAlignment::leading(), 2);
+                                  }),
+                    {360, 200 * 28});
+  int n = 0;
+  for (auto _ : state) {
+    list.counts[117].set(++n);
+    host.flush();
+  }
+}
+BENCHMARK(rowChangeInList)->Unit(benchmark::kMicrosecond);
+
+void rowChangeAlone(benchmark::State& state) {
+  RowList list;
+  ui::ViewHost host(list.row(117), {360, 28});
+  int n = 0;
+  for (auto _ : state) {
+    list.counts[117].set(++n);
+    host.flush();
+  }
+}
+BENCHMARK(rowChangeAlone)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return testkit::bench::runWithRatios(argc, argv,
                                        {{"kit/bare, static panel frame", "staticFrameOfPanel", "barePanel"},
-                                        {"kit/bare, drawing of the static panel", "drawingOfPanel", "bareDrawingOfPanel"}});
+                                        {"kit/bare, drawing of the static panel", "drawingOfPanel", "bareDrawingOfPanel"},
+                                        {"list/alone, a row's state change", "rowChangeInList", "rowChangeAlone"}});
 }

@@ -426,6 +426,17 @@ View nestedStacks(int depth) {
   return chain;
 }
 
+View listRow(const std::string& title, int count) {
+  const double bar = 4.0 + static_cast<double>(count % 60);
+  return hStack({text(title).font(Font::system(12, FontWeight::medium)), spacer(4),
+                 fill(Shape::capsule(), Color::rgb(0.2, 0.5, 0.9)).frame(bar, 6),
+                 text(std::to_string(count)).font(Font::system(11).withMonospacedDigits())},
+                VerticalAlignment::center(), 6)
+      .padding(EdgeInsets{4, 10, 4, 10})
+      .frame(std::nullopt, 26)
+      .background(fill(Shape::roundedRectangle(6), Color::rgb(0.95, 0.95, 0.96)));
+}
+
 int countViews(const View& root, Size size) {
   int n = 0;
   std::function<void(const base::Json&)> walk = [&](const base::Json& node) {

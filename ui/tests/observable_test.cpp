@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,9 @@ using Log = std::vector<std::string>;
 // A model whose `count` anyone may set and whose `total` only the model itself may set.
 class Counter {
  public:
-  Signal<> objectWillChange;
-  Published<int> count{0, objectWillChange};
-  Published<int, Counter> total{0, objectWillChange};
+  Signal<> objectChanged;
+  Published<int> count{0, objectChanged};
+  Published<int, Counter> total{0, objectChanged};
 
   void add(int n) {
     count.set(count.get() + n);
@@ -34,29 +35,61 @@ template <class P>
 concept ExchangeableFromOutside = requires(P& p) { p.exchange(1); };
 static_assert(!ExchangeableFromOutside<Published<int, Counter>>, "nor exchange it");
 
-TEST(Published, AnnouncesToTheOwnerThenItsSubscribersWhileTheOldValueStands) {
+TEST(Published, AnnouncesToTheOwnerThenItsSubscribersOnceTheValueHasLanded) {
   Counter counter;
   Log log;
-  auto owner = counter.objectWillChange.subscribe(
-      [&] { log.push_back("will-change count=" + std::to_string(counter.count.get())); });
+  auto owner = counter.objectChanged.subscribe(
+      [&] { log.push_back("changed count=" + std::to_string(counter.count.get())); });
   auto count = counter.count.subscribe([&](const int& next) {
-    log.push_back("count " + std::to_string(counter.count.get()) + "->" + std::to_string(next));
+    log.push_back("count " + std::to_string(counter.count.get()) + "=" + std::to_string(next));
   });
   counter.count.set(2);
   counter.count.set(2);  // an equal value is announced all the same
-  EXPECT_EQ(log, (Log{"will-change count=0", "count 0->2", "will-change count=2", "count 2->2"}));
+  EXPECT_EQ(log, (Log{"changed count=2", "count 2=2", "changed count=2", "count 2=2"}));
   EXPECT_EQ(counter.count.get(), 2);
 
   // An exchange is announced as a set is, and hands back the value it replaced.
   log.clear();
   EXPECT_EQ(counter.count.exchange(5), 2);
-  EXPECT_EQ(log, (Log{"will-change count=2", "count 2->5"}));
+  EXPECT_EQ(log, (Log{"changed count=5", "count 5=5"}));
   EXPECT_EQ(counter.count.get(), 5);
+}
+
+TEST(Published, AnnouncesTheTransactionTheChangeWasMadeWith) {
+  Counter counter;
+  std::vector<std::optional<Animation>> heard;
+  std::vector<std::optional<Animation>> heardByReaders;
+  auto typed = counter.count.subscribe(
+      [&](const int&, const Transaction& t) { heard.push_back(t.animation); });
+  const Observable& anyValue = counter.count;
+  auto untyped = anyValue.subscribeChanges([&](const Transaction& t) { heardByReaders.push_back(t.animation); });
+  const Animation slide = Animation::easeOut(0.4);
+  counter.count.set(1, Transaction{slide, false});
+  counter.count.set(2);
+  EXPECT_EQ(counter.count.exchange(3, Transaction{Animation::linear(1), false}), 2);
+  const std::vector<std::optional<Animation>> expected{slide, std::nullopt, Animation::linear(1)};
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(heardByReaders, expected);
+}
+
+// A subscriber that assigns again hears its own announcement, and those after it read the
+// newer value: nobody is left holding a value that is no longer stored.
+TEST(Published, ASubscriberThatAssignsAgainLeavesEveryoneWithTheLatestValue) {
+  Counter counter;
+  Log log;
+  auto clamp = counter.count.subscribe([&](const int& v) {
+    log.push_back("clamp " + std::to_string(v));
+    if (v > 10) counter.count.set(10);
+  });
+  auto reader = counter.count.subscribe([&](const int& v) { log.push_back("read " + std::to_string(v)); });
+  counter.count.set(12);
+  EXPECT_EQ(log, (Log{"clamp 12", "clamp 10", "read 10", "read 10"}));
+  EXPECT_EQ(counter.count.get(), 10);
 }
 
 TEST(Published, AnyValueCanBeObservedWithoutKnowingItsType) {
   Counter counter;
-  Published<std::string> name{"a", counter.objectWillChange};
+  Published<std::string> name{"a", counter.objectChanged};
   Log log;
   std::vector<Subscription> reads;
   const std::vector<const Observable*> read = {&counter.total, &name};

@@ -99,18 +99,9 @@ ui::View panelRoot(MenubarStore& store, StatusController& controller) {
     c.observe(store.narrowWidth);
     c.observe(store.fillToken);
     c.observe(store.shortLayout);
-    // The page as shown, following the store's with the animation the store changed it with.
-    ui::State<Page> shown = c.state("page", store.page.get());
-    struct Following {
-      std::optional<ui::Subscription> subscription;
-    };
-    const std::shared_ptr<Following> following = *c.state("following", std::make_shared<Following>());
-    if (!following->subscription) {
-      following->subscription = store.page.subscribe([&store, shown](const Page& next) {
-        const std::optional<Animation>& animated = store.animation();
-        shown.set(next, ui::Transaction{animated ? std::optional(panel::animation(*animated)) : std::nullopt, false});
-      });
-    }
+    // A change of page is announced with the animation the store made it with.
+    c.observe(store.page);
+    const Page& shown = store.page.get();
 
     const std::optional<MBView>& view = store.view.get();
     ui::View content;
@@ -125,7 +116,7 @@ ui::View panelRoot(MenubarStore& store, StatusController& controller) {
       const ui::Transition pushed = ui::Transition::move(ui::Edge::trailing).combined(ui::Transition::opacity());
       std::vector<ui::View> slots;
       for (int slot = 1; slot <= 4; ++slot) {
-        ui::View p = page(store, *view, controller, *shown, slot);
+        ui::View p = page(store, *view, controller, shown, slot);
         if (p.isEmpty()) {
           slots.push_back(ui::emptyView());
           continue;

@@ -80,9 +80,9 @@ void StatusController::later(platform::Duration delay, std::function<void(Status
 }
 
 void StatusController::subscribeToStore() {
-  // Each value is announced before it lands, so the controller acts on the main queue a moment
-  // later, when the store holds it; repeats of the last value are dropped where the panel has
-  // nothing to do for them.
+  // One operation of the store changes several values, each announced as it lands; the
+  // controller acts on the main queue a moment later, once the operation has changed them all;
+  // repeats of the last value are dropped where the panel has nothing to do for them.
   const auto onChange = [this](auto& published, bool distinct, std::function<void(StatusController&)> act) {
     using Value = std::decay_t<decltype(published.get())>;
     auto last = distinct ? std::make_shared<Value>(published.get()) : nullptr;

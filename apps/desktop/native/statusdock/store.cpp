@@ -92,7 +92,7 @@ void MenubarStore::selectTaskTab(TaskTab tab) {
 }
 
 void MenubarStore::go(Page target) {
-  withAnimation(Motion::page, [&] { page.set(std::move(target)); });
+  page.set(std::move(target), ui::Transaction{Motion::page, false});
 }
 
 void MenubarStore::refresh() {

@@ -4,9 +4,10 @@
 // width, short-lived flags), looks texts up for the views, and edits the source order and
 // visibility on the manage page. Main thread only.
 //
-// Observation: each published value announces every assignment before it lands, even of an
-// equal value, to the store's will-change signal and then to its own subscribers, who are handed
-// the new value (ui/observable.h). Where a value is only assigned when it differs, that is
+// Observation: each published value announces every assignment once it has landed, even of an
+// equal value, to the store's change signal and then to its own subscribers, who are handed the
+// new value and the transaction it was made with: the page animation for `go`, the reorder
+// spring for a reorder (ui/observable.h). Where a value is only assigned when it differs, that is
 // stated. Observers subscribe to the values they read.
 
 #include <cstdint>
@@ -47,32 +48,27 @@ class MenubarStore {
 
   // ---- Published state ----
   // Announced before any published value changes. Declared first: the values refer to it.
-  ui::Signal<> objectWillChange;
+  ui::Signal<> objectChanged;
 
   // Values written by the store's own operations only are read-only to everyone else.
-  ui::Published<std::optional<MBView>, MenubarStore> view{std::nullopt, objectWillChange};
-  ui::Published<Page> page{Page::main(), objectWillChange};
-  ui::Published<int> fillToken{0, objectWillChange};
-  ui::Published<bool, MenubarStore> refreshing{false, objectWillChange};
-  ui::Published<int> usageRange{kInitialUsageRange, objectWillChange};
-  ui::Published<UsageList> usageList{UsageList::models, objectWillChange};
-  ui::Published<TaskTab, MenubarStore> taskTab{TaskTab::ongoing, objectWillChange};
-  ui::Published<bool> tasksExpanded{false, objectWillChange};
-  ui::Published<std::optional<std::vector<std::string>>> draftOrder{std::nullopt, objectWillChange};
-  ui::Published<double> mainContentHeight{0, objectWillChange};
-  ui::Published<double, MenubarStore> narrowWidth{368, objectWillChange};
-  ui::Published<double> detailContentHeight{0, objectWillChange};
-  ui::Published<double> usageContentHeight{0, objectWillChange};
-  ui::Published<double> manageContentHeight{0, objectWillChange};
-  ui::Published<std::optional<std::string>, MenubarStore> shakeId{std::nullopt, objectWillChange};
+  ui::Published<std::optional<MBView>, MenubarStore> view{std::nullopt, objectChanged};
+  ui::Published<Page> page{Page::main(), objectChanged};
+  ui::Published<int> fillToken{0, objectChanged};
+  ui::Published<bool, MenubarStore> refreshing{false, objectChanged};
+  ui::Published<int> usageRange{kInitialUsageRange, objectChanged};
+  ui::Published<UsageList> usageList{UsageList::models, objectChanged};
+  ui::Published<TaskTab, MenubarStore> taskTab{TaskTab::ongoing, objectChanged};
+  ui::Published<bool> tasksExpanded{false, objectChanged};
+  ui::Published<std::optional<std::vector<std::string>>> draftOrder{std::nullopt, objectChanged};
+  ui::Published<double> mainContentHeight{0, objectChanged};
+  ui::Published<double, MenubarStore> narrowWidth{368, objectChanged};
+  ui::Published<double> detailContentHeight{0, objectChanged};
+  ui::Published<double> usageContentHeight{0, objectChanged};
+  ui::Published<double> manageContentHeight{0, objectChanged};
+  ui::Published<std::optional<std::string>, MenubarStore> shakeId{std::nullopt, objectChanged};
   // The compact layout for short screens.
-  ui::Published<bool> shortLayout{false, objectWillChange};
-  ui::Published<bool> panelVisible{false, objectWillChange};
-
-  // The animation of the change being announced now, for observers that animate it: the page
-  // animation while `go` changes the page, the reorder spring while a reorder changes the draft.
-  // None for a change that shows at once.
-  const std::optional<Animation>& animation() const { return animation_; }
+  ui::Published<bool> shortLayout{false, objectChanged};
+  ui::Published<bool> panelVisible{false, objectChanged};
 
   // The user's last explicit task tab other than unread; kept for the life of the process.
   std::optional<TaskTab> preferredTaskTab() const { return preferredTaskTab_; }
@@ -120,13 +116,6 @@ class MenubarStore {
   void toggleHidden(const MBManageRow& row);
 
  private:
-  // Makes `change` inside an animation transaction: its announcements carry `animation`.
-  template <class Change>
-  void withAnimation(const Animation& animation, Change&& change) {
-    const auto outer = std::exchange(animation_, animation);
-    change();
-    animation_ = outer;
-  }
   // Runs `step` on the main queue after `delay` unless the store is gone by then.
   void later(platform::Duration delay, std::function<void(MenubarStore&)> step);
   std::vector<std::string> manageIds() const;
@@ -134,7 +123,6 @@ class MenubarStore {
   Bridge& bridge_;
   Fmt& fmt_;
   std::shared_ptr<MenubarStore*> self_;  // delayed steps hold it weakly
-  std::optional<Animation> animation_;
   std::optional<TaskTab> preferredTaskTab_;
 };
 

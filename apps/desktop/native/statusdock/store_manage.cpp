@@ -34,7 +34,7 @@ void MenubarStore::move(const std::string& draggedId, const std::string& targetI
   // The dragged row takes the target's former index: after it when dragged down, before it
   // when dragged up.
   ids.insert(ids.begin() + target, draggedId);
-  withAnimation(Motion::reorder, [&] { draftOrder.set(std::move(ids)); });
+  draftOrder.set(std::move(ids), ui::Transaction{Motion::reorder, false});
 }
 
 void MenubarStore::moveBy(const std::string& id, int offset) {
@@ -46,7 +46,7 @@ void MenubarStore::moveBy(const std::string& id, int offset) {
   const auto j = i + offset;
   if (j < 0 || j >= static_cast<std::ptrdiff_t>(ids.size())) return;
   std::swap(ids[static_cast<std::size_t>(i)], ids[static_cast<std::size_t>(j)]);
-  withAnimation(Motion::reorder, [&] { draftOrder.set(std::move(ids)); });
+  draftOrder.set(std::move(ids), ui::Transaction{Motion::reorder, false});
   commitOrder();
 }
 

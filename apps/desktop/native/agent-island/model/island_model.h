@@ -18,21 +18,21 @@ class AgentIslandModel {
   AgentIslandModel(const AgentIslandModel&) = delete;
   AgentIslandModel& operator=(const AgentIslandModel&) = delete;
 
-  // Fires before any published value changes. Declared first: the values refer to it.
-  ui::Signal<> objectWillChange;
+  // Fires once any published value has changed. Declared first: the values refer to it.
+  ui::Signal<> objectChanged;
 
-  ui::Published<AgentIslandDisplayState> state{AgentIslandDisplayState::empty(), objectWillChange};
-  ui::Published<double> carrierWidth{680, objectWillChange};
-  ui::Published<std::optional<double>> preferredContentWidth{std::nullopt, objectWillChange};
-  ui::Published<double> notchBaselineHeight{24, objectWillChange};
-  ui::Published<AgentIslandScreenMetrics> screenMetrics{AgentIslandScreenMetrics::fallback(), objectWillChange};
-  ui::Published<bool> hardwareNotchLayoutEnabled{false, objectWillChange};
-  ui::Published<bool> mascotAnimationsActive{false, objectWillChange};
-  ui::Published<std::int64_t> mascotAnimationEpoch{0, objectWillChange};
-  ui::Published<bool> locallyHovered{false, objectWillChange};
-  ui::Published<bool> layoutDragActive{false, objectWillChange};
-  ui::Published<bool> layoutSnapAnimating{false, objectWillChange};
-  ui::Published<std::optional<std::string>> layoutDragMode{std::nullopt, objectWillChange};
+  ui::Published<AgentIslandDisplayState> state{AgentIslandDisplayState::empty(), objectChanged};
+  ui::Published<double> carrierWidth{680, objectChanged};
+  ui::Published<std::optional<double>> preferredContentWidth{std::nullopt, objectChanged};
+  ui::Published<double> notchBaselineHeight{24, objectChanged};
+  ui::Published<AgentIslandScreenMetrics> screenMetrics{AgentIslandScreenMetrics::fallback(), objectChanged};
+  ui::Published<bool> hardwareNotchLayoutEnabled{false, objectChanged};
+  ui::Published<bool> mascotAnimationsActive{false, objectChanged};
+  ui::Published<std::int64_t> mascotAnimationEpoch{0, objectChanged};
+  ui::Published<bool> locallyHovered{false, objectChanged};
+  ui::Published<bool> layoutDragActive{false, objectChanged};
+  ui::Published<bool> layoutSnapAnimating{false, objectChanged};
+  ui::Published<std::optional<std::string>> layoutDragMode{std::nullopt, objectChanged};
 
   // The current session of `state`; null when it has no sessions.
   const AgentIslandSession* currentSession() const { return state.get().currentSession(); }

@@ -28,19 +28,19 @@ TEST(IslandModel, StartsEmptyWithFallbackMetrics) {
   EXPECT_EQ(model.currentSession(), nullptr);
 }
 
-TEST(IslandModel, AnnouncesEachChangeBeforeItLands) {
+TEST(IslandModel, AnnouncesEachChangeOnceItHasLanded) {
   AgentIslandModel model;
   std::vector<std::string> log;
-  auto whole = model.objectWillChange.subscribe([&] {
-    log.push_back("will-change width=" + std::to_string(static_cast<int>(model.carrierWidth.get())));
+  auto whole = model.objectChanged.subscribe([&] {
+    log.push_back("changed width=" + std::to_string(static_cast<int>(model.carrierWidth.get())));
   });
   auto width = model.carrierWidth.subscribe([&](const double& next) {
-    log.push_back("width " + std::to_string(static_cast<int>(model.carrierWidth.get())) + "->" +
+    log.push_back("width " + std::to_string(static_cast<int>(model.carrierWidth.get())) + "=" +
                   std::to_string(static_cast<int>(next)));
   });
   model.carrierWidth.set(700);
   model.locallyHovered.set(true);  // only the whole-model signal hears this one
-  EXPECT_EQ(log, (std::vector<std::string>{"will-change width=680", "width 680->700", "will-change width=700"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"changed width=700", "width 700=700", "changed width=700"}));
   EXPECT_EQ(model.carrierWidth.get(), 700);
 
   width.reset();

@@ -23,7 +23,7 @@ const ui::Animation kMarkEntrance = ui::Animation::timingCurve(0.22, 1, 0.36, 1,
 }  // namespace
 
 std::function<void(bool)> quickHover(const ui::State<bool>& hovering) {
-  return [hovering](bool inside) { hovering.set(inside, animation(Motion::quick)); };
+  return [hovering](bool inside) { hovering.set(inside, Motion::quick); };
 }
 
 ui::View iconButton(IconButtonOptions options) {
@@ -126,7 +126,7 @@ ui::View tile(ui::View content, double radius) {
 ui::View hairline() { return ui::fillRect(color(Palette::line)).frame(std::nullopt, 0.5); }
 
 ui::View edgeLine(bool visible) {
-  return hairline().opacity(visible ? 1 : 0).animation(animation(Motion::quick), visible);
+  return hairline().opacity(visible ? 1 : 0).animation(Motion::quick, visible);
 }
 
 ui::View trackedScroll(ui::View content, std::function<void(double)> offset,

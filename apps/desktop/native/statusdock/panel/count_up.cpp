@@ -86,13 +86,13 @@ ui::View countUpText(std::string text, ui::Font font, int replayToken, double de
     c.onAppear(replay);
     c.onChange<int>("replayToken", replayToken, [replay](const int&, const int&) { replay(); });
 
-    const ui::Animation curve = animation(Motion::liquid).delay(delay);
+    const ui::Animation curve = Motion::liquid.delay(delay);
     ui::View rolling;
     const std::optional<platform::WallTime> start = *startedAt;
     const double elapsed = start ? platform::toSeconds(platform::wallNow() - *start) : 0;
     if (start && !curve.isFinished(elapsed)) {
       c.rebuildAt(platform::monotonicNow() +
-                  platform::seconds(delay + Motion::liquid.duration - elapsed + kFrame));
+                  platform::seconds(delay + Motion::liquid.duration() - elapsed + kFrame));
       rolling = ui::timeline(platform::seconds(kFrame), [parts, curve, style, start = *start](platform::WallTime now) {
         const double t = platform::toSeconds(now - start);
         return ui::text(parts.render(curve.progress(t)), style);

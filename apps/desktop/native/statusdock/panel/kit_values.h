@@ -1,6 +1,6 @@
 #pragma once
-// The panel's colours and animations as the view kit draws and runs them. The panel keeps its
-// own values (palette.h, motion.h) so that the store and the formatting stay free of the kit.
+// The panel's colours as the view kit draws them. The panel keeps its own values (palette.h) so
+// that the store and the formatting stay free of the kit's drawing.
 
 #include "apps/desktop/native/statusdock/color.h"
 #include "apps/desktop/native/statusdock/motion.h"
@@ -11,7 +11,6 @@
 namespace statusdock::panel {
 
 ui::Color color(const PanelColor& c);
-ui::Animation animation(const Animation& a);
 
 // A frame at most `maxWidth` wide (infinite: as wide as offered), its content placed by
 // `alignment`.

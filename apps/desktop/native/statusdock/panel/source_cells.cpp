@@ -37,7 +37,7 @@ ui::View valueLabel(const MBCell& cell, int index, int fillToken, const NumFont&
     }
     return ui::hStack(std::move(row), ui::VerticalAlignment::firstTextBaseline(), 1)
         .foregroundColor(color(Palette::ink))
-        .animation(animation(Motion::quick), *cell.value);
+        .animation(Motion::quick, *cell.value);
   }
   if (cell.reserve && cell.value) {
     const ui::Font font = NumFont::isPureNumber(*cell.value)

@@ -45,7 +45,7 @@ void TubeDriver::replay() {
     auto self = weak.lock();
     if (!self) return;
     self->motion_.shown = true;
-    self->notify(ui::Transaction{animation(Motion::liquid).delay(delay), false});
+    self->notify(ui::Transaction{Motion::liquid.delay(delay), false});
   });
   platform::mainQueue().asyncAfter(platform::seconds(delay + kOpeningLength), [weak, start] {
     auto self = weak.lock();

@@ -69,7 +69,7 @@ ui::View filledTube(const Tube& tube, const TubeMotion& motion, ui::Component& c
       ui::vStack({ui::spacer(0), surface.frame(std::nullopt, height)
                                      .scaleEffect(1, motion.shown ? 1 : 0.001, ui::UnitPoint::bottom())},
                  ui::HorizontalAlignment::center(), 0)
-          .animation(animation(Motion::liquid), height)
+          .animation(Motion::liquid, height)
           .clipShape(ui::Shape::roundedRectangle(kInnerRadius))
           .padding(kInset);
 

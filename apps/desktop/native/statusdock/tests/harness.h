@@ -25,18 +25,18 @@ struct CapturedOutput {
 };
 
 // Every announcement of one published value of the store: the value announced, and the animation
-// the store announced it with.
+// of the transaction the store announced it with.
 template <class T>
 struct Announcements {
   template <class Writer>
-  Announcements(const MenubarStore& store, const ui::Published<T, Writer>& published)
-      : subscription(published.subscribe([this, &store](const T& value) {
+  Announcements(const MenubarStore&, const ui::Published<T, Writer>& published)
+      : subscription(published.subscribe([this](const T& value, const ui::Transaction& transaction) {
           values.push_back(value);
-          animations.push_back(store.animation());
+          animations.push_back(transaction.animation);
         })) {}
 
   std::vector<T> values;
-  std::vector<std::optional<Animation>> animations;
+  std::vector<std::optional<ui::Animation>> animations;
   ui::Subscription subscription;
 };
 

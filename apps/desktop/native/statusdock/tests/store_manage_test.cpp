@@ -77,7 +77,7 @@ TEST_F(ManageTest, DragWorksOnTheDraftAndAnimatesWithTheSpring) {
   store.move("a", "c");
   store.move("d", "b");  // from the draft b, c, a, d
   EXPECT_EQ(store.draftOrder.get(), (Ids{"d", "b", "c", "a"}));
-  EXPECT_EQ(drafts.animations, (std::vector<std::optional<Animation>>{Motion::reorder, Motion::reorder}));
+  EXPECT_EQ(drafts.animations, (std::vector<std::optional<ui::Animation>>{Motion::reorder, Motion::reorder}));
 }
 
 TEST_F(ManageTest, StepMoveSwapsAndCommitsAtOnce) {

@@ -166,7 +166,7 @@ TEST_F(StoreTest, GateKeepsNarrowestWidthAndLeavesUsagePage) {
   store.apply(v);
   EXPECT_EQ(store.narrowWidth.get(), 320);
   EXPECT_EQ(store.page.get(), Page::main());
-  EXPECT_EQ(pages.animations, std::vector<std::optional<Animation>>{std::nullopt});  // set at once
+  EXPECT_EQ(pages.animations, std::vector<std::optional<ui::Animation>>{std::nullopt});  // set at once
 
   store.go(Page::manage());
   store.apply(v);
@@ -190,13 +190,12 @@ TEST_F(StoreTest, DetailPageFallsBackToMainWhenItsDetailDisappears) {
 
 TEST_F(StoreTest, GoPublishesWithThePageAnimationEvenForTheSamePage) {
   int storeChanges = 0;
-  auto whole = store.objectWillChange.subscribe([&] { ++storeChanges; });
+  auto whole = store.objectChanged.subscribe([&] { ++storeChanges; });
   Announcements pages(store, store.page);
   store.go(Page::main());
   EXPECT_EQ(storeChanges, 1);
   EXPECT_EQ(pages.values, std::vector<Page>{Page::main()});
-  EXPECT_EQ(pages.animations, std::vector<std::optional<Animation>>{Motion::page});
-  EXPECT_EQ(store.animation(), std::nullopt);  // only for the change it was made with
+  EXPECT_EQ(pages.animations, std::vector<std::optional<ui::Animation>>{Motion::page});
   store.go(Page::detail("nowhere"));
   EXPECT_EQ(store.page.get(), Page::detail("nowhere"));
 }

@@ -211,7 +211,7 @@ TEST_F(TubeSteps, ReplayCollapsesAtOnceThenPoursWithTheStaggeredLiquidAnimation)
   advance(0);
   EXPECT_TRUE(d->motion().shown);
   ASSERT_EQ(changes.size(), 2u);
-  EXPECT_EQ(changes[1].animation, animation(Motion::liquid).delay(0.12));
+  EXPECT_EQ(changes[1].animation, Motion::liquid.delay(0.12));
   advance(5.2 + 0.12 - 0.01);
   EXPECT_TRUE(d->motion().openedAt);
   advance(0.02);

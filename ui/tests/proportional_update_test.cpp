@@ -1,0 +1,187 @@
+// A view host does work in proportion to what changed: the bodies of the components whose state
+// changed run again, and nothing else; layout works only along the path from the root to what
+// changed; views rebuilt equal, handlers included, keep their placed views. Counted, not timed:
+// each body counts its runs and the host counts the views it places anew. After every change the
+// host must show exactly what a host built afresh shows.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "ui/component.h"
+#include "ui/node.h"
+#include "ui/shape_view.h"
+#include "ui/tests/host_fixture.h"
+#include "ui/text_view.h"
+
+namespace ui {
+namespace {
+
+constexpr Size kSize{400, 2000};
+
+// How often each component's body ran, by name.
+using Runs = std::map<std::string, int>;
+
+// Ten sections of ten rows; each row is a component of about ten views, so a thousand in all.
+struct Tree {
+  Runs runs;
+  std::map<std::string, State<int>> counts;  // each row's state, by row name
+  bool withTaps = false;
+  std::vector<std::string> tapped;
+
+  View row(const std::string& name) {
+    return component("Row", [this, name](Component& c) {
+      ++runs[name];
+      State<int> count = c.state("count", 0);
+      counts.insert_or_assign(name, count);
+      View label = hStack({text(name).font(Font::system(11)), spacer(4), text(std::to_string(*count)),
+                           fillRect(Color::rgb(0.2, 0.4, 0.8)).frame(8, 8)},
+                          VerticalAlignment::center(), 4)
+                       .padding(2)
+                       .background(fill(Shape::roundedRectangle(3), Color::rgb(0.9, 0.9, 0.9)));
+      if (withTaps) label = label.onTap([this, name] { tapped.push_back(name); });
+      return label;
+    });
+  }
+
+  View section(int s) {
+    return component("Section", [this, s](Component&) {
+      ++runs["section " + std::to_string(s)];
+      std::vector<View> rows;
+      for (int r = 0; r < 10; ++r) rows.push_back(row("row " + std::to_string(s) + "." + std::to_string(r)).id(std::to_string(r)));
+      return vStack(std::move(rows), HorizontalAlignment::leading(), 1);
+    });
+  }
+
+  View root() {
+    return component("Root", [this](Component&) {
+      ++runs["root"];
+      std::vector<View> sections;
+      for (int s = 0; s < 10; ++s) sections.push_back(section(s));
+      return vStack(std::move(sections), HorizontalAlignment::leading(), 2);
+    });
+  }
+
+  int totalRuns() const {
+    int n = 0;
+    for (const auto& [name, count] : runs) n += count;
+    return n;
+  }
+};
+
+int placedViews(const RenderNode& n) {
+  int count = 1;
+  for (const auto& c : n.children) count += placedViews(c);
+  return count;
+}
+
+class ProportionalUpdates : public testing::HostTest {};
+
+TEST_F(ProportionalUpdates, ALeafStateChangeRunsOneBodyAndLaysOutOnlyItsPath) {
+  Tree tree;
+  show(tree.root(), kSize);
+  std::shared_ptr<const RenderNode> shown;
+  host().setOnPresented([&](std::shared_ptr<const RenderNode> t) { shown = std::move(t); });
+  const int views = placedViews(*shown);
+  ASSERT_GE(views, 1000);
+  ASSERT_EQ(tree.totalRuns(), 111);
+
+  tree.counts.at("row 7.3").set(42);
+  settle();
+
+  EXPECT_EQ(tree.runs.at("row 7.3"), 2);
+  EXPECT_EQ(tree.totalRuns(), 112) << "only the row whose state changed runs again";
+  // Placed anew: the root, its stack, the section's component and stack, the row's id and
+  // component, and the row's own views; a few dozen at most, of a thousand. Measured: those, for
+  // each proposal their stacks ask them, against every view of the tree for a layout afresh.
+  const LayoutStats stats = host().lastLayoutStats();
+  const LayoutStats afresh = RenderTree::layout(Tree().root(), kSize).layoutStats();
+  EXPECT_GT(stats.viewsPlaced, 0);
+  EXPECT_LE(stats.viewsPlaced, 30);
+  EXPECT_GT(stats.sizesMeasured, 0);
+  EXPECT_LT(stats.sizesMeasured * 20, afresh.sizesMeasured);
+  EXPECT_LE(stats.textsSet, 1);
+
+  // What a tree built with the new state shows from the start.
+  Tree fresh;
+  ViewHost freshHost(fresh.root(), kSize);
+  fresh.counts.at("row 7.3").set(42);
+  freshHost.flush();
+  EXPECT_EQ(host().dump(), freshHost.dump());
+  EXPECT_EQ(host().rasterize(1).pixels, freshHost.rasterize(1).pixels);
+}
+
+TEST_F(ProportionalUpdates, AnUnchangedRebuildOfATreeWithTapsKeepsEveryPlacedView) {
+  Tree tree;
+  tree.withTaps = true;
+  show(tree.root(), kSize);
+  std::vector<const RenderNode*> shown;
+  host().setOnPresented([&](std::shared_ptr<const RenderNode> t) { shown.push_back(t.get()); });
+
+  // Every body runs again and builds the same views with new functions.
+  host().invalidate();
+  settle();
+  EXPECT_EQ(tree.totalRuns(), 222);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], shown[0]) << "the placed tree is shown again";
+  EXPECT_EQ(host().lastLayoutStats().viewsPlaced, 0);
+
+  // A change in one row keeps the placed views of every other row and takes the taps of the
+  // latest build.
+  tree.counts.at("row 2.5").set(1);
+  settle();
+  EXPECT_LE(host().lastLayoutStats().viewsPlaced, 30);
+  const Rect row = testing::frameOf(testing::textNode(host().dump(), "row 2.5"));
+  host().pointer({PointerPhase::down, {row.x + 1, row.y + 1}});
+  host().pointer({PointerPhase::up, {row.x + 1, row.y + 1}});
+  EXPECT_EQ(tree.tapped, std::vector<std::string>{"row 2.5"});
+}
+
+TEST_F(ProportionalUpdates, ATimelineRunsOnlyItsOwnContent) {
+  Tree tree;
+  int ticks = 0;
+  int shells = 0;
+  show(component("Shell", [&](Component&) {
+         ++shells;
+         return vStack({tree.root(), timeline(platform::seconds(1.0 / 60), [&](platform::WallTime) {
+                           ++ticks;
+                           return text("tick " + std::to_string(ticks));
+                         })});
+       }),
+       kSize);
+  ASSERT_EQ(ticks, 1);
+  for (int i = 0; i < 60; ++i) advance(1.0 / 60);
+  EXPECT_EQ(ticks, 61);
+  EXPECT_EQ(shells, 1);
+  EXPECT_EQ(tree.totalRuns(), 111) << "no view around the timeline is built again";
+  EXPECT_LE(host().lastLayoutStats().viewsPlaced, 8);
+  EXPECT_TRUE(testing::textNode(host().dump(), "tick 61").contains("frame"));
+}
+
+// Handlers are matched by where they sit, not by what they hold: a rebuilt view with another
+// set of handlers is another view.
+TEST_F(ProportionalUpdates, AViewThatGainsOrLosesAHandlerIsLaidOutAgain) {
+  std::optional<State<int>> version;
+  std::vector<std::string> heard;
+  show(component("Switching", [&](Component& c) {
+    version = c.state("version", 0);
+    View label = text("Press").frame(100, 40);
+    if (**version == 1) return label.onTap([&] { heard.push_back("tap"); });
+    return label.onTap([&] { heard.push_back("old tap"); }).onHover([&](bool) { heard.push_back("hover"); });
+  }));
+  version->set(1);
+  settle();
+  EXPECT_GT(host().lastLayoutStats().viewsPlaced, 0);
+  host().pointer({PointerPhase::moved, {100, 50}});
+  host().pointer({PointerPhase::down, {100, 50}});
+  host().pointer({PointerPhase::up, {100, 50}});
+  EXPECT_EQ(heard, std::vector<std::string>{"tap"});
+}
+
+}  // namespace
+}  // namespace ui
