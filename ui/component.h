@@ -53,7 +53,7 @@ struct ComponentRecord;
 
 }  // namespace detail
 
-// The name of a piece of a component's state together with its type, so that one name cannot
+// The name of one value of a component's state together with its type, so that one name cannot
 // be read as two types: `inline const StateKey<double> kOffset{"offset"};`.
 template <class T>
 struct StateKey {
