@@ -10,11 +10,8 @@ namespace {
 
 using Ids = std::set<WindowNumber>;
 
-Ids unite(const Ids& a, const Ids& b) {
-  Ids out = a;
-  out.insert(b.begin(), b.end());
-  return out;
-}
+// Adds in place: on a pass where nothing is new, no set node is made.
+void add(Ids& to, const Ids& more) { to.insert(more.begin(), more.end()); }
 
 Ids minus(const Ids& a, const Ids& b) {
   Ids out;
@@ -38,10 +35,10 @@ bool SheetTracker::update(const SystemSettingsWindowInfo& info, bool authSheetVi
     established_ = true;
     if (*info.axHasModalSheet) {
       modal_ = candidates;
-      known_ = unite(known_, minus(all, candidates));
+      add(known_, minus(all, candidates));
       return true;
     }
-    known_ = unite(known_, all);
+    add(known_, all);
     modal_.clear();
     return false;
   }
@@ -59,12 +56,13 @@ bool SheetTracker::update(const SystemSettingsWindowInfo& info, bool authSheetVi
     return false;
   }
   if (presentation != Presentation::switchGuide || isDragging) {
-    known_ = unite(known_, all);
+    add(known_, all);
     modal_.clear();
     return false;
   }
-  modal_ = meet(unite(modal_, minus(candidates, known_)), all);
-  if (modal_.empty()) known_ = unite(known_, all);
+  add(modal_, minus(candidates, known_));
+  modal_ = meet(modal_, all);
+  if (modal_.empty()) add(known_, all);
   return !modal_.empty();
 }
 
