@@ -245,6 +245,39 @@ TEST_F(ViewerRole, ASavedPasswordTheHostRefusesIsDeletedAndForgetKeepsThePinnedS
   EXPECT_EQ(connect(v, h, false).ready.at("kind"), "ready");
 }
 
+TEST_F(ViewerRole, ReProtectingTheSavedPasswordPromptsAndKeepsItUsable) {
+  auto h = startHost();
+  auto v = startViewer();
+  savePassword(v, h, false);
+  EXPECT_EQ(settings(v), (base::Json{{"biometricAvailable", true}, {"autoUnlock", true},
+                                     {"biometricVerification", false}, {"biometricPreferred", false}}));
+  const base::Json change{{"method", "viewerBiometric"}, {"realm", "global"}, {"membership", kMembershipId},
+                          {"authDevice", kViewerDevice}, {"target", kHostId}, {"locale", "en"}};
+  auto enable = change;
+  enable["enabled"] = true;
+  script(v, {"success"});
+  EXPECT_EQ(viewerCall(v, enable).at("result"), true);
+  EXPECT_EQ(v.control().logOf("biometric-prompt").size(), 1U) << "turning it on asks once, before the plain read";
+  EXPECT_EQ(settings(v).at("biometricVerification"), true);
+  EXPECT_EQ(viewerCall(v, enable).at("result"), true);
+  EXPECT_EQ(v.control().logOf("biometric-prompt").size(), 1U) << "no change, no prompt";
+
+  // The protected copy unlocks.
+  lockAgain(h);
+  const auto c = connect(v, h, false);
+  EXPECT_EQ(c.ready.at("saved"), true);
+  script(v, {"success"});
+  requestPassword(v, c, true);
+  EXPECT_EQ(relayAttempt(v, h, c), (base::Json{{"kind", "authenticated"}, {"accepted", true}}));
+
+  // Turning it off reads the protected copy, so it asks again.
+  script(v, {"success"});
+  EXPECT_EQ(viewerCall(v, change).at("result"), true);
+  EXPECT_EQ(v.control().logOf("biometric-prompt").size(), 3U);
+  EXPECT_EQ(settings(v), (base::Json{{"biometricAvailable", true}, {"autoUnlock", true},
+                                     {"biometricVerification", false}, {"biometricPreferred", false}}));
+}
+
 TEST_F(ViewerRole, ThePanelIsCancelledByItsButtonByEscapeAndByEndingTheSession) {
   auto h = startHost();
   auto v = startViewer();
