@@ -91,10 +91,12 @@ void BiometryFacet::restore(const base::Json& saved) {
 }
 
 base::Json BiometryFacet::save() const {
-  if (!machineKey_) return nullptr;
-  const auto key = base::base64EncodeSecret(machineKey_->view());
-  return {{"machineKey", std::string(reinterpret_cast<const char*>(key.data()), key.size())},
-          {"enrolment", enrolment_}};
+  base::Json saved{{"enrolment", enrolment_}};
+  if (machineKey_) {
+    const auto key = base::base64EncodeSecret(machineKey_->view());
+    saved["machineKey"] = std::string(key.text());
+  }
+  return saved;
 }
 
 base::Json BiometryFacet::dump() const {

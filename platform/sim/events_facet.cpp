@@ -14,6 +14,7 @@
 #include <set>
 
 #include "base/text.h"
+#include "platform/secure_event_input.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_facet.h"
 #include "platform/sim/events_source.h"
@@ -113,6 +114,7 @@ class EventsFacet final : public Facet {
     }
     Admission admission{++sequence_, {}, tapTimeout_};
     PostedEvent entering{event, target, pid, admission.sequence, origin};
+    entering.secure = events::isSecureEventInputEnabled();
     desktop().log(origin == EventOrigin::injected ? "event-injected" : "event-posted", postedEventJson(entering));
     if (target == PostTarget::hidTap) {
       for (const auto location : {events::TapLocation::hid, events::TapLocation::session}) {
@@ -369,7 +371,11 @@ base::Json postedEventJson(const PostedEvent& posted) {
                   {"fields", std::move(fields)}};
   if (posted.pid) json["pid"] = *posted.pid;
   if (const auto& at = e.windowLocation()) json["windowLocation"] = {at->x, at->y};
-  if (!e.unicodeString().empty()) json["unicode"] = base::utf16ToUtf8Lossy(e.unicodeString());
+  if (posted.secure) {
+    json["secure"] = true;
+  } else if (!e.unicodeString().empty()) {
+    json["unicode"] = base::utf16ToUtf8Lossy(e.unicodeString());
+  }
   if (e.type() == events::EventType::scrollWheel) {
     json["scrollUnit"] = e.scrollUnit() == events::ScrollUnit::pixel ? "pixel" : "line";
     json["wheelCount"] = e.wheelCount();

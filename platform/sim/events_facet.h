@@ -35,6 +35,7 @@ struct PostedEvent {
   std::optional<pid_t> pid;      // the receiving process for PostTarget::process
   std::uint64_t sequence = 0;    // 1 for the first event that entered the path
   EventOrigin origin = EventOrigin::posted;
+  bool secure = false;           // typed under secure event input: its characters are not recorded
 };
 
 // Called for every event that reaches the applications, with the world lock held (it is

@@ -163,12 +163,50 @@ void RequestHandler::process(std::string_view line, std::function<void()> finish
   });
 }
 
+void RequestHandler::callViewer(std::string_view method, const Params& p, Completion<base::Json> done) {
+  const std::function<base::Json(std::string&)> text = [](std::string& s) { return base::Json(s); };
+  const auto yes = [&](Result<void> r) { return r ? done(base::Json(true)) : done(r.error()); };
+  const auto owner = [&p] { return std::array<std::string, 4>{p.s("realm"), p.s("membership"), p.s(kAuthDevice), p.s("target")}; };
+  if (method == "viewerSettings") {
+    const auto o = owner();
+    return finishWith<base::Json>(viewer_.savedSettings(o[0], o[1], o[2], o[3]), done, [](base::Json& j) { return j; });
+  }
+  if (method == "viewerConfigure") {
+    return finishWith(viewer_.configure(p.s("realm"), p.s("membership"), p.s(kAuthDevice), p.s("token")), done, text);
+  }
+  if (method == "viewerBegin") {
+    const bool setup = p.b("setup");
+    return finishWith<StringMap>(viewer_.begin(p.s("target"), p.s(kDescriptor), setup, !setup, p.b(kBiometric)), done,
+                                 [](StringMap& m) { return stringsToJson(m); });
+  }
+  if (method == "viewerAccept") return finishWith(viewer_.accept(p.s("handle"), p.s("offer")), done, text);
+  if (method == "viewerReceive") return finishWith(viewer_.receive(p.s("handle"), p.s(kCiphertext)), done, text);
+  if (method == "viewerPassword") {
+    return viewer_.password(p.s("handle"), p.b("saved"), p.s(kLocale), p.s(kTheme), [done](Result<std::string> r) {
+      finishWith<std::string>(std::move(r), done, [](std::string& s) { return base::Json(s); });
+    });
+  }
+  if (method == "viewerAuthenticationStatus") return finishWith(viewer_.authenticationStatus(p.s("handle")), done, text);
+  if (method == "viewerForget") {
+    const auto o = owner();
+    return yes(viewer_.forgetSaved(o[0], o[1], o[2], o[3]));
+  }
+  if (method == "viewerBiometric") {
+    const auto o = owner();
+    return viewer_.changeBiometric(o[0], o[1], o[2], o[3], p.b("enabled"), p.s(kLocale),
+                                   [done](Result<void> r) { r ? done(base::Json(true)) : done(r.error()); });
+  }
+  if (method == "viewerEnd") return done(base::Json(viewer_.end(p.s("handle")).value_or(std::string())));
+  viewer_.reset();
+  done(base::Json(true));
+}
+
 void RequestHandler::call(std::string_view method, const Params& p, Completion<base::Json> done) {
   const auto* found = findMethod(method);
-  if (found->role == Role::viewer) return done(viewer_.unavailableOperation().error());
   const std::function<base::Json(std::string&)> text = [](std::string& s) { return base::Json(s); };
   const std::function<base::Json(StringMap&)> strings = [](StringMap& m) { return stringsToJson(m); };
   const auto yes = [&](Result<void> r) { return r ? done(base::Json(true)) : done(r.error()); };
+  if (found->role == Role::viewer) return callViewer(method, p, std::move(done));
   if (method == "configure") return finishWith(host_.configure(p.s("realm"), p.s("membership"), p.s(kAuthDevice), p.s("token")), done, text);
   if (method == "updateToken") return yes(host_.updateToken(p.s("realm"), p.s("membership"), p.s("token")));
   if (method == "relayHeaders") return finishWith(host_.relayHeaders(), done, strings);

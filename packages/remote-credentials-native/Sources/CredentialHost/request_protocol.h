@@ -59,6 +59,7 @@ class RequestHandler {
     bool b(std::string_view key) const { return booleans.find(key)->second; }
   };
   void call(std::string_view method, const Params& p, Completion<base::Json> done);
+  void callViewer(std::string_view method, const Params& p, Completion<base::Json> done);
   void checkCaller();
 
   native_caller::DesktopInputCaller caller_;

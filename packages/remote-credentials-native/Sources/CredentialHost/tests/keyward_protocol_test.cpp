@@ -140,11 +140,15 @@ TEST_F(KeywardTest, EveryRequestLineGetsTheReplyItsFormCallsFor) {
       {"close takes members it does not use", R"({"id":"x","method":"close","peer":"","extra":[1]})", {{"id", "x"}, {"result", true}}},
       {"closeAll", R"({"id":"x","method":"closeAll"})", {{"id", "x"}, {"result", true}}},
       {"reset", R"({"id":"x","method":"reset"})", {{"id", "x"}, {"result", true}}},
-      {"a viewer method is not built yet", R"({"id":"v","method":"viewerReceive","handle":"h","ciphertext":"c"})",
-       error("v", "CREDENTIAL_UNAVAILABLE")},
+      {"a viewer method without a session", R"({"id":"v","method":"viewerReceive","handle":"h","ciphertext":"c"})",
+       error("v", "CREDENTIAL_INVALID_IDENTITY")},
       {"a viewer method still checks its parameters", R"({"id":"v","method":"viewerReceive","handle":"h"})",
        error("v", "CREDENTIAL_INVALID_MESSAGE")},
-      {"viewerPassword without saved proceeds", R"({"id":"v","method":"viewerPassword","handle":"h","locale":"en","theme":"dark"})",
+      {"viewerPassword without saved proceeds to the handle check",
+       R"({"id":"v","method":"viewerPassword","handle":"h","locale":"en","theme":"dark"})",
+       error("v", "CREDENTIAL_INVALID_IDENTITY")},
+      {"viewerEnd of no session", R"({"id":"v","method":"viewerEnd","handle":"h"})", {{"id", "v"}, {"result", ""}}},
+      {"viewerBegin before viewerConfigure", R"({"id":"v","method":"viewerBegin","target":"t","descriptor":"d"})",
        error("v", "CREDENTIAL_UNAVAILABLE")},
   };
   auto p = start();

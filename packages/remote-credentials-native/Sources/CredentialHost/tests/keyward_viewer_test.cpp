@@ -1,0 +1,428 @@
+// The viewer role end to end: two keyward processes, one in the host role and one in the
+// viewer role, each on a simulated machine of its own (its own scenario, state file, keychain
+// and storage), with the test playing the host application that relays every string between
+// them. The password is typed into the viewer's panel through the control channel's keys.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "packages/remote-credentials-native/Sources/CredentialHost/tests/keyward_fixture.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/credential_labels.h"
+#include "testkit/build_paths.h"
+
+namespace keyward_test {
+namespace {
+
+constexpr const char* kViewerDevice = "viewer-device";
+constexpr const char* kMembershipId = "membership-1";
+constexpr const char* kHostId = "host-device";
+
+base::Json now() {
+  return std::floor(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+}
+
+struct Connection {
+  std::string viewer;  // the viewer's session handle
+  std::string host;    // the host's session handle
+  base::Json ready;    // the viewer's reading of the host's "ready"
+};
+
+class ViewerRole : public KeywardTest {
+ protected:
+  void SetUp() override {
+    KeywardTest::SetUp();
+    const auto programDir = std::filesystem::path(bundle_->programPath()).parent_path();
+    std::filesystem::copy(std::filesystem::path(testkit::buildBinDir()) / credentials::kCredentialsBundleName,
+                          programDir / credentials::kCredentialsBundleName,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+
+  testkit::Program startHost(base::Json changes = base::Json::object()) {
+    auto scenario = withChanges(lockedDesktop(), changes);
+    scenario["clock"] = {{"virtual", true}, {"start", now()}};
+    auto options = launch(scenario);
+    options.stateFile = hostState_.file("state.json");
+    auto p = testkit::Program::start(std::move(options));
+    hostDescriptor_ = call(p, {{"id", "c"}, {"method", "configure"}, {"realm", "global"}, {"membership", kMembershipId},
+                               {"authDevice", kHostId}, {"token", "t"}})
+                          .at("result")
+                          .get<std::string>();
+    return p;
+  }
+
+  testkit::Program startViewer(base::Json changes = base::Json::object()) {
+    // A machine of its own: its user logged in at an unlocked screen, keyward in front.
+    base::Json scenario = lockedDesktop();
+    scenario["session"]["locked"] = false;
+    scenario.erase("loginWindow");
+    scenario["clock"] = {{"virtual", true}, {"start", now()}};
+    scenario["applications"] = {{"frontmost", "self"}};
+    scenario = withChanges(scenario, changes);
+    auto options = launch(scenario, std::vector<std::string>{viewerStorage_.path()});
+    options.stateFile = viewerState_.file("state.json");
+    auto p = testkit::Program::start(std::move(options));
+    const auto configured = call(p, {{"id", "c"}, {"method", "viewerConfigure"}, {"realm", "global"},
+                                     {"membership", kMembershipId}, {"authDevice", kViewerDevice}, {"token", ""}});
+    EXPECT_TRUE(configured.contains("result")) << configured.dump();
+    return p;
+  }
+
+  static base::Json viewerCall(testkit::Program& v, base::Json request) {
+    request["id"] = "v";
+    return call(v, request);
+  }
+
+  // begin on both sides, the offers crossed, "ready" both ways.
+  Connection connect(testkit::Program& v, testkit::Program& h, bool setup, bool biometric = false) {
+    base::Json begin{{"method", "viewerBegin"}, {"target", kHostId}, {"descriptor", hostDescriptor_}, {"biometric", biometric}};
+    if (setup) begin["setup"] = true;
+    const auto began = viewerCall(v, begin);
+    if (!began.contains("result")) return {"", "", began};
+    const auto hostBegan = call(h, {{"id", "b"}, {"method", "begin"}, {"peer", kViewerDevice},
+                                    {"offer", began["result"]["offer"]}, {"descriptor", began["result"]["descriptor"]}});
+    Connection c{began["result"]["handle"], hostBegan.at("result").at("handle"), nullptr};
+    const auto ready = viewerCall(v, {{"method", "viewerAccept"}, {"handle", c.viewer}, {"offer", hostBegan["result"]["offer"]}});
+    const auto hostReady = call(h, {{"id", "r"}, {"method", "receive"}, {"peer", kViewerDevice}, {"handle", c.host},
+                                    {"ciphertext", ready.at("result")}});
+    const auto read = viewerCall(v, {{"method", "viewerReceive"}, {"handle", c.viewer},
+                                     {"ciphertext", hostReady.at("result").at("ciphertext")}});
+    c.ready = *base::parseJson(read.at("result").get<std::string>());
+    return c;
+  }
+
+  static void requestPassword(testkit::Program& v, const Connection& c, bool saved, const char* locale = "en",
+                              const char* theme = "light") {
+    base::Json request{{"id", "p"}, {"method", "viewerPassword"}, {"handle", c.viewer}, {"locale", locale}, {"theme", theme}};
+    if (saved) request["saved"] = true;
+    v.writeLine(request.dump());
+  }
+  // The panel's window, once it is the key window.
+  static base::Json panel(testkit::Program& v) {
+    EXPECT_TRUE(v.control().waitForLog("window-key"));
+    v.control().sync();
+    const auto shell = v.control().dump("appShell");
+    for (const auto& w : shell.at("windows")) {
+      if (w.value("visible", false)) return w;
+    }
+    return nullptr;
+  }
+  static void type(testkit::Program& v, std::string_view text) {
+    for (char c : text) {
+      v.control().requestOk({{"cmd", "inject"}, {"type", "keyDown"}, {"key", 0}, {"unicode", std::string(1, c)}});
+      v.control().requestOk({{"cmd", "inject"}, {"type", "keyUp"}, {"key", 0}});
+    }
+  }
+  static void press(testkit::Program& v, int key) { v.control().requestOk({{"cmd", "key"}, {"key", key}}); }
+
+  // The password reply, relayed to the host; the viewer's reading of the verdict.
+  base::Json relayAttempt(testkit::Program& v, testkit::Program& h, const Connection& c) {
+    const auto packet = v.readJsonLine();
+    if (!packet || !packet->contains("result")) return packet ? *packet : base::Json();
+    const auto verdict = call(h, {{"id", "r"}, {"method", "receive"}, {"peer", kViewerDevice}, {"handle", c.host},
+                                  {"ciphertext", packet->at("result")}});
+    const auto read = viewerCall(v, {{"method", "viewerReceive"}, {"handle", c.viewer},
+                                     {"ciphertext", verdict.at("result").at("ciphertext")}});
+    if (!read.contains("result")) return read;
+    return *base::parseJson(read["result"].get<std::string>());
+  }
+
+  // A setup session whose typed password the host accepts, saved with or without biometry.
+  void savePassword(testkit::Program& v, testkit::Program& h, bool biometric) {
+    const auto c = connect(v, h, true, biometric);
+    requestPassword(v, c, false);
+    ASSERT_TRUE(panel(v).is_object());
+    type(v, kPassword);
+    press(v, 36);
+    EXPECT_EQ(relayAttempt(v, h, c), (base::Json{{"kind", "authenticated"}, {"accepted", true}}));
+    viewerCall(v, {{"method", "viewerEnd"}, {"handle", c.viewer}});
+  }
+
+  static base::Json settings(testkit::Program& v) {
+    return viewerCall(v, {{"method", "viewerSettings"}, {"realm", "global"}, {"membership", kMembershipId},
+                          {"authDevice", kViewerDevice}, {"target", kHostId}})
+        .at("result");
+  }
+  static void lockAgain(testkit::Program& h) { h.control().set("session", {{"locked", true}}); }
+  static bool locked(testkit::Program& h) { return h.control().dump("session").at("locked").get<bool>(); }
+  static void script(testkit::Program& v, base::Json prompts) { v.control().set("biometry", {{"prompts", prompts}}); }
+
+  testkit::TempDir hostState_{"keyward-host-state"};
+  testkit::TempDir viewerState_{"keyward-viewer-state"};
+  testkit::TempDir viewerStorage_{"keyward-viewer-storage"};
+  std::string hostDescriptor_;
+};
+
+TEST_F(ViewerRole, ATypedPasswordUnlocksTheHostIsSavedAndTheNextUnlockUsesItAfterABiometricPrompt) {
+  auto h = startHost();
+  auto v = startViewer();
+  EXPECT_EQ(settings(v), (base::Json{{"biometricAvailable", true}, {"autoUnlock", false},
+                                     {"biometricVerification", false}, {"biometricPreferred", true}}));
+  const auto c = connect(v, h, true, true);
+  EXPECT_EQ(c.ready, (base::Json{{"kind", "ready"}, {"account", kUserName}, {"target", kHostId}, {"saved", false}}));
+  requestPassword(v, c, false);
+  const auto window = panel(v);
+  ASSERT_TRUE(window.is_object());
+  type(v, kPassword);
+  press(v, 36);
+  EXPECT_EQ(relayAttempt(v, h, c), (base::Json{{"kind", "authenticated"}, {"accepted", true}}));
+  EXPECT_FALSE(locked(h));
+  EXPECT_EQ(settings(v), (base::Json{{"biometricAvailable", true}, {"autoUnlock", true},
+                                     {"biometricVerification", true}, {"biometricPreferred", true}}));
+  EXPECT_EQ(viewerCall(v, {{"method", "viewerEnd"}, {"handle", c.viewer}}).at("result").get<std::string>().empty(), false);
+
+  // The next unlock: a saved-only session, a biometric prompt, no panel.
+  lockAgain(h);
+  const auto next = connect(v, h, false);
+  EXPECT_EQ(next.ready.at("saved"), true);
+  const auto windowsBefore = v.control().logOf("window-created").size();
+  script(v, {"userCancel"});
+  requestPassword(v, next, true);
+  EXPECT_EQ(v.readJsonLine()->at("error"), "CREDENTIAL_CANCELLED") << "a cancelled prompt is not a failed read";
+  script(v, {"success"});
+  requestPassword(v, next, true, "de");
+  EXPECT_EQ(relayAttempt(v, h, next), (base::Json{{"kind", "authenticated"}, {"accepted", true}}));
+  EXPECT_FALSE(locked(h));
+  EXPECT_EQ(v.control().logOf("window-created").size(), windowsBefore);
+  const auto prompts = v.control().logOf("biometric-prompt");
+  ASSERT_EQ(prompts.size(), 2U);
+  EXPECT_EQ(prompts[0].at("reason"), "unlock the remote Mac with your saved password");
+  EXPECT_EQ(prompts[1].at("reason"), "den entfernten Mac mit deinem gesicherten Passwort entsperren");
+}
+
+TEST_F(ViewerRole, AChangedEnrolmentRefusesTheSavedPasswordAndOnlyASetupSessionFallsBackToThePanel) {
+  auto h = startHost();
+  auto v = startViewer();
+  savePassword(v, h, true);
+  v.control().requestOk({{"cmd", "enrol"}});
+  lockAgain(h);
+
+  const auto savedOnly = connect(v, h, false);
+  requestPassword(v, savedOnly, true);
+  EXPECT_EQ(v.readJsonLine()->at("error"), "CREDENTIAL_SAVED_READ_DENIED");
+  EXPECT_TRUE(v.control().logOf("biometric-prompt").empty()) << "a key of another enrolment asks nobody";
+
+  const auto setup = connect(v, h, true);
+  requestPassword(v, setup, true);
+  ASSERT_TRUE(panel(v).is_object()) << "the setup session shows the panel instead";
+  type(v, kPassword);
+  press(v, 36);
+  EXPECT_EQ(relayAttempt(v, h, setup), (base::Json{{"kind", "authenticated"}, {"accepted", true}}));
+  EXPECT_FALSE(locked(h));
+}
+
+TEST_F(ViewerRole, ASavedPasswordTheHostRefusesIsDeletedAndForgetKeepsThePinnedSettings) {
+  {
+    auto h = startHost();
+    auto v = startViewer();
+    savePassword(v, h, false);
+    h.closeStdin();
+    EXPECT_EQ(h.wait(), testkit::ExitStatus::exited(0));
+  }
+  // The host account's password changed since it was saved.
+  auto h = startHost({{"accounts", {{"process", {{"uid", kUser}, {"euid", kUser}}},
+                                    {"console", kUser},
+                                    {"users", {{{"name", kUserName}, {"uid", kUser}, {"guid", kUserGuid},
+                                                {"fullNames", {"Ada Lovelace"}},
+                                                {"password", testkit::passwordRecord("a new password")}}}}}}});
+  auto v = startViewer();
+  const auto c = connect(v, h, false);
+  EXPECT_EQ(c.ready.at("saved"), true);
+  requestPassword(v, c, true);
+  EXPECT_EQ(relayAttempt(v, h, c), (base::Json{{"kind", "authenticated"}, {"accepted", false}}));
+  EXPECT_EQ(settings(v).at("autoUnlock"), false);
+  EXPECT_EQ(connect(v, h, false).ready.at("saved"), false);
+
+  // Forgetting ends the session and keeps the pin: a saved-only begin still passes it.
+  const auto again = connect(v, h, true);
+  EXPECT_EQ(viewerCall(v, {{"method", "viewerForget"}, {"realm", "global"}, {"membership", kMembershipId},
+                           {"authDevice", kViewerDevice}, {"target", kHostId}})
+                .at("result"),
+            true);
+  EXPECT_EQ(viewerCall(v, {{"method", "viewerAuthenticationStatus"}, {"handle", again.viewer}}).at("error"),
+            "CREDENTIAL_INVALID_IDENTITY");
+  EXPECT_EQ(connect(v, h, false).ready.at("kind"), "ready");
+}
+
+TEST_F(ViewerRole, ReProtectingTheSavedPasswordPromptsAndKeepsItUsable) {
+  auto h = startHost();
+  auto v = startViewer();
+  savePassword(v, h, false);
+  EXPECT_EQ(settings(v), (base::Json{{"biometricAvailable", true}, {"autoUnlock", true},
+                                     {"biometricVerification", false}, {"biometricPreferred", false}}));
+  const base::Json change{{"method", "viewerBiometric"}, {"realm", "global"}, {"membership", kMembershipId},
+                          {"authDevice", kViewerDevice}, {"target", kHostId}, {"locale", "en"}};
+  auto enable = change;
+  enable["enabled"] = true;
+  script(v, {"success"});
+  EXPECT_EQ(viewerCall(v, enable).at("result"), true);
+  EXPECT_EQ(v.control().logOf("biometric-prompt").size(), 1U) << "turning it on asks once, before the plain read";
+  EXPECT_EQ(settings(v).at("biometricVerification"), true);
+  EXPECT_EQ(viewerCall(v, enable).at("result"), true);
+  EXPECT_EQ(v.control().logOf("biometric-prompt").size(), 1U) << "no change, no prompt";
+
+  // The protected copy unlocks.
+  lockAgain(h);
+  const auto c = connect(v, h, false);
+  EXPECT_EQ(c.ready.at("saved"), true);
+  script(v, {"success"});
+  requestPassword(v, c, true);
+  EXPECT_EQ(relayAttempt(v, h, c), (base::Json{{"kind", "authenticated"}, {"accepted", true}}));
+
+  // Turning it off reads the protected copy, so it asks again.
+  script(v, {"success"});
+  EXPECT_EQ(viewerCall(v, change).at("result"), true);
+  EXPECT_EQ(v.control().logOf("biometric-prompt").size(), 3U);
+  EXPECT_EQ(settings(v), (base::Json{{"biometricAvailable", true}, {"autoUnlock", true},
+                                     {"biometricVerification", false}, {"biometricPreferred", false}}));
+}
+
+TEST_F(ViewerRole, ThePanelIsCancelledByItsButtonByEscapeAndByEndingTheSession) {
+  auto h = startHost();
+  auto v = startViewer();
+  struct Case {
+    const char* name;
+    std::function<void(testkit::Program&, const Connection&)> cancel;
+  };
+  const std::vector<Case> cases = {
+      {"the cancel button", [](testkit::Program& p, const Connection&) { p.control().requestOk({{"cmd", "click"}, {"label", "Cancel"}}); }},
+      {"Escape", [](testkit::Program& p, const Connection&) { press(p, 53); }},
+      {"viewerEnd", [](testkit::Program& p, const Connection& c) {
+         p.writeLine(base::Json{{"id", "e"}, {"method", "viewerEnd"}, {"handle", c.viewer}}.dump());
+       }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const auto c = connect(v, h, true);
+    requestPassword(v, c, false);
+    ASSERT_TRUE(panel(v).is_object());
+    type(v, "half a pass");
+    k.cancel(v, c);
+    // The password's reply, and the end's when there is one, in whichever order they come.
+    std::optional<base::Json> password;
+    const int replies = std::string_view(k.name) == "viewerEnd" ? 2 : 1;
+    for (int i = 0; i < replies; ++i) {
+      auto reply = v.readJsonLine();
+      ASSERT_TRUE(reply);
+      if (reply->at("id") == "p") password = reply;
+    }
+    ASSERT_TRUE(password);
+    EXPECT_EQ(password->at("error"), "CREDENTIAL_CANCELLED");
+  }
+}
+
+TEST_F(ViewerRole, EveryRefusalOfTheViewerAsATable) {
+  auto h = startHost();
+  auto v = startViewer();
+  const auto c = connect(v, h, true);
+  struct Case {
+    const char* name;
+    base::Json request;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"a stale handle", {{"method", "viewerAuthenticationStatus"}, {"handle", "0b0c2e8a-5a7f-4c1e-9d3b-2f6a7c8d9e0f"}}, "CREDENTIAL_INVALID_IDENTITY"},
+      {"a status with no attempt", {{"method", "viewerAuthenticationStatus"}, {"handle", c.viewer}}, "CREDENTIAL_INVALID_MESSAGE"},
+      {"settings of an upper-case realm", {{"method", "viewerSettings"}, {"realm", "GLOBAL"}, {"membership", kMembershipId}, {"authDevice", kViewerDevice}, {"target", kHostId}}, "CREDENTIAL_INVALID_IDENTITY"},
+      {"a target of 513 bytes", {{"method", "viewerForget"}, {"realm", "global"}, {"membership", kMembershipId}, {"authDevice", kViewerDevice}, {"target", std::string(513, 't')}}, "CREDENTIAL_INVALID_IDENTITY"},
+      {"a biometric change with nothing saved", {{"method", "viewerBiometric"}, {"realm", "global"}, {"membership", kMembershipId}, {"authDevice", kViewerDevice}, {"target", kHostId}, {"enabled", true}, {"locale", "en"}}, "CREDENTIAL_UNAVAILABLE"},
+      {"a configure with an upper-case realm", {{"method", "viewerConfigure"}, {"realm", "Global"}, {"membership", "m"}, {"authDevice", "d"}, {"token", ""}}, "CREDENTIAL_INVALID_IDENTITY"},
+      {"a saved-only begin with no pinned key", {{"method", "viewerBegin"}, {"target", kHostId}, {"descriptor", hostDescriptor_}}, "CREDENTIAL_INVALID_IDENTITY"},
+      {"a descriptor of another device", {{"method", "viewerBegin"}, {"target", "elsewhere"}, {"descriptor", hostDescriptor_}, {"setup", true}}, "CREDENTIAL_INVALID_IDENTITY"},
+  };
+  for (const auto& k : cases) EXPECT_EQ(viewerCall(v, k.request).value("error", ""), k.error) << k.name;
+
+  // A second begin ended the first session; a password request for it is refused.
+  requestPassword(v, c, false);
+  EXPECT_EQ(v.readJsonLine()->at("error"), "CREDENTIAL_INVALID_IDENTITY");
+
+  // In the background, nothing is asked.
+  const auto d = connect(v, h, true);
+  v.control().set("applications", {{"frontmost", nullptr}});
+  requestPassword(v, d, false);
+  EXPECT_EQ(v.readJsonLine()->at("error"), "CREDENTIAL_APPLICATION_INACTIVE");
+  v.control().set("applications", {{"frontmost", "self"}});
+
+  // A busy panel refuses a second request at once.
+  requestPassword(v, d, false);
+  ASSERT_TRUE(panel(v).is_object());
+  requestPassword(v, d, false);
+  EXPECT_EQ(v.readJsonLine()->at("error"), "CREDENTIAL_AUTHENTICATION_BUSY");
+  press(v, 53);
+  EXPECT_EQ(v.readJsonLine()->at("error"), "CREDENTIAL_CANCELLED");
+
+  // Nothing saved: a setup session asked for the saved password shows the panel instead.
+  requestPassword(v, d, true);
+  ASSERT_TRUE(panel(v).is_object());
+  press(v, 53);
+  EXPECT_EQ(v.readJsonLine()->at("error"), "CREDENTIAL_CANCELLED");
+}
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(ViewerRole, NoPasswordAppearsInAnyLineLogDumpSnapshotOrFile) {
+  auto h = startHost();
+  auto v = startViewer();
+  std::string everything;
+  const auto c = connect(v, h, true, true);
+  requestPassword(v, c, false, "en", "dark");
+  const auto window = panel(v);
+  ASSERT_TRUE(window.is_object());
+  type(v, kPassword);
+  everything += v.control().dump().dump();
+  const testkit::TempDir pictures("keyward-panel");
+  const auto picture = pictures.file("typed.png");
+  v.control().requestOk({{"cmd", "snapshot"}, {"window", window.at("number")}, {"path", picture}});
+  press(v, 36);
+  everything += relayAttempt(v, h, c).dump();
+  for (auto* p : {&v, &h}) {
+    everything += p->control().dump().dump();
+    p->closeStdin();
+    everything += p->readAllOutput() + p->readAllErrors();
+    EXPECT_EQ(p->wait(), testkit::ExitStatus::exited(0));
+    for (const auto& entry : p->control().log()) everything += entry.dump();
+  }
+  for (const auto& dir : {viewerState_.path(), hostState_.path(), viewerStorage_.path(), storage_.path(), pictures.path()}) {
+    for (const auto& file : std::filesystem::recursive_directory_iterator(dir)) {
+      if (file.is_regular_file()) everything += fileText(file.path());
+    }
+  }
+  EXPECT_GT(everything.size(), 1000U);
+  EXPECT_EQ(everything.find(kPassword), std::string::npos);
+  EXPECT_EQ(everything.find("Tr0ub4dor"), std::string::npos);
+}
+
+TEST_F(ViewerRole, ThePanelInEachLocaleAndAppearance) {
+  auto h = startHost();
+  auto v = startViewer();
+  const auto out = std::filesystem::path(testkit::buildBinDir()) / "pictures";
+  std::filesystem::create_directories(out);
+  const std::vector<std::pair<const char*, const char*>> labels = {
+      {"en", "Unlock Remote Mac"}, {"de", "Entfernten Mac entsperren"}, {"fr", "Déverrouiller le Mac distant"},
+      {"ja", "リモートの Mac のロックを解除"}, {"en-GB", "Unlock Remote Mac"}};
+  for (const auto& [locale, title] : labels) {
+    for (const char* theme : {"light", "dark"}) {
+      SCOPED_TRACE(std::string(locale) + " " + theme);
+      const auto c = connect(v, h, true);
+      requestPassword(v, c, false, locale, theme);
+      const auto window = panel(v);
+      ASSERT_TRUE(window.is_object());
+      const auto content = window.dump();
+      EXPECT_NE(content.find(title), std::string::npos);
+      EXPECT_NE(content.find(kUserName), std::string::npos) << "the account line names the account";
+      v.control().requestOk({{"cmd", "snapshot"}, {"window", window.at("number")},
+                             {"path", (out / ("keyward-panel-" + std::string(locale) + "-" + theme + ".png")).string()}});
+      press(v, 53);
+      EXPECT_EQ(v.readJsonLine()->at("error"), "CREDENTIAL_CANCELLED");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace keyward_test

@@ -1,0 +1,196 @@
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/credential_password_form.h"
+
+#include <algorithm>
+
+#include "platform/application.h"
+#include "platform/screens.h"
+#include "platform/secure_event_input.h"
+#include "ui/color.h"
+#include "ui/font.h"
+#include "ui/shape_view.h"
+#include "ui/symbols.h"
+#include "ui/text_view.h"
+#include "ui/window_hosting.h"
+
+namespace credentials {
+namespace {
+
+namespace app = platform::app;
+
+constexpr double kContentWidth = 312;
+constexpr std::size_t kMaxPasswordBytes = 4096;
+const ui::Color kSecondaryLabel = ui::Color::dynamic(ui::Color::rgb(0, 0, 0, 0.5), ui::Color::rgb(1, 1, 1, 0.55));
+const ui::Color kPanelBackground = ui::Color::dynamic(ui::Color::hex(0xECECEC), ui::Color::hex(0x323232));
+const ui::Color kFieldBackground = ui::Color::dynamic(ui::Color::whiteColor(), ui::Color::hex(0x1E1E1E));
+const ui::Color kAccent = ui::Color::hex(0x0A84FF);
+const ui::Color kButtonBackground = ui::Color::dynamic(ui::Color::whiteColor(), ui::Color::hex(0x5A5A5A));
+
+// As wide as offered (and as tall, with `fill`), content placed by `alignment`.
+ui::FlexibleFrame filling(ui::Alignment alignment, bool fill = false) {
+  ui::FlexibleFrame frame;
+  frame.maxWidth = ui::kInfinity;
+  if (fill) frame.maxHeight = ui::kInfinity;
+  frame.alignment = alignment;
+  return frame;
+}
+
+bool acceptable(std::string_view text) {
+  return !text.empty() && text.size() <= kMaxPasswordBytes && text.find('\0') == std::string_view::npos;
+}
+
+ui::View pushButton(const std::string& title, bool primary, std::function<void()> action) {
+  return ui::button(std::move(action), [title, primary](bool pressed) {
+           return ui::text(title, {.lineLimit = 1})
+               .accessibilityLabel(title)
+               .font(ui::Font::system(13))
+               .foregroundColor(primary ? ui::Color::whiteColor() : ui::Color::primary())
+               .padding(ui::EdgeInsets{3, 14, 3, 14})
+               .background(ui::fill(ui::Shape::roundedRectangle(5), primary ? kAccent : kButtonBackground))
+               .opacity(pressed ? 0.7 : 1);
+         })
+      .fixedSize();
+}
+
+}  // namespace
+
+std::shared_ptr<CredentialPasswordForm> CredentialPasswordForm::create(CredentialLabels labels, std::string account,
+                                                                       bool /*saveRequired*/, Completion completion) {
+  auto window = app::Window::create({.contentRect = {0, 0, kPasswordPanelWidth, kPasswordPanelHeight},
+                                     .styleMask = app::kStyleTitled | app::kStyleClosable,
+                                     .panel = true});
+  if (!window) return nullptr;
+  std::shared_ptr<CredentialPasswordForm> form(
+      new CredentialPasswordForm(std::move(labels), std::move(account), std::move(completion)));
+  window->setTitle(form->labels_.text("title"));
+  form->window_ = std::move(window);
+  form->host_ = std::make_shared<ui::ViewHost>(form->root(), ui::Size{kPasswordPanelWidth, kPasswordPanelHeight});
+  form->window_->setContent(std::make_shared<ui::WindowHosting>(form->host_));
+  std::weak_ptr<CredentialPasswordForm> weak = form;
+  // Closing the window is a cancellation.
+  form->window_->setDelegate({.willClose = [weak] {
+    if (auto self = weak.lock()) self->cancel();
+  }});
+  return form;
+}
+
+CredentialPasswordForm::~CredentialPasswordForm() {
+  secureInput(false);
+  clearField();
+  if (window_) window_->setDelegate({});
+}
+
+ui::View CredentialPasswordForm::root() {
+  std::weak_ptr<CredentialPasswordForm> weak = weak_from_this();
+  const std::string title = labels_.text("title");
+  const std::string accountLine = labels_.accountLine(account_);
+  const std::string placeholder = labels_.text("password");
+  const std::string explanation = labels_.text("explanation");
+  const std::string cancelTitle = labels_.text("cancel");
+  const std::string verifyTitle = labels_.text("verify");
+  auto body = ui::component("CredentialPasswordForm", [=](ui::Component& c) {
+    auto field = c.state<std::string>("password", std::string());
+    if (auto self = weak.lock()) self->field_ = field;
+    const auto verify = [weak] {
+      if (auto self = weak.lock()) self->verify();
+    };
+    const auto cancel = [weak] {
+      if (auto self = weak.lock()) self->cancel();
+    };
+    auto header = ui::hStack(
+        {ui::symbol("lock.fill")
+             .font(ui::Font::system(24))
+             .foregroundColor(kSecondaryLabel)
+             .frame(32, std::nullopt),
+         ui::vStack({ui::text(title).font(ui::Font::system(15, ui::FontWeight::semibold)),
+                     ui::text(accountLine).font(ui::Font::system(13)).foregroundColor(kSecondaryLabel)},
+                    ui::HorizontalAlignment::leading(), 4)
+             .frame(filling(ui::Alignment::leading()))},
+        ui::VerticalAlignment::center(), 12);
+    auto input = ui::textField(placeholder, field, {.secure = true, .autofocus = true, .onSubmit = verify})
+                     .font(ui::Font::system(13))
+                     .padding(ui::EdgeInsets{4, 6, 4, 6})
+                     .background(ui::fill(ui::Shape::roundedRectangle(5), kFieldBackground))
+                     .frame(filling(ui::Alignment::center()))
+                     .fixedSize(false, true);
+    auto buttons = ui::hStack({ui::spacer(0), pushButton(cancelTitle, false, cancel), pushButton(verifyTitle, true, verify)},
+                              ui::VerticalAlignment::center(), 8);
+    return ui::vStack({header,
+                       ui::vStack({input, ui::text(explanation).font(ui::Font::system(12)).foregroundColor(kSecondaryLabel)},
+                                  ui::HorizontalAlignment::leading(), 8),
+                       buttons},
+                      ui::HorizontalAlignment::leading(), 16)
+        .frame(kContentWidth, std::nullopt)
+        .padding(ui::EdgeInsets{12, 24, 24, 24})
+        .frame(filling(ui::Alignment::top(), true))
+        .background(ui::fillRect(kPanelBackground))
+        .onKey([cancel](ui::Key key) {
+          if (key != ui::Key::escape) return false;
+          cancel();
+          return true;
+        });
+  });
+  return body.appearance(dark_ ? ui::Appearance::dark : ui::Appearance::light);
+}
+
+void CredentialPasswordForm::present(std::string_view theme) {
+  if (!window_ || finished_) return;
+  dark_ = theme == "dark";
+  host_->setRoot(root());
+  const auto screens = platform::currentScreens();
+  if (const auto* screen = screens.main()) {
+    const auto& area = screen->frame;
+    window_->setFrame({area.x + (area.width - kPasswordPanelWidth) / 2, area.y + (area.height - kPasswordPanelHeight) / 2,
+                       kPasswordPanelWidth, kPasswordPanelHeight});
+  }
+  app::activate(true);
+  window_->makeKeyAndOrderFront();
+  // The password field has the focus from here on: what is typed is nobody else's to record.
+  secureInput(true);
+}
+
+void CredentialPasswordForm::secureInput(bool on) {
+  if (on == secureInput_) return;
+  secureInput_ = on;
+  if (on) {
+    platform::events::enableSecureEventInput();
+  } else {
+    platform::events::disableSecureEventInput();
+  }
+}
+
+void CredentialPasswordForm::clearField() {
+  if (!field_) return;
+  // The kit keeps the text in a plain string: wipe its storage before letting it go.
+  auto& text = const_cast<std::string&>(field_->get());
+  base::wipe(text.data(), text.capacity());
+  text.clear();
+  field_->set(std::string());
+}
+
+void CredentialPasswordForm::verify() {
+  if (finished_ || !field_) return;
+  const std::string& text = field_->get();
+  if (!acceptable(text)) return;  // stays open for a password it can send
+  EnteredPassword entered{SecretBytes(std::string_view(text)), true};
+  finish(std::move(entered));
+}
+
+void CredentialPasswordForm::cancel() {
+  if (finished_) return;
+  finish(CredentialError::cancelled);
+}
+
+void CredentialPasswordForm::finish(Result<EnteredPassword> outcome) {
+  finished_ = true;
+  clearField();
+  secureInput(false);
+  if (window_) {
+    window_->setDelegate({});
+    window_->orderOut();
+  }
+  auto completion = std::move(completion_);
+  completion_ = nullptr;
+  if (completion) completion(std::move(outcome));
+}
+
+}  // namespace credentials
