@@ -1,7 +1,7 @@
 // One pointer step of a move along the top, through the island controller (the event, the
-// width and centre rules, the panel's frame, the model and the "layout" event), against the
-// same rules called directly with the same numbers and the same panel, model and event
-// writing. The closing lines give the ratio of the two.
+// width and centre rules, the panel's frame, the island's layout, the model and the "layout"
+// event), against the same rules called directly with the same numbers and the same panel,
+// layout, model and event writing. The closing lines give the ratio of the two.
 
 #include <benchmark/benchmark.h>
 
@@ -102,8 +102,13 @@ void rulesDirectly(benchmark::State& state) {
     const platform::Rect target{cx - fw / 2, start.minY(), fw, start.height};
     benchmark::DoNotOptimize(compactWidthSnapMode(rules, cw, interaction));
     panel->window().setFrame(target);
-    model.carrierWidth.set(target.width);
-    model.preferredContentWidth.set(cw);
+    // The island laid out again for its new frame, as the views will draw it.
+    const AgentIslandLayout relaid = AgentIslandLayout::compute({model.state.get(), target.width, false,
+                                                                 model.notchBaselineHeight.get(), model.screenMetrics.get(),
+                                                                 false, cw});
+    benchmark::DoNotOptimize(relaid);
+    if (model.carrierWidth.get() != target.width) model.carrierWidth.set(target.width);
+    if (model.preferredContentWidth.get() != cw) model.preferredContentWidth.set(cw);
     const double now = platform::toSeconds(platform::monotonicNow().time_since_epoch());
     if (now - lastEmit >= kExpandedIslandLayoutEmitInterval) {
       lastEmit = now;

@@ -240,9 +240,10 @@ void AgentIslandController::applyInteractiveFrame(const platform::Rect& frame, b
   lastLayout_ = layout;
   if (layout.width > 0 && !layout.expanded) lastCompactIslandWidth_ = layout.width;
   const double width = constrainedContentWidth(rules, frame.width - 2 * layout.carrierInset, layout.expanded, frame.midX());
+  // A move leaves both as they were: the island's views are not told of a change then.
   auto change = [&] {
-    model_.carrierWidth.set(frame.width);
-    model_.preferredContentWidth.set(width);
+    if (model_.carrierWidth.get() != frame.width) model_.carrierWidth.set(frame.width);
+    if (model_.preferredContentWidth.get() != width) model_.preferredContentWidth.set(width);
   };
   if (animatedSnap) {
     beginCompactSnapLayoutAnimation();
@@ -254,7 +255,7 @@ void AgentIslandController::applyInteractiveFrame(const platform::Rect& frame, b
   } else {
     change();
   }
-  model_.hardwareNotchLayoutEnabled.set(enabled);
+  if (model_.hardwareNotchLayoutEnabled.get() != enabled) model_.hardwareNotchLayoutEnabled.set(enabled);
 }
 
 void AgentIslandController::emitApplyDebug(const AgentIslandDisplayState& from, const AgentIslandDisplayState& to,
