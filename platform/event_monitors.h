@@ -74,6 +74,8 @@ std::unique_ptr<EventMonitor> addLocalMonitor(EventTypeMask mask, LocalMonitorHa
 
 // Where the pointer is now, in the screens' space.
 Point mouseLocation();
+// The mouse buttons held down now: bit 0 the left button, bit 1 the right, bit 2 the other.
+std::uint32_t pressedMouseButtons();
 // The event the application is dispatching now (inside a local monitor or a view's handling);
 // none between events.
 std::optional<InputEvent> currentEvent();

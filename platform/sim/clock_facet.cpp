@@ -30,7 +30,7 @@ class ClockFacet final : public Facet {
   base::Json dump() const override {
     auto& scheduler = Scheduler::instance();
     const double wall = std::chrono::duration<double>(scheduler.wallNow().time_since_epoch()).count();
-    return {{"virtual", scheduler.isVirtual()}, {"now", wall}};
+    return {{"virtual", scheduler.isVirtual()}, {"now", wall}, {"fired", scheduler.firedCount()}};
   }
 };
 

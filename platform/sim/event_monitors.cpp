@@ -3,6 +3,7 @@
 #include "platform/event_monitors.h"
 
 #include "platform/sim/app_shell_facet.h"
+#include "platform/sim/events_facet.h"
 #include "platform/windows.h"
 
 namespace platform::sim {
@@ -47,6 +48,8 @@ Point mouseLocation() {
   const auto at = sim::pointerLocation();
   return topLeftToScreenSpace(Rect{at.x, at.y, 0, 0}, currentScreens()).origin();
 }
+
+std::uint32_t pressedMouseButtons() { return sim::pressedMouseButtons(); }
 
 std::optional<InputEvent> currentEvent() {
   return sim::withAppShell([](sim::AppShellFacet& f) { return f.currentEvent(); });

@@ -77,6 +77,7 @@ class EventsFacet final : public Facet {
     base::Json taps = base::Json::array();
     for (const auto& tap : taps_) taps.push_back(tapJson(*tap));
     return {{"pointer", {pointer_.x, pointer_.y}},
+            {"buttonsDown", buttonsDown_},
             {"keysDown", keysDown_},
             {"refuseSources", refuseSources_},
             {"refuseEvents", refuseEvents_},
@@ -195,6 +196,7 @@ class EventsFacet final : public Facet {
   bool refuseSources() const { return refuseSources_; }
   std::int64_t nextPrivateStateId() { return nextStateId_++; }
   events::EventLocation pointer() const { return pointer_; }
+  std::uint32_t buttonsDown() const { return buttonsDown_; }
   bool keyDown(std::uint16_t code) const { return keysDown_.contains(code); }
 
  private:
@@ -261,10 +263,21 @@ class EventsFacet final : public Facet {
       case EventType::scrollWheel:
       case EventType::null:
         break;
+      case EventType::leftMouseDown: pressButton(event, 1u, true); break;
+      case EventType::leftMouseUp: pressButton(event, 1u, false); break;
+      case EventType::rightMouseDown: pressButton(event, 2u, true); break;
+      case EventType::rightMouseUp: pressButton(event, 2u, false); break;
+      case EventType::otherMouseDown: pressButton(event, 4u, true); break;
+      case EventType::otherMouseUp: pressButton(event, 4u, false); break;
       default:
         pointer_ = event.location();
         break;
     }
+  }
+
+  void pressButton(const events::Event& event, std::uint32_t bit, bool down) {
+    pointer_ = event.location();
+    buttonsDown_ = down ? (buttonsDown_ | bit) : (buttonsDown_ & ~bit);
   }
 
   // The hardware reports a modifier key only through flags: it is down while the flags of its
@@ -287,6 +300,7 @@ class EventsFacet final : public Facet {
   }
 
   events::EventLocation pointer_;
+  std::uint32_t buttonsDown_ = 0;
   std::set<std::uint16_t> keysDown_;
   bool refuseSources_ = false;
   bool refuseEvents_ = false;
@@ -323,6 +337,9 @@ void removePostedEventListener(std::uint64_t id) {
 }
 events::EventLocation pointerLocation() {
   return withEvents([](EventsFacet& f) { return f.pointer(); });
+}
+std::uint32_t pressedMouseButtons() {
+  return withEvents([](EventsFacet& f) { return f.buttonsDown(); });
 }
 bool eventCreationRefused() {
   return withEvents([](EventsFacet& f) { return f.refuseEvents(); });

@@ -49,6 +49,8 @@ void removePostedEventListener(std::uint64_t id);
 
 // The pointer position as the session last saw it.
 events::EventLocation pointerLocation();
+// The mouse buttons the session holds down: bit 0 left, bit 1 right, bit 2 other.
+std::uint32_t pressedMouseButtons();
 
 // The JSON form of an event on the path, as the log and `dump` show it.
 base::Json postedEventJson(const PostedEvent& posted);

@@ -97,6 +97,11 @@ MonoTime Scheduler::nextTimerDeadline() {
   return deadlines_.empty() ? MonoTime::max() : deadlines_.begin()->first;
 }
 
+std::uint64_t Scheduler::firedCount() {
+  std::lock_guard lock(mutex_);
+  return fired_;
+}
+
 int Scheduler::fireDueLocked(std::unique_lock<std::mutex>& lock) {
   const MonoTime current = virtual_ ? virtualNow_ : std::chrono::steady_clock::now();
   std::vector<Entry> due;
@@ -109,6 +114,7 @@ int Scheduler::fireDueLocked(std::unique_lock<std::mutex>& lock) {
     entries_.erase(it);
   }
   if (due.empty()) return 0;
+  fired_ += due.size();
   inFlight_ += static_cast<int>(due.size());
   lock.unlock();
   for (auto& entry : due) entry.poster(std::move(entry.block));

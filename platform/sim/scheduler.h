@@ -52,6 +52,9 @@ class Scheduler {
   bool autoAdvanceTo(MonoTime t);
   // The earliest pending timer deadline, or MonoTime::max().
   MonoTime nextTimerDeadline();
+  // How many delayed blocks and timer fires the clock has posted so far: each one wakes the
+  // process.
+  std::uint64_t firedCount();
 
   // Virtual clock only: moves time forward by `d`, firing timers and waking sleepers in order,
   // letting the process settle after each step. Returns false when the process did not settle
@@ -109,6 +112,7 @@ class Scheduler {
   std::atomic<int> outstanding_{0};
   int waitingInBlocks_ = 0;
   int inFlight_ = 0;  // due entries taken off the list and not yet posted
+  std::uint64_t fired_ = 0;
   // Deadlines of threads asleep in sleepUntil: one the clock has passed is a thread about to
   // run again, not an idle one.
   std::multiset<MonoTime> asleep_;

@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
   platform::initProcess(argc, argv);
   const bool debugLogs = platform::environmentVariableIs(notchbar::kDebugLogsVariable, "1");
   notchbar::EventWriter writer;
-  notchbar::IslandApp app(writer, {.debugLoggingEnabled = debugLogs, .inputFd = 0});
+  notchbar::IslandApp app(writer, {.debugLoggingEnabled = debugLogs, .inputFd = 0, .programPath = argc > 0 ? argv[0] : ""});
   return app.run(std::vector<std::string>(argv + 1, argv + argc));
 }

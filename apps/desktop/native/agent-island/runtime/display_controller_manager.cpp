@@ -76,10 +76,14 @@ std::vector<std::int64_t> AgentIslandDisplayControllerManager::displayIds() cons
 AgentIslandController& AgentIslandDisplayControllerManager::controllerFor(std::int64_t displayId) {
   auto& slot = controllers_[displayId];
   if (!slot) {
+    AgentIslandController::Options options = options_;
+    // The controllers end before the manager does.
+    options.containsAnyPanel = [this](platform::Point p) { return containsAnyPanel(p); };
+    options.readScreens = screens_;
     slot = std::make_unique<AgentIslandController>([emit = emit_, displayId](base::Json event) {
       event["displayId"] = displayId;
       emit(std::move(event));
-    }, options_);
+    }, std::move(options));
   }
   return *slot;
 }

@@ -1,10 +1,15 @@
 #include "apps/desktop/native/agent-island/runtime/island_app.h"
 
+#include <memory>
 #include <type_traits>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_modes.h"
+#include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/runtime/debug_harness.h"
 #include "apps/desktop/native/agent-island/runtime/run_mode.h"
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
 
 namespace notchbar {
 
@@ -14,7 +19,8 @@ IslandApp::IslandApp(EventWriter& writer, Options options)
     : writer_(writer),
       options_(options),
       controllerManager_([&writer](base::Json event) { writer.emitJson(event); }, provider::readScreens,
-                         {.debugLoggingEnabled = options.debugLoggingEnabled}) {}
+                         AgentIslandController::Options::withDebugLogging(options.debugLoggingEnabled)),
+      soundPlayer_(options.programPath) {}
 
 IslandApp::~IslandApp() {
   // Stop reading before anything the reader refers to goes away.
@@ -38,8 +44,21 @@ int IslandApp::run(const std::vector<std::string>& arguments) {
 }
 
 void IslandApp::launchNormalMode() {
+  // The debug harness shows its sample instead of the host's island, once "ready" is out, and
+  // nothing is read then. Queued before "ready", so that whoever waits for the program to be
+  // idle after it waits for the sample too.
+  auto sample = AgentIslandDebugHarness::makeUpdate(platform::environmentVariable(kDebugHarnessVariable),
+                                                    provider::readScreens(),
+                                                    platform::toSeconds(platform::wallNow().time_since_epoch()) * 1000);
+  if (sample) {
+    platform::mainQueue().async([this, sample = std::make_shared<AgentIslandDebugHarness::SampleUpdate>(std::move(*sample))] {
+      ApplyUpdate update{std::move(sample->state), {sample->frame}, std::nullopt};
+      controllerManager_.apply(update);
+    });
+  }
   writer_.emitJson(provider::screenMetricsEvent(provider::readScreens(), provider::readFrontWindows()));
   writer_.emitJson(base::Json{{"type", "ready"}});
+  if (sample) return;
   // The end of input queues behind every effect of the earlier lines.
   reader_ = std::make_unique<platform::LineReader>(
       options_.inputFd,
@@ -81,8 +100,10 @@ void IslandApp::perform(HostCommand& command) {
         } else if constexpr (std::is_same_v<T, ShutdownRequest>) {
           controllerManager_.closeAll();
           platform::stopMain();
-        } else if constexpr (std::is_same_v<T, PlaySoundFile> || std::is_same_v<T, PlayBuiltinSound>) {
-          // Accepted; playback belongs to the sound player, which this build does not have yet.
+        } else if constexpr (std::is_same_v<T, PlaySoundFile>) {
+          soundPlayer_.playFile(c.path);
+        } else if constexpr (std::is_same_v<T, PlayBuiltinSound>) {
+          soundPlayer_.play(c.soundId);
         }
       },
       command);

@@ -12,6 +12,7 @@
 #include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
 #include "apps/desktop/native/agent-island/runtime/event_writer.h"
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
+#include "apps/desktop/native/agent-island/runtime/sound_player.h"
 #include "platform/host_stream.h"
 #include "platform/recycled_slots.h"
 #include "platform/runloop.h"
@@ -28,6 +29,7 @@ class IslandApp {
   struct Options {
     bool debugLoggingEnabled = false;  // "debug" events are written
     int inputFd = 0;
+    std::string programPath;  // the first command-line argument: the sounds lie beside it
   };
 
   IslandApp(EventWriter& writer, Options options);
@@ -49,6 +51,7 @@ class IslandApp {
   EventWriter& writer_;
   Options options_;
   AgentIslandDisplayControllerManager controllerManager_;
+  AgentIslandSoundPlayer soundPlayer_;
   ui::Signal<CompletionActionResult> completionActionResults_;
   // Decoded commands travel to the main thread in these; outlives the reader, which takes from it.
   platform::RecycledSlots<HostCommand> commandSlots_;

@@ -58,9 +58,12 @@ bool hardwareNotchLayoutApplies(const AgentIslandScreenMetrics& metrics, const p
 }
 
 AgentIslandController::AgentIslandController(EventSink eventSink, Options options)
-    : eventSink_(std::move(eventSink)), options_(options), clicks_(eventSink_), lastLayout_(initialLayout()) {
-  panel_ = AgentIslandPanel::create(agentIslandRootView(model_, eventSink_, clicks_));
-  installPressMonitors();
+    : eventSink_(std::move(eventSink)), options_(std::move(options)), clicks_(eventSink_), lastLayout_(initialLayout()) {
+  if (!options_.readScreens) options_.readScreens = provider::readScreens;
+  // The tracking layer's hover reports join the controller's own, so each change is told once.
+  panel_ = AgentIslandPanel::create(
+      agentIslandRootView(model_, [this](bool menuBar, bool panel) { emitHover(menuBar, panel); }, clicks_));
+  installEventMonitors();
 }
 
 AgentIslandController::~AgentIslandController() { close(); }
@@ -70,6 +73,7 @@ AgentIslandDisplayState AgentIslandController::apply(AgentIslandDisplayState&& s
   if (closed_) return std::move(state);
   lastCarrierFrame_ = frame;
   const auto index = screenForFrame(screens.configuration, frame);
+  rememberScreen(screens, index);
   const platform::Screen* screen = index ? &screens.configuration.screens[*index] : nullptr;
   const auto metrics = index ? provider::metrics(screens, *index) : AgentIslandScreenMetrics::fallback();
   const auto carrier = carrierFrameInScreenSpace(frame, screen);
@@ -89,10 +93,18 @@ AgentIslandDisplayState AgentIslandController::apply(AgentIslandDisplayState&& s
   const platform::Rect panelFrame = panel_ ? panel_->window().frame() : lastCocoaFrame_.value_or(target);
   if (options_.debugLoggingEnabled) emitApplyDebug(model_.state.get(), state, target, panelFrame, frame, layout.width);
 
-  // Nothing moves under a pending press; the latest update lands when it is released.
-  if (pendingPress_) {
+  // Nothing moves under a press or drag; the latest update lands when it ends.
+  if (pendingMoveInteraction_ || dragInteraction_) {
     auto earlier = std::exchange(deferredUpdate_, DeferredUpdate{std::move(state), frame, screens});
     cancelPendingCarrierFrame();
+    if (options_.debugLoggingEnabled) {
+      const auto& interaction = pendingMoveInteraction_ ? *pendingMoveInteraction_ : *dragInteraction_;
+      lastDragDebugTime_ = platform::toSeconds(platform::monotonicNow().time_since_epoch());
+      const double cw = constrainedContentWidth(widthRules(), panelFrame.width - 2 * lastLayout_.carrierInset,
+                                                lastLayout_.expanded, panelFrame.midX());
+      emitDragDebug(pendingMoveInteraction_ ? "apply-during-pending-move" : "apply-during-drag", interaction, panelFrame,
+                    cw, std::nullopt);
+    }
     return earlier ? std::move(earlier->state) : AgentIslandDisplayState{};
   }
 
@@ -117,12 +129,16 @@ AgentIslandDisplayState AgentIslandController::apply(AgentIslandDisplayState&& s
     setPanelFrame(target);
   }
 
-  if (panel_) {
-    if (visible) {
-      panel_->window().orderFront();
-    } else {
-      panel_->window().orderOut();
-    }
+  if (visible) {
+    if (panel_) panel_->window().orderFront();
+    const auto at = platform::app::mouseLocation();
+    handleMouseMoved(at, hitTestInteraction(at), true);
+    refreshInteractionPoller();
+  } else {
+    stopInteractionPoller();
+    stopGlobalMoveMonitor();
+    emitHover(false, false);
+    if (panel_) panel_->window().orderOut();
   }
   return replaced;
 }
@@ -174,20 +190,72 @@ void AgentIslandController::scheduleCarrierFrame(const platform::Rect& frame, pl
   // The timer is this controller's and is cancelled with it, so the block never outlives it.
   pendingCarrierFrameTimer_ = platform::scheduleTimer(platform::mainQueue(), delay, false, [this] {
     pendingCarrierFrameTimer_.reset();
-    if (auto due = std::exchange(pendingCarrierFrame_, std::nullopt)) setPanelFrame(*due);
+    auto due = std::exchange(pendingCarrierFrame_, std::nullopt);
+    // A drag owns the panel's frame; the shrink it interrupted is dropped.
+    if (due && !dragInteraction_) setPanelFrame(*due);
   });
 }
 
 void AgentIslandController::close() {
   if (closed_) return;
-  closed_ = true;
   cancelPendingCarrierFrame();
-  localClickMonitor_.reset();
-  localMouseUpMonitor_.reset();
-  pendingPress_.reset();
+  stopInteractionPoller();
+  stopGlobalMoveMonitor();
   deferredUpdate_.reset();
   model_.mascotAnimationsActive.set(false);
+  emitHover(false, false);
   if (panel_) panel_->window().orderOut();
+  removeEventMonitors();
+  snapAnimationEndTimer_.reset();
+  pendingMoveInteraction_.reset();
+  dragInteraction_.reset();
+  closed_ = true;
+}
+
+void AgentIslandController::rememberScreen(const ScreenReading& screens, std::optional<std::size_t> index) {
+  screens_ = screens;
+  if (index) {
+    currentScreen_ = screens.configuration.screens[*index].frame;
+    currentScreenHasSystemIsland_ = provider::screenHasSystemIsland(screens, *index);
+  } else {
+    currentScreen_.reset();
+    currentScreenHasSystemIsland_ = false;
+  }
+}
+
+WidthRuleContext AgentIslandController::widthRules() const {
+  return WidthRuleContext{currentScreen_, currentScreenHasSystemIsland_, &model_.screenMetrics.get(), &model_.state.get(),
+                          model_.hardwareNotchLayoutEnabled.get()};
+}
+
+void AgentIslandController::applyInteractiveFrame(const platform::Rect& frame, bool animatedSnap) {
+  lastCocoaFrame_ = frame;
+  const AgentIslandScreenMetrics& m = model_.screenMetrics.get();
+  const bool enabled = m.hasNotch && std::abs(frame.midX() - (m.frame.x + m.frame.width * 0.5)) <= kHardwareNotchCenterTolerance;
+  const WidthRuleContext rules = widthRules();
+  const double preferred =
+      constrainedContentWidth(rules, frame.width - 2 * lastLayout_.carrierInset, lastLayout_.expanded, frame.midX());
+  const AgentIslandLayout layout = AgentIslandLayout::compute({model_.state.get(), frame.width, model_.locallyHovered.get(),
+                                                               model_.notchBaselineHeight.get(), m, enabled, preferred});
+  lastLayout_ = layout;
+  if (layout.width > 0 && !layout.expanded) lastCompactIslandWidth_ = layout.width;
+  const double width = constrainedContentWidth(rules, frame.width - 2 * layout.carrierInset, layout.expanded, frame.midX());
+  // A move leaves both as they were: the island's views are not told of a change then.
+  auto change = [&] {
+    if (model_.carrierWidth.get() != frame.width) model_.carrierWidth.set(frame.width);
+    if (model_.preferredContentWidth.get() != width) model_.preferredContentWidth.set(width);
+  };
+  if (animatedSnap) {
+    beginCompactSnapLayoutAnimation();
+    if (panel_) {
+      panel_->host().withAnimation(islandAnimation(kAgentIslandCompactSnapAnimation), change);
+    } else {
+      change();
+    }
+  } else {
+    change();
+  }
+  if (model_.hardwareNotchLayoutEnabled.get() != enabled) model_.hardwareNotchLayoutEnabled.set(enabled);
 }
 
 void AgentIslandController::emitApplyDebug(const AgentIslandDisplayState& from, const AgentIslandDisplayState& to,

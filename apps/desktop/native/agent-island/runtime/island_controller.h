@@ -5,19 +5,26 @@
 // after a collapsing content has animated. Main thread only.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "apps/desktop/native/agent-island/layout/island_layout.h"
 #include "apps/desktop/native/agent-island/model/island_model.h"
 #include "apps/desktop/native/agent-island/records/display_state.h"
 #include "apps/desktop/native/agent-island/records/geometry_records.h"
+#include "apps/desktop/native/agent-island/runtime/drag_interaction.h"
 #include "apps/desktop/native/agent-island/runtime/event_sink.h"
 #include "apps/desktop/native/agent-island/runtime/island_panel.h"
 #include "apps/desktop/native/agent-island/runtime/pointer_hit.h"
+#include "apps/desktop/native/agent-island/runtime/width_rules.h"
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
 #include "apps/desktop/native/agent-island/views/island_click.h"
+#include "platform/cursor.h"
 #include "platform/event_monitors.h"
+#include "platform/notifications.h"
 #include "platform/runloop.h"
 #include "platform/screens.h"
 
@@ -37,8 +44,21 @@ bool hardwareNotchLayoutApplies(const AgentIslandScreenMetrics& metrics, const p
                                 const platform::Screen* screen);
 
 struct IslandControllerOptions {
-  bool debugLoggingEnabled = false;  // "debug" events describe frame changes
+  bool debugLoggingEnabled = false;  // "debug" events describe frame changes and drags
+  // Whether a point of the screens' space lies on the island of any display; unset: this one's.
+  std::function<bool(platform::Point)> containsAnyPanel;
+  // Reads the screens afresh (the screen-metrics event, a changed screen setup).
+  std::function<ScreenReading()> readScreens;
+
+  static IslandControllerOptions withDebugLogging(bool enabled) {
+    IslandControllerOptions options;
+    options.debugLoggingEnabled = enabled;
+    return options;
+  }
 };
+
+// The cursor the island asks for.
+enum class PanelCursorKind { system, frameResizeLeft, frameResizeRight };
 
 class AgentIslandController {
  public:
@@ -74,6 +94,23 @@ class AgentIslandController {
   // The frame a delayed shrink will set; none while no shrink waits.
   const std::optional<platform::Rect>& pendingCarrierFrame() const { return pendingCarrierFrame_; }
 
+  // The pointer, as the monitors and the poller hand it over (screens' space). A press with the
+  // left button starts a press or drag; a drag event moves it on; a release ends it.
+  void pointerPressed(platform::Point at, bool leftButton, bool local);
+  void pointerMoved(platform::Point at);
+  void pointerDragged(platform::Point at);
+  void pointerReleased(platform::Point at);
+  // Reports a hover pair once per change (the tracking layer's reports come here too).
+  void emitHover(bool menuBar, bool panel);
+
+  const std::optional<PanelDragInteraction>& dragInteraction() const { return dragInteraction_; }
+  const std::optional<PanelDragInteraction>& pendingMoveInteraction() const { return pendingMoveInteraction_; }
+  bool interactionPollerRunning() const { return interactionPollTimer_ != nullptr; }
+  bool globalMoveMonitorInstalled() const { return globalMoveMonitor_ != nullptr; }
+
+  // The width and centre rules with this island's screen and model.
+  WidthRuleContext widthRules() const;
+
  private:
   void setPanelFrame(const platform::Rect& frame);
   void cancelPendingCarrierFrame();
@@ -81,11 +118,39 @@ class AgentIslandController {
   // Hands back the state the model held.
   AgentIslandDisplayState updateModel(AgentIslandDisplayState&& state, const AgentIslandCarrierFrame& frame,
                                       const AgentIslandScreenMetrics& metrics, bool hardwareNotchLayout);
-  // Presses on this island: a press in its menu-bar zone is pending until released; released
-  // still, it is a click, decided with the root view's tap of the same click.
-  void installPressMonitors();
-  void pressed(platform::Point at);
-  void released(platform::Point at);
+  // The screen of the latest carrier frame, from the reading taken with it.
+  void rememberScreen(const ScreenReading& screens, std::optional<std::size_t> index);
+
+  // Pointer monitors, observers, the poller, hover and the cursor.
+  void installEventMonitors();
+  void removeEventMonitors();
+  void refreshGlobalMoveMonitor();
+  void stopGlobalMoveMonitor();
+  void refreshInteractionPoller();
+  void stopInteractionPoller();
+  void pollInteraction();
+  void handleMouseMoved(platform::Point at, PanelPointerHit hit, bool force);
+  void updateCursor(PanelPointerHit hit);
+  void showCursor(PanelCursorKind kind);
+  void scheduleScreenMetricsPublish(bool forceRefresh);
+  void publishScreenMetrics(bool forceRefresh);
+
+  // Drags and resizes.
+  void beginDragInteraction(platform::Point at, PanelPointerHit hit);
+  void activateDragInteraction(const PanelDragInteraction& interaction, platform::Point at);
+  void continueDrag(platform::Point at, const PanelDragInteraction& interaction);
+  void finishDrag(platform::Point at);
+  void finishPendingMove(platform::Point at);
+  void applyDeferredUpdate(bool fromPanel);
+  void pushDragCursor(const PanelDragInteraction& interaction);
+  void applyInteractiveFrame(const platform::Rect& frame, bool animatedSnap);
+  void emitDragDebug(std::string_view name, const PanelDragInteraction& interaction, const platform::Rect& frame,
+                     double contentWidth, std::optional<platform::Point> at);
+
+  // Snaps and the "layout" event.
+  void beginCompactSnapLayoutAnimation();
+  void animateCompactSnapFrame(const platform::Rect& frame);
+  void emitLayoutPreference(const platform::Rect& frame, double contentWidth, bool force, bool snapCenter);
   void emitApplyDebug(const AgentIslandDisplayState& from, const AgentIslandDisplayState& to,
                       const platform::Rect& target, const platform::Rect& panel, const AgentIslandCarrierFrame& frame,
                       double layoutWidth);
@@ -106,16 +171,48 @@ class AgentIslandController {
   std::optional<platform::Rect> pendingCarrierFrame_;
   std::unique_ptr<platform::Timer> pendingCarrierFrameTimer_;
 
-  // An update that came while a press was pending: applied when it is released.
+  // The screen the island is on now (none without screens), as of the latest reading.
+  ScreenReading screens_;
+  std::optional<platform::Rect> currentScreen_;
+  bool currentScreenHasSystemIsland_ = false;
+
+  // An update that came during a press or drag: applied when it ends.
   struct DeferredUpdate {
     AgentIslandDisplayState state;
     AgentIslandCarrierFrame frame;
     ScreenReading screens;
   };
-  std::optional<IslandPress> pendingPress_;
+  std::optional<PanelDragInteraction> pendingMoveInteraction_;
+  std::optional<PanelDragInteraction> dragInteraction_;
   std::optional<DeferredUpdate> deferredUpdate_;
+  bool didApplyDragLayout_ = false;
+  CompactWidthSnapMode lastInteractiveSnapMode_ = CompactWidthSnapMode::free;
+  std::optional<platform::Rect> activeSnapAnimationTargetFrame_;
+  std::uint64_t snapAnimationGeneration_ = 0;
+  std::unique_ptr<platform::Timer> snapAnimationEndTimer_;
+  double lastLayoutEmitTime_ = -1e9;
+  double lastDragDebugTime_ = 0;
+  double lastMoveTime_ = -1e9;
+  bool lastMenuBarHover_ = false;
+  bool lastPanelHover_ = false;
+  PanelCursorKind activeCursorKind_ = PanelCursorKind::system;
+  std::optional<PanelCursorKind> pushedCursorKind_;
+
+  std::unique_ptr<platform::app::EventMonitor> globalClickMonitor_;
   std::unique_ptr<platform::app::EventMonitor> localClickMonitor_;
+  std::unique_ptr<platform::app::EventMonitor> globalMoveMonitor_;
+  std::unique_ptr<platform::app::EventMonitor> localMoveMonitor_;
+  std::unique_ptr<platform::app::EventMonitor> globalMouseUpMonitor_;
   std::unique_ptr<platform::app::EventMonitor> localMouseUpMonitor_;
+  std::unique_ptr<platform::app::NotificationObserver> screenParameterObserver_;
+  std::unique_ptr<platform::app::NotificationObserver> workspaceWakeObserver_;
+  std::unique_ptr<platform::app::NotificationObserver> activeSpaceObserver_;
+  std::unique_ptr<platform::app::NotificationObserver> activeApplicationObserver_;
+  std::unique_ptr<platform::Timer> screenMetricsTimer_;
+  bool pendingScreenMetricsForceRefresh_ = false;
+  std::unique_ptr<platform::Timer> interactionPollTimer_;
+  // Blocks queued by monitors and observers hold this weakly: a controller gone, they do nothing.
+  std::shared_ptr<AgentIslandController*> self_ = std::make_shared<AgentIslandController*>(this);
   bool closed_ = false;
 };
 

@@ -51,7 +51,7 @@ class IslandControllerFrames : public ::testing::Test {
   ScreenReading screens{platform::ScreenConfiguration{{notebook()}, 0}, false};
   std::vector<base::Json> events;
   AgentIslandController controller{[this](base::Json e) { events.push_back(std::move(e)); },
-                                   {.debugLoggingEnabled = true}};
+                                   AgentIslandController::Options::withDebugLogging(true)};
 };
 
 TEST_F(IslandControllerFrames, TheCarrierFrameIsPlacedInScreenSpaceAndShown) {
@@ -145,6 +145,76 @@ TEST_F(IslandControllerFrames, ClosingHidesThePanelAndDropsTheWaitingShrink) {
   EXPECT_FALSE(controller.model().mascotAnimationsActive.get());
   advance(1);
   EXPECT_EQ(panelFrame(), kExpandedFrame);
+}
+
+std::vector<base::Json> ofType(const std::vector<base::Json>& events, const std::string& type) {
+  std::vector<base::Json> out;
+  for (const auto& e : events) {
+    if (e["type"] == type) out.push_back(e);
+  }
+  return out;
+}
+
+TEST_F(IslandControllerFrames, HoverIsEvaluatedAtMostOnceIn0016SecondsUnlessForced) {
+  apply(island("compact"));
+  advance(0.05);
+  events.clear();
+  controller.pointerMoved({756, 970});  // the menu-bar zone
+  advance(0.01);
+  controller.pointerMoved({756, 500});  // 0.01 s later: not looked at
+  ASSERT_EQ(ofType(events, "hover").size(), 1u);
+  EXPECT_EQ(ofType(events, "hover")[0], (base::Json{{"type", "hover"}, {"menuBar", true}, {"panel", false}}));
+  advance(0.01);
+  controller.pointerMoved({756, 500});
+  ASSERT_EQ(ofType(events, "hover").size(), 2u);
+  EXPECT_EQ(ofType(events, "hover")[1]["menuBar"], false);
+  // A click is forced: looked at however soon.
+  controller.pointerPressed({756, 970}, false, true);
+  EXPECT_EQ(ofType(events, "hover").size(), 3u);
+  EXPECT_TRUE(controller.model().locallyHovered.get());
+}
+
+TEST_F(IslandControllerFrames, ARightClickUpdatesHoverButStartsNoPress) {
+  apply(island("compact"));
+  advance(0.05);
+  controller.pointerPressed({756, 970}, false, true);
+  EXPECT_FALSE(controller.pendingMoveInteraction());
+  EXPECT_FALSE(controller.dragInteraction());
+  controller.pointerPressed({756, 970}, true, true);
+  ASSERT_TRUE(controller.pendingMoveInteraction());
+  EXPECT_EQ(controller.pendingMoveInteraction()->mode, PanelDragMode::move);
+  EXPECT_TRUE(controller.interactionPollerRunning());
+  // Pending, the press reports no hover, and no drag is active yet.
+  EXPECT_FALSE(controller.model().locallyHovered.get());
+  EXPECT_FALSE(controller.model().layoutDragActive.get());
+}
+
+TEST_F(IslandControllerFrames, AResizeCancelsTheWaitingShrinkAndDefersUpdatesUntilItEnds) {
+  apply(island("expanded"));
+  apply(island("compact"));
+  ASSERT_TRUE(controller.pendingCarrierFrame());
+  // 5 points inside the right end of the compact island (its outline reaches 891).
+  controller.pointerPressed({886, 970}, true, true);
+  ASSERT_TRUE(controller.dragInteraction());
+  EXPECT_EQ(controller.dragInteraction()->mode, PanelDragMode::resizeRight);
+  EXPECT_FALSE(controller.pendingCarrierFrame());
+  EXPECT_TRUE(controller.model().layoutDragActive.get());
+  EXPECT_EQ(controller.model().layoutDragMode.get(), "resize-right");
+  ASSERT_EQ(ofType(events, "drag").size(), 1u);
+  EXPECT_EQ(ofType(events, "drag")[0], (base::Json{{"type", "drag"}, {"active", true}, {"mode", "resize-right"}}));
+
+  // An update meanwhile waits, and says so in a debug event.
+  apply(island("expanded"));
+  EXPECT_EQ(events.back()["event"], "apply-during-drag");
+  EXPECT_EQ(controller.model().state.get().mode, "compact");
+  // Released without moving: the panel was never changed, so no layout is reported, and the
+  // waiting update lands.
+  controller.pointerReleased({886, 970});
+  EXPECT_FALSE(controller.dragInteraction());
+  EXPECT_EQ(ofType(events, "drag").back(), (base::Json{{"type", "drag"}, {"active", false}}));
+  EXPECT_TRUE(ofType(events, "layout").empty());
+  EXPECT_EQ(controller.model().state.get().mode, "expanded");
+  EXPECT_FALSE(controller.model().layoutDragActive.get());
 }
 
 // ---- The timing rule on its own

@@ -155,6 +155,8 @@ TEST_F(NotchbarIslands, AClickOnACompactIslandAsksToExpandOnceAndHoverNamesItsDi
   request(Json{{"cmd", "move"}, {"x", 1512 + 960}, {"y", 12}});
   program().control().sync();
   EXPECT_EQ(program().readJsonLine(), (Json{{"type", "expand"}, {"displayId", 1}}));
+  // The release looks at the pointer again: it is over the menu-bar zone it was pressed in.
+  EXPECT_EQ(program().readJsonLine(), (Json{{"type", "hover"}, {"displayId", 1}, {"menuBar", true}, {"panel", false}}));
   EXPECT_EQ(program().readJsonLine(), (Json{{"type", "hover"}, {"displayId", 2}, {"menuBar", true}, {"panel", false}}));
   request(Json{{"cmd", "move"}, {"x", 1512 + 960}, {"y", 400}});
   program().control().sync();
@@ -169,6 +171,7 @@ TEST_F(NotchbarIslands, AClickOnAnExpandedIslandOverItsCompactSpanAsksToCollapse
   request(Json{{"cmd", "move"}, {"x", 756}, {"y", 100}});  // onto the panel: its hover line follows
   program().control().sync();
   EXPECT_EQ(program().readJsonLine(), (Json{{"type", "collapse"}, {"displayId", 1}}));
+  EXPECT_EQ(program().readJsonLine(), (Json{{"type", "hover"}, {"displayId", 1}, {"menuBar", true}, {"panel", false}}));
   EXPECT_EQ(program().readJsonLine(), (Json{{"type", "hover"}, {"displayId", 1}, {"menuBar", false}, {"panel", true}}));
 }
 

@@ -43,7 +43,11 @@ class RootView : public ui::testing::HostTest {
   }
 
   void showPanel(double width = 680, double height = 300) {
-    show(agentIslandRootView(model, [this](base::Json e) { events.push_back(std::move(e)); }, clicks),
+    auto onHover = [this](bool menuBar, bool panel) {
+      model.locallyHovered.set(menuBar || panel);
+      events.push_back(base::Json{{"type", "hover"}, {"menuBar", menuBar}, {"panel", panel}});
+    };
+    show(agentIslandRootView(model, onHover, clicks),
          {width, height});
     settle();
   }

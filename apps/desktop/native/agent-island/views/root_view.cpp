@@ -78,15 +78,15 @@ AgentIslandLayout layoutFromModel(const AgentIslandModel& model, double availabl
                                      model.hardwareNotchLayoutEnabled.get(), model.preferredContentWidth.get()});
 }
 
-ui::View agentIslandRootView(AgentIslandModel& model, EventSink eventSink, IslandClickDecision& clicks) {
-  return ui::component("AgentIslandRootView", [&model, eventSink = std::move(eventSink), &clicks](ui::Component& c) {
+ui::View agentIslandRootView(AgentIslandModel& model, IslandHoverHandler onHover, IslandClickDecision& clicks) {
+  return ui::component("AgentIslandRootView", [&model, onHover = std::move(onHover), &clicks](ui::Component& c) {
     observeModel(c, model);
     const bool dragActive = model.layoutDragActive.get();
     const bool snapAnimating = model.layoutSnapAnimating.get();
     // Only what the island needs of the state, not a copy of the whole state for every rebuild.
     const bool visible = model.state.get().visible;
 
-    return ui::geometryReader([&model, &clicks, eventSink, dragActive, snapAnimating, visible](ui::Size size) {
+    return ui::geometryReader([&model, &clicks, onHover, dragActive, snapAnimating, visible](ui::Size size) {
       const AgentIslandLayout layout = layoutFromModel(model, size.width);
       std::optional<ui::Animation> animation = islandAnimation(kAgentIslandOpenAnimation);
       if (snapAnimating) {
@@ -109,10 +109,7 @@ ui::View agentIslandRootView(AgentIslandModel& model, EventSink eventSink, Islan
                             .onTap([&clicks, layout] { clicks.decide(tapRequest(layout)); });
 
       TrackingValues tracking{layout, visible, dragActive, model.layoutDragMode.get(),
-                              [&model, eventSink](IslandHover hover) {
-                                model.locallyHovered.set(hover.menuBar || hover.panel);
-                                eventSink(base::Json{{"type", "hover"}, {"menuBar", hover.menuBar}, {"panel", hover.panel}});
-                              }};
+                              [onHover](IslandHover hover) { onHover(hover.menuBar, hover.panel); }};
       return trackingLayer(std::move(island), std::move(tracking))
           .frame(fillingFromTop())
           .opacity(visible ? 1 : 0)

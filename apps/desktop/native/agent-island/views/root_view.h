@@ -4,6 +4,8 @@
 // outline with its shadow, the content the state asks for, the animation of geometry changes,
 // the tap that asks to expand, and the tracking over it. Main thread only.
 
+#include <functional>
+
 #include "apps/desktop/native/agent-island/layout/island_layout.h"
 #include "apps/desktop/native/agent-island/model/island_model.h"
 #include "apps/desktop/native/agent-island/runtime/event_sink.h"
@@ -21,9 +23,12 @@ IslandContent islandContentFor(const AgentIslandDisplayState& state, const Agent
 // The island's geometry in a panel `availableWidth` wide, from the model as it is now.
 AgentIslandLayout layoutFromModel(const AgentIslandModel& model, double availableWidth);
 
-// The root view of a display's panel. `model`, `eventSink` and `clicks` outlive the view host
-// that shows it (the controller owns all of them). "hover" events go to `eventSink`; a tap goes
-// to `clicks`, which the controller's press handling shares.
-ui::View agentIslandRootView(AgentIslandModel& model, EventSink eventSink, IslandClickDecision& clicks);
+// Where the tracking's hover pairs go (over the menu-bar zone, over the expanded panel).
+using IslandHoverHandler = std::function<void(bool menuBar, bool panel)>;
+
+// The root view of a display's panel. `model` and `clicks` outlive the view host that shows it
+// (the controller owns all of them). Hover pairs go to `onHover`; a tap goes to `clicks`, which
+// the controller's press handling shares.
+ui::View agentIslandRootView(AgentIslandModel& model, IslandHoverHandler onHover, IslandClickDecision& clicks);
 
 }  // namespace notchbar

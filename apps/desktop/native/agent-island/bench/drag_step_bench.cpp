@@ -1,0 +1,133 @@
+// One pointer step of a move along the top, through the island controller (the event, the
+// width and centre rules, the panel's frame, the island's layout, the model and the "layout"
+// event), against the same rules called directly with the same numbers and the same panel,
+// layout, model and event writing. The closing lines give the ratio of the two.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "apps/desktop/native/agent-island/runtime/island_panel.h"
+#include "apps/desktop/native/agent-island/views/root_view.h"
+#include "base/json.h"
+#include "testkit/bench/ratio_reporter.h"
+
+namespace notchbar {
+namespace {
+
+namespace provider = AgentIslandScreenMetricsProvider;
+
+AgentIslandDisplayState compactState() {
+  auto state = AgentIslandDisplayState::empty();
+  state.mode = "compact";
+  state.visible = true;
+  AgentIslandSession session;
+  session.sessionId = "s1";
+  session.phase = "running";
+  state.sessions = {session};
+  state.totalCount = 1;
+  return state;
+}
+
+// A carrier on the main screen, its centre 300 points left of the screen's.
+AgentIslandCarrierFrame carrierOn(const ScreenReading& screens) {
+  const auto& f = screens.configuration.main()->frame;
+  AgentIslandCarrierFrame frame;
+  frame.width = 680;
+  frame.height = 54;
+  frame.x = f.width / 2 - 300 - 340;
+  frame.displayId = provider::displayId(*screens.configuration.main());
+  frame.displayBounds = {f.x, 0, f.width, f.height};
+  return frame;
+}
+
+// Two pointer positions far from the centre, so that every step moves the panel.
+constexpr double kStepA = 40;
+constexpr double kStepB = 60;
+
+// Where the event lines go, written as the program's writer writes them.
+void sink(base::Json event) {
+  auto line = base::writeJson(event, {.sortKeys = true, .escapeSlash = false});
+  benchmark::DoNotOptimize(line);
+}
+
+void throughController(benchmark::State& state) {
+  const ScreenReading screens = provider::readScreens();
+  AgentIslandController controller(sink);
+  controller.apply(compactState(), carrierOn(screens), screens);
+  const platform::Rect panel = controller.panel()->frame();
+  const platform::Point start{panel.midX(), panel.maxY() - 5};
+  controller.pointerPressed(start, true, true);
+  controller.pointerDragged({start.x + 20, start.y});  // the move begins
+  bool flip = false;
+  for (auto _ : state) {
+    controller.pointerDragged({start.x + (flip ? kStepA : kStepB), start.y});
+    flip = !flip;
+  }
+  controller.pointerReleased({start.x, start.y});
+}
+
+void rulesDirectly(benchmark::State& state) {
+  const ScreenReading screens = provider::readScreens();
+  // The same island, placed the same way, driven by hand.
+  AgentIslandController placed(sink);
+  placed.apply(compactState(), carrierOn(screens), screens);
+  AgentIslandModel model;
+  model.state.set(compactState());
+  model.screenMetrics.set(placed.model().screenMetrics.get());
+  IslandClickDecision clicks(sink);
+  auto panel = AgentIslandPanel::create(agentIslandRootView(model, [](bool, bool) {}, clicks));
+  panel->window().setFrame(placed.panel()->frame());
+  panel->window().orderFront();
+  const WidthRuleContext rules = placed.widthRules();
+  const AgentIslandLayout layout = placed.lastLayout();
+  const double inset = layout.carrierInset;
+  const double w = layout.width + 2 * inset;
+  const platform::Rect p = placed.panel()->frame();
+  const platform::Rect start{p.midX() - w / 2, p.minY(), w, p.height};
+  const double startWidth = constrainedContentWidth(rules, layout.width, false, start.midX());
+  PanelDragInteraction interaction{PanelDragMode::move, start.midX(), p.maxY() - 5, start, layout, startWidth};
+  double lastEmit = -1e9;
+  bool flip = false;
+  for (auto _ : state) {
+    const double x = interaction.startMouseX + (flip ? kStepA : kStepB);
+    flip = !flip;
+    const double c0 = start.midX() + (x - interaction.startMouseX);
+    const double c1 = snappedConstrainedCenterX(rules, c0, startWidth);
+    const double cw = constrainedContentWidth(rules, startWidth, false, c1);
+    const double cx = snappedConstrainedCenterX(rules, c0, cw);
+    const double fw = cw + 2 * inset;
+    const platform::Rect target{cx - fw / 2, start.minY(), fw, start.height};
+    benchmark::DoNotOptimize(compactWidthSnapMode(rules, cw, interaction));
+    panel->window().setFrame(target);
+    // The island laid out again for its new frame, as the views will draw it.
+    const AgentIslandLayout relaid = AgentIslandLayout::compute({model.state.get(), target.width, false,
+                                                                 model.notchBaselineHeight.get(), model.screenMetrics.get(),
+                                                                 false, cw});
+    benchmark::DoNotOptimize(relaid);
+    if (model.carrierWidth.get() != target.width) model.carrierWidth.set(target.width);
+    if (model.preferredContentWidth.get() != cw) model.preferredContentWidth.set(cw);
+    const double now = platform::toSeconds(platform::monotonicNow().time_since_epoch());
+    if (now - lastEmit >= kExpandedIslandLayoutEmitInterval) {
+      lastEmit = now;
+      if (auto pref = layoutPreference(rules, target, cw, false, true)) {
+        sink(base::Json{{"type", "layout"},
+                        {kLayoutCenterRatioKey, pref->centerRatio},
+                        {"contentWidth", pref->contentWidth},
+                        {"expanded", pref->expanded}});
+      }
+    }
+  }
+}
+
+BENCHMARK(throughController);
+BENCHMARK(rulesDirectly);
+
+}  // namespace
+}  // namespace notchbar
+
+int main(int argc, char** argv) {
+  return testkit::bench::runWithRatios(argc, argv, {{"drag step", "throughController", "rulesDirectly"}});
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Sound output: a sound file the system's sound player can read, played at a volume. Several
+// sounds may play at once; each tells its owner on the main queue when it has finished.
+//
+// A sound is made from a file path. What is not a regular file (a folder, a FIFO, a device) is
+// refused without being opened for reading; a file the decoder cannot read as sound (not a
+// sound file, unreadable, damaged) is refused too. Everything here belongs to the main thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace platform::sound {
+
+class Sound {
+ public:
+  // None when the file is refused.
+  static std::unique_ptr<Sound> fromFile(const std::string& path);
+  // Destroying a sound that plays stops it (its finish is then not told).
+  virtual ~Sound() = default;
+
+  // 0...1; values outside are bounded.
+  virtual void setVolume(double volume) = 0;
+  virtual double volume() const = 0;
+  // How long the sound plays from start to end.
+  virtual Duration duration() const = 0;
+  // Starts playing; `onFinished` runs on the main queue once the sound has played to its end
+  // or was stopped. False when it plays already.
+  virtual bool play(std::function<void()> onFinished) = 0;
+  virtual void stop() = 0;
+  virtual bool isPlaying() const = 0;
+};
+
+}  // namespace platform::sound
