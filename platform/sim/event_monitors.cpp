@@ -48,6 +48,8 @@ Point mouseLocation() {
   return topLeftToScreenSpace(Rect{at.x, at.y, 0, 0}, currentScreens()).origin();
 }
 
+std::uint32_t pressedMouseButtons() { return sim::mouseButtonsDown(); }
+
 std::optional<InputEvent> currentEvent() {
   return sim::withAppShell([](sim::AppShellFacet& f) { return f.currentEvent(); });
 }

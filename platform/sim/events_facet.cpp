@@ -194,6 +194,7 @@ class EventsFacet final : public Facet {
   std::int64_t nextPrivateStateId() { return nextStateId_++; }
   events::EventLocation pointer() const { return pointer_; }
   bool keyDown(std::uint16_t code) const { return keysDown_.contains(code); }
+  std::uint32_t buttonsDown() const { return buttonsDown_; }
 
  private:
   base::Json disableAll(const base::Json& request) {
@@ -257,10 +258,33 @@ class EventsFacet final : public Facet {
         trackModifierKey(event);
         break;
       case EventType::scrollWheel:
+      case EventType::gesture:
+      case EventType::magnify:
+      case EventType::rotate:
       case EventType::null:
         break;
       default:
         pointer_ = event.location();
+        trackButton(event);
+        break;
+    }
+  }
+
+  void trackButton(const events::Event& event) {
+    using events::EventType;
+    const auto bit = 1u << (event.integerField(events::EventField::mouseEventButtonNumber) & 31);
+    switch (event.type()) {
+      case EventType::leftMouseDown:
+      case EventType::rightMouseDown:
+      case EventType::otherMouseDown:
+        buttonsDown_ |= bit;
+        break;
+      case EventType::leftMouseUp:
+      case EventType::rightMouseUp:
+      case EventType::otherMouseUp:
+        buttonsDown_ &= ~bit;
+        break;
+      default:
         break;
     }
   }
@@ -286,6 +310,7 @@ class EventsFacet final : public Facet {
 
   events::EventLocation pointer_;
   std::set<std::uint16_t> keysDown_;
+  std::uint32_t buttonsDown_ = 0;
   bool refuseSources_ = false;
   bool refuseEvents_ = false;
   bool refuseTaps_ = false;
@@ -321,6 +346,9 @@ void removePostedEventListener(std::uint64_t id) {
 }
 events::EventLocation pointerLocation() {
   return withEvents([](EventsFacet& f) { return f.pointer(); });
+}
+std::uint32_t mouseButtonsDown() {
+  return withEvents([](EventsFacet& f) { return f.buttonsDown(); });
 }
 bool eventCreationRefused() {
   return withEvents([](EventsFacet& f) { return f.refuseEvents(); });
@@ -373,6 +401,17 @@ base::Json postedEventJson(const PostedEvent& posted) {
   if (e.type() == events::EventType::scrollWheel) {
     json["scrollUnit"] = e.scrollUnit() == events::ScrollUnit::pixel ? "pixel" : "line";
     json["wheelCount"] = e.wheelCount();
+  }
+  if (!e.touches().empty()) {
+    base::Json touches = base::Json::array();
+    for (const auto& t : e.touches()) {
+      touches.push_back({{"identity", t.identity},
+                         {"phase", std::string(events::touchPhaseName(t.phase))},
+                         {"x", t.normalizedX},
+                         {"y", t.normalizedY},
+                         {"indirect", t.indirect}});
+    }
+    json["touches"] = std::move(touches);
   }
   return json;
 }

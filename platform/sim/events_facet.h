@@ -48,6 +48,8 @@ void removePostedEventListener(std::uint64_t id);
 
 // The pointer position as the session last saw it.
 events::EventLocation pointerLocation();
+// The mouse buttons the session holds down: bit n for button number n.
+std::uint32_t mouseButtonsDown();
 
 // The JSON form of an event on the path, as the log and `dump` show it.
 base::Json postedEventJson(const PostedEvent& posted);
