@@ -127,10 +127,11 @@ void effectViews(app::View& view, std::vector<app::VisualEffectView*>& out) {
 
 void drawMaterial(app::VisualEffectView& view, const Picture& behind, double scale, Picture& window) {
   const auto* backdrop = backdropOf(view.layer());
-  const auto blur = backdrop ? filterAmount(*backdrop, "gaussianBlur") : std::nullopt;
-  const auto saturate = backdrop ? filterAmount(*backdrop, "colorSaturate") : std::nullopt;
-  const auto brightness = backdrop ? filterAmount(*backdrop, "colorBrightness") : std::nullopt;
-  const Picture material = blur ? blurred(behind, *blur / 2 * scale) : Picture{};
+  // Filters the backdrop lacks change nothing: no blur, saturation 1, brightness 0.
+  const double blur = backdrop ? filterAmount(*backdrop, "gaussianBlur").value_or(0) : 0;
+  const double saturate = backdrop ? filterAmount(*backdrop, "colorSaturate").value_or(1) : 1;
+  const double brightness = backdrop ? filterAmount(*backdrop, "colorBrightness").value_or(0) : 0;
+  const Picture material = blur > 0 ? blurred(behind, blur / 2 * scale) : Picture{};
   std::vector<app::Color> tints;
   collectTints(view.layer(), tints);
   const double viewWidth = view.bounds().width;
@@ -149,12 +150,10 @@ void drawMaterial(app::VisualEffectView& view, const Picture& behind, double sca
         cover = it != coverage.end() ? it->second : (coverage[column] = mask->coverageAt(lx, viewWidth));
       }
       if (cover <= 0) continue;
-      Rgb m = blur ? material.at(x, y) : window.at(x, y);
-      if (saturate) {
-        const double grey = 0.3 * m.r + 0.59 * m.g + 0.11 * m.b;
-        m = {grey + (m.r - grey) * *saturate, grey + (m.g - grey) * *saturate, grey + (m.b - grey) * *saturate};
-      }
-      if (brightness) m = {m.r + *brightness, m.g + *brightness, m.b + *brightness};
+      Rgb m = blur > 0 ? material.at(x, y) : window.at(x, y);
+      const double grey = 0.3 * m.r + 0.59 * m.g + 0.11 * m.b;
+      m = {grey + (m.r - grey) * saturate + brightness, grey + (m.g - grey) * saturate + brightness,
+           grey + (m.b - grey) * saturate + brightness};
       for (const auto& tint : tints) m = over(m, tint);
       Rgb& d = window.at(x, y);
       d = {d.r + (std::clamp(m.r, 0.0, 1.0) - d.r) * cover, d.g + (std::clamp(m.g, 0.0, 1.0) - d.g) * cover,

@@ -6,7 +6,7 @@ import { fileURLToPath } from 'node:url';
 
 const require = createRequire(import.meta.url);
 const here = path.dirname(fileURLToPath(import.meta.url));
-export const addonDir = process.env.NATIVE_ADDON_DIR ?? path.resolve(here, '../../../../../build/asan/addons');
+export const addonDir = path.resolve(process.env.NATIVE_ADDON_DIR ?? path.resolve(here, '../../../../../build/asan/addons'));
 
 export function loadAddon(name) {
   return require(path.join(addonDir, `${name}.node`));
