@@ -73,6 +73,18 @@ class JsonStreamWriter {
 
   bool ok() const { return ok_; }
   std::optional<std::string> take() &&;
+  // The text written so far; none once refused.
+  std::optional<std::string_view> text() const {
+    if (!ok_) return std::nullopt;
+    return std::string_view(out_.data(), used_);
+  }
+  // Starts a new text in the room of the last one: a writer kept for many small texts makes
+  // no allocation of its own per text.
+  void clear() {
+    used_ = 0;
+    ok_ = true;
+    afterValue_ = false;
+  }
 
  private:
   JsonStreamWriter& signedInteger(std::int64_t value);

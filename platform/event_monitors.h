@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/event_taps.h"
@@ -34,6 +35,10 @@ inline constexpr EventTypeMask kMouseMovedMask = events::eventMaskBit(events::Ev
 inline constexpr EventTypeMask kLeftMouseDraggedMask = events::eventMaskBit(events::EventType::leftMouseDragged);
 inline constexpr EventTypeMask kRightMouseDraggedMask = events::eventMaskBit(events::EventType::rightMouseDragged);
 inline constexpr EventTypeMask kKeyDownMask = events::eventMaskBit(events::EventType::keyDown);
+inline constexpr EventTypeMask kRotateMask = events::eventMaskBit(events::EventType::rotate);
+inline constexpr EventTypeMask kScrollWheelMask = events::eventMaskBit(events::EventType::scrollWheel);
+inline constexpr EventTypeMask kGestureMask = events::eventMaskBit(events::EventType::gesture);
+inline constexpr EventTypeMask kMagnifyMask = events::eventMaskBit(events::EventType::magnify);
 
 // One input event as the application shell dispatches it.
 struct InputEvent {
@@ -57,6 +62,11 @@ struct InputEvent {
   // Scroll-wheel events: the deltas in points.
   double scrollDeltaX = 0;
   double scrollDeltaY = 0;
+  // Trackpad scrolls: the phase of the scroll and of its momentum (none for a mouse wheel).
+  events::ScrollPhase phase = events::ScrollPhase::none;
+  events::ScrollPhase momentumPhase = events::ScrollPhase::none;
+  // Gesture events: the touches on the trackpad.
+  std::vector<events::Touch> touches{};
   // When the event happened, on the monotonic platform clock.
   MonoTime timestamp{};
 };

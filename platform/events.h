@@ -14,6 +14,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/touches.h"
 
 namespace platform::events {
 
@@ -30,10 +33,13 @@ enum class EventType : std::int32_t {
   keyDown = 10,
   keyUp = 11,
   flagsChanged = 12,
+  rotate = 18,  // a trackpad rotation gesture
   scrollWheel = 22,
   otherMouseDown = 25,
   otherMouseUp = 26,
   otherMouseDragged = 27,
+  gesture = 29,  // a change of the touches on a trackpad
+  magnify = 30,  // a trackpad pinch
 };
 std::string_view eventTypeName(EventType type);
 
@@ -68,6 +74,8 @@ enum class EventField : std::int32_t {
   scrollWheelEventPointDeltaAxis1 = 96,  // pixels, vertical
   scrollWheelEventPointDeltaAxis2 = 97,  // pixels, horizontal
   scrollWheelEventPointDeltaAxis3 = 98,
+  scrollWheelEventScrollPhase = 99,     // a ScrollPhase of a trackpad scroll, 0 for a wheel
+  scrollWheelEventMomentumPhase = 123,  // a ScrollPhase of the momentum after the fingers left
   eventTargetUnixProcessId = 40,
   eventSourceUnixProcessId = 41,  // 0 for events from the hardware
   eventSourceUserData = 42,
@@ -153,6 +161,10 @@ class Event {
   const std::optional<EventLocation>& windowLocation() const { return windowLocation_; }
   void setWindowLocation(EventLocation location) { windowLocation_ = location; }
 
+  // Gesture events: the touches on the trackpad, each in its phase.
+  const std::vector<Touch>& touches() const { return touches_; }
+  void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+
   // The source it was created from (null when none).
   const std::shared_ptr<EventSource::Shared>& source() const { return source_; }
 
@@ -166,6 +178,7 @@ class Event {
   ScrollUnit scrollUnit_ = ScrollUnit::pixel;
   std::uint32_t wheelCount_ = 0;
   std::optional<EventLocation> windowLocation_;
+  std::vector<Touch> touches_;
   std::shared_ptr<EventSource::Shared> source_;
 };
 

@@ -21,8 +21,10 @@ enum class NotificationCenter {
   workspace,    // the shared workspace's centre
 };
 
-// What the system posts. On the application centre:
+// What the system posts. On the application centre; a window's resigning key carries
+// {"window": its window number}:
 inline constexpr std::string_view kScreenParametersChanged = "screenParametersChanged";
+inline constexpr std::string_view kWindowDidResignKey = "windowDidResignKey";
 // On the workspace centre; an activation carries {"pid": the application's process id}.
 inline constexpr std::string_view kDidWake = "didWake";
 inline constexpr std::string_view kActiveSpaceChanged = "activeSpaceChanged";

@@ -12,6 +12,7 @@
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/compositor.h"
 #include "platform/sim/status_title.h"
+#include "platform/sim/window_backdrop.h"
 #include "platform/sim/windows_facet.h"
 #include "platform/windows.h"
 
@@ -223,7 +224,11 @@ base::Json snapshot(const base::Json& request) {
       if (own->statusButton) {
         ContextHandle cr(cairo_create(surface.get()), cairo_destroy);
         drawStatusButton(*own, cr.get(), scale, dark);
-      } else if (own->content) {
+      } else {
+        drawWindowBackdrop(number, cairo_image_surface_get_data(surface.get()), width, height,
+                           cairo_image_surface_get_stride(surface.get()), scale);
+      }
+      if (!own->statusButton && own->content) {
         own->content->draw({cairo_image_surface_get_data(surface.get()), width, height,
                             cairo_image_surface_get_stride(surface.get())},
                            scale);

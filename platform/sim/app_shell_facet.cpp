@@ -351,6 +351,8 @@ std::shared_ptr<WindowRecord> AppShellFacet::resignKey() {
   if (!keyWindow_) return nullptr;
   auto was = window(*keyWindow_);
   desktop().log("window-resigned-key", {{"window", *keyWindow_}});
+  post(app::NotificationCenter::application,
+       {std::string(app::kWindowDidResignKey), {{"window", *keyWindow_}}});
   keyWindow_.reset();
   return was;
 }

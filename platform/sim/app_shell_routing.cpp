@@ -31,6 +31,9 @@ bool isMouseDown(EventType type) {
 bool isMouseUp(EventType type) {
   return type == EventType::leftMouseUp || type == EventType::rightMouseUp || type == EventType::otherMouseUp;
 }
+bool isTrackpadGesture(EventType type) {
+  return type == EventType::gesture || type == EventType::magnify || type == EventType::rotate;
+}
 bool isDragged(EventType type) {
   return type == EventType::leftMouseDragged || type == EventType::rightMouseDragged ||
          type == EventType::otherMouseDragged;
@@ -75,6 +78,10 @@ app::InputEvent inputEventFor(const events::Event& e, std::optional<Rect> window
   } else if (e.type() == EventType::scrollWheel) {
     input.scrollDeltaY = static_cast<double>(e.integerField(events::EventField::scrollWheelEventPointDeltaAxis1));
     input.scrollDeltaX = static_cast<double>(e.integerField(events::EventField::scrollWheelEventPointDeltaAxis2));
+    input.phase = static_cast<events::ScrollPhase>(e.integerField(events::EventField::scrollWheelEventScrollPhase));
+    input.momentumPhase = static_cast<events::ScrollPhase>(e.integerField(events::EventField::scrollWheelEventMomentumPhase));
+  } else if (isTrackpadGesture(e.type())) {
+    input.touches = e.touches();
   } else {
     input.button = static_cast<events::MouseButton>(e.integerField(events::EventField::mouseEventButtonNumber));
   }
@@ -147,6 +154,8 @@ void deliverToWindow(const app::InputEvent& event) {
     content->scroll({.location = p, .dx = event.scrollDeltaX, .dy = event.scrollDeltaY});
     return;
   }
+  // Touches, pinches and rotations reach a window's monitors only; the content knows no gestures.
+  if (isTrackpadGesture(event.type)) return;
   app::PointerPhase phase = app::PointerPhase::moved;
   if (isMouseDown(event.type)) phase = app::PointerPhase::down;
   if (isMouseUp(event.type)) phase = app::PointerPhase::up;

@@ -4,6 +4,7 @@
 
 #include "platform/applications.h"
 #include "platform/sim/app_shell_facet.h"
+#include "platform/sim/applications_facet.h"
 
 namespace platform::app {
 
@@ -34,9 +35,10 @@ void activate(bool ignoringOtherApps) {
   activateApplication(currentProcessId(), ActivationOptions{.ignoringOtherApps = ignoringOtherApps});
 }
 
+// Asked on every event by whatever follows input, so it reads the front process only.
 bool isActive() {
-  const auto front = frontmostApplication();
-  return front && front->pid == currentProcessId();
+  return sim::withFacet<sim::ApplicationsFacet>(
+      [](sim::ApplicationsFacet& f) { return f.frontmostPid() == currentProcessId(); });
 }
 
 Appearance effectiveAppearance() {

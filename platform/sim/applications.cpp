@@ -144,7 +144,7 @@ bool ApplicationsFacet::isRunning(ProcessId pid) const {
 
 std::optional<ProcessId> ApplicationsFacet::frontmostPid() {
   settlePending();
-  if (!frontmost_ || !find(*frontmost_)) return std::nullopt;
+  if (!frontmost_ || !isRunning(*frontmost_)) return std::nullopt;
   return frontmost_;
 }
 

@@ -50,10 +50,13 @@ std::string_view eventTypeName(EventType type) {
     case EventType::keyDown: return "keyDown";
     case EventType::keyUp: return "keyUp";
     case EventType::flagsChanged: return "flagsChanged";
+    case EventType::rotate: return "rotate";
     case EventType::scrollWheel: return "scrollWheel";
     case EventType::otherMouseDown: return "otherMouseDown";
     case EventType::otherMouseUp: return "otherMouseUp";
     case EventType::otherMouseDragged: return "otherMouseDragged";
+    case EventType::gesture: return "gesture";
+    case EventType::magnify: return "magnify";
   }
   return "unknown";
 }

@@ -261,6 +261,9 @@ class EventsFacet final : public Facet {
         trackModifierKey(event);
         break;
       case EventType::scrollWheel:
+      case EventType::gesture:
+      case EventType::magnify:
+      case EventType::rotate:
       case EventType::null:
         break;
       case EventType::leftMouseDown: pressButton(event, 1u, true); break;
@@ -396,6 +399,17 @@ base::Json postedEventJson(const PostedEvent& posted) {
   if (e.type() == events::EventType::scrollWheel) {
     json["scrollUnit"] = e.scrollUnit() == events::ScrollUnit::pixel ? "pixel" : "line";
     json["wheelCount"] = e.wheelCount();
+  }
+  if (!e.touches().empty()) {
+    base::Json touches = base::Json::array();
+    for (const auto& t : e.touches()) {
+      touches.push_back({{"identity", t.identity},
+                         {"phase", std::string(events::touchPhaseName(t.phase))},
+                         {"x", t.normalizedX},
+                         {"y", t.normalizedY},
+                         {"indirect", t.indirect}});
+    }
+    json["touches"] = std::move(touches);
   }
   return json;
 }

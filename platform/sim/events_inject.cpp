@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "platform/sim/events_facet.h"
+#include "platform/sim/touches_json.h"
 
 namespace platform::sim {
 namespace {
@@ -28,7 +29,14 @@ constexpr std::pair<std::string_view, EventType> kTypes[] = {
     {"rightMouseDragged", EventType::rightMouseDragged},
     {"otherMouseDragged", EventType::otherMouseDragged},
     {"scrollWheel", EventType::scrollWheel},
+    {"gesture", EventType::gesture},
+    {"magnify", EventType::magnify},
+    {"rotate", EventType::rotate},
 };
+
+bool isTrackpadGesture(EventType type) {
+  return type == EventType::gesture || type == EventType::magnify || type == EventType::rotate;
+}
 
 std::optional<EventType> typeNamed(std::string_view name) {
   for (const auto& [text, type] : kTypes) {
@@ -71,6 +79,9 @@ std::optional<events::Event> injectedEvent(const base::Json& request, std::strin
   const auto sourcePid = reader.optionalOr<std::int64_t>("sourcePid", 0);
   const auto sourceState = reader.optionalOr<std::int64_t>("sourceState", 1);
   const auto unicode = reader.optional<std::string>("unicode");
+  const auto touchList = reader.optional<base::Json>("touches");
+  const auto phaseName = reader.optionalOr<std::string>("phase", "none");
+  const auto momentumName = reader.optionalOr<std::string>("momentumPhase", "none");
   if (!reader.ok()) {
     error = reader.error();
     return std::nullopt;
@@ -83,6 +94,27 @@ std::optional<events::Event> injectedEvent(const base::Json& request, std::strin
   if (isKeyboard(*type) && !key) {
     error = "key: expected the virtual key code";
     return std::nullopt;
+  }
+  const auto phase = scrollPhaseNamed(phaseName);
+  const auto momentum = scrollPhaseNamed(momentumName);
+  if (!phase || !momentum) {
+    error = "phase: expected none, began, changed, ended, cancelled or mayBegin";
+    return std::nullopt;
+  }
+  if ((*phase != events::ScrollPhase::none || *momentum != events::ScrollPhase::none) &&
+      *type != EventType::scrollWheel) {
+    error = "phase: only a scroll-wheel event has scroll phases";
+    return std::nullopt;
+  }
+  std::vector<events::Touch> touches;
+  if (touchList) {
+    if (*type != EventType::gesture) {
+      error = "touches: only a gesture event carries touches";
+      return std::nullopt;
+    }
+    auto parsed = touchesFromJson(*touchList, error);
+    if (!parsed) return std::nullopt;
+    touches = std::move(*parsed);
   }
   std::optional<std::u16string> characters;
   if (unicode) {
@@ -99,6 +131,14 @@ std::optional<events::Event> injectedEvent(const base::Json& request, std::strin
     if (event) event->setType(*type);
   } else if (*type == EventType::scrollWheel) {
     event = events::Event::scrollWheel(nullptr, events::ScrollUnit::pixel, 2, dy, dx);
+    if (event) {
+      event->setIntegerField(events::EventField::scrollWheelEventScrollPhase, static_cast<std::int64_t>(*phase));
+      event->setIntegerField(events::EventField::scrollWheelEventMomentumPhase, static_cast<std::int64_t>(*momentum));
+    }
+  } else if (isTrackpadGesture(*type)) {
+    // Trackpad gestures happen where the pointer is; they never move it.
+    event = events::Event::mouse(nullptr, *type, pointerLocation(), events::MouseButton::left);
+    if (event) event->setTouches(std::move(touches));
   } else {
     const auto pointer = pointerLocation();
     const events::EventLocation at{x.value_or(pointer.x), y.value_or(pointer.y)};

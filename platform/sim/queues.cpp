@@ -48,17 +48,40 @@ void QueueImpl::sync(Block block) {
 
 void MainQueueCore::push(Block block) {
   Scheduler::instance().blockPosted();
-  std::lock_guard lock(mutex_);
-  blocks_.push_back(std::move(block));
-  cv_.notify_one();
+  std::shared_ptr<const std::function<void()>> waker;
+  {
+    std::lock_guard lock(mutex_);
+    blocks_.push_back(std::move(block));
+    cv_.notify_one();
+    waker = waker_;
+  }
+  if (waker) (*waker)();
 }
 
 void MainQueueCore::pushAll(std::vector<Block> blocks) {
   if (blocks.empty()) return;
   Scheduler::instance().blockPosted(static_cast<int>(blocks.size()));
+  std::shared_ptr<const std::function<void()>> waker;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& block : blocks) blocks_.push_back(std::move(block));
+    cv_.notify_one();
+    waker = waker_;
+  }
+  if (waker) (*waker)();
+}
+
+Block MainQueueCore::tryPop() {
   std::lock_guard lock(mutex_);
-  for (auto& block : blocks) blocks_.push_back(std::move(block));
-  cv_.notify_one();
+  if (blocks_.empty()) return {};
+  Block block = std::move(blocks_.front());
+  blocks_.pop_front();
+  return block;
+}
+
+void MainQueueCore::setWaker(std::function<void()> waker) {
+  std::lock_guard lock(mutex_);
+  waker_ = waker ? std::make_shared<const std::function<void()>>(std::move(waker)) : nullptr;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -38,12 +39,17 @@ class MainQueueCore {
   bool takeStop();
   // Forgets every queued block without running it, and a stop request not yet taken.
   void discard();
+  // The next block if one is queued; never waits.
+  Block tryPop();
+  // Called after each push, outside the lock, while set (an embedding host's event loop).
+  void setWaker(std::function<void()> waker);
 
  private:
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<Block> blocks_;
   bool stop_ = false;
+  std::shared_ptr<const std::function<void()>> waker_;
 };
 
 MainQueueCore& mainQueueCore();

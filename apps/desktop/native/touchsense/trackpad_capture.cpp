@@ -1,0 +1,175 @@
+#include "apps/desktop/native/touchsense/trackpad_capture.h"
+
+#include <utility>
+#include <vector>
+
+#include "base/json_stream.h"
+#include "platform/application.h"
+
+namespace touchsense {
+namespace {
+
+using platform::app::InputEvent;
+using platform::events::EventType;
+using platform::events::ScrollPhase;
+using platform::events::Touch;
+using platform::events::TouchPhase;
+
+bool isActive(const Touch& t) {
+  return t.indirect && (t.phase == TouchPhase::began || t.phase == TouchPhase::moved || t.phase == TouchPhase::stationary);
+}
+
+}  // namespace
+
+std::string cancelPayload() { return R"({"phase":"cancel","touches":[]})"; }
+
+std::optional<std::string> touchPayload(base::JsonStreamWriter& w, std::string_view phase,
+                                        const std::vector<std::pair<int, Touch>>& touches) {
+  w.clear();
+  w.beginObject().key<"phase">().string(phase).key<"touches">().beginArray();
+  double width = 0;
+  double height = 0;
+  for (const auto& [id, t] : touches) {
+    w.beginObject().key<"id">().integer(id).key<"x">().number(t.normalizedX).key<"y">().number(1 - t.normalizedY).endObject();
+    width = t.deviceWidth;
+    height = t.deviceHeight;
+  }
+  w.endArray().key<"width">().number(width).key<"height">().number(height).endObject();
+  const auto text = w.text();
+  if (!text) return std::nullopt;
+  return std::string(*text);
+}
+
+TrackpadCapture::TrackpadCapture(const std::shared_ptr<platform::app::WindowObject>& window, platform::app::View& view,
+                                 std::uint32_t serial, std::unique_ptr<PayloadSink> sink)
+    : window_(window), view_(view.weak_from_this()), windowNumber_(window->windowNumber()), sink_(std::move(sink)),
+      serial_(serial) {}
+
+TrackpadCapture::~TrackpadCapture() { finish(); }
+
+bool TrackpadCapture::begin() {
+  if (auto view = view_.lock()) {
+    previousRestingTouches_ = view->wantsRestingTouches();
+    view->setWantsRestingTouches(true);
+  }
+  std::weak_ptr<TrackpadCapture> weak = weak_from_this();
+  monitor_ = platform::app::addLocalMonitor(kWatchedEvents, [weak](const InputEvent& e) -> std::optional<InputEvent> {
+    const auto self = weak.lock();
+    return self ? self->event(e) : e;
+  });
+  if (!monitor_) {
+    finish();
+    return false;
+  }
+  resign_ = platform::app::observeNotifications(
+      platform::app::NotificationCenter::application, std::string(platform::app::kWindowDidResignKey),
+      [weak, number = windowNumber_](const platform::app::Notification& n) {
+        const auto self = weak.lock();
+        if (self && n.userInfo.value("window", std::uint32_t{0}) == number) self->finish();
+      });
+  return true;
+}
+
+void TrackpadCapture::finish() {
+  if (monitor_) {
+    if (auto view = view_.lock()) view->setWantsRestingTouches(previousRestingTouches_);
+  }
+  if (tracking_) emit(cancelPayload());
+  tracking_ = false;
+  monitor_.reset();
+  resign_.reset();
+  sink_.reset();
+}
+
+void TrackpadCapture::emit(std::string json) {
+  if (sink_) sink_->send(std::move(json));
+}
+
+void TrackpadCapture::cancelTouch() {
+  if (tracking_) emit(cancelPayload());
+  tracking_ = false;
+  suppressGestures_ = false;
+}
+
+bool TrackpadCapture::pointerOverView(platform::app::WindowObject& window, platform::app::View& view) const {
+  auto* content = window.contentView();
+  if (content == nullptr) return false;
+  const auto* hit = content->hitTest(window.mouseLocationOutsideOfEventStream());
+  return hit != nullptr && hit->isDescendantOf(view);
+}
+
+std::optional<InputEvent> TrackpadCapture::event(const InputEvent& e) {
+  const auto window = window_.lock();
+  const auto view = view_.lock();
+  if (!window || !view || !window->isKey() || !platform::app::isActive() || view->windowNumber() != windowNumber_) {
+    finish();
+    return e;
+  }
+  if (e.windowNumber != windowNumber_) return e;
+  if (e.type == EventType::gesture) return gesture(e, *window, *view);
+
+  const bool trackpadScroll =
+      e.type == EventType::scrollWheel && (e.phase != ScrollPhase::none || e.momentumPhase != ScrollPhase::none);
+  if (suppressGestures_ && (e.type == EventType::magnify || e.type == EventType::rotate || trackpadScroll)) {
+    return std::nullopt;
+  }
+  if (e.type == EventType::leftMouseDown || e.type == EventType::rightMouseDown) {
+    cancelTouch();
+    waitingForLift_ = true;
+  }
+  return e;
+}
+
+std::optional<InputEvent> TrackpadCapture::gesture(const InputEvent& e, platform::app::WindowObject& window,
+                                                   platform::app::View& view) {
+  if (e.touches.empty()) return e;
+  std::vector<const Touch*> active;
+  bool cancelled = false;
+  for (const auto& t : e.touches) {
+    if (isActive(t)) active.push_back(&t);
+    if (t.indirect && t.phase == TouchPhase::cancelled) cancelled = true;
+  }
+  if (waitingForLift_) {
+    if (active.empty()) waitingForLift_ = false;
+    return e;
+  }
+  if (cancelled || active.size() >= 3) {
+    cancelTouch();
+    waitingForLift_ = !active.empty();
+    return e;
+  }
+  std::string_view phase;
+  if (!tracking_) {
+    if (active.size() != 2) {
+      suppressGestures_ = false;
+      return e;
+    }
+    if (platform::app::pressedMouseButtons() != 0 || !pointerOverView(window, view)) return e;
+    identities_.clear();
+    tracking_ = true;
+    suppressGestures_ = true;
+    phase = "begin";
+  } else {
+    phase = active.empty() ? "end" : "change";
+  }
+  std::vector<std::pair<int, Touch>> listed;
+  listed.reserve(2);
+  for (const Touch* t : active) {
+    auto known = identities_.find(t->identity);
+    if (known == identities_.end()) {
+      if (identities_.size() >= 2) {
+        // A different finger joined the touch: it is no longer the one that began.
+        cancelTouch();
+        waitingForLift_ = true;
+        return e;
+      }
+      known = identities_.emplace(t->identity, static_cast<int>(identities_.size())).first;
+    }
+    listed.emplace_back(known->second, *t);
+  }
+  if (auto json = touchPayload(writer_, phase, listed)) emit(std::move(*json));
+  if (active.empty()) tracking_ = false;
+  return e;
+}
+
+}  // namespace touchsense
