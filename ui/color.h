@@ -36,6 +36,7 @@ class Color {
   static constexpr Color dynamic(Color light, Color dark) { return Color(light.light_, dark.dark_); }
   static constexpr Color clear() { return rgb(0, 0, 0, 0); }
   static constexpr Color black() { return rgb(0, 0, 0); }
+  static constexpr Color whiteColor() { return rgb(1, 1, 1); }
   // The appearance's ordinary text colour.
   static constexpr Color primary() { return Color(Rgba{0, 0, 0, 0.85}, Rgba{1, 1, 1, 0.85}); }
 

@@ -24,7 +24,7 @@ class SoundFacet final : public Facet {
 
   base::Json dump() const override { return {{"plays", plays_}}; }
 
-  std::uint64_t started(const std::string& file, double volume, double duration) {
+  std::uint64_t playStarted(const std::string& file, double volume, double duration) {
     const std::uint64_t id = plays_.size() + 1;
     const double start = wallSeconds();
     base::Json play{{"id", id}, {"file", file}, {"volume", volume}, {"start", start}, {"duration", duration},
@@ -69,7 +69,7 @@ class SimSound final : public sound::Sound {
 
   bool play(std::function<void()> onFinished) override {
     if (timer_) return false;
-    playId_ = withSound([&](SoundFacet& f) { return f.started(path_, volume_, toSeconds(duration_)); });
+    playId_ = withSound([&](SoundFacet& f) { return f.playStarted(path_, volume_, toSeconds(duration_)); });
     onFinished_ = std::move(onFinished);
     // The timer is this sound's: destroying the sound cancels it, so the block never outlives it.
     timer_ = scheduleTimer(mainQueue(), duration_, false, [this] { end(true); });

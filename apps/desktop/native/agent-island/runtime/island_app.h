@@ -29,7 +29,7 @@ class IslandApp {
   struct Options {
     bool debugLoggingEnabled = false;  // "debug" events are written
     int inputFd = 0;
-    std::string programPath;  // the first command-line argument: the sounds lie beside it
+    std::string programPath{};  // the first command-line argument: the sounds lie beside it
   };
 
   IslandApp(EventWriter& writer, Options options);
