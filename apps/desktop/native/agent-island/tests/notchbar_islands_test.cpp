@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/tests/record_fixtures.h"
+#include "apps/desktop/native/agent-island/tests/started_notchbar.h"
 #include "testkit/program.h"
 #include "testkit/temp_dir.h"
 
@@ -64,14 +65,7 @@ Json stateIn(std::string mode, bool withSession = true) {
 
 class NotchbarIslands : public ::testing::Test {
  protected:
-  void start(bool dark = false) {
-    testkit::LaunchOptions options;
-    options.program = testkit::binaryPath("notchbar");
-    options.scenario = twoDisplays(dark);
-    program_.emplace(Program::start(std::move(options)));
-    ASSERT_TRUE(program().readJsonLine());  // screen metrics
-    ASSERT_EQ(program().readLine(), R"({"type":"ready"})");
-  }
+  void start(bool dark = false) { startNotchbar(program_, twoDisplays(dark)); }
   Program& program() { return *program_; }
   void send(const Json& line) {
     program().writeLine(line.dump());

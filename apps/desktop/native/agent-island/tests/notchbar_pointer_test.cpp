@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/tests/record_fixtures.h"
+#include "apps/desktop/native/agent-island/tests/started_notchbar.h"
 #include "testkit/program.h"
 
 namespace notchbar {
@@ -51,13 +52,7 @@ Json stateIn(const std::string& mode) {
 class NotchbarPointer : public ::testing::Test {
  protected:
   void start(std::vector<std::pair<std::string, std::string>> environment = {}) {
-    testkit::LaunchOptions options;
-    options.program = testkit::binaryPath("notchbar");
-    options.scenario = scenario();
-    options.environment = std::move(environment);
-    program_.emplace(Program::start(std::move(options)));
-    ASSERT_TRUE(program().readJsonLine());  // screen metrics
-    ASSERT_EQ(program().readLine(), R"({"type":"ready"})");
+    startNotchbar(program_, scenario(), std::move(environment));
   }
   Program& program() { return *program_; }
   void update(const std::string& mode, std::vector<std::pair<std::int64_t, double>> frames) {

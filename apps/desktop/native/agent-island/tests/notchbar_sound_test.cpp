@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/runtime/sound_player.h"
+#include "apps/desktop/native/agent-island/tests/started_notchbar.h"
 #include "testkit/program.h"
 #include "testkit/temp_dir.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 using base::Json;
 using testkit::Program;
+using testing::startNotchbar;
 namespace fs = std::filesystem;
 
 Json scenario() {
@@ -42,13 +44,7 @@ std::string builtSound(const std::string& id) {
 class NotchbarSounds : public ::testing::Test {
  protected:
   void start(std::vector<std::pair<std::string, std::string>> environment = {}) {
-    testkit::LaunchOptions options;
-    options.program = testkit::binaryPath("notchbar");
-    options.scenario = scenario();
-    options.environment = std::move(environment);
-    program_.emplace(Program::start(std::move(options)));
-    ASSERT_TRUE(program().readJsonLine());  // screen metrics
-    ASSERT_EQ(program().readLine(), R"({"type":"ready"})");
+    startNotchbar(program_, scenario(), std::move(environment));
   }
   Program& program() { return *program_; }
   void send(const Json& line) {
