@@ -21,22 +21,6 @@ using base::Json;
 using namespace notchbar::testing;
 using testkit::Program;
 
-// The built-in notebook (1512 × 982, a 200-point notch, the main screen) and an external
-// display to its right whose top lines up with the notebook's.
-Json twoDisplays(bool dark = false) {
-  return Json::parse(R"({
-    "clock": {"virtual": true},
-    "screens": {"main": 0, "screens": [
-      {"displayNumber": 1, "builtIn": true, "frame": {"x":0,"y":0,"width":1512,"height":982},
-       "visibleFrame": {"x":0,"y":0,"width":1512,"height":944}, "safeAreaTop": 32,
-       "auxiliaryTopLeftArea": {"x":0,"y":950,"width":656,"height":32},
-       "auxiliaryTopRightArea": {"x":856,"y":950,"width":656,"height":32}},
-      {"displayNumber": 2, "frame": {"x":1512,"y":-98,"width":1920,"height":1080},
-       "visibleFrame": {"x":1512,"y":-98,"width":1920,"height":1055}}]},
-    "appShell": {"appearance": ")" + std::string(dark ? "dark" : "light") + R"("}
-  })");
-}
-
 Json frameFor(std::int64_t display) {
   Json frame = validCarrierFrame(display);
   if (display == 2) {

@@ -20,21 +20,6 @@ using base::Json;
 using namespace notchbar::testing;
 using testkit::Program;
 
-// The built-in notebook (1512 × 982, a 200-point notch, menu bar 32) and an external display
-// to its right.
-Json scenario() {
-  return Json::parse(R"({
-    "clock": {"virtual": true},
-    "screens": {"main": 0, "screens": [
-      {"displayNumber": 1, "builtIn": true, "frame": {"x":0,"y":0,"width":1512,"height":982},
-       "visibleFrame": {"x":0,"y":0,"width":1512,"height":944}, "safeAreaTop": 32,
-       "auxiliaryTopLeftArea": {"x":0,"y":950,"width":656,"height":32},
-       "auxiliaryTopRightArea": {"x":856,"y":950,"width":656,"height":32}},
-      {"displayNumber": 2, "frame": {"x":1512,"y":-98,"width":1920,"height":1080},
-       "visibleFrame": {"x":1512,"y":-98,"width":1920,"height":1055}}]}
-  })");
-}
-
 Json frameFor(std::int64_t display, double x) {
   Json frame = validCarrierFrame(display);
   frame["x"] = x;
@@ -52,7 +37,7 @@ Json stateIn(const std::string& mode) {
 class NotchbarPointer : public ::testing::Test {
  protected:
   void start(std::vector<std::pair<std::string, std::string>> environment = {}) {
-    startNotchbar(program_, scenario(), std::move(environment));
+    startNotchbar(program_, twoDisplays(), std::move(environment));
   }
   Program& program() { return *program_; }
   void update(const std::string& mode, std::vector<std::pair<std::int64_t, double>> frames) {
@@ -256,7 +241,7 @@ TEST_F(NotchbarPointer, AScreenChangeAndAWakeWithin02SecondsGiveOneForcedScreenM
   start();
   update("compact", {{1, 416}});
   events();
-  Json screens = scenario()["screens"];
+  Json screens = twoDisplays()["screens"];
   screens["screens"][1]["frame"]["y"] = 0;
   program().control().set("screens", screens);
   program().control().advance(0.1);

@@ -1,6 +1,7 @@
 #pragma once
 
-// notchbar started as its host starts it, under a scenario, and read up to its "ready" line.
+// What notchbar's end-to-end tests share: the two-display desktop, and notchbar started as its
+// host starts it and read up to its "ready" line.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,22 @@
 #include "testkit/program.h"
 
 namespace notchbar::testing {
+
+// The built-in notebook (1512 × 982, a 200-point notch, the main screen) and an external
+// display to its right whose top lines up with the notebook's.
+inline base::Json twoDisplays(bool dark = false) {
+  return base::Json::parse(R"({
+    "clock": {"virtual": true},
+    "screens": {"main": 0, "screens": [
+      {"displayNumber": 1, "builtIn": true, "frame": {"x":0,"y":0,"width":1512,"height":982},
+       "visibleFrame": {"x":0,"y":0,"width":1512,"height":944}, "safeAreaTop": 32,
+       "auxiliaryTopLeftArea": {"x":0,"y":950,"width":656,"height":32},
+       "auxiliaryTopRightArea": {"x":856,"y":950,"width":656,"height":32}},
+      {"displayNumber": 2, "frame": {"x":1512,"y":-98,"width":1920,"height":1080},
+       "visibleFrame": {"x":1512,"y":-98,"width":1920,"height":1055}}]},
+    "appShell": {"appearance": ")" + std::string(dark ? "dark" : "light") + R"("}
+  })");
+}
 
 // Leaves `program` running past its first screen metrics and its "ready" line; a test that
 // calls it from a helper checks HasFatalFailure() or wraps the call in ASSERT_NO_FATAL_FAILURE.
