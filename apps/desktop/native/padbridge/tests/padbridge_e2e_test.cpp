@@ -4,8 +4,9 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/hex.h"
@@ -377,8 +378,22 @@ TEST(PadbridgeSwitch2, HidInputReportsAreDecodedWithTheirIdentifierInFront) {
   skipStartRecords(program, 5);
   switchOn(program);
   // The report lacks its identifier: it goes in front, and what stood at byte 5 moves to 6.
-  program.control().requestOk({{"cmd", "input"}, {"device", "pro2"}, {"reportId", 9}, {"report", "0000000000020000000000000000000000"}});
-  const auto fromShifted = nextWhere(program, isFrame);
+  // The driver starts listening for HID reports on its own thread after the init writes, and a
+  // report sent before that reaches no one (as on the device), so this one is sent again until
+  // its frame shows.
+  const base::Json shifted = {{"cmd", "input"}, {"device", "pro2"}, {"reportId", 9}, {"report", "0000000000020000000000000000000000"}};
+  std::optional<base::Json> first;
+  for (int attempt = 0; attempt < 60 && !first; ++attempt) {
+    program.control().requestOk(shifted);
+    while (auto record = program.readJsonLine(std::chrono::seconds(1))) {
+      if (isFrame(*record)) {
+        first = std::move(record);
+        break;
+      }
+    }
+  }
+  ASSERT_TRUE(first) << "no frame came";
+  const auto fromShifted = *first;
   EXPECT_EQ(fromShifted["buttons"]["menu"], true);
   EXPECT_EQ(fromShifted["buttons"]["y"], false);
   // A report that starts with its identifier is decoded as it stands.
