@@ -56,8 +56,8 @@ std::optional<std::string> BiometryFacet::applyConfig(const base::Json& section)
   if (prompts) {
     for (const auto& entry : *prompts) {
       // A prompt is its outcome's name, or {"outcome": name, "after": seconds}.
-      base::Json spec = entry.is_string() ? base::Json{{"outcome", entry}} : entry;
-      base::FieldReader fields(spec);
+      base::Json prompt = entry.is_string() ? base::Json{{"outcome", entry}} : entry;
+      base::FieldReader fields(prompt);
       const auto name = fields.required<std::string>("outcome");
       const auto after = fields.optional<double>("after").value_or(0);
       if (!fields.ok()) return "prompts: " + fields.error();

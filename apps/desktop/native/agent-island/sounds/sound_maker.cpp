@@ -28,7 +28,7 @@ struct Note {
   double level;      // 0...1
 };
 
-struct SoundSpec {
+struct SoundRecipe {
   const char* id;
   Wave wave;
   std::vector<Note> notes;
@@ -38,8 +38,8 @@ struct SoundSpec {
 constexpr double C5 = 523.25, D5 = 587.33, E5 = 659.26, G5 = 783.99, A5 = 880.0, B5 = 987.77, C6 = 1046.5,
                  E6 = 1318.5, G6 = 1568.0, C7 = 2093.0, A2 = 110.0;
 
-const std::vector<SoundSpec>& sounds() {
-  static const std::vector<SoundSpec> all{
+const std::vector<SoundRecipe>& sounds() {
+  static const std::vector<SoundRecipe> all{
       {"startup-chime", Wave::bell, {{C5, 0, 0.9, 0.5}, {E5, 0.12, 0.9, 0.45}, {G5, 0.24, 1.0, 0.45}}},
       {"ring-chime", Wave::bell, {{E6, 0, 0.5, 0.5}, {C6, 0.16, 0.7, 0.5}}},
       {"item-found", Wave::bell, {{G5, 0, 0.25, 0.45}, {C6, 0.09, 0.45, 0.45}}},
@@ -67,11 +67,11 @@ double voice(Wave wave, double phase) {
   return std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase);
 }
 
-std::vector<short> render(const SoundSpec& spec) {
+std::vector<short> render(const SoundRecipe& recipe) {
   double end = 0;
-  for (const auto& n : spec.notes) end = std::max(end, n.start + n.length);
+  for (const auto& n : recipe.notes) end = std::max(end, n.start + n.length);
   std::vector<double> mix(static_cast<std::size_t>(std::ceil((end + 0.05) * kRate)), 0.0);
-  for (const auto& n : spec.notes) {
+  for (const auto& n : recipe.notes) {
     const auto first = static_cast<std::size_t>(n.start * kRate);
     const auto count = static_cast<std::size_t>(n.length * kRate);
     for (std::size_t i = 0; i < count && first + i < mix.size(); ++i) {
@@ -79,7 +79,7 @@ std::vector<short> render(const SoundSpec& spec) {
       const double attack = std::min(t / 0.005, 1.0);
       const double decay = std::exp(-5.0 * t / n.length);
       const double release = std::min((n.length - t) / 0.01, 1.0);  // no click at the end
-      mix[first + i] += n.level * attack * decay * release * voice(spec.wave, 2 * std::numbers::pi * n.frequency * t);
+      mix[first + i] += n.level * attack * decay * release * voice(recipe.wave, 2 * std::numbers::pi * n.frequency * t);
     }
   }
   std::vector<short> pcm(mix.size());
@@ -136,9 +136,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "notchbar_sound_maker: cannot create %s: %s\n", folder.c_str(), error.message().c_str());
     return 1;
   }
-  for (const auto& spec : sounds()) {
-    const auto file = folder / (std::string(spec.id) + ".mp3");
-    if (!encode(render(spec), file)) {
+  for (const auto& recipe : sounds()) {
+    const auto file = folder / (std::string(recipe.id) + ".mp3");
+    if (!encode(render(recipe), file)) {
       std::fprintf(stderr, "notchbar_sound_maker: cannot write %s\n", file.c_str());
       return 1;
     }
