@@ -10,6 +10,7 @@
 #include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
 #include "apps/desktop/native/agent-island/runtime/island_panel.h"
+#include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
 #include "apps/desktop/native/agent-island/views/root_view.h"
 #include "base/json.h"
 #include "testkit/bench/ratio_reporter.h"
@@ -19,17 +20,7 @@ namespace {
 
 namespace provider = AgentIslandScreenMetricsProvider;
 
-AgentIslandDisplayState compactState() {
-  auto state = AgentIslandDisplayState::empty();
-  state.mode = "compact";
-  state.visible = true;
-  AgentIslandSession session;
-  session.sessionId = "s1";
-  session.phase = "running";
-  state.sessions = {session};
-  state.totalCount = 1;
-  return state;
-}
+AgentIslandDisplayState compactState() { return testing::oneSessionState("compact"); }
 
 // A carrier on the main screen, its centre 300 points left of the screen's.
 AgentIslandCarrierFrame carrierOn(const ScreenReading& screens) {

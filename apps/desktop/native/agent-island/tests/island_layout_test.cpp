@@ -10,6 +10,7 @@
 
 #include "apps/desktop/native/agent-island/layout/island_layout.h"
 #include "apps/desktop/native/agent-island/layout/pill_badge_metrics.h"
+#include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
 #include "testkit/case_name.h"
 
 namespace notchbar {
@@ -17,15 +18,7 @@ namespace {
 
 using testkit::PrintTo;
 
-AgentIslandScreenMetrics notched(double notchWidth = 200, double screenWidth = 1512) {
-  AgentIslandScreenMetrics m;
-  m.displayId = 1;
-  m.frame = {0, 0, screenWidth, 982};
-  m.hasNotch = true;
-  m.notchWidth = notchWidth;
-  m.topBarHeight = 32;
-  return m;
-}
+using testing::notchedMetrics;
 
 AgentIslandPillSnapshot pill(std::int64_t attention, std::int64_t pending, std::int64_t running,
                              std::int64_t sessions = 1) {
@@ -59,7 +52,7 @@ struct LayoutCall {
   double available = 680;
   bool hovered = false;
   double baseline = 32;
-  AgentIslandScreenMetrics metrics = notched();
+  AgentIslandScreenMetrics metrics = notchedMetrics();
   bool notchLayout = true;
   std::optional<double> preferred;
 
@@ -139,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::CaseName());
 
 TEST(LayoutSnapping, NoRoomBesideTheNotchHidesWhateverWasWanted) {
-  const auto m = notched();
+  const auto m = notchedMetrics();
   for (double desired : {0.0, 204.0, 500.0}) {
     EXPECT_EQ(AgentIslandLayout::snappedCompactHardwareWidth(desired, 205, 205, false, m), 200) << desired;
   }
@@ -151,18 +144,18 @@ TEST(LayoutSnapping, NoRoomBesideTheNotchHidesWhateverWasWanted) {
 
 TEST(LayoutSnapping, TheUpperBandOpensWithRoomForTheBadge) {
   // Badge 30: 200 + 2 × (30 + 9) = 278.
-  EXPECT_EQ(AgentIslandLayout::snappedCompactHardwareWidth(250, 250, 640, true, notched(), 30), 278);
-  EXPECT_EQ(AgentIslandLayout::snappedCompactHardwareWidth(250, 250, 270, true, notched(), 30), 270);
+  EXPECT_EQ(AgentIslandLayout::snappedCompactHardwareWidth(250, 250, 640, true, notchedMetrics(), 30), 278);
+  EXPECT_EQ(AgentIslandLayout::snappedCompactHardwareWidth(250, 250, 270, true, notchedMetrics(), 30), 270);
 }
 
 TEST(LayoutWidthLimits, ResizesStopAtTheNotchOrTheMinimum) {
-  auto plain = notched();
+  auto plain = notchedMetrics();
   plain.hasNotch = false;
-  EXPECT_EQ(AgentIslandLayout::minContentWidth(true, notched()), 2 * 96 + 200 + 36);
-  EXPECT_EQ(AgentIslandLayout::minContentWidth(true, notched(50)), 360);
+  EXPECT_EQ(AgentIslandLayout::minContentWidth(true, notchedMetrics()), 2 * 96 + 200 + 36);
+  EXPECT_EQ(AgentIslandLayout::minContentWidth(true, notchedMetrics(50)), 360);
   EXPECT_EQ(AgentIslandLayout::minContentWidth(true, plain), 360);
-  EXPECT_EQ(AgentIslandLayout::minContentWidth(false, notched()), 200);
-  EXPECT_EQ(AgentIslandLayout::minContentWidth(false, notched(0)), 1);
+  EXPECT_EQ(AgentIslandLayout::minContentWidth(false, notchedMetrics()), 200);
+  EXPECT_EQ(AgentIslandLayout::minContentWidth(false, notchedMetrics(0)), 1);
   EXPECT_EQ(AgentIslandLayout::minContentWidth(false, plain), 80);
   EXPECT_EQ(AgentIslandLayout::hardwareNotchBadgeSideWidth(30), 39);
 }

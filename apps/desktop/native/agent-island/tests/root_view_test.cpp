@@ -22,22 +22,12 @@ using ui::PointerPhase;
 using ui::Rect;
 using ui::testing::frameOf;
 
-AgentIslandScreenMetrics notebook() {
-  AgentIslandScreenMetrics m;
-  m.displayId = 1;
-  m.frame = {0, 0, 1512, 982};
-  m.hasNotch = true;
-  m.notchWidth = 200;
-  m.topBarHeight = 32;
-  return m;
-}
-
 AgentIslandDisplayState withSession(std::string mode) { return testing::oneSessionState(std::move(mode)); }
 
 class RootView : public ui::testing::HostTest {
  protected:
   RootView() {
-    model.screenMetrics.set(notebook());
+    model.screenMetrics.set(testing::notchedMetrics());
     model.notchBaselineHeight.set(32);
     model.hardwareNotchLayoutEnabled.set(true);
   }

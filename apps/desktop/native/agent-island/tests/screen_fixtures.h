@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/desktop/native/agent-island/records/display_state.h"
+#include "apps/desktop/native/agent-island/records/geometry_records.h"
 #include "platform/screens.h"
 
 namespace notchbar::testing {
@@ -31,6 +32,18 @@ inline platform::Screen external(std::int64_t number = 2, platform::Rect frame =
   s.visibleFrame = frame;
   s.visibleFrame.height -= menuBarHeight;
   return s;
+}
+
+// The host's metrics of a notebook screen `screenWidth` wide with a notch of `notchWidth` and a
+// 32-point top bar.
+inline AgentIslandScreenMetrics notchedMetrics(double notchWidth = 200, double screenWidth = 1512) {
+  AgentIslandScreenMetrics m;
+  m.displayId = 1;
+  m.frame = {0, 0, screenWidth, 982};
+  m.hasNotch = true;
+  m.notchWidth = notchWidth;
+  m.topBarHeight = 32;
+  return m;
 }
 
 // A state in `mode` with one running session.

@@ -13,18 +13,10 @@
 namespace notchbar {
 namespace {
 
-AgentIslandScreenMetrics notchedMetrics(double width = 1512, double notch = 200) {
-  AgentIslandScreenMetrics m;
-  m.displayId = 1;
-  m.frame = {0, 0, width, 982};
-  m.hasNotch = true;
-  m.notchWidth = notch;
-  m.topBarHeight = 32;
-  return m;
-}
+using testing::notchedMetrics;
 
 AgentIslandScreenMetrics plainMetrics(double width = 1512) {
-  AgentIslandScreenMetrics m = notchedMetrics(width);
+  AgentIslandScreenMetrics m = notchedMetrics(200, width);
   m.hasNotch = false;
   m.notchWidth = defaultNotchWidth(width);
   return m;
@@ -121,7 +113,7 @@ TEST(WidthRules, ACompactIslandOnTheNotchSnapsBetweenHiddenAndBasicWithinToleran
 
   // A screen so narrow that the open width is within 8 points of the notch only hides.
   Fixture narrow;
-  narrow.metrics = notchedMetrics(360);
+  narrow.metrics = notchedMetrics(200, 360);
   narrow.screen = platform::Rect{0, 0, 360, 982};
   for (double w : {120.0, 200.0, 264.0}) {
     EXPECT_EQ(compactWidthSnapMode(narrow.context(), w, resizeFrom(180)), CompactWidthSnapMode::hidden) << w;
