@@ -82,14 +82,28 @@ TEST(StateFile, AWriterKilledAtAnyMomentLeavesTheOldStateOrTheNew) {
   int last = 0;
   int killedMidWay = 0;
   for (int run = 0; run < runs; ++run) {
+    // The writer says when each write is complete. Every other run waits for one before the
+    // random kill, so the state moves on however slowly a loaded machine forks and writes.
+    int written[2];
+    ASSERT_EQ(::pipe(written), 0);
     const pid_t writer = ::fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
-      for (int number = last + 1;; ++number) (void)write(number);
+      ::close(written[0]);
+      for (int number = last + 1;; ++number) {
+        (void)write(number);
+        (void)!::write(written[1], "w", 1);
+      }
+    }
+    ::close(written[1]);
+    char one = 0;
+    if (run % 2 == 1) {
+      ASSERT_EQ(::read(written[0], &one, 1), 1) << "run " << run;
     }
     ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<long>(0, window)(random)));
     ::kill(writer, SIGKILL);
     ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    ::close(written[0]);
 
     const auto now = generationOf(contentsOf(file.path()));
     ASSERT_TRUE(now.has_value()) << "run " << run << ": the file is torn";
@@ -97,7 +111,7 @@ TEST(StateFile, AWriterKilledAtAnyMomentLeavesTheOldStateOrTheNew) {
     killedMidWay += fs::exists(file.path() + ".new") ? 1 : 0;
     last = *now;
   }
-  // The state moved on over the runs, so kills also fell between complete writes.
+  // Kills also fell between complete writes.
   EXPECT_GT(last, 0);
   // What a killed writer left beside the file goes with the next write.
   ASSERT_EQ(write(last + 1).status, Status::ok);
