@@ -43,6 +43,12 @@ enum class EventType : std::int32_t {
 };
 std::string_view eventTypeName(EventType type);
 
+// A trackpad gesture (a pinch, a rotation, a swipe): it happens where the pointer is and carries
+// the touches that make it.
+inline constexpr bool isTrackpadGesture(EventType type) {
+  return type == EventType::gesture || type == EventType::magnify || type == EventType::rotate;
+}
+
 enum class MouseButton : std::int32_t { left = 0, right = 1, center = 2 };
 
 enum class ScrollUnit : std::int32_t { pixel = 0, line = 1 };

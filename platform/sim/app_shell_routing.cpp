@@ -31,9 +31,6 @@ bool isMouseDown(EventType type) {
 bool isMouseUp(EventType type) {
   return type == EventType::leftMouseUp || type == EventType::rightMouseUp || type == EventType::otherMouseUp;
 }
-bool isTrackpadGesture(EventType type) {
-  return type == EventType::gesture || type == EventType::magnify || type == EventType::rotate;
-}
 bool isDragged(EventType type) {
   return type == EventType::leftMouseDragged || type == EventType::rightMouseDragged ||
          type == EventType::otherMouseDragged;

@@ -113,9 +113,9 @@ class EventsFacet final : public Facet {
       if (pid) event.setIntegerField(events::EventField::eventTargetUnixProcessId, *pid);
       if (event.source()) trackSourceKeys(*event.source(), event);
     }
-    Admission admission{++sequence_, {}, tapTimeout_};
+    Admission admission{++sequence_, {}, tapTimeout_, events::isSecureEventInputEnabled()};
     PostedEvent entering{event, target, pid, admission.sequence, origin};
-    entering.secure = events::isSecureEventInputEnabled();
+    entering.secure = admission.secure;
     desktop().log(origin == EventOrigin::injected ? "event-injected" : "event-posted", postedEventJson(entering));
     if (target == PostTarget::hidTap) {
       for (const auto location : {events::TapLocation::hid, events::TapLocation::session}) {

@@ -77,6 +77,7 @@ struct Admission {
   std::uint64_t sequence = 0;
   std::vector<std::shared_ptr<TapRecord>> taps;
   std::chrono::milliseconds tapTimeout{0};
+  bool secure = false;  // secure event input was on when the event entered: all its records hide its characters
 };
 Admission admitEvent(events::Event& event, EventOrigin origin, PostTarget target, std::optional<pid_t> pid);
 void deliverEvent(const PostedEvent& posted);

@@ -34,9 +34,6 @@ constexpr std::pair<std::string_view, EventType> kTypes[] = {
     {"rotate", EventType::rotate},
 };
 
-bool isTrackpadGesture(EventType type) {
-  return type == EventType::gesture || type == EventType::magnify || type == EventType::rotate;
-}
 
 std::optional<EventType> typeNamed(std::string_view name) {
   for (const auto& [text, type] : kTypes) {

@@ -8,7 +8,6 @@
 
 #include "platform/event_taps.h"
 #include "platform/permissions.h"
-#include "platform/secure_event_input.h"
 #include "platform/sim/events_facet.h"
 
 namespace platform::sim {
@@ -76,7 +75,7 @@ std::optional<events::Event> sendThroughPath(events::Event event, EventOrigin or
                                              std::optional<pid_t> pid) {
   const Admission admission = admitEvent(event, origin, target, pid);
   PostedEvent posted{std::move(event), target, pid, admission.sequence, origin};
-  posted.secure = events::isSecureEventInputEnabled();
+  posted.secure = admission.secure;
   for (const auto& tap : admission.taps) {
     // Each tap judges the event as the taps before it left it, type included.
     if (!sees(*tap, posted.event)) continue;
