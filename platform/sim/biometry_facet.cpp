@@ -100,8 +100,7 @@ base::Json BiometryFacet::save() const {
 }
 
 base::Json BiometryFacet::dump() const {
-  auto* self = const_cast<BiometryFacet*>(this);
-  std::lock_guard guard(self->promptMutex_);
+  std::lock_guard guard(promptMutex_);
   base::Json showing = base::Json::array();
   for (const auto& [context, reason] : showing_) showing.push_back({{"context", context}, {"reason", reason}});
   base::Json script = base::Json::array();
@@ -131,6 +130,8 @@ base::Json BiometryFacet::command(std::string_view cmd, const base::Json& /*requ
 }
 
 biometry::Outcome BiometryFacet::canEvaluate() {
+  // The control channel changes both under the world lock; key creation asks from any thread.
+  auto world = desktop().lock();
   if (!available_) return ErrorCode::biometryNotAvailable;
   if (!enrolled_) return ErrorCode::biometryNotEnrolled;
   return std::nullopt;

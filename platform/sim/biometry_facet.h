@@ -60,7 +60,7 @@ class BiometryFacet : public Facet {
   std::uint64_t enrolment_ = 1;
 
   // Guards the script and the prompts shown; taken after the world lock, never before it.
-  std::mutex promptMutex_;
+  mutable std::mutex promptMutex_;
   std::condition_variable changed_;
   std::deque<Scripted> script_;
   std::deque<std::pair<std::uint64_t, std::string>> showing_;
