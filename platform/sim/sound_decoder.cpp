@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "platform/sim/unique_descriptor.h"
+
 namespace platform::sim {
 namespace {
 
@@ -21,13 +23,6 @@ struct HandleCloser {
   }
 };
 using Handle = std::unique_ptr<mpg123_handle, HandleCloser>;
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 // An MPEG audio file begins with an ID3v2 tag or with a frame: a decoder that searched the
 // whole start for a frame sync would find one by chance in many files that are not sound.
@@ -52,14 +47,14 @@ std::optional<DecodedSoundInfo> probeSoundFile(const std::string& path) {
   // A folder, a FIFO or a device is refused before it is opened: opening a FIFO for reading
   // would wait for a writer, and a device may never end.
   if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return std::nullopt;
-  Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0) return std::nullopt;
+  UniqueDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file.valid()) return std::nullopt;
   // The path may have been replaced in between: what was opened must be a regular file too.
   struct stat opened {};
-  if (::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode)) return std::nullopt;
-  if (!beginsLikeMpegAudio(file.fd)) return std::nullopt;
-  const int flags = ::fcntl(file.fd, F_GETFL);
-  if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return std::nullopt;
+  if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return std::nullopt;
+  if (!beginsLikeMpegAudio(file.get())) return std::nullopt;
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return std::nullopt;
 
   int error = MPG123_OK;
   Handle handle(mpg123_new(nullptr, &error));
@@ -67,7 +62,7 @@ std::optional<DecodedSoundInfo> probeSoundFile(const std::string& path) {
   mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
   // A damaged file is given up early rather than searched to its end.
   mpg123_param(handle.get(), MPG123_RESYNC_LIMIT, 4096, 0);
-  if (mpg123_open_fd(handle.get(), file.fd) != MPG123_OK) return std::nullopt;
+  if (mpg123_open_fd(handle.get(), file.get()) != MPG123_OK) return std::nullopt;
 
   long rate = 0;
   int channels = 0;
