@@ -108,8 +108,11 @@ napi_value Stop(napi_env env, napi_callback_info info) {
   return addon::undefinedValue(env);
 }
 
-// The environment ends: the capture whose callback lives in it ends with it.
+// The environment ends: the capture whose callback lives in it ends with it. Captures are made
+// on the main thread only, so a worker's environment owns none, and the capture's state is the
+// main thread's to read.
 void Cleanup(void* data) {
+  if (!platform::isMainThread()) return;
   if (state().captureEnv == static_cast<napi_env>(data)) forgetCapture();
 }
 
