@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/uuid.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/identity_id.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/mac_system_account.h"
 
 namespace credentials {
 namespace {
@@ -29,12 +30,6 @@ bool hasControlCharacter(std::string_view text) {
     if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR) return true;
   }
   return false;
-}
-
-bool validPassword(ByteView password) {
-  if (password.empty() || password.size() > 4096) return false;
-  if (std::find(password.begin(), password.end(), 0) != password.end()) return false;
-  return base::isValidUtf8(asText(password));
 }
 
 // A JSON object with a string "op" naming one desktop operation.
@@ -79,7 +74,7 @@ ControllerCredentialSession::ControllerCredentialSession(std::shared_ptr<NativeC
 Result<std::string> ControllerCredentialSession::authenticate(ByteView password, bool remember) {
   if (auto confirmed = channel_->requireConfirmed(); !confirmed) return confirmed.error();
   if (!account_ || pending_ || authorized_) return CredentialError::invalidMessage;
-  if (!validPassword(password)) return CredentialError::invalidMessage;
+  if (!acceptablePassword(password)) return CredentialError::invalidMessage;
   AuthenticationAttempt attempt{newIdentityID(), *account_, SecretBytes(password)};
   auto body = encodeBody(attempt);
   if (!body) return body.error();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/mac_system_account.h"
 #include "platform/application.h"
 #include "platform/screens.h"
 #include "platform/secure_event_input.h"
@@ -18,7 +19,6 @@ namespace {
 namespace app = platform::app;
 
 constexpr double kContentWidth = 312;
-constexpr std::size_t kMaxPasswordBytes = 4096;
 const ui::Color kSecondaryLabel = ui::Color::dynamic(ui::Color::rgb(0, 0, 0, 0.5), ui::Color::rgb(1, 1, 1, 0.55));
 const ui::Color kPanelBackground = ui::Color::dynamic(ui::Color::hex(0xECECEC), ui::Color::hex(0x323232));
 const ui::Color kFieldBackground = ui::Color::dynamic(ui::Color::whiteColor(), ui::Color::hex(0x1E1E1E));
@@ -32,10 +32,6 @@ ui::FlexibleFrame filling(ui::Alignment alignment, bool fill = false) {
   if (fill) frame.maxHeight = ui::kInfinity;
   frame.alignment = alignment;
   return frame;
-}
-
-bool acceptable(std::string_view text) {
-  return !text.empty() && text.size() <= kMaxPasswordBytes && text.find('\0') == std::string_view::npos;
 }
 
 ui::View pushButton(const std::string& title, bool primary, std::function<void()> action) {
@@ -170,7 +166,7 @@ void CredentialPasswordForm::clearField() {
 void CredentialPasswordForm::verify() {
   if (finished_ || !field_) return;
   const std::string& text = field_->get();
-  if (!acceptable(text)) return;  // stays open for a password it can send
+  if (!acceptablePassword(asBytes(text))) return;  // stays open for a password it can send
   EnteredPassword entered{SecretBytes(std::string_view(text)), true};
   finish(std::move(entered));
 }

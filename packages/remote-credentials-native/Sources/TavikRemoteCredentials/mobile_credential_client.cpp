@@ -177,9 +177,7 @@ Result<std::map<std::string, std::string>> MobileCredentialClient::begin(const s
   session->remote = remote;
   session->setup = setup;
   session->savedOnly = savedOnly;
-  auto again = vault_->settings(*key);
-  if (!again) return again.error();
-  if (*again) session->savedBinding = (*again)->binding;
+  if (*saved) session->savedBinding = (*saved)->binding;
   session_ = session;
   auto offer = channel->offer();
   if (!offer) return offer.error();
