@@ -28,10 +28,10 @@ struct MockSession {
 };
 
 constexpr MockSession kMockSessions[] = {
-    {"debug-1", "Run island review", "running", "codex", "agent-island", "$ swift test --filter Island", 42000, "tool",
+    {"debug-1", "Run island review", "running", "codex", "agent-island", "$ ctest -R notchbar", 42000, "tool",
      "Reading island_controller.cpp"},
-    {"debug-2", "Approve file edit", "needs-interaction", "claude", "desktop", "IslandLayout.swift", 68000, "assistant",
-     "Wants to edit IslandLayout.swift"},
+    {"debug-2", "Approve file edit", "needs-interaction", "claude", "desktop", "island_layout.cpp", 68000, "assistant",
+     "Wants to edit island_layout.cpp"},
     {"debug-3", "Polish compact status", "running", "codex", "agent-island", "Thinking", 95000, "assistant",
      "Comparing the compact widths"},
     {"debug-4", "Render mock payload", "completed", "codex", "native-helper", "", 132000, "assistant",

@@ -19,7 +19,7 @@ IslandApp::IslandApp(EventWriter& writer, Options options)
     : writer_(writer),
       options_(options),
       controllerManager_([&writer](base::Json event) { writer.emitJson(event); }, provider::readScreens,
-                         AgentIslandController::Options::withDebugLogging(options.debugLoggingEnabled)),
+                         {.debugLoggingEnabled = options.debugLoggingEnabled}),
       soundPlayer_(options.programPath) {}
 
 IslandApp::~IslandApp() {

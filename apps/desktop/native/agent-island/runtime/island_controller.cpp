@@ -198,6 +198,10 @@ void AgentIslandController::scheduleCarrierFrame(const platform::Rect& frame, pl
 
 void AgentIslandController::close() {
   if (closed_) return;
+  // First, so that the hover report below starts neither the move monitor nor the poll again.
+  closed_ = true;
+  pendingMoveInteraction_.reset();
+  dragInteraction_.reset();
   cancelPendingCarrierFrame();
   stopInteractionPoller();
   stopGlobalMoveMonitor();
@@ -207,13 +211,9 @@ void AgentIslandController::close() {
   if (panel_) panel_->window().orderOut();
   removeEventMonitors();
   snapAnimationEndTimer_.reset();
-  pendingMoveInteraction_.reset();
-  dragInteraction_.reset();
-  closed_ = true;
 }
 
 void AgentIslandController::rememberScreen(const ScreenReading& screens, std::optional<std::size_t> index) {
-  screens_ = screens;
   if (index) {
     currentScreen_ = screens.configuration.screens[*index].frame;
     currentScreenHasSystemIsland_ = provider::screenHasSystemIsland(screens, *index);

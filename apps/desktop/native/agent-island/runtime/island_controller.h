@@ -46,15 +46,9 @@ bool hardwareNotchLayoutApplies(const AgentIslandScreenMetrics& metrics, const p
 struct IslandControllerOptions {
   bool debugLoggingEnabled = false;  // "debug" events describe frame changes and drags
   // Whether a point of the screens' space lies on the island of any display; unset: this one's.
-  std::function<bool(platform::Point)> containsAnyPanel;
+  std::function<bool(platform::Point)> containsAnyPanel{};
   // Reads the screens afresh (the screen-metrics event, a changed screen setup).
-  std::function<ScreenReading()> readScreens;
-
-  static IslandControllerOptions withDebugLogging(bool enabled) {
-    IslandControllerOptions options;
-    options.debugLoggingEnabled = enabled;
-    return options;
-  }
+  std::function<ScreenReading()> readScreens{};
 };
 
 // The cursor the island asks for.
@@ -172,7 +166,6 @@ class AgentIslandController {
   std::unique_ptr<platform::Timer> pendingCarrierFrameTimer_;
 
   // The screen the island is on now (none without screens), as of the latest reading.
-  ScreenReading screens_;
   std::optional<platform::Rect> currentScreen_;
   bool currentScreenHasSystemIsland_ = false;
 

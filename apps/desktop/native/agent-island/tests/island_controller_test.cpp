@@ -51,7 +51,7 @@ class IslandControllerFrames : public ::testing::Test {
   ScreenReading screens{platform::ScreenConfiguration{{notebook()}, 0}, false};
   std::vector<base::Json> events;
   AgentIslandController controller{[this](base::Json e) { events.push_back(std::move(e)); },
-                                   AgentIslandController::Options::withDebugLogging(true)};
+                                   {.debugLoggingEnabled = true}};
 };
 
 TEST_F(IslandControllerFrames, TheCarrierFrameIsPlacedInScreenSpaceAndShown) {

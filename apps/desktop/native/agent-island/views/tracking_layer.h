@@ -1,5 +1,5 @@
 #pragma once
-// The pointer tracking laid over the island, the part that SwiftUI-like content alone does not
+// The pointer tracking laid over the island, the part that declarative content alone does not
 // give: thin resize hot zones along the island's left and right edges that take the pointer
 // (so a press there never reaches the content) and show the resize cursor, and the report of
 // which zone of the island the pointer is over. Everywhere else the pointer reaches the island.
