@@ -26,7 +26,7 @@ constexpr double kGap = 25;
 const Color kInk = Color::dynamic(Color::hex(0x1c1c1e), Color::hex(0xf2f2f7));
 const Color kBack = Color::dynamic(Color::hex(0xf2f2f5), Color::hex(0x2c2c2e));
 
-const std::vector<std::string> kTags{"Swift",  "notch",   "island", "menu bar", "agents", "tubes",  "springs",
+const std::vector<std::string> kTags{"C++",    "notch",   "island", "menu bar", "agents", "tubes",  "springs",
                                      "layout", "gesture", "flow",   "chips",    "scroll", "reorder", "namespaces"};
 
 View chip(const std::string& label, Color color) {
