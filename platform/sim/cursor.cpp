@@ -290,15 +290,19 @@ base::Json CursorFacet::set(const base::Json& request) {
 }
 
 void CursorFacet::show(const cursor::Cursor& shown, std::string_view how) {
-  currentJson_ = "custom";
-  for (const auto& [name, kind] : standardNames()) {
-    if (cursor::standardCursor(kind) == shown) {
-      currentJson_ = name;
-      currentObject_ = cursor::standardObjects()[static_cast<std::size_t>(kind)];
-    }
-  }
+  // Programs set their cursor on every pointer event: the same cursor again changes nothing
+  // and costs no more than the comparison.
   const bool changed = current_ != shown;
-  current_ = shown;
+  if (changed) {
+    currentJson_ = "custom";
+    for (const auto& [name, kind] : standardNames()) {
+      if (cursor::standardCursor(kind) == shown) {
+        currentJson_ = name;
+        currentObject_ = cursor::standardObjects()[static_cast<std::size_t>(kind)];
+      }
+    }
+    current_ = shown;
+  }
   if (changed || how != "set") desktop().log("cursor-set", {{"cursor", currentJson_}, {"how", how}});
 }
 

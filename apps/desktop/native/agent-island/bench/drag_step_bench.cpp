@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 #include "apps/desktop/native/agent-island/runtime/constants.h"
@@ -60,23 +61,51 @@ void throughController(benchmark::State& state) {
   controller.pointerReleased({start.x, start.y});
 }
 
-void rulesDirectly(benchmark::State& state) {
-  const ScreenReading screens = provider::readScreens();
-  // The same island, placed the same way, driven by hand.
+// The island as the controller places it, taken from a controller that is gone before the
+// loop runs, so that both sides meet the same world: one panel, one thread, the same cursor.
+struct Placed {
+  platform::Rect panel;
+  AgentIslandLayout layout;
+  AgentIslandScreenMetrics metrics;
+  double notchBaselineHeight = 0;
+  double carrierWidth = 0;
+  std::optional<double> preferredContentWidth;
+  bool hardwareNotchLayoutEnabled = false;
+  std::optional<platform::Rect> screen;
+  bool screenHasSystemIsland = false;
+};
+
+Placed placedIsland(const ScreenReading& screens) {
   AgentIslandController placed(sink);
   placed.apply(compactState(), carrierOn(screens), screens);
+  const AgentIslandModel& m = placed.model();
+  const WidthRuleContext rules = placed.widthRules();
+  return Placed{placed.panel()->frame(),      placed.lastLayout(),          m.screenMetrics.get(),
+                m.notchBaselineHeight.get(), m.carrierWidth.get(),         m.preferredContentWidth.get(),
+                m.hardwareNotchLayoutEnabled.get(), rules.screen,          rules.screenHasSystemIsland};
+}
+
+void rulesDirectly(benchmark::State& state) {
+  const ScreenReading screens = provider::readScreens();
+  const Placed placed = placedIsland(screens);
+  // The same island, placed the same way, driven by hand.
   AgentIslandModel model;
   model.state.set(compactState());
-  model.screenMetrics.set(placed.model().screenMetrics.get());
+  model.screenMetrics.set(placed.metrics);
+  model.notchBaselineHeight.set(placed.notchBaselineHeight);
+  model.carrierWidth.set(placed.carrierWidth);
+  model.preferredContentWidth.set(placed.preferredContentWidth);
+  model.hardwareNotchLayoutEnabled.set(placed.hardwareNotchLayoutEnabled);
   IslandClickDecision clicks(sink);
   auto panel = AgentIslandPanel::create(agentIslandRootView(model, [](bool, bool) {}, clicks));
-  panel->window().setFrame(placed.panel()->frame());
+  panel->window().setFrame(placed.panel);
   panel->window().orderFront();
-  const WidthRuleContext rules = placed.widthRules();
-  const AgentIslandLayout layout = placed.lastLayout();
+  const WidthRuleContext rules{placed.screen, placed.screenHasSystemIsland, &model.screenMetrics.get(),
+                               &model.state.get(), model.hardwareNotchLayoutEnabled.get()};
+  const AgentIslandLayout& layout = placed.layout;
   const double inset = layout.carrierInset;
   const double w = layout.width + 2 * inset;
-  const platform::Rect p = placed.panel()->frame();
+  const platform::Rect p = placed.panel;
   const platform::Rect start{p.midX() - w / 2, p.minY(), w, p.height};
   const double startWidth = constrainedContentWidth(rules, layout.width, false, start.midX());
   PanelDragInteraction interaction{PanelDragMode::move, start.midX(), p.maxY() - 5, start, layout, startWidth};

@@ -233,13 +233,19 @@ void AgentIslandController::applyInteractiveFrame(const platform::Rect& frame, b
   const AgentIslandScreenMetrics& m = model_.screenMetrics.get();
   const bool enabled = m.hasNotch && std::abs(frame.midX() - (m.frame.x + m.frame.width * 0.5)) <= kHardwareNotchCenterTolerance;
   const WidthRuleContext rules = widthRules();
-  const double preferred =
-      constrainedContentWidth(rules, frame.width - 2 * lastLayout_.carrierInset, lastLayout_.expanded, frame.midX());
+  const double lastInset = lastLayout_.carrierInset;
+  const bool lastExpanded = lastLayout_.expanded;
+  const double preferred = constrainedContentWidth(rules, frame.width - 2 * lastInset, lastExpanded, frame.midX());
   const AgentIslandLayout layout = AgentIslandLayout::compute({model_.state.get(), frame.width, model_.locallyHovered.get(),
                                                                model_.notchBaselineHeight.get(), m, enabled, preferred});
   lastLayout_ = layout;
   if (layout.width > 0 && !layout.expanded) lastCompactIslandWidth_ = layout.width;
-  const double width = constrainedContentWidth(rules, frame.width - 2 * layout.carrierInset, layout.expanded, frame.midX());
+  // The same rules with the same numbers give the same width: worked out again only when the
+  // new layout changed the inset or the expansion.
+  const double width = layout.carrierInset == lastInset && layout.expanded == lastExpanded
+                           ? preferred
+                           : constrainedContentWidth(rules, frame.width - 2 * layout.carrierInset, layout.expanded,
+                                                     frame.midX());
   // A move leaves both as they were: the island's views are not told of a change then.
   auto change = [&] {
     if (model_.carrierWidth.get() != frame.width) model_.carrierWidth.set(frame.width);

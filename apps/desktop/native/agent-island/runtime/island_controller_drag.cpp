@@ -81,8 +81,8 @@ void AgentIslandController::pointerDragged(platform::Point at) {
       handleMouseMoved(at, hitTestInteraction(at), false);
     }
   } else if (dragInteraction_) {
-    const PanelDragInteraction interaction = *dragInteraction_;
-    continueDrag(at, interaction);
+    // A step leaves the interaction as it is: no copy of it per pointer event.
+    continueDrag(at, *dragInteraction_);
   } else {
     handleMouseMoved(at, hitTestInteraction(at), false);
   }
@@ -109,6 +109,8 @@ void AgentIslandController::activateDragInteraction(const PanelDragInteraction& 
 
 void AgentIslandController::continueDrag(platform::Point at, const PanelDragInteraction& interaction) {
   if (!didApplyDragLayout_ && at.x == interaction.startMouseX) return;
+  // Read before any event goes out: the interaction is the controller's own.
+  const bool move = interaction.mode == PanelDragMode::move;
   pushDragCursor(interaction);
   const platform::Rect& s = interaction.startFrame;
   const double inset = interaction.startLayout.carrierInset;
@@ -116,7 +118,7 @@ void AgentIslandController::continueDrag(platform::Point at, const PanelDragInte
   const WidthRuleContext rules = widthRules();
   double cw = 0;
   double cx = s.midX();
-  if (interaction.mode == PanelDragMode::move) {
+  if (move) {
     const double c0 = s.midX() + (at.x - interaction.startMouseX);
     const double c1 = snappedConstrainedCenterX(rules, c0, interaction.startContentWidth);
     cw = constrainedContentWidth(rules, interaction.startContentWidth, expanded, c1);
@@ -151,7 +153,7 @@ void AgentIslandController::continueDrag(platform::Point at, const PanelDragInte
       emitDragDebug("drag-sample", interaction, target, cw, at);
     }
   }
-  emitLayoutPreference(target, cw, false, interaction.mode == PanelDragMode::move);
+  emitLayoutPreference(target, cw, false, move);
 }
 
 void AgentIslandController::finishDrag(platform::Point at) {

@@ -183,8 +183,7 @@ void AgentIslandController::pollInteraction() {
   if (dragInteraction_) {
     updateCursor(PanelPointerHit::outside);
     if (down) {
-      const PanelDragInteraction interaction = *dragInteraction_;
-      continueDrag(at, interaction);
+      continueDrag(at, *dragInteraction_);
     } else {
       finishDrag(at);
     }
