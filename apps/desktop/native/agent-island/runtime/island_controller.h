@@ -137,6 +137,7 @@ class AgentIslandController {
   void finishPendingMove(platform::Point at);
   void applyDeferredUpdate(bool fromPanel);
   void pushDragCursor(const PanelDragInteraction& interaction);
+  void reinforceDragCursor(PanelCursorKind kind);
   void applyInteractiveFrame(const platform::Rect& frame, bool animatedSnap);
   void emitDragDebug(std::string_view name, const PanelDragInteraction& interaction, const platform::Rect& frame,
                      double contentWidth, std::optional<platform::Point> at);

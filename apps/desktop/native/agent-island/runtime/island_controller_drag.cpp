@@ -232,11 +232,30 @@ void AgentIslandController::pushDragCursor(const PanelDragInteraction& interacti
     return;
   }
   showCursor(kind);
-  if (pushedCursorKind_ == kind) return;
-  if (pushedCursorKind_) platform::cursor::popCursor();
+  if (pushedCursorKind_ == kind) {
+    reinforceDragCursor(kind);
+    return;
+  }
+  if (pushedCursorKind_) {
+    platform::cursor::popCursor();
+    pushedCursorKind_.reset();
+  }
   platform::cursor::pushCursor(platform::cursor::standardCursor(platform::cursor::StandardCursor::resizeLeftRight));
+  showCursor(kind);
   pushedCursorKind_ = kind;
-  activeCursorKind_ = kind;
+  reinforceDragCursor(kind);
+}
+
+void AgentIslandController::reinforceDragCursor(PanelCursorKind kind) {
+  // Whatever else sets a cursor in this turn of the main queue (the content's own cursor
+  // updates under the pointer), the resize cursor is shown again after it while it is pushed.
+  std::weak_ptr<AgentIslandController*> weak = self_;
+  platform::mainQueue().async([weak, kind] {
+    const auto self = weak.lock();
+    if (!self) return;
+    AgentIslandController& controller = **self;
+    if (controller.pushedCursorKind_ == kind) controller.showCursor(kind);
+  });
 }
 
 void AgentIslandController::emitDragDebug(std::string_view name, const PanelDragInteraction& interaction,

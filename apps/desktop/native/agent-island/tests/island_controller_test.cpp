@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
 #include "apps/desktop/native/agent-island/runtime/pointer_hit.h"
 #include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
+#include "platform/cursor.h"
 #include "platform/virtual_clock.h"
 #include "testkit/case_name.h"
 
@@ -215,6 +217,48 @@ TEST_F(IslandControllerFrames, AResizeCancelsTheWaitingShrinkAndDefersUpdatesUnt
   EXPECT_TRUE(ofType(events, "layout").empty());
   EXPECT_EQ(controller.model().state.get().mode, "expanded");
   EXPECT_FALSE(controller.model().layoutDragActive.get());
+}
+
+// A resize cursor that something else replaced within the same turn of the main queue is shown
+// again after it, for as long as the resize keeps it pushed; a reinforcement queued before the
+// resize ended, or by a controller since gone, changes nothing.
+TEST(DragCursor, TheResizeCursorIsShownAgainAfterAnotherCursorReplacedIt) {
+  namespace cursor = platform::cursor;
+  const auto resize = cursor::standardCursor(cursor::StandardCursor::resizeLeftRight);
+  const auto arrow = cursor::standardCursor(cursor::StandardCursor::arrow);
+  platform::VirtualClock clock;
+  ScreenReading screens{platform::ScreenConfiguration{{notebook()}, 0}, false};
+  auto controller = std::make_unique<AgentIslandController>([](base::Json) {});
+  controller->apply(island("compact"), carrier(), screens);
+  ASSERT_TRUE(clock.advance(platform::seconds(1)));
+
+  controller->pointerPressed({886, 970}, true, true);  // the right edge: the resize starts
+  ASSERT_TRUE(controller->dragInteraction());
+  EXPECT_EQ(cursor::currentSystemCursor(), resize);
+  cursor::setCursor(arrow);
+  ASSERT_TRUE(clock.advance(platform::Duration::zero()));
+  EXPECT_EQ(cursor::currentSystemCursor(), resize);
+
+  controller->pointerDragged({900, 970});  // each step reinforces again
+  cursor::setCursor(arrow);
+  ASSERT_TRUE(clock.advance(platform::Duration::zero()));
+  EXPECT_EQ(cursor::currentSystemCursor(), resize);
+
+  // Released in the same turn as a step: the step's reinforcement finds nothing pushed.
+  controller->pointerDragged({910, 970});
+  controller->pointerReleased({910, 970});
+  ASSERT_FALSE(controller->dragInteraction());
+  cursor::setCursor(arrow);
+  ASSERT_TRUE(clock.advance(platform::Duration::zero()));
+  EXPECT_EQ(cursor::currentSystemCursor(), arrow);
+
+  // Gone before its reinforcement runs: the queued block finds no controller.
+  controller->pointerPressed({controller->panel()->frame().maxX() - 25, 970}, true, true);
+  ASSERT_TRUE(controller->dragInteraction());
+  controller.reset();
+  cursor::setCursor(arrow);
+  ASSERT_TRUE(clock.advance(platform::Duration::zero()));
+  EXPECT_EQ(cursor::currentSystemCursor(), arrow);
 }
 
 // ---- The timing rule on its own
