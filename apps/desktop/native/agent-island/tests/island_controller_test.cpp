@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,54 @@ TEST_F(IslandControllerFrames, AResizeCancelsTheWaitingShrinkAndDefersUpdatesUnt
   EXPECT_EQ(controller.model().state.get().mode, "expanded");
   EXPECT_FALSE(controller.model().layoutDragActive.get());
 }
+
+// An update during a press or a drag says, in a debug event, where the panel stands then (its
+// frame and the content width the rules give it) against where the press started; it carries
+// no pointer point. Both start on the notch-centred compact island (264 wide, a 20-point inset).
+struct DeferralCase {
+  std::string name;
+  std::optional<platform::Point> draggedTo;  // none: the press is still pending
+  base::Json event;
+};
+
+class DeferralDebug : public ::testing::TestWithParam<DeferralCase> {};
+
+TEST_P(DeferralDebug, DescribesThePanelWhereTheUpdateWaits) {
+  const auto& c = GetParam();
+  platform::VirtualClock clock;
+  ScreenReading screens{platform::ScreenConfiguration{{notebook()}, 0}, false};
+  std::vector<base::Json> events;
+  AgentIslandController controller([&](base::Json e) { events.push_back(std::move(e)); }, {.debugLoggingEnabled = true});
+  controller.apply(island("compact"), carrier(), screens);
+  ASSERT_TRUE(clock.advance(platform::seconds(1)));
+  controller.pointerPressed({756, 970}, true, true);  // the menu-bar zone
+  if (c.draggedTo) controller.pointerDragged(*c.draggedTo);
+  events.clear();
+  controller.apply(island("expanded"), carrier(), screens);
+  ASSERT_EQ(events.size(), 2u);  // the update's own debug event, then the deferral
+  EXPECT_EQ(events[1], c.event);
+  EXPECT_EQ(controller.model().state.get().mode, "compact");
+  // The waiting update lands at the release.
+  controller.pointerReleased(c.draggedTo.value_or(platform::Point{756, 970}));
+  EXPECT_EQ(controller.model().state.get().mode, "expanded");
+}
+
+base::Json deferral(const char* name, double left, double width, double contentWidth) {
+  const double centre = left + width / 2;
+  return base::Json{{"type", "debug"},   {"event", name},         {"mode", "move"},
+                    {"centerX", centre}, {"startCenterX", 756},   {"centerDelta", centre - 756},
+                    {"frameX", left},    {"left", left},          {"right", left + width},
+                    {"width", width},    {"height", 54},          {"contentWidth", contentWidth}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeferralDebug,
+    ::testing::Values(
+        // Still pending: the panel keeps the host's 680-point carrier, 640 of content.
+        DeferralCase{"PendingMove", std::nullopt, deferral("apply-during-pending-move", 416, 680, 640)},
+        // Moved 100 points right, off the notch: the panel is the island's own carrier.
+        DeferralCase{"Drag", platform::Point{856, 970}, deferral("apply-during-drag", 704, 304, 264)}),
+    testkit::CaseName());
 
 // A resize cursor that something else replaced within the same turn of the main queue is shown
 // again after it, for as long as the resize keeps it pushed; a reinforcement queued before the

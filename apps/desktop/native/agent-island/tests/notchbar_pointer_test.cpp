@@ -70,6 +70,12 @@ class NotchbarPointer : public ::testing::Test {
   void inject(const std::string& type, double x, double y) {
     program().control().requestOk(Json{{"cmd", "inject"}, {"type", type}, {"x", x}, {"y", y}});
   }
+  // The island reads the pointer where it is when it handles an event: the next event waits
+  // until this one is handled.
+  void injectHandled(const std::string& type, double x, double y) {
+    inject(type, x, y);
+    program().control().sync();
+  }
   Json panelFrame() {
     const Json shell = program().control().dump("appShell");
     for (const auto& w : shell["windows"]) {
@@ -161,6 +167,50 @@ TEST_F(NotchbarPointer, AMoveAlongTheTopReportsItsDragAndThrottledLayoutsAndSnap
   EXPECT_TRUE(ofType(after, "expand").empty());
 }
 
+// A compact island moved onto the notch (its centre within 30 points of the screen's snaps
+// there, so it lies within the notch's 2 points) takes the notch's widths: a width in the band
+// below the notch's usable width opens to it, a narrower one hides behind the notch, a wider one
+// stays; moved off again it has its own width back. The release reports the width on the notch.
+TEST_F(NotchbarPointer, AMoveLandingOnTheNotchTakesTheNotchsWidths) {
+  start();
+  struct Case {
+    const char* name;
+    double contentWidth;  // chosen by the host, off the notch
+    double onNotch;       // the content width on the notch
+  };
+  const Case cases[] = {
+      {"in the band below the usable width", 240, 264},
+      {"narrow enough to hide", 220, 200},
+      {"wider than the usable width", 300, 300},
+  };
+  for (const auto& c : cases) {
+    // The carrier's centre at 440, 316 points left of the notch's.
+    Json frame = frameFor(1, 100);
+    frame["contentWidth"] = c.contentWidth;
+    program().writeLine(Json{{"type", "update"}, {"state", stateIn("compact")}, {"frames", {frame}}}.dump());
+    program().control().sync();
+    program().control().advance(1);
+    events();
+
+    injectHandled("leftMouseDown", 440, 12);
+    injectHandled("leftMouseDragged", 730, 12);  // the centre at 730: 26 points short of the notch's
+    EXPECT_EQ(panelFrame(), (Json{{"x", 756 - c.onNotch / 2 - 20}, {"y", 928}, {"width", c.onNotch + 40}, {"height", 54}}))
+        << c.name;
+    injectHandled("leftMouseDragged", 640, 12);  // 116 points left of it: its own width again
+    EXPECT_EQ(panelFrame(),
+              (Json{{"x", 640 - c.contentWidth / 2 - 20}, {"y", 928}, {"width", c.contentWidth + 40}, {"height", 54}}))
+        << c.name;
+    program().control().advance(0.05);
+    injectHandled("leftMouseDragged", 760, 12);
+    injectHandled("leftMouseUp", 760, 12);
+    const auto layouts = ofType(events(), "layout");
+    ASSERT_FALSE(layouts.empty()) << c.name;
+    EXPECT_EQ(layouts.back()["centerRatio"], 0.5) << c.name;
+    EXPECT_EQ(layouts.back()["contentWidth"], c.onNotch) << c.name;
+    EXPECT_EQ(layouts.back()["expanded"], false) << c.name;
+  }
+}
+
 TEST_F(NotchbarPointer, APressThatTravelsFourPointsIsAClickAndFivePointsADrag) {
   start();
   update("compact", {{1, 416}});
@@ -211,6 +261,38 @@ TEST_F(NotchbarPointer, AResizeAcrossTheNotchSnapBandAnimatesThePanelIn016Second
   ASSERT_FALSE(layouts.empty());
   EXPECT_EQ(layouts.back()["contentWidth"], 200);
   EXPECT_EQ(layouts.back()["centerRatio"], 0.5);
+}
+
+// The notch's widths hold for an island whose centre lies within 2 points of the notch's: a
+// resize from there snaps behind the notch; from 3 points off the width follows the pointer.
+TEST_F(NotchbarPointer, AResizeSnapsAroundTheNotchOnlyWithinTwoPointsOfItsCentre) {
+  start();
+  struct Case {
+    const char* name;
+    double offset;     // of the carrier's centre from the notch's
+    double rightEnd;   // of the island's outline: 264 wide on the notch, 211.68 + 88 off it
+    double endWidth;   // of the panel once the resize has settled
+  };
+  const Case cases[] = {
+      {"on", 0, 756 + 132, 200 + 40},
+      {"1.5 points off", 1.5, 757.5 + 132, 200 + 40},
+      {"3 points off", 3, 759 + 149.84, 299.68},
+  };
+  for (const auto& c : cases) {
+    update("compact", {{1, 416 + c.offset}});
+    events();
+    const auto animatedBefore = program().control().logOf("window-animated").size();
+    injectHandled("leftMouseDown", c.rightEnd - 5, 12);
+    injectHandled("leftMouseDragged", c.rightEnd - 25, 12);  // 20 points in: 40 narrower
+    const bool snapped = program().control().logOf("window-animated").size() > animatedBefore;
+    EXPECT_EQ(snapped, c.offset <= 2) << c.name;
+    program().control().advance(0.2);
+    const Json frame = panelFrame();
+    EXPECT_DOUBLE_EQ(frame["width"].get<double>(), c.endWidth) << c.name;
+    EXPECT_DOUBLE_EQ(frame["x"].get<double>() + frame["width"].get<double>() / 2, 756 + c.offset) << c.name;
+    injectHandled("leftMouseUp", c.rightEnd - 25, 12);
+    events();
+  }
 }
 
 TEST_F(NotchbarPointer, AClickOutsideEveryIslandIsReportedOncePerIslandAndNeverForAnotherIsland) {
