@@ -378,22 +378,11 @@ TEST(PadbridgeSwitch2, HidInputReportsAreDecodedWithTheirIdentifierInFront) {
   skipStartRecords(program, 5);
   switchOn(program);
   // The report lacks its identifier: it goes in front, and what stood at byte 5 moves to 6.
-  // The driver starts listening for HID reports on its own thread after the init writes, and a
-  // report sent before that reaches no one (as on the device), so this one is sent again until
-  // its frame shows.
-  const base::Json shifted = {{"cmd", "input"}, {"device", "pro2"}, {"reportId", 9}, {"report", "0000000000020000000000000000000000"}};
-  std::optional<base::Json> first;
-  for (int attempt = 0; attempt < 60 && !first; ++attempt) {
-    program.control().requestOk(shifted);
-    while (auto record = program.readJsonLine(std::chrono::seconds(1))) {
-      if (isFrame(*record)) {
-        first = std::move(record);
-        break;
-      }
-    }
-  }
-  ASSERT_TRUE(first) << "no frame came";
-  const auto fromShifted = *first;
+  // The driver starts listening for HID reports on its own thread after the init writes; a
+  // report sent before that would reach no one (as on the device).
+  ASSERT_TRUE(program.control().waitForLog("hid-scheduled"));
+  program.control().requestOk({{"cmd", "input"}, {"device", "pro2"}, {"reportId", 9}, {"report", "0000000000020000000000000000000000"}});
+  const auto fromShifted = nextWhere(program, isFrame);
   EXPECT_EQ(fromShifted["buttons"]["menu"], true);
   EXPECT_EQ(fromShifted["buttons"]["y"], false);
   // A report that starts with its identifier is decoded as it stands.
