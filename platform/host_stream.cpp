@@ -1,6 +1,5 @@
 #include "platform/host_stream.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -8,7 +7,6 @@
 
 #include <cerrno>
 #include <condition_variable>
-#include <csignal>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -63,17 +61,6 @@ bool inputWaiting(int fd) {
 }
 
 }  // namespace
-
-void prepareStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    if (opened < 0 || opened == fd) continue;
-    ::dup2(opened, fd);
-    ::close(opened);
-  }
-  std::signal(SIGPIPE, SIG_IGN);
-}
 
 LineSink descriptorSink(int fd) {
   // A socket is written without raising SIGPIPE even where the process has not ignored it.

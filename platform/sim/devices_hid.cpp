@@ -114,8 +114,14 @@ class SimHidManager final : public hid::Manager {
   }
 
   void scheduleWithCurrentThread() override {
-    auto guard = Desktop::instance().lock();
+    auto& desktop = Desktop::instance();
+    auto guard = desktop.lock();
     state_->runLoop = currentThreadRunLoop();
+    // From here on a report reaches the callbacks registered so far: a test waits for this
+    // before it sends one, as nothing earlier would have been heard.
+    base::Json devices = base::Json::array();
+    for (const auto& registration : state_->registrations) devices.push_back(registration->deviceId);
+    desktop.log("hid-scheduled", {{"devices", std::move(devices)}});
   }
 
   void unscheduleFromCurrentThread() override {

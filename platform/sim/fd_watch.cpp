@@ -3,6 +3,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 
 #include "platform/runloop.h"
 #include "platform/sim/queues.h"
+#include "platform/sim/scheduler.h"
 
 namespace platform {
 namespace {
@@ -25,11 +27,20 @@ struct WatchState {
   std::condition_variable cv;
   bool handlerDone = true;
   bool stopping = false;
+  // Set once the poller has told the end of input, or stops: nothing more will be handed over.
+  std::atomic<bool> finished{false};
 
   ~WatchState() {
     if (wakeFd >= 0) ::close(wakeFd);
   }
 };
+
+// Input or its end waits in `fd` for the watch to hand over.
+bool inputWaiting(const WatchState& state) {
+  if (state.finished.load()) return false;
+  pollfd ready{state.fd, POLLIN | POLLRDHUP, 0};
+  return ::poll(&ready, 1, 0) > 0 && (ready.revents & POLLNVAL) == 0;
+}
 
 bool nothingPending(int fd) {
   int pending = 0;
@@ -39,9 +50,14 @@ bool nothingPending(int fd) {
 class FdWatchImpl final : public FdWatch {
  public:
   FdWatchImpl(std::shared_ptr<WatchState> state) : state_(std::move(state)) {
-    thread_ = std::thread([state = state_] { pollLoop(state); });
+    probe_ = sim::Scheduler::instance().addInputProbe([state = state_] { return inputWaiting(*state); });
+    thread_ = std::thread([state = state_] {
+      pollLoop(state);
+      state->finished = true;
+    });
   }
   ~FdWatchImpl() override {
+    sim::Scheduler::instance().removeInputProbe(probe_);
     {
       std::lock_guard lock(state_->mutex);
       state_->stopping = true;
@@ -91,6 +107,7 @@ class FdWatchImpl final : public FdWatch {
   }
 
   std::shared_ptr<WatchState> state_;
+  std::uint64_t probe_ = 0;
   std::thread thread_;
 };
 

@@ -226,13 +226,37 @@ void Scheduler::mainThreadResumedByClock() {
 }
 
 bool Scheduler::isIdle() {
-  std::lock_guard lock(mutex_);
-  const MonoTime current = virtual_ ? virtualNow_ : std::chrono::steady_clock::now();
-  const bool timerDue = !deadlines_.empty() && deadlines_.begin()->first <= current;
-  const bool mainDue = mainWaitsUntil_ && *mainWaitsUntil_ <= current;
-  const bool sleeperDue = !asleep_.empty() && *asleep_.begin() <= current;
-  return inFlight_ == 0 && outstanding_ <= waitingInBlocks_ && !timerDue && !mainDue && !mainResumed_ &&
-         !sleeperDue;
+  {
+    std::lock_guard lock(mutex_);
+    const MonoTime current = virtual_ ? virtualNow_ : std::chrono::steady_clock::now();
+    const bool timerDue = !deadlines_.empty() && deadlines_.begin()->first <= current;
+    const bool mainDue = mainWaitsUntil_ && *mainWaitsUntil_ <= current;
+    const bool sleeperDue = !asleep_.empty() && *asleep_.begin() <= current;
+    if (inFlight_ != 0 || outstanding_ > waitingInBlocks_ || timerDue || mainDue || mainResumed_ || sleeperDue) {
+      return false;
+    }
+  }
+  std::lock_guard lock(probesMutex_);
+  return std::none_of(probes_.begin(), probes_.end(), [](const auto& probe) { return probe.second(); });
+}
+
+std::uint64_t Scheduler::addInputProbe(InputProbe probe) {
+  std::lock_guard lock(probesMutex_);
+  const auto id = nextProbeId_++;
+  probes_.emplace(id, std::move(probe));
+  return id;
+}
+
+void Scheduler::removeInputProbe(std::uint64_t id) {
+  InputProbe gone;
+  {
+    std::lock_guard lock(probesMutex_);
+    const auto it = probes_.find(id);
+    if (it == probes_.end()) return;
+    gone = std::move(it->second);
+    probes_.erase(it);
+  }
+  // Destroyed outside the lock: it may hold the last reference to its watch's state.
 }
 
 bool Scheduler::waitForClockWaiter(std::chrono::milliseconds limit) {
@@ -241,8 +265,9 @@ bool Scheduler::waitForClockWaiter(std::chrono::milliseconds limit) {
 }
 
 bool Scheduler::waitIdle(std::chrono::milliseconds limit) {
-  // A block can be between two hand-offs (read from a descriptor, about to be posted) for a
-  // moment, so idleness must hold over a few checks in a row.
+  // Input waiting in a watched descriptor counts as work (see addInputProbe); other hand-offs
+  // between threads may still leave a moment between two blocks, so idleness must hold over a
+  // few checks in a row.
   const auto giveUp = std::chrono::steady_clock::now() + limit;
   int quiet = 0;
   while (quiet < 3) {

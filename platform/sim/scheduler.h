@@ -81,6 +81,13 @@ class Scheduler {
   void blockPosted(int count = 1);
   void blockFinished(int count = 1);
   bool isIdle();
+  // Descriptors watched for input. Input (or its end) waiting in one that its watch has not yet
+  // handed to its handler keeps the process busy, so `sync` and `advance` wait for a line a
+  // reader is about to take, not only for the blocks already posted. The probe answers whether
+  // such input waits; it is called from any thread and must not call the scheduler.
+  using InputProbe = std::function<bool()>;
+  std::uint64_t addInputProbe(InputProbe probe);
+  void removeInputProbe(std::uint64_t id);
   // Waits (real time) until the process is idle for a few consecutive checks.
   bool waitIdle(std::chrono::milliseconds limit);
 
@@ -119,6 +126,11 @@ class Scheduler {
   std::optional<MonoTime> mainWaitsUntil_;
   bool mainResumed_ = false;
   std::thread timerThread_;
+  // Apart from mutex_: each probe makes a system call, which the clock's lock is not held
+  // through.
+  std::mutex probesMutex_;
+  std::map<std::uint64_t, InputProbe> probes_;
+  std::uint64_t nextProbeId_ = 1;
 };
 
 // True on a thread while it runs a queue block (so a clock wait there counts as idle).

@@ -10,8 +10,8 @@
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
 #include "platform/applications.h"
 #include "platform/screens.h"
-#include "platform/sim/desktop.h"
 #include "platform/windows.h"
+#include "testkit/sim_desktop.h"
 
 namespace notchbar {
 namespace {
@@ -19,20 +19,12 @@ namespace {
 using base::Json;
 namespace provider = AgentIslandScreenMetricsProvider;
 
-Json control(Json request) { return platform::sim::Desktop::instance().control(request); }
+Json control(const Json& request) { return testkit::simRequest(request); }
 
 // Every test starts from the built-in desktop.
 class DesktopFacets : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto& desktop = platform::sim::Desktop::instance();
-    auto lock = desktop.lock();
-    for (const char* name : {"screens", "windows", "applications"}) {
-      auto* facet = desktop.facetByName(name);
-      ASSERT_NE(facet, nullptr) << name;
-      facet->load(facet->defaultScenario());
-    }
-  }
+  void SetUp() override { testkit::simRestoreDefaults({"screens", "windows", "applications"}); }
 };
 
 // The signature names a screen by its whole frame and number: fractions widen the frame to

@@ -5,12 +5,14 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/hex.h"
 #include "testkit/program.h"
+#include "testkit/sim_desktop.h"
 
 namespace padbridge {
 namespace {
@@ -42,11 +44,18 @@ const base::Json kJoyCon = {{"id", "joycon"},
                             {"controller", {{"vendorName", "Nintendo"}, {"productCategory", "Joy-Con (L/R)"}}}};
 const base::Json kGeneric = {{"id", "generic"},
                              {"controller", {{"productCategory", "8BitDo Pro 2"}, {"without", {"buttonHome", "buttonOptions"}}}}};
-// The Switch 2 Pro Controller on USB: its HID side and its vendor interface, answering each
-// command with a short reply.
-const base::Json kPro2 = {{"id", "pro2"},
-                          {"hid", {{"VendorID", 1406}, {"ProductID", 8297}, {"Product", "Pro Controller"}, {"Transport", "USB"}}},
-                          {"usb", {{"vendor", 1406}, {"product", 8297}, {"reply", "0101000000000000"}}}};
+// The Switch 2 Pro Controller on USB as the built-in desktop has it: its HID side and its
+// vendor interface, answering each command with a short reply.
+const base::Json& pro2Device() {
+  static const base::Json device = [] {
+    const base::Json devices = testkit::simDefault("devices");
+    for (const auto& d : devices.at("connected")) {
+      if (d.at("id") == "pro2") return d;
+    }
+    throw std::runtime_error("the built-in desktop has no Pro Controller");
+  }();
+  return device;
+}
 
 // The ten commands as the controller must receive them.
 const std::vector<std::string> kInitSequence = {
@@ -353,7 +362,7 @@ base::Json expectConnected(Program& program) {
 }
 
 TEST(PadbridgeSwitch2, WakesTheControllerByteForByteThenReportsItsButtonsAndSticks) {
-  auto program = launch({kPro2});
+  auto program = launch({pro2Device()});
   skipStartRecords(program, 5);
   switchOn(program);
   sendPacket(program, packetHex(5, 0x04));
@@ -374,26 +383,15 @@ TEST(PadbridgeSwitch2, WakesTheControllerByteForByteThenReportsItsButtonsAndStic
 }
 
 TEST(PadbridgeSwitch2, HidInputReportsAreDecodedWithTheirIdentifierInFront) {
-  auto program = launch({kPro2});
+  auto program = launch({pro2Device()});
   skipStartRecords(program, 5);
   switchOn(program);
   // The report lacks its identifier: it goes in front, and what stood at byte 5 moves to 6.
-  // The driver starts listening for HID reports on its own thread after the init writes, and a
-  // report sent before that reaches no one (as on the device), so this one is sent again until
-  // its frame shows.
-  const base::Json shifted = {{"cmd", "input"}, {"device", "pro2"}, {"reportId", 9}, {"report", "0000000000020000000000000000000000"}};
-  std::optional<base::Json> first;
-  for (int attempt = 0; attempt < 60 && !first; ++attempt) {
-    program.control().requestOk(shifted);
-    while (auto record = program.readJsonLine(std::chrono::seconds(1))) {
-      if (isFrame(*record)) {
-        first = std::move(record);
-        break;
-      }
-    }
-  }
-  ASSERT_TRUE(first) << "no frame came";
-  const auto fromShifted = *first;
+  // The driver starts listening for HID reports on its own thread after the init writes; a
+  // report sent before that would reach no one (as on the device).
+  ASSERT_TRUE(program.control().waitForLog("hid-scheduled"));
+  program.control().requestOk({{"cmd", "input"}, {"device", "pro2"}, {"reportId", 9}, {"report", "0000000000020000000000000000000000"}});
+  const auto fromShifted = nextWhere(program, isFrame);
   EXPECT_EQ(fromShifted["buttons"]["menu"], true);
   EXPECT_EQ(fromShifted["buttons"]["y"], false);
   // A report that starts with its identifier is decoded as it stands.
@@ -403,7 +401,7 @@ TEST(PadbridgeSwitch2, HidInputReportsAreDecodedWithTheirIdentifierInFront) {
 }
 
 TEST(PadbridgeSwitch2, UnplugReportsAbsenceAndReplugWakesItAgain) {
-  auto program = launch({kPro2});
+  auto program = launch({pro2Device()});
   skipStartRecords(program, 5);
   switchOn(program);
   sendPacket(program, packetHex(6, 0x10));
@@ -412,14 +410,14 @@ TEST(PadbridgeSwitch2, UnplugReportsAbsenceAndReplugWakesItAgain) {
   program.control().requestOk({{"cmd", "unplug"}, {"device", "pro2"}});
   EXPECT_EQ(nextWhere(program, notFrame), absent("nintendo"));
 
-  program.control().requestOk({{"cmd", "connect"}, {"device", kPro2}});
+  program.control().requestOk({{"cmd", "connect"}, {"device", pro2Device()}});
   EXPECT_EQ(nextWrites(program, 10), expectedInit());
   sendPacket(program, packetHex(7, 0x01));
   EXPECT_EQ(expectConnected(program)["buttons"]["dpadDown"], true);
 }
 
 TEST(PadbridgeSwitch2, OffWritesOneAbsentRecordAndOnAgainStartsAFreshDriver) {
-  auto program = launch({kPro2});
+  auto program = launch({pro2Device()});
   skipStartRecords(program, 5);
   switchOn(program);
   sendPacket(program, packetHex(5, 0x08));
@@ -440,7 +438,7 @@ TEST(PadbridgeSwitch2, OffWritesOneAbsentRecordAndOnAgainStartsAFreshDriver) {
 }
 
 TEST(PadbridgeSwitch2, OnTwiceStartsOneDriverAndOffWhileOffDoesNothing) {
-  auto program = launch({kPro2});
+  auto program = launch({pro2Device()});
   skipStartRecords(program, 5);
   program.writeLine("switch2-usb off");
   switchOn(program);
@@ -455,7 +453,7 @@ TEST(PadbridgeSwitch2, OnTwiceStartsOneDriverAndOffWhileOffDoesNothing) {
 }
 
 TEST(PadbridgeSwitch2, AFrameworkNintendoControllerTakesPrecedenceOverTheUsbPath) {
-  auto program = launch({kJoyCon, kPro2});
+  auto program = launch({kJoyCon, pro2Device()});
   skipStartRecords(program, 1 + 1 + 1 + 2 + 1);  // log, xbox, playstation, nintendo (2), generic
   switchOn(program);
   // The driver decodes a packet before it takes the next one: once both are taken, the
@@ -481,7 +479,7 @@ void PrintTo(const FallbackCase& c, std::ostream* out) { *out << c.name; }
 class PadbridgeSwitch2Fallback : public testing::TestWithParam<FallbackCase> {};
 
 TEST_P(PadbridgeSwitch2Fallback, TheControllerIsStillWokenAndRead) {
-  base::Json pro2 = kPro2;
+  base::Json pro2 = pro2Device();
   GetParam().change(pro2);
   auto program = launch({pro2});
   skipStartRecords(program, 5);
@@ -506,7 +504,7 @@ void PrintTo(const SilentCase& c, std::ostream* out) { *out << c.name; }
 class PadbridgeSilentController : public testing::TestWithParam<SilentCase> {};
 
 TEST_P(PadbridgeSilentController, OffReturnsAndReleasesTheController) {
-  base::Json pro2 = kPro2;
+  base::Json pro2 = pro2Device();
   if (GetParam().silentFromTheStart) pro2["usb"]["answers"] = false;
   auto program = launch({pro2});
   skipStartRecords(program, 5);

@@ -1,7 +1,6 @@
 // "hold-scroll" end to end on a virtual clock that the test moves one tick at a time: the
 // scrolls it posts for the velocities on standard input, and every way it ends.
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,22 +49,17 @@ class HoldScroll : public ::testing::Test {
     }
   }
 
-  // Ends the held scroll with `ending` (the end of input when empty): the main thread notices
-  // at its next tick after the reader saw it, and the program answers and exits. A line is
-  // consumed once `sync` returns, but the end of input has no bytes to wait for, so the reader
-  // may see it only after a tick or more: keep ticking until the answer comes.
+  // Ends the held scroll with `ending` (the end of input when empty): once the reader has seen
+  // it, which `sync` waits for, the main thread notices at its next tick, and the program
+  // answers and exits.
   void expectEndsWith(const std::string& ending) {
     if (ending.empty()) {
       program_->closeStdin();
     } else {
       program_->write(ending);
     }
-    std::optional<std::string> answer;
-    for (int tick = 0; tick < 500 && !answer; ++tick) {
-      tickToEnd();
-      answer = program_->readLine(std::chrono::milliseconds(20));
-    }
-    EXPECT_EQ(answer, kDone);
+    tickToEnd();
+    EXPECT_EQ(program_->readLine(), kDone);
     EXPECT_TRUE(program_->outputEnds());
     EXPECT_EQ(program_->wait(), ExitStatus::exited(0));
   }
@@ -109,10 +103,7 @@ TEST_F(HoldScroll, StopEndsWithoutApplyingTheVelocityOfThatMoment) {
 
 TEST_F(HoldScroll, TheEndOfInputEndsItAsStopDoes) {
   start();
-  // The reader may hand the line to the main thread only after the first tick; ticks at the
-  // velocity of 0 before that post nothing, so tick until the first scroll.
-  send("300\n", 0);
-  for (int tick = 0; tick < 500 && scrolled().empty(); ++tick) send("", 1);
+  send("300\n", 1);
   EXPECT_EQ(scrolled(), (std::vector<std::int64_t>{5}));
   expectEndsWith("");
 }

@@ -12,10 +12,10 @@
 
 #include "platform/codesign.h"
 #include "platform/sim/codesign_plist.h"
-#include "platform/sim/desktop.h"
 #include "testkit/host_bundle.h"
 #include "testkit/program.h"
 #include "testkit/signing.h"
+#include "testkit/sim_desktop.h"
 #include "testkit/temp_dir.h"
 
 namespace {
@@ -23,11 +23,7 @@ namespace {
 namespace cs = platform::codesign;
 using testkit::readFile;
 
-void setSignatures(const base::Json& signatures) {
-  const base::Json reply = platform::sim::Desktop::instance().control(
-      {{"cmd", "set"}, {"facet", "codeSigning"}, {"signatures", signatures}, {"id", 1}});
-  ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
-}
+void setSignatures(const base::Json& signatures) { testkit::simSet("codeSigning", {{"signatures", signatures}, {"id", 1}}); }
 
 void append(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::app) << bytes;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/base64.h"
+#include "base/hex.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/aes_gcm.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/kdf.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/p256.h"
@@ -12,18 +13,18 @@ namespace credentials::crypto {
 namespace {
 
 using testing::fromHex;
-using testing::toHex;
+using base::hexEncode;
 
 TEST(Sha256, MatchesTheStandardVector) {
   const auto digest = sha256(asBytes("abc"));
-  EXPECT_EQ(toHex(digest), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(hexEncode(digest), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST(Hkdf, MatchesRfc5869TestCase1) {
   const auto okm = hkdfSha256(fromHex("0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b"),
                               fromHex("000102030405060708090a0b0c"), fromHex("f0f1f2f3f4f5f6f7f8f9"), 42);
   ASSERT_TRUE(okm);
-  EXPECT_EQ(toHex(okm->view()),
+  EXPECT_EQ(hexEncode(okm->view()),
             "3cb25f25faacd57a90434f64d0362f2a2d2d0a90cf1a5a4c5db02d56ecc4c5bf34007208d5b887185865");
 }
 
@@ -54,7 +55,7 @@ TEST(ConcatKdf, LongerKeysTakeSeveralRoundsAndOddSizesAreRefused) {
   EXPECT_EQ(key256->size(), 32u);
   EXPECT_EQ(key512->size(), 64u);
   // The key length is part of OtherInfo, so the first round differs too.
-  EXPECT_NE(toHex(key256->view()), toHex(key512->view().first(32)));
+  EXPECT_NE(hexEncode(key256->view()), hexEncode(key512->view().first(32)));
   EXPECT_FALSE(concatKdfSha256(z, "A256GCM", {}, {}, 0));
   EXPECT_FALSE(concatKdfSha256(z, "A256GCM", {}, {}, 100));
 }
@@ -76,11 +77,11 @@ TEST(AesGcm, SealsThePublishedGcmTestVector) {
   const GcmVector v;
   const auto sealed = aesGcmSeal(v.key, v.iv, v.plaintext, v.aad);
   ASSERT_TRUE(sealed);
-  EXPECT_EQ(toHex(sealed->ciphertext), v.ciphertext);
-  EXPECT_EQ(toHex(sealed->tag), v.tag);
+  EXPECT_EQ(hexEncode(sealed->ciphertext), v.ciphertext);
+  EXPECT_EQ(hexEncode(sealed->tag), v.tag);
   const auto opened = aesGcmOpen(v.key, v.iv, fromHex(v.ciphertext), fromHex(v.tag), v.aad);
   ASSERT_TRUE(opened);
-  EXPECT_EQ(toHex(opened->view()), toHex(v.plaintext));
+  EXPECT_EQ(hexEncode(opened->view()), hexEncode(v.plaintext));
 }
 
 TEST(AesGcm, RefusesTamperingAndInexactSizes) {
@@ -140,17 +141,17 @@ TEST(P256, PublicPointsAreCheckedExactly) {
   zeros[0] = 0x04;
   EXPECT_TRUE(P256PublicKey::fromX963(good));
   for (const Bytes& bad : {offCurve, compressedPrefix, tooShort, tooLong, zeros}) {
-    EXPECT_FALSE(P256PublicKey::fromX963(bad)) << toHex(bad);
+    EXPECT_FALSE(P256PublicKey::fromX963(bad)) << hexEncode(bad);
   }
 }
 
 TEST(EcdsaSignatureForms, ConvertBetweenDerAndRaw) {
   const auto raw = ecdsaDerToRaw(fromHex(testing::kRfc6979SampleSignatureDer));
   ASSERT_TRUE(raw);
-  EXPECT_EQ(toHex(*raw), testing::kRfc6979SampleSignature);
+  EXPECT_EQ(hexEncode(*raw), testing::kRfc6979SampleSignature);
   const auto der = ecdsaRawToDer(*raw);
   ASSERT_TRUE(der);
-  EXPECT_EQ(toHex(*der), testing::kRfc6979SampleSignatureDer);
+  EXPECT_EQ(hexEncode(*der), testing::kRfc6979SampleSignatureDer);
 
   // Small halves are padded back to 32 bytes each.
   Bytes small(kP256RawSignatureSize, 0);
@@ -158,7 +159,7 @@ TEST(EcdsaSignatureForms, ConvertBetweenDerAndRaw) {
   small[63] = 2;
   const auto smallDer = ecdsaRawToDer(small);
   ASSERT_TRUE(smallDer);
-  EXPECT_EQ(toHex(*smallDer), "3006020101020102");
+  EXPECT_EQ(hexEncode(*smallDer), "3006020101020102");
   EXPECT_EQ(ecdsaDerToRaw(*smallDer), small);
 }
 

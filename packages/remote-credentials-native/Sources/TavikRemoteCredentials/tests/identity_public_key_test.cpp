@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/base64.h"
+#include "base/hex.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/canonical_base64url.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/p256.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/identity_key.h"
@@ -33,7 +34,7 @@ TEST(CanonicalBase64Url, AcceptsOnlyTheOneSpellingOfEachByteString) {
     const auto decoded = decodeCanonicalBase64Url(c.text);
     if (c.hex) {
       ASSERT_TRUE(decoded) << c.text;
-      EXPECT_EQ(testing::toHex(*decoded), *c.hex) << c.text;
+      EXPECT_EQ(base::hexEncode(*decoded), *c.hex) << c.text;
     } else {
       ASSERT_FALSE(decoded) << c.text;
       EXPECT_EQ(decoded.error(), CredentialError::invalidMessage) << c.text;

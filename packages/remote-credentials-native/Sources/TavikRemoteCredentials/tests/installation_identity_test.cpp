@@ -13,8 +13,9 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/identity_id.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/installation_identity.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/keychain_test_support.h"
-#include "testkit/temp_dir.h"
 #include "testkit/build_paths.h"
+#include "testkit/sim_desktop.h"
+#include "testkit/temp_dir.h"
 
 namespace credentials {
 namespace {
@@ -33,7 +34,7 @@ bool isStored(const base::Uuid& installation, IdentityRealm realm) {
 }
 
 base::Json storedKeyEntry(const std::string& tag) {
-  const auto world = platform::sim::Desktop::instance().control({{"cmd", "dump"}, {"facet", "keychain"}});
+  const auto world = testkit::simRequest({{"cmd", "dump"}, {"facet", "keychain"}});
   for (const auto& key : world["world"]["keychain"]["keys"]) {
     if (key["applicationTag"] == tag) return key;
   }

@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
-#include "platform/sim/desktop.h"
+#include "testkit/sim_desktop.h"
 
 namespace credentials::testing {
 
+// The answer, which a test may expect to be a refusal.
 inline base::Json setKeychain(base::Json fields) {
   fields["cmd"] = "set";
   fields["facet"] = "keychain";
-  return platform::sim::Desktop::instance().control(fields);
+  return testkit::simRequest(fields);
 }
 
 // Arms one fault for the next call of `operation`.

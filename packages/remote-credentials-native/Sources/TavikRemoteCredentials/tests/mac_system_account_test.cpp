@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/mac_system_account.h"
-#include "platform/sim/desktop.h"
+#include "testkit/sim_desktop.h"
 #include "testkit/accounts.h"
 
 namespace credentials {
@@ -15,12 +15,7 @@ base::Json user(const char* name, std::uint32_t uid, const char* guid, std::vect
 
 class SystemAccount : public ::testing::Test {
  protected:
-  static void setAccounts(base::Json fields) {
-    fields["cmd"] = "set";
-    fields["facet"] = "accounts";
-    const auto reply = platform::sim::Desktop::instance().control(fields);
-    ASSERT_EQ(reply["ok"], true) << reply.dump();
-  }
+  static void setAccounts(base::Json fields) { testkit::simSet("accounts", std::move(fields)); }
   void SetUp() override {
     base::Json ada = user("ada", 501, "0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9", {"Ada Lovelace", "Ada"});
     ada["password"] = testkit::passwordRecord("right password");
@@ -30,7 +25,7 @@ class SystemAccount : public ::testing::Test {
                  {"users", base::Json::array({ada, user("grace", 502, "11111111-2222-4333-8444-555555555555", {"Grace Hopper", "Ada"}),
                                              user("Ada Lovelace", 503, "66666666-7777-4888-9999-AAAAAAAAAAAA", {})})}});
   }
-  void TearDown() override { setAccounts(platform::sim::Desktop::instance().facetByName("accounts")->defaultScenario()); }
+  void TearDown() override { setAccounts(testkit::simDefault("accounts")); }
 };
 
 TEST_F(SystemAccount, TheProcessUserWithItsLowerCaseRecordId) {

@@ -11,6 +11,7 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/mac_credential_secret.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/keychain_test_support.h"
 #include "platform/keychain.h"
+#include "testkit/sim_desktop.h"
 
 namespace credentials {
 namespace {
@@ -20,7 +21,7 @@ using testing::setKeychain;
 base::Json setBiometry(base::Json fields) {
   fields["cmd"] = "set";
   fields["facet"] = "biometry";
-  return platform::sim::Desktop::instance().control(fields);
+  return testkit::simRequest(fields);
 }
 void script(std::initializer_list<const char*> outcomes) {
   base::Json prompts = base::Json::array();
@@ -29,7 +30,7 @@ void script(std::initializer_list<const char*> outcomes) {
 }
 std::vector<base::Json> promptsLogged() {
   std::vector<base::Json> out;
-  for (const auto& entry : platform::sim::Desktop::instance().logEntries()) {
+  for (const auto& entry : testkit::simLog()) {
     if (entry.value("log", "") == "biometric-prompt") out.push_back(entry);
   }
   return out;
@@ -173,7 +174,7 @@ TEST_F(SavedPasswordTest, WhatTheUserDoesAtThePromptDecidesTheError) {
 TEST_F(SavedPasswordTest, AChangedEnrolmentMakesTheKeyInvalidWithoutAPrompt) {
   const auto sealed = sealSavedPassword(pw(kPassword), binding(), true);
   ASSERT_TRUE(sealed);
-  ASSERT_TRUE(platform::sim::Desktop::instance().control({{"cmd", "enrol"}}).contains("enrolment"));
+  ASSERT_TRUE(testkit::simRequest({{"cmd", "enrol"}}).contains("enrolment"));
   script({"success"});
   const auto before = promptsLogged().size();
   const auto opened = openSavedPassword(sealed->view(), binding(), context());
@@ -244,7 +245,7 @@ TEST_F(SavedPasswordTest, TheVaultStoresReadsReplacesAndRemovesUnderTheBindingOn
     EXPECT_EQ(vault.read(other, "r", context()).error(), CredentialError::savedPasswordMissing);
   }
   // Local to this machine and trusting only this program.
-  const auto world = platform::sim::Desktop::instance().control({{"cmd", "dump"}, {"facet", "keychain"}});
+  const auto world = testkit::simRequest({{"cmd", "dump"}, {"facet", "keychain"}});
   bool found = false;
   for (const auto& item : world["world"]["keychain"]["passwords"]) {
     if (item["service"] != vault.service()) continue;

@@ -1,31 +1,16 @@
 #pragma once
-// Hex helpers for fixed test vectors.
+// Fixed test vectors, written in hexadecimal.
 
-#include <string>
 #include <string_view>
 
+#include "base/hex.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/bytes.h"
 
 namespace credentials::testing {
 
-inline Bytes fromHex(std::string_view hex) {
-  Bytes out;
-  auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out.push_back(static_cast<std::uint8_t>(nibble(hex[i]) << 4 | nibble(hex[i + 1])));
-  }
-  return out;
-}
-
-inline std::string toHex(ByteView bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (auto b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
+// The bytes of a fixed vector written in hexadecimal; a vector that is not hexadecimal is a
+// fault of the test itself and throws.
+inline Bytes fromHex(std::string_view hex) { return base::hexDecode(hex).value(); }
 
 // The P-256 key of RFC 6979 A.2.5 and its deterministic signature of "sample" with SHA-256.
 inline constexpr std::string_view kRfc6979X = "YP7UuiVanTHJYet0xjVtaMBJuJI7Yfps5mliLmDyn7Y";
