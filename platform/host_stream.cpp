@@ -70,9 +70,10 @@ LineSink descriptorSink(int fd) {
       const ssize_t n = flags >= 0 ? ::send(fd, bytes.data(), bytes.size(), flags)
                                    : ::write(fd, bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
+      if (n <= 0) return false;
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    return true;
   };
 }
 
@@ -80,23 +81,24 @@ LineWriter::LineWriter(LineSink sink, base::JsonWriteOptions json) : sink_(std::
 
 LineWriter::LineWriter(int fd, base::JsonWriteOptions json) : LineWriter(descriptorSink(fd), json) {}
 
-void LineWriter::writeLine(std::string_view text) {
+bool LineWriter::writeLine(std::string_view text) {
   std::string line;
   line.reserve(text.size() + 1);
   line.append(text);
-  writeText(std::move(line));
+  return *writeText(std::move(line));
 }
 
-bool LineWriter::writeJson(const base::Json& value) { return writeText(base::writeJson(value, json_)); }
+bool LineWriter::writeJson(const base::Json& value) { return writeText(base::writeJson(value, json_)).has_value(); }
 
-bool LineWriter::writeJson(const base::OrderedJson& value) { return writeText(base::writeJson(value, json_)); }
+bool LineWriter::writeJson(const base::OrderedJson& value) {
+  return writeText(base::writeJson(value, json_)).has_value();
+}
 
-bool LineWriter::writeText(std::optional<std::string> text) {
-  if (!text) return false;
+std::optional<bool> LineWriter::writeText(std::optional<std::string> text) {
+  if (!text) return std::nullopt;
   text->push_back('\n');
   std::lock_guard hold(lock_);
-  sink_(*text);
-  return true;
+  return sink_(*text);
 }
 
 void readLines(int fd, base::LineSplitter::Options options, const std::function<void(const Line&)>& onLine) {

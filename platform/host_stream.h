@@ -24,11 +24,11 @@ void prepareStandardStreams();
 
 // ---- Writing -----------------------------------------------------------------------------
 
-// Receives one whole line, its "\n" included.
-using LineSink = std::function<void(std::string_view)>;
+// Receives one whole line, its "\n" included; false when the line could not be taken whole.
+using LineSink = std::function<bool(std::string_view)>;
 
 // Writes each line to `fd` with one write call (repeated only for what a short write left).
-// A reader that has gone loses the bytes without ending the process.
+// A reader that has gone loses the bytes without ending the process; the sink says false.
 LineSink descriptorSink(int fd);
 
 // Safe from any thread: each line is formed whole and handed to the sink under one lock, so
@@ -40,15 +40,18 @@ class LineWriter {
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
 
-  // `text` followed by "\n".
-  void writeLine(std::string_view text);
+  // `text` followed by "\n". False when the sink could not take the whole line (the reader
+  // has gone).
+  bool writeLine(std::string_view text);
   // The value as compact JSON in the writer's options, followed by "\n". False, with nothing
-  // written, when it cannot be serialised (a non-finite number, text that is not UTF-8).
+  // written, when it cannot be serialised (a non-finite number, text that is not UTF-8); a
+  // failed write is not reported here, since callers answer false with an encoding error line.
   [[nodiscard]] bool writeJson(const base::Json& value);
   [[nodiscard]] bool writeJson(const base::OrderedJson& value);
 
  private:
-  bool writeText(std::optional<std::string> text);
+  // Nothing when `text` is empty; otherwise whether the sink took it.
+  std::optional<bool> writeText(std::optional<std::string> text);
 
   std::mutex lock_;
   LineSink sink_;

@@ -67,7 +67,10 @@ TEST(LineWriter, WritesCompactJsonInTheWritersKeyOrderAndSlashForm) {
   };
   for (const auto& c : cases) {
     std::string out;
-    platform::LineWriter writer([&](std::string_view bytes) { out.append(bytes); }, c.options);
+    platform::LineWriter writer([&](std::string_view bytes) {
+      out.append(bytes);
+      return true;
+    }, c.options);
     EXPECT_TRUE(writer.writeJson(base::OrderedJson{{"b", {1, true}}, {"a", "x/y"}})) << c.name;
     EXPECT_EQ(out, c.line) << c.name;
   }
@@ -75,7 +78,10 @@ TEST(LineWriter, WritesCompactJsonInTheWritersKeyOrderAndSlashForm) {
 
 TEST(LineWriter, AnUnserialisableValueWritesNothing) {
   std::string out;
-  platform::LineWriter writer([&](std::string_view bytes) { out.append(bytes); });
+  platform::LineWriter writer([&](std::string_view bytes) {
+      out.append(bytes);
+      return true;
+    });
   EXPECT_FALSE(writer.writeJson(base::Json{{"width", std::nan("")}}));
   EXPECT_FALSE(writer.writeJson(base::Json{{"text", std::string("\xff")}}));
   writer.writeLine("ok");
@@ -91,6 +97,7 @@ TEST(LineWriter, LinesFromManyThreadsNeverInterleave) {
     out.append(bytes.substr(0, half));
     std::this_thread::yield();
     out.append(bytes.substr(half));
+    return true;
   });
   const std::string filler(500, 'x');
   std::vector<std::thread> threads;
@@ -125,7 +132,7 @@ TEST(DescriptorSink, ALongLineArrivesWholeThroughShortWrites) {
     ::close(fds[1]);
   });
   const std::string line(3 * 1024 * 1024, 'a');
-  platform::LineWriter(fds[0]).writeLine(line);
+  EXPECT_TRUE(platform::LineWriter(fds[0]).writeLine(line));
   ::close(fds[0]);
   reader.join();
   EXPECT_EQ(received, line + "\n");
@@ -138,7 +145,7 @@ TEST(DescriptorSink, AGoneSocketReaderDoesNotEndTheProcess) {
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
   ::close(fds[1]);
   platform::LineWriter writer(fds[0]);
-  writer.writeLine("nobody reads this");
+  EXPECT_FALSE(writer.writeLine("nobody reads this"));
   ::close(fds[0]);
   std::signal(SIGPIPE, previous);
   SUCCEED();

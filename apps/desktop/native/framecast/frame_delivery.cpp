@@ -1,9 +1,5 @@
 #include "apps/desktop/native/framecast/frame_delivery.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "base/base64.h"
 #include "base/json.h"
 
@@ -17,7 +13,7 @@ void FrameDelivery::deliverFrame() {
   if (settings_.cursorOverlay) requestCursorSnapshot();  // for the next frame
   const auto line = buildLine(*jpeg);
   if (!line) return;  // a line that cannot be written is dropped
-  if (!writeLine(*line)) {
+  if (!out_.writeLine(*line)) {
     lifetime_->requestExit(0);
     return;
   }
@@ -42,22 +38,9 @@ void FrameDelivery::requestCursorSnapshot() {
 
 std::optional<std::string> FrameDelivery::buildLine(const std::string& jpeg) const {
   std::string encoded = base::base64Encode(jpeg);
-  if (!settings_.cursorOverlay) return encoded + "\n";
+  if (!settings_.cursorOverlay) return encoded;
   const base::Json line{{"jpeg", std::move(encoded)}, {"cursor", cursorRecordJson(latestCursor_)}};
-  auto text = base::writeJson(line);
-  if (!text) return std::nullopt;
-  return *text + "\n";
-}
-
-bool FrameDelivery::writeLine(const std::string& line) const {
-  std::size_t written = 0;
-  while (written < line.size()) {
-    const auto n = ::write(settings_.outputFd, line.data() + written, line.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
+  return base::writeJson(line);
 }
 
 }  // namespace framecast

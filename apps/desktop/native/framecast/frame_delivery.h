@@ -13,6 +13,7 @@
 #include "apps/desktop/native/framecast/cursor_snapshot.h"
 #include "apps/desktop/native/framecast/frame_store.h"
 #include "apps/desktop/native/framecast/request_state.h"
+#include "platform/host_stream.h"
 #include "platform/runloop.h"
 
 namespace framecast {
@@ -29,6 +30,7 @@ class FrameDelivery : public std::enable_shared_from_this<FrameDelivery> {
   FrameDelivery(DeliverySettings settings, CaptureFrameStore& store, RequestState& requests,
                 std::shared_ptr<CaptureLifetime> lifetime, std::shared_ptr<platform::Queue> captureQueue)
       : settings_(settings),
+        out_(settings.outputFd),
         store_(store),
         requests_(requests),
         lifetime_(std::move(lifetime)),
@@ -41,9 +43,9 @@ class FrameDelivery : public std::enable_shared_from_this<FrameDelivery> {
 
  private:
   std::optional<std::string> buildLine(const std::string& jpeg) const;
-  bool writeLine(const std::string& line) const;
 
   const DeliverySettings settings_;
+  platform::LineWriter out_;
   CaptureFrameStore& store_;
   RequestState& requests_;
   const std::shared_ptr<CaptureLifetime> lifetime_;

@@ -37,7 +37,7 @@ base::Json scenario() {
 
 std::shared_ptr<consentcoach::Coordinator> coordinator() {
   static const auto made = [] {
-    auto events = std::make_shared<consentcoach::GuideEvents>([](std::string_view) {});
+    auto events = std::make_shared<consentcoach::GuideEvents>([](std::string_view) { return true; });
     auto c = consentcoach::Coordinator::create("file:///Applications/Operilo.app/", consentcoach::GuideLocale::en,
                                                events);
     // Attached once: every pass measured finds the card in place.

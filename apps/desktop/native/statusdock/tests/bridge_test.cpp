@@ -37,8 +37,9 @@ TEST(Bridge, LinesFromTwoThreadsNeverInterleave) {
   Bridge bridge([&](std::string_view bytes) {
                   // Write byte by byte so that an unlocked writer would interleave.
                   for (char c : bytes) all.push_back(c);
+                  return true;
                 },
-                [](std::string_view) {});
+                [](std::string_view) { return true; });
   auto writer = [&](const char* type) {
     for (int i = 0; i < 200; ++i) bridge.emit(Json{{"type", type}});
   };

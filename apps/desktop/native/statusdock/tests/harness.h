@@ -19,8 +19,15 @@ struct CapturedOutput {
   std::string err;
 
   Bridge bridge() {
-    return Bridge([this](std::string_view bytes) { out.emplace_back(bytes); },
-                  [this](std::string_view bytes) { err.append(bytes); });
+    return Bridge(
+        [this](std::string_view bytes) {
+          out.emplace_back(bytes);
+          return true;
+        },
+        [this](std::string_view bytes) {
+          err.append(bytes);
+          return true;
+        });
   }
 };
 

@@ -41,7 +41,10 @@ TEST(FinalLine, TextThatIsNotUtf8GivesTheFixedConversionLineInItsOwnKeyOrder) {
 
 TEST(EventLine, IsWrittenAtOnceOrDroppedWhenItCannotBe) {
   std::string written;
-  ResultWriter out([&](std::string_view line) { written += line; });
+  ResultWriter out([&](std::string_view line) {
+    written += line;
+    return true;
+  });
   out.emitLine(Record{{"frame", Record{{"y", 2}, {"x", 1}}}, {"event", "focused-window-frame"}});
   EXPECT_EQ(written, "{\"event\":\"focused-window-frame\",\"frame\":{\"x\":1,\"y\":2}}\n");
   written.clear();

@@ -35,7 +35,10 @@ class Scheduling : public ::testing::Test {
 
   platform::VirtualClock clock_;
   std::vector<std::string> written_;
-  platform::LineWriter out_{[this](std::string_view line) { written_.emplace_back(line); }};
+  platform::LineWriter out_{[this](std::string_view line) {
+    written_.emplace_back(line);
+    return true;
+  }};
   ReplyWriter replies_{out_};
   LineQueue lines_{[] {}};
   FakeHandler handler_;
