@@ -40,9 +40,13 @@ std::optional<Status> statusFromName(std::string_view name);
 
 // ---- Access lists ---------------------------------------------------------------------
 
-// A program an item trusts, named by its executable path.
+// A program an item trusts. A program signed by a certificate is known by its designated
+// requirement (its signing identifier, team and anchor), so that the same program started from
+// another copy of its bundle is still trusted; an unsigned or ad-hoc signed one only by the path
+// of its executable.
 struct TrustedApplication {
   std::string path;
+  std::optional<std::string> requirement;  // a code requirement's text, when signed
   bool operator==(const TrustedApplication&) const = default;
 };
 // A legacy access object: the description the system shows in its access prompts and the

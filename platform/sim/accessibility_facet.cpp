@@ -378,7 +378,8 @@ ax::Error AccessibilityFacet::readNode(ProcessId pid, const AxNode& node, std::s
     }
   }
   if (attribute == "AXNumberOfCharacters" && node.isTextRole() && !node.hidesCount) {
-    value = static_cast<double>(base::graphemeCount(currentValue(pid, node)));
+    // Counted as the system's strings count: UTF-16 units, an emoji outside the basic plane 2.
+    value = static_cast<double>(base::utf16Length(currentValue(pid, node)).value_or(0));
     return ax::Error::success;
   }
   if (auto it = node.elementAttributes.find(attribute); it != node.elementAttributes.end()) {
@@ -598,9 +599,10 @@ void AccessibilityFacet::storeValue(ProcessId pid, const AxNode& node, std::stri
   }
   if (node.maxLength) text = std::string(base::graphemePrefix(text, *node.maxLength));
   base::Json entry{{"pid", pid}, {"element", node.identity}, {"via", how}, {"time", nowSeconds()}};
-  // A secure field's text stays out of the log; its length is enough to check it.
+  // A secure field's text stays out of the log; its length, in the units of its
+  // AXNumberOfCharacters, is enough to check it.
   if (node.isSecure()) {
-    entry["length"] = base::graphemeCount(text);
+    entry["length"] = base::utf16Length(text).value_or(0);
   } else if (how == "typing") {
     // Typing logs what the keystroke changed, not the whole text again: a long text typed a
     // character at a time would otherwise fill the log with its every prefix.

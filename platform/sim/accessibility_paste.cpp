@@ -11,6 +11,12 @@
 #include "platform/sim/pasteboard_facet.h"
 
 namespace platform::sim {
+namespace {
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
 
 void AccessibilityFacet::pasteKey(ProcessId pid) {
   const AxApplication* app = model(pid);
@@ -60,9 +66,24 @@ void AccessibilityFacet::insertPasted(ProcessId pid, const std::string& pasted) 
     } else if (auto current = selectionOf(pid, *node)) {
       selection = *current;
     }
-    const std::int64_t location = std::clamp<std::int64_t>(selection.location, 0, total);
-    const std::int64_t length = std::clamp<std::int64_t>(selection.length, 0, total - location);
-    value.replace(static_cast<std::size_t>(location), static_cast<std::size_t>(length), text);
+    std::int64_t location = std::clamp<std::int64_t>(selection.location, 0, total);
+    std::int64_t end = location + std::clamp<std::int64_t>(selection.length, 0, total - location);
+    // An end that falls between the halves of a character outside the basic plane moves out to
+    // the whole character, as the text system keeps a selection to whole characters: replacing
+    // or splitting half a pair would leave the other half behind, and the text would lose it. A
+    // selection takes the character in; a caret goes before it.
+    const auto inside = [&](std::int64_t offset) {
+      return offset > 0 && offset < total && isLowSurrogate(value[static_cast<std::size_t>(offset)]) &&
+             isHighSurrogate(value[static_cast<std::size_t>(offset - 1)]);
+    };
+    const bool caret = end == location;
+    if (inside(location)) --location;
+    if (caret) {
+      end = location;
+    } else if (inside(end)) {
+      ++end;
+    }
+    value.replace(static_cast<std::size_t>(location), static_cast<std::size_t>(end - location), text);
     s.allSelected = false;
     storeValue(pid, *node, base::utf16ToUtf8Lossy(value), "paste");
     // The field's own rules may have shortened what it keeps: the caret stays inside it.

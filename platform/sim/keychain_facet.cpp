@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "base/base64.h"
+#include "platform/codesign.h"
 
 namespace platform::sim {
 namespace {
@@ -57,8 +58,33 @@ std::optional<KeychainFault> faultFromJson(const base::Json& value, std::string&
 base::Json describeAccess(const std::optional<keychain::Access>& access) {
   if (!access) return nullptr;
   base::Json trusted = base::Json::array();
-  for (const auto& app : access->trustedApplications) trusted.push_back(app.path);
+  for (const auto& app : access->trustedApplications) trusted.push_back(base::Json(trustedApplicationToJson(app)));
   return {{"description", access->description}, {"trusted", trusted}};
+}
+
+// The designated requirement of this program when a certificate signs it and its signature is
+// intact: its identifier and team under the vendor's anchor. None for unsigned, ad-hoc or
+// broken code, which the system can only know by where it is.
+std::optional<std::string> designatedRequirementOfSelf() {
+  const auto self = codesign::copySelf();
+  const auto code = self ? codesign::copyStaticCode(*self) : std::nullopt;
+  const auto info = code ? codesign::copySigningInformation(*code) : std::nullopt;
+  if (!info || !info->identifier || !info->teamIdentifier) return std::nullopt;
+  if (info->flags && (*info->flags & codesign::kSignatureAdhoc) != 0) return std::nullopt;
+  std::string text = "anchor apple generic and identifier \"" + *info->identifier +
+                     "\" and certificate leaf[subject.OU] = \"" + *info->teamIdentifier + "\"";
+  const auto requirement = codesign::Requirement::compile(text);
+  if (!requirement || codesign::checkValidity(*self, &*requirement) != codesign::Status::ok) return std::nullopt;
+  return text;
+}
+
+// Whether this program is the one `app` names: by its signature when the entry records one,
+// else by its executable's path.
+bool isCurrentProgram(const keychain::TrustedApplication& app, const std::string& programPath) {
+  if (!app.requirement) return app.path == programPath;
+  const auto requirement = codesign::Requirement::compile(*app.requirement);
+  const auto self = codesign::copySelf();
+  return requirement && self && codesign::checkValidity(*self, &*requirement) == codesign::Status::ok;
 }
 
 }  // namespace
@@ -168,7 +194,7 @@ std::optional<Status> KeychainFacet::gate(std::string_view operation) {
 bool KeychainFacet::trusts(const std::optional<keychain::Access>& access) const {
   if (!access) return true;
   return std::any_of(access->trustedApplications.begin(), access->trustedApplications.end(),
-                     [&](const keychain::TrustedApplication& app) { return app.path == programPath_; });
+                     [&](const keychain::TrustedApplication& app) { return isCurrentProgram(app, programPath_); });
 }
 
 void KeychainFacet::record(std::string_view operation, Status status, base::Json details) {
@@ -181,7 +207,7 @@ keychain::TrustedApplicationResult KeychainFacet::trustedApplicationForCurrentPr
   auto guard = desktop().lock();
   if (auto fault = takeFault("trustedApplication")) return {*fault, std::nullopt};
   if (programPath_.empty()) return {Status::param, std::nullopt};
-  return {Status::success, keychain::TrustedApplication{programPath_}};
+  return {Status::success, keychain::TrustedApplication{programPath_, designatedRequirementOfSelf()}};
 }
 
 keychain::AccessResult KeychainFacet::createAccess(std::string description,

@@ -40,7 +40,7 @@ keychain::ByteView label() {
 base::OrderedJson accessToJson(const std::optional<keychain::Access>& access) {
   if (!access) return nullptr;
   base::OrderedJson trusted = base::OrderedJson::array();
-  for (const auto& app : access->trustedApplications) trusted.push_back(app.path);
+  for (const auto& app : access->trustedApplications) trusted.push_back(trustedApplicationToJson(app));
   return {{"description", access->description}, {"trusted", trusted}};
 }
 
@@ -50,8 +50,13 @@ std::optional<keychain::Access> accessFromJson(base::FieldReader& reader) {
   base::FieldReader inner(*json);
   keychain::Access access;
   access.description = inner.optionalOr<std::string>("description", "");
-  for (auto& path : inner.optionalOr<std::vector<std::string>>("trusted", {})) {
-    access.trustedApplications.push_back({std::move(path)});
+  for (const auto& entry : inner.optionalOr<std::vector<base::Json>>("trusted", {})) {
+    auto app = trustedApplicationFromJson(entry);
+    if (!app) {
+      inner.fail("trusted: expected a path or {\"path\", \"requirement\"}");
+      break;
+    }
+    access.trustedApplications.push_back(std::move(*app));
   }
   if (!inner.ok()) reader.fail("access: " + inner.error());
   return access;
@@ -218,6 +223,20 @@ std::optional<SecretBytes> loadOrCreateFileKey(const fs::path& path) {
 }
 
 }  // namespace
+
+base::OrderedJson trustedApplicationToJson(const keychain::TrustedApplication& app) {
+  if (!app.requirement) return app.path;
+  return {{"path", app.path}, {"requirement", *app.requirement}};
+}
+
+std::optional<keychain::TrustedApplication> trustedApplicationFromJson(const base::Json& json) {
+  if (json.is_string()) return keychain::TrustedApplication{json.get<std::string>(), std::nullopt};
+  base::FieldReader fields(json);
+  auto path = fields.required<std::string>("path");
+  auto requirement = fields.optional<std::string>("requirement");
+  if (!fields.ok()) return std::nullopt;
+  return keychain::TrustedApplication{std::move(path), std::move(requirement)};
+}
 
 std::optional<KeychainContents> KeychainContents::fromJson(const base::Json& value, std::string& error) {
   return decodeContents(value, nullptr, error);

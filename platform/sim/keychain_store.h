@@ -16,6 +16,12 @@
 
 namespace platform::sim {
 
+// A trusted program as the items file and the scenario write it: its path alone, the form
+// files have always held and still load in, or {"path", "requirement"} for a program known by
+// its signature. None when the value is neither.
+base::OrderedJson trustedApplicationToJson(const keychain::TrustedApplication& app);
+std::optional<keychain::TrustedApplication> trustedApplicationFromJson(const base::Json& json);
+
 struct StoredPassword {
   std::string service;
   std::string account;

@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "base/json.h"
-#include "testkit/program.h"
 #include "testkit/build_paths.h"
+#include "testkit/host_bundle.h"
+#include "testkit/program.h"
+#include "testkit/signing.h"
 
 namespace {
 
@@ -315,5 +317,61 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadSection>& param) {
       return param.param.facet + std::to_string(param.index);
     });
+
+// A keychain item trusts the program that made it as the system knows that program: by its
+// signature when a certificate signs it, so the same program started from a new copy of its
+// bundle still reads it; by its path when it is ad hoc. Each step is a process of its own on
+// one shared keychain.
+TEST_F(SimulatedDesktop, KeychainItemsFollowTheSigningIdentityOfTheirMaker) {
+  base::Json signatures = base::Json::object();
+  // The probe as the main executable of a bundle at `folder`, signed as `terms`.
+  const auto bundle = [&](const std::string& folder, const testkit::SignatureTerms& terms) {
+    const fs::path root = dir_ / folder / "Probe.app";
+    const std::string executable = (root / "Contents/MacOS/Probe").string();
+    const auto digest = testkit::copyExecutable(testkit::binaryPath("simdesk_probe"), executable);
+    std::ofstream(root / "Contents/Info.plist") << testkit::infoPlist(terms.identifier, "Probe");
+    signatures[executable] = testkit::signDigest(digest, terms);
+    return executable;
+  };
+  const std::string original = bundle("first", testkit::SignatureTerms::team("com.qj.probe", "PROBE0TEAM"));
+  const std::string moved = bundle("moved", testkit::SignatureTerms::team("com.qj.probe", "PROBE0TEAM"));
+  const std::string otherIdentifier = bundle("other", testkit::SignatureTerms::team("com.qj.other", "PROBE0TEAM"));
+  const std::string otherTeam = bundle("team", testkit::SignatureTerms::team("com.qj.probe", "OTHER0TEAM"));
+  const std::string adhoc = bundle("adhoc", testkit::SignatureTerms::adhoc("com.qj.probe"));
+  const std::string adhocMoved = bundle("adhoc-moved", testkit::SignatureTerms::adhoc("com.qj.probe"));
+  const base::Json scenario{{"codeSigning", {{"signatures", signatures}}}};
+
+  struct Step {
+    const std::string& program;
+    const char* command;
+    const char* answer;
+  };
+  const Step steps[] = {
+      {original, "keep signed s3cret", "kept success"},
+      {original, "fetch signed", "fetched s3cret"},
+      {moved, "fetch signed", "fetched s3cret"},
+      {otherIdentifier, "fetch signed", "fetch authFailed"},
+      {otherTeam, "fetch signed", "fetch authFailed"},
+      {adhoc, "fetch signed", "fetch authFailed"},
+      // Ad-hoc code has no identity to follow: its items stay with its path.
+      {adhoc, "keep loose l00se", "kept success"},
+      {adhoc, "fetch loose", "fetched l00se"},
+      {adhocMoved, "fetch loose", "fetch authFailed"},
+      {original, "fetch loose", "fetch authFailed"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.program + ": " + step.command);
+    testkit::LaunchOptions options;
+    options.program = step.program;
+    options.scenario = scenario;
+    options.stateFile = (dir_ / "state.json").string();
+    auto probe = testkit::Program::start(std::move(options));
+    ASSERT_EQ(probe.readLine(), "ready");
+    probe.writeLine(step.command);
+    EXPECT_EQ(probe.readLine(), step.answer);
+    probe.closeStdin();
+    EXPECT_EQ(probe.wait(), testkit::ExitStatus::exited(0));
+  }
+}
 
 }  // namespace

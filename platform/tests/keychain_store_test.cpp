@@ -117,10 +117,12 @@ static_assert(std::is_same_v<decltype(keychain_crypto::scalarOf(nullptr)), std::
 static_assert(std::is_same_v<decltype(keychain::PasswordReadResult::data), std::optional<keychain::SecretBytes>>);
 static_assert(std::is_same_v<decltype(keychain::SecretResult::data), keychain::SecretBytes>);
 
+const std::string kSignedB = R"(anchor apple generic and identifier "b" and certificate leaf[subject.OU] = "T")";
+
 KeychainContents sampleContents() {
   KeychainContents contents;
   contents.passwords.push_back({"svc/\"quoted\" \u00e9", "alice", true, keychain::SecretBytes("pa/ss+w\x00rd"),
-                                keychain::Access{"desc", {{"/usr/bin/a"}, {"/opt/b"}}}});
+                                keychain::Access{"desc", {{"/usr/bin/a", std::nullopt}, {"/opt/b", kSignedB}}}});
   contents.passwords.push_back({"plain", "bob", false, keychain::SecretBytes(), std::nullopt});
   const auto made = keychain_crypto::generateP256();
   auto scalar = keychain_crypto::scalarOf(made.get());
@@ -141,7 +143,10 @@ TEST(KeychainItemsFile, IsTheSortedJsonItAlwaysWasAndReadsBack) {
       {"passwords",
        {{{"service", p.service}, {"account", p.account}, {"synchronizable", true},
          {"data", base::base64Encode(p.data.view())},
-         {"access", {{"description", "desc"}, {"trusted", {"/usr/bin/a", "/opt/b"}}}}},
+         // A program known by its path alone keeps the form files have always held.
+         {"access",
+          {{"description", "desc"},
+           {"trusted", {"/usr/bin/a", {{"path", "/opt/b"}, {"requirement", kSignedB}}}}}}},
         {{"service", "plain"}, {"account", "bob"}, {"synchronizable", false}, {"data", ""}, {"access", nullptr}}}},
       {"keys",
        {{{"applicationTag", "dGFn"}, {"scalar", base::base64Encode(k.scalar.view())}, {"extractable", true},
@@ -156,7 +161,7 @@ TEST(KeychainItemsFile, IsTheSortedJsonItAlwaysWasAndReadsBack) {
   EXPECT_EQ(back->passwords[0].data, p.data);
   EXPECT_TRUE(back->passwords[0].synchronizable);
   ASSERT_TRUE(back->passwords[0].access);
-  EXPECT_EQ(back->passwords[0].access->trustedApplications.size(), 2u);
+  EXPECT_EQ(back->passwords[0].access, p.access);
   EXPECT_TRUE(back->passwords[1].data.empty());
   ASSERT_EQ(back->keys.size(), 1u);
   EXPECT_EQ(back->keys[0].scalar, k.scalar);
@@ -184,6 +189,15 @@ TEST(KeychainItemsFile, RefusesSecretsThatAreNotBase64Strings) {
   const auto scenario = KeychainContents::fromJson(base::Json::parse(R"({"passwords":[{"service":"s","account":"a","text":"pw"}]})"), why);
   ASSERT_TRUE(scenario) << why;
   EXPECT_EQ(scenario->passwords.at(0).data, keychain::SecretBytes("pw"));
+}
+
+TEST(KeychainItemsFile, RefusesATrustedProgramThatIsNeitherAPathNorAPathWithARequirement) {
+  for (const char* trusted : {R"([5])", R"([{"requirement": "x"}])", R"([{"path": "/a", "requirement": 1}])"}) {
+    std::string why;
+    const std::string text = std::string(R"({"passwords":[{"service":"s","account":"a","data":"","access":{"trusted":)") +
+                             trusted + "}}]}";
+    EXPECT_FALSE(KeychainContents::fromFileText(text, why)) << trusted;
+  }
 }
 
 }  // namespace

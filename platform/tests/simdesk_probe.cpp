@@ -7,6 +7,8 @@
 //   show              print the probe facet's counter as the state file has it now
 //   granted <name>    print "granted <name> yes|no" as the platform's permissions answer now
 //   locked            print "locked yes|no" as the platform's session dictionary says now
+//   keep <service> <text>  add a password item that trusts this program, print "kept <status>"
+//   fetch <service>   print "fetched <text>" or "fetch <status>" for that item
 //   quit              leave the run loop
 // End of input also leaves the run loop. Every printed line is flushed at once.
 
@@ -18,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/keychain.h"
 #include "platform/permissions.h"
 #include "platform/process.h"
 #include "platform/runloop.h"
@@ -102,6 +105,29 @@ struct Probe {
       const auto dictionary = platform::session::copyCurrentDictionary();
       const bool locked = dictionary && dictionary->is_object() && dictionary->value(std::string(platform::session::kScreenIsLockedKey), false);
       say(std::string("locked ") + (locked ? "yes" : "no"));
+    } else if (verb == "keep") {
+      std::string service;
+      std::string text;
+      std::istringstream(line.substr(verb.size())) >> service >> text;
+      const auto self = platform::keychain::trustedApplicationForCurrentProgram();
+      auto status = self.status;
+      if (self.application) {
+        const auto access = platform::keychain::createAccess("probe", {*self.application});
+        status = access.status;
+        if (access.access) {
+          const platform::keychain::ByteView bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+          status = platform::keychain::addPassword({service, "probe", false}, bytes, access.access);
+        }
+      }
+      say("kept " + platform::keychain::statusName(status));
+    } else if (verb == "fetch") {
+      const std::string service = line.substr(verb.size() + 1);
+      const auto read = platform::keychain::copyPassword({service, "probe", false}, true);
+      if (read.data) {
+        say("fetched " + std::string(read.data->text()));
+      } else {
+        say("fetch " + platform::keychain::statusName(read.status));
+      }
     } else if (verb == "quit") {
       platform::stopMain();
     }

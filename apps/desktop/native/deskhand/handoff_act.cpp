@@ -92,8 +92,12 @@ Reply enterText(const HandoffState& state, std::int32_t pid, bool activated, con
     const auto count = attr(element, "AXNumberOfCharacters");
     const double* n = count ? count->as<double>() : nullptr;
     if (!n) return unverified;
+    // The field counts its text as the accessibility interface counts every text, in UTF-16
+    // units, so the typed text is measured the same way: counted in user-perceived characters,
+    // a text with an emoji or an accent typed as a combining mark would always fail to verify.
     // The field's count is taken as a whole number, whatever fraction it reports.
-    return std::trunc(*n) == static_cast<double>(base::graphemeCount(*value)) ? typed : error("verify_failed");
+    const auto typedUnits = base::utf16Length(*value);
+    return typedUnits && std::trunc(*n) == static_cast<double>(*typedUnits) ? typed : error("verify_failed");
   }
   const auto readBack = attr(element, "AXValue");
   if (readBack && readBack->as<std::string>() && *readBack->as<std::string>() == *value) return typed;

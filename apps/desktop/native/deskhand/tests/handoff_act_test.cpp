@@ -69,32 +69,51 @@ TEST_F(HandoffTest, TextIsTypedWhenTheFieldRefusesTheWrite) {
   EXPECT_EQ(inserted, (std::vector<std::string>{"", "z", "é", "👍🏽"}));
 }
 
+// A field counts its text in UTF-16 units, as the accessibility interface counts every text;
+// the typed text is measured the same way, whatever its bytes or its user-perceived characters.
 TEST_F(HandoffTest, SecureFieldsAreTypedAndJudgedByTheirCount) {
+  const base::Json typed = base::Json::parse(R"({"ok":true,"method":"typed"})");
   struct Case {
     const char* ref;
     const char* value;
     base::Json reply;
     base::Json reportedCount = nullptr;  // what Mute PIN reports as its count, when anything
+    int keptUnits = -1;                  // the length the field ends with, in UTF-16 units
   };
   const Case cases[] = {
-      {"4", "12👍🏽4", base::Json::parse(R"({"ok":true,"method":"typed"})")},
+      // Text whose bytes, UTF-16 units and characters count differently (units kept).
+      {"4", "12345", typed, nullptr, 5},
+      {"4", "caf\u00e9", typed, nullptr, 4},          // 5 bytes, 4 characters
+      {"4", "cafe\u0301", typed, nullptr, 5},         // 6 bytes, 4 characters
+      {"4", "12👍🏽4", typed, nullptr, 7},              // 11 bytes, 4 characters
+      {"4", "🇫🇷1", typed, nullptr, 5},                // 9 bytes, 2 characters
+      {"4", "中文", typed, nullptr, 2},                 // 6 bytes, 2 characters
       {"11", "12345", errorReply("verify_failed")},
       {"12", "12345", base::Json::parse(R"({"ok":true,"method":"typed","unverified":true})")},
       // The count is judged by its whole part.
-      {"12", "12345", base::Json::parse(R"({"ok":true,"method":"typed"})"), 5.5},
+      {"12", "12345", typed, 5.5},
       {"12", "12345", errorReply("verify_failed"), 4.9},
+      // A field reporting characters rather than units is not taken at its word.
+      {"12", "12👍🏽4", errorReply("verify_failed"), 4},
+      {"12", "12👍🏽4", typed, 7},
   };
   for (const Case& c : cases) {
     forgetState();
+    const std::string value = c.value;
+    SCOPED_TRACE(std::string(c.ref) + " " + value);
     base::Json scenario = formsActWorld();
     if (!c.reportedCount.is_null()) {
       scenario["accessibility"]["applications"][0]["windows"][0]["children"][12]["AXNumberOfCharacters"] = c.reportedCount;
     }
-    const HandoffRun r = run(scenario, actRequest(c.ref, "text", {{"value", c.value}}));
-    EXPECT_EQ(r.reply, c.reply) << c.ref;
+    const HandoffRun r = run(scenario, actRequest(c.ref, "text", {{"value", value}}));
+    EXPECT_EQ(r.reply, c.reply);
     // The secure field's value is never written directly, and its text stays out of the log.
-    for (const auto& set : r.logOf("ax-set")) EXPECT_NE(set["attribute"], "AXValue") << c.ref;
-    for (const auto& change : r.logOf("value-changed")) EXPECT_FALSE(change.contains("value")) << c.ref;
+    for (const auto& set : r.logOf("ax-set")) EXPECT_NE(set["attribute"], "AXValue");
+    for (const auto& change : r.logOf("value-changed")) EXPECT_FALSE(change.contains("value"));
+    if (c.keptUnits >= 0) {
+      ASSERT_FALSE(r.logOf("value-changed").empty());
+      EXPECT_EQ(r.logOf("value-changed").back()["length"], c.keptUnits);
+    }
   }
 }
 

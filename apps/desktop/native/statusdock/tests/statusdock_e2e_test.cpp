@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <stdexcept>
 #include <utility>
 
 #include <cairo.h>
@@ -204,6 +205,41 @@ TEST(StatusdockProgram, PreviewWritesThePanelOnItsRoundedBackdropInLightAndDarkT
     }
     cairo_surface_destroy(image);
   }
+}
+
+// The preview's waits are the platform clock's: on a virtual clock nothing happens until the
+// clock passes the opening, the settling and the delay, however long they are, and then the
+// snapshot follows at once, so a test or the demo on that clock sleeps for none of them.
+TEST(StatusdockProgram, PreviewSnapshotWaitsOnThePlatformClock) {
+  testkit::TempDir dir("statusdock-preview-clock");
+  const std::string view = dir.file("view.json");
+  std::ofstream(view) << testing::validViewJson().dump();
+  const std::string png = dir.file("panel.png");
+  testkit::LaunchOptions options;
+  options.program = testkit::binaryPath("statusdock");
+  options.args = {"--preview", view, "--snapshot", png, "--delay", "3600"};
+  options.scenario = base::Json{{"clock", {{"virtual", true}}}};
+  auto program = Program::start(std::move(options));
+  auto& control = program.control();
+
+  control.sync();
+  EXPECT_EQ(program.readLine(testkit::Timeout(200)), std::nullopt) << "the panel opened before its time";
+  control.advance(0.4);
+  EXPECT_EQ(program.readLine(), kPanelOpened);
+  control.advance(1.2);  // the panel settles and is ready: the delay starts
+  control.advance(3599.9);
+  control.sync();
+  EXPECT_FALSE(std::filesystem::exists(png)) << "written before the delay ended";
+  EXPECT_EQ(program.wait(testkit::Timeout(0)), std::nullopt);
+
+  // The process may end before the channel answers the advance that ends it.
+  try {
+    control.advance(0.1);
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(program.wait(), ExitStatus::exited(0));
+  EXPECT_TRUE(std::filesystem::exists(png));
+  EXPECT_TRUE(std::regex_match(program.readAllErrors(), std::regex("menubar: preview window [0-9]+\n")));
 }
 
 }  // namespace

@@ -193,6 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Json{{"selectionBefore", kThumbs + " "}, {"selectedText", "ok"}, {"selectionAfter", " go"},
                          {"selectionLocation", 3}, {"selectionLength", 2}, {"totalChars", 8},
                          {"focusedRole", "AXTextField"}, {"contextSource", "ax_value"}}},
+        // An accent as a combining mark (2 units), a flag (4) and two CJK characters (1 each):
+        // the range the field reports counts units, and so does the context.
+        ContextCase{"FocusedValueWithCombiningMarkFlagAndCjk",
+                    Json::array({textField("f", "e\u0301\U0001F1EB\U0001F1F7 \u725b\u5976 x",
+                                           {{"AXSelectedTextRange", {{"range", {7, 2}}}}})}),
+                    "f",
+                    Json{{"selectionBefore", "e\u0301\U0001F1EB\U0001F1F7 "}, {"selectedText", "\u725b\u5976"},
+                         {"selectionAfter", " x"}, {"selectionLocation", 7}, {"selectionLength", 2},
+                         {"totalChars", 11}}},
         ContextCase{"TextMarkersOfAFieldWithoutAValue",
                     Json::array({markerGroup(Json{{"text", "Draft reply here"}, {"selected", {6, 5}}},
                                              Json{{"AXSelectedTextRange", {{"range", {6, 5}}}}})}),

@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"numberOfCharacters", 14}, {"valueChars", 14}, {"selectedTextChars", 4},
                       {"selectedRangeFingerprint", "4:4"}}},
         SnapshotCase{"NumberValueIsItsDecimalText", true, 503, {{"role", "AXSlider"}, {"value", "42"}}},
-        SnapshotCase{"CombiningAccentIsOneCharacter", true, 504,
-                     {{"bundleId", nullptr}, {"value", "e\xcc\x81"}, {"valueChars", 1}}},
+        SnapshotCase{"CombiningAccentIsOneCharacterOfTwoUnits", true, 504,
+                     {{"bundleId", nullptr}, {"value", "e\xcc\x81"}, {"valueChars", 1}, {"numberOfCharacters", 2}}},
         SnapshotCase{"WithoutTrustOnlyTheApplication", false, 502, [] {
                        base::Json e = kBare;
                        e.update({{"appName", "Notes"}, {"bundleId", "com.apple.Notes"}, {"pid", 502}});
@@ -72,6 +72,37 @@ INSTANTIATE_TEST_SUITE_P(
                      }()},
         SnapshotCase{"HungApplicationTimesOut", true, 505, kBare},
         SnapshotCase{"NoFocusedElement", true, 506, kBare}),
+    testkit::CaseName());
+
+// The field's count is the accessibility interface's, in UTF-16 units, taken as it comes; the
+// snapshot's own count of the value is in user-perceived characters. Bytes count neither.
+struct CountCase {
+  const char* name;
+  const char* value;
+  int units;
+  int characters;
+};
+
+class FieldCounts : public ProbeTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(FieldCounts, AreUtf16UnitsFromTheFieldAndCharactersFromTheValue) {
+  base::Json scenario = desktop();
+  scenario["accessibility"]["applications"][0]["windows"][0]["children"][0]["value"] = GetParam().value;
+  start(scenario);
+  const base::Json s = ask({{"op", "snapshot"}, {"pid", 502}});
+  EXPECT_EQ(s["value"], GetParam().value);
+  EXPECT_EQ(s["numberOfCharacters"], GetParam().units);
+  EXPECT_EQ(s["valueChars"], GetParam().characters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FieldCounts,
+    ::testing::Values(CountCase{"Ascii", "milk", 4, 4},
+                      CountCase{"PrecomposedAccent", "caf\u00e9", 4, 4},            // 5 bytes
+                      CountCase{"CombiningAccent", "cafe\u0301", 5, 4},             // 6 bytes
+                      CountCase{"EmojiOutsideTheBasicPlane", "ok \U0001F44D", 5, 4},  // 7 bytes
+                      CountCase{"FlagOfTwoRegionalIndicators", "\U0001F1EB\U0001F1F7", 4, 1},
+                      CountCase{"Cjk", "\u725b\u5976", 2, 2}),                     // 6 bytes
     testkit::CaseName());
 
 }  // namespace

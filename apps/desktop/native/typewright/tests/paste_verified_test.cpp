@@ -153,6 +153,30 @@ INSTANTIATE_TEST_SUITE_P(
                       kReadAtOnce}),
     testkit::CaseName());
 
+// The field's selection is in UTF-16 units and may end between the halves of a character
+// outside the basic plane; the application keeps the character whole: a selection takes all of
+// it, a caret goes before it. The caret then follows what was pasted.
+TEST(PasteVerified, ASelectionThroughHalfACharacterTakesTheWholeCharacter) {
+  const std::string thumbs = "\xf0\x9f\x91\x8d";  // units 1 and 2 of "a👍b"
+  struct Case {
+    std::int64_t location;
+    std::int64_t length;
+    std::string value;
+    const char* after;
+  };
+  for (const Case& c : {Case{2, 0, "aX" + thumbs + "b", "2:0"}, Case{2, 1, "aXb", "2:0"}, Case{1, 1, "aXb", "2:0"},
+                        Case{0, 2, "Xb", "1:0"}}) {
+    SCOPED_TRACE(std::to_string(c.location) + ":" + std::to_string(c.length));
+    const StatefulRun r =
+        paste(pasteWorld(textField("a" + thumbs + "b", {{"AXSelectedTextRange", {{"range", {c.location, c.length}}}}})), "X");
+    ASSERT_TRUE(r.result) << r.output;
+    const auto changes = r.logOf("value-changed");
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back()["value"], c.value);
+    EXPECT_EQ((*r.result)["afterSelectedRange"], c.after);
+  }
+}
+
 TEST(PasteVerified, ReportsTheFieldBeforeAndAfter) {
   const StatefulRun r = paste(pasteWorld(textField("Hello world", {{"AXSelectedTextRange", {{"range", {6, 5}}}},
                                                                    {"AXSelectedText", "world"}})),
