@@ -39,6 +39,7 @@ void AnimatableContentNode::rebuildFor(RenderNode& self) const {
   const Size s = measure(content, offer, scope);
   placeChild(self, content, {self.frame.midX() - s.width / 2, self.frame.midY() - s.height / 2, s.width, s.height},
              scope, 0, offer);
+  summarizeHolds(self);
 }
 
 double sequenceLength(const std::vector<Keyframe>& keyframes) {

@@ -28,6 +28,7 @@ class AnimatableContentNode final : public CopyableWrapper<AnimatableContentNode
   void place(RenderNode& self, const LayoutScope& scope) const override;
   void describe(const RenderNode& self, base::OrderedJson& out) const override;
   const std::optional<Sequence>& sequence() const { return sequence_; }
+  bool startsAnimations() const override { return sequence_.has_value(); }
 
   // Builds the content again for the values `self` shows now and lays it out in its frame, in
   // place of what it showed.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "ui/animatable_content.h"
 
@@ -64,12 +65,14 @@ PresentationEffect effectFor(const TransitionState& s, const Transition& t, cons
 
 void refuseHits(RenderNode& n) {
   n.hitTestable = false;
-  for (auto& c : n.children) refuseHits(c);
+  if (n.children.empty()) return;
+  for (auto& c : n.children.edit()) refuseHits(c);
 }
 
 void recomputeOpacity(RenderNode& n, double parent) {
   n.opacity = parent * n.anim.opacity * n.effect.opacity;
-  for (auto& c : n.children) recomputeOpacity(c, n.opacity);
+  if (n.children.empty()) return;
+  for (auto& c : n.children.edit()) recomputeOpacity(c, n.opacity);
 }
 
 }  // namespace
@@ -145,18 +148,21 @@ bool Animator::finished(const Track& t, platform::MonoTime now) {
 
 void Animator::presentTargets(RenderNode& n, platform::MonoTime now) {
   if (auto it = tracks_.find(n.id); it != tracks_.end()) apply(n, valueAt(it->second, now));
-  for (auto& c : n.children) presentTargets(c, now);
+  if (n.children.empty()) return;
+  for (auto& c : n.children.edit()) presentTargets(c, now);
 }
 
 void Animator::addGhosts(RenderNode& n, platform::MonoTime now) {
-  for (auto& c : n.children) addGhosts(c, now);
+  if (!n.children.empty())
+    for (auto& c : n.children.edit()) addGhosts(c, now);
   std::size_t added = 0;
   for (auto& g : ghosts_) {
     if (g.parent != n.id) continue;
     RenderNode ghost = g.node;
     apply(ghost, valueAt(g.track, now));
     const std::size_t at = std::min(g.index + added, n.children.size());
-    n.children.insert(n.children.begin() + static_cast<std::ptrdiff_t>(at), std::move(ghost));
+    auto& children = n.children.edit();
+    children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), std::move(ghost));
     ++added;
   }
 }
@@ -213,18 +219,27 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
       shown = moving.get();
     }
   }
-  const ViewsById before(shown);
-  const ViewsById after(&target->rootNode());
-  // The transaction each placed view changes with, in placing order; where two views share an
-  // identity, the later one's counts.
+  // Both trees are indexed only when a view's past place is asked for: a change made without an
+  // animation, while nothing moves, looks only at the views that set animations of their own.
+  std::optional<ViewsById> beforeIndex, afterIndex;
+  const auto before = [&]() -> const ViewsById& {
+    if (!beforeIndex) beforeIndex.emplace(shown);
+    return *beforeIndex;
+  };
+  const auto after = [&]() -> const ViewsById& {
+    if (!afterIndex) afterIndex.emplace(&target->rootNode());
+    return *afterIndex;
+  };
+  const bool anyMoving = !tracks_.empty() || !ghosts_.empty();
   Transaction root = transaction;
   root.completions.clear();
+  // The animation each placed view's children change with, where it has one; where two views
+  // share an identity, the later one's counts.
   struct Effective {
-    ViewId id;
-    Transaction transaction;
+    Animation animation;
     bool own;
   };
-  std::vector<Effective> effective;
+  std::unordered_map<ViewId, Effective> effective;
   std::unordered_map<ViewId, std::any> keys;
   auto trackFor = [&](const Animation& animation, bool own, std::vector<double> goal) {
     Track next{animation, now, std::move(goal), {}, {}, own ? completion : nullptr};
@@ -233,24 +248,35 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
     return next;
   };
 
-  std::function<void(const RenderNode&, Transaction, bool, bool)> visit = [&](const RenderNode& n, Transaction t,
-                                                                               bool own, bool parentWasShown) {
+  std::function<void(const RenderNode&, const Transaction&, bool, bool)> visit = [&](const RenderNode& n,
+                                                                                     const Transaction& given,
+                                                                                     bool own, bool parentWasShown) {
+    // Without an animation, with nothing moving, a subtree without rules of its own changes at
+    // once: there is nothing to look at in it.
+    if (!given.animation && !anyMoving && !(n.holds & kHoldsTransactionRule)) return;
+    // Copied only where a rule changes it.
+    std::optional<Transaction> ruled;
     if (const TransactionRule* rule = n.node->transactionRule()) {
-      const std::optional<Animation> was = t.animation;
-      if (rule->change) rule->change(t);
+      Transaction& r = ruled.emplace(given);
+      const std::optional<Animation> was = r.animation;
+      if (rule->change) rule->change(r);
       if (rule->key.has_value()) {
         auto old = keys_.find(n.id);
         const bool changed = old != keys_.end() && !(rule->keyEqual && rule->keyEqual(old->second, rule->key));
-        if (changed && !t.disablesAnimations) {
-          t.animation = rule->animation;
+        if (changed && !r.disablesAnimations) {
+          r.animation = rule->animation;
           own = false;
         }
         keys.emplace(n.id, rule->key);
       }
-      if (!(t.animation == was)) own = false;
+      if (!(r.animation == was)) own = false;
     }
-    effective.push_back({n.id, t, own});
-    const RenderNode* old = before.find(n.id);
+    const Transaction& t = ruled ? *ruled : given;
+    if (t.animation)
+      effective.insert_or_assign(n.id, Effective{*t.animation, own});
+    else
+      effective.erase(n.id);
+    const RenderNode* old = before().find(n.id);
     const bool wasShown = old != nullptr;
     if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node); content && content->sequence()) {
       const auto& sequence = *content->sequence();
@@ -317,25 +343,27 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
   std::function<void(const RenderNode&)> removed = [&](const RenderNode& parent) {
     for (std::size_t i = 0; i < parent.children.size(); ++i) {
       const RenderNode& c = parent.children[i];
-      if (after.contains(c.id)) {
+      if (after().contains(c.id)) {
         removed(c);
         continue;
       }
       tracks_.erase(c.id);
-      const auto t = std::find_if(effective.rbegin(), effective.rend(), [&](const auto& e) { return e.id == parent.id; });
-      if (t == effective.rend() || !t->transaction.animation) continue;
+      const auto t = effective.find(parent.id);
+      if (t == effective.end()) continue;
       const Transition transition = transitionOf(c);
       Ghost g{parent.id, i, c, target_, {}};
       refuseHits(g.node);
       RenderNode to = c;
       to.effect = effectFor(transition.removal(), transition, c.frame);
       const std::vector<double> from = channels(c), goal = channels(to);
-      g.track = trackFor(*t->transaction.animation, t->own, goal);
+      g.track = trackFor(t->second.animation, t->second.own, goal);
       for (std::size_t k = 0; k < goal.size(); ++k) g.track.x0[k] = from[k] - goal[k];
       ghosts_.push_back(std::move(g));
     }
   };
-  if (shown && after.contains(shown->id)) removed(*shown);
+  // Only a view whose parent changed inside an animation plays its removal, and only a view on
+  // its way somewhere has a track to drop.
+  if (shown && (!effective.empty() || !tracks_.empty()) && after().contains(shown->id)) removed(*shown);
 
   keys_ = std::move(keys);
   target_ = std::move(target);

@@ -212,6 +212,7 @@ class ScrollNode final : public Node {
   void deliverLayoutResults(const RenderNode& self) const override {
     if (onMetrics_) onMetrics_(std::any_cast<const ScrollMetrics&>(self.data));
   }
+  bool reportsLayoutResults() const override { return static_cast<bool>(onMetrics_); }
 
   void draw(const RenderNode& self, DrawContext& dc) const override {
     CairoSave save(dc.cr);

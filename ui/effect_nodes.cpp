@@ -147,7 +147,7 @@ class MaskNode final : public CopyableWrapper<MaskNode> {
     holder.env = self.env;
     holder.id = self.id;
     placeChild(holder, mask_, {o.x, o.y, s.width, s.height}, inner, 1, offer);
-    self.data = std::move(holder.children.front());
+    self.data = std::move(holder.children.edit().front());
   }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     CairoSave save(dc.cr);

@@ -73,11 +73,13 @@ bool onPath(const std::vector<HitStep>& path, ViewId id) {
   return false;
 }
 
+// The first view `match` takes, looking only into subtrees that hold one of `holds` (any with 0).
 template <class Match>
-const RenderNode* findFirst(const RenderNode& n, Match match) {
+const RenderNode* findFirst(const RenderNode& n, Match match, std::uint8_t holds = 0) {
+  if (holds && !(n.holds & holds)) return nullptr;
   if (match(n)) return &n;
   for (const auto& c : n.children)
-    if (const RenderNode* found = findFirst(c, match)) return found;
+    if (const RenderNode* found = findFirst(c, match, holds)) return found;
   return nullptr;
 }
 
@@ -328,10 +330,13 @@ const RenderNode* InputRouter::focusTarget(const RenderNode& root) const {
   if (focused_) {
     if (const RenderNode* n = findFirst(root, [&](const RenderNode& r) { return r.id == *focused_; })) return n;
   }
-  return findFirst(root, [](const RenderNode& r) {
-    const InputHandlers* h = r.node->input();
-    return r.hitTestable && h && h->typed && h->autofocus;
-  });
+  return findFirst(
+      root,
+      [](const RenderNode& r) {
+        const InputHandlers* h = r.node->input();
+        return r.hitTestable && h && h->typed && h->autofocus;
+      },
+      kHoldsAutofocus);
 }
 
 bool InputRouter::key(const RenderNode& root, Key key, KeyModifiers modifiers) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 
+#include "ui/input.h"
+
 namespace ui {
 
 namespace {
@@ -154,19 +156,11 @@ const RenderNode* counterpart(const RenderNode* before, std::size_t index, ViewI
 
 // Content a geometry reader built is resolved while it is placed, so its components are kept
 // only by placing it again.
-bool holdsBuiltContent(const RenderNode& n) {
-  if (!n.built.empty()) return true;
-  for (const RenderNode& c : n.children) {
-    if (holdsBuiltContent(c)) return true;
-  }
-  return false;
-}
-
 bool placedAlike(const RenderNode& before, const RenderNode& now) {
   return before.node == now.node && before.frame == now.frame && before.offered == now.offered &&
          before.stackAxis == now.stackAxis && before.hitTestable == now.hitTestable &&
          before.opacity == now.opacity && (before.env == now.env || *before.env == *now.env) &&
-         !holdsBuiltContent(before);
+         !(before.holds & kHoldsBuiltContent);
 }
 
 }  // namespace
@@ -195,7 +189,21 @@ RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame,
   own.previous = before;
   if (scope.cache) scope.cache->countPlaced();
   child.node().place(node, own);
+  summarizeHolds(node);
   return node;
+}
+
+void summarizeHolds(RenderNode& n) {
+  const Node& node = *n.node;
+  std::uint8_t holds = 0;
+  if (node.preferenceValue()) holds |= kHoldsPreferenceValue;
+  if (node.preferenceReader()) holds |= kHoldsPreferenceReader;
+  if (node.startsAnimations()) holds |= kHoldsTransactionRule;
+  if (!n.built.empty()) holds |= kHoldsBuiltContent;
+  if (node.reportsLayoutResults()) holds |= kHoldsLayoutResults;
+  if (const InputHandlers* h = node.input(); h && h->typed && h->autofocus) holds |= kHoldsAutofocus;
+  for (const RenderNode& c : n.children) holds |= c.holds;
+  n.holds = holds;
 }
 
 double defaultGuide(const HorizontalAlignment& g, Size size) {

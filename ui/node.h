@@ -174,6 +174,48 @@ struct PresentationEffect {
   bool isIdentity() const { return opacity == 1 && scale == 1 && dx == 0 && dy == 0; }
 };
 
+struct RenderNode;
+
+// A placed view's children. A layout shares with the one before it every subtree that came out
+// the same, and so does a copy of a placed view: copying a tree costs what its root holds, not
+// what lies below. Reading never copies; `edit` gives the children as a list of their own.
+class PlacedChildren {
+ public:
+  using List = std::vector<RenderNode>;
+  using const_iterator = List::const_iterator;
+  using const_reverse_iterator = List::const_reverse_iterator;
+
+  const_iterator begin() const;
+  const_iterator end() const;
+  const_reverse_iterator rbegin() const;
+  const_reverse_iterator rend() const;
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
+  const RenderNode& operator[](std::size_t i) const;
+  const RenderNode& front() const;
+  // The list to change, copied first when another placed view shares it.
+  List& edit();
+  RenderNode& emplace_back();
+  void clear() { items_.reset(); }
+  // Whether both are the very same children, not just equal ones.
+  bool sameAs(const PlacedChildren& other) const { return items_ == other.items_; }
+
+ private:
+  static const List& none();
+  std::shared_ptr<List> items_;
+};
+
+// What lies in a placed subtree, worked out when it is placed, so that passes over a tree go only
+// where there is something for them.
+enum SubtreeHolds : std::uint8_t {
+  kHoldsPreferenceValue = 1 << 0,
+  kHoldsPreferenceReader = 1 << 1,
+  kHoldsTransactionRule = 1 << 2,  // rules, keyed animations and keyframe sequences
+  kHoldsBuiltContent = 1 << 3,     // what geometry readers built while it was placed
+  kHoldsLayoutResults = 1 << 4,    // views that report what layout worked out
+  kHoldsAutofocus = 1 << 5,        // text input that takes the focus when shown
+};
+
 // One placed view: its frame in the root's coordinates and its placed children.
 struct RenderNode {
   const Node* node = nullptr;
@@ -184,12 +226,38 @@ struct RenderNode {
   std::shared_ptr<const Environment> env;
   bool hitTestable = true;  // false when it or an ancestor refuses hit testing
   double opacity = 1;       // product of the opacities above and at it
-  std::vector<RenderNode> children;
+  PlacedChildren children;
   std::vector<View> built;  // content made during layout (geometry readers), kept alive here
+  std::uint8_t holds = 0;   // SubtreeHolds of it and all below it
   std::any data;            // what the node worked out while placing, for drawing and the dump
   AnimatableData anim;
   PresentationEffect effect;
 };
+
+inline const PlacedChildren::List& PlacedChildren::none() {
+  static const List empty;
+  return empty;
+}
+inline PlacedChildren::const_iterator PlacedChildren::begin() const { return (items_ ? *items_ : none()).begin(); }
+inline PlacedChildren::const_iterator PlacedChildren::end() const { return (items_ ? *items_ : none()).end(); }
+inline PlacedChildren::const_reverse_iterator PlacedChildren::rbegin() const {
+  return (items_ ? *items_ : none()).rbegin();
+}
+inline PlacedChildren::const_reverse_iterator PlacedChildren::rend() const {
+  return (items_ ? *items_ : none()).rend();
+}
+inline std::size_t PlacedChildren::size() const { return items_ ? items_->size() : 0; }
+inline const RenderNode& PlacedChildren::operator[](std::size_t i) const { return (*items_)[i]; }
+inline const RenderNode& PlacedChildren::front() const { return items_->front(); }
+inline PlacedChildren::List& PlacedChildren::edit() {
+  if (!items_) {
+    items_ = std::make_shared<List>();
+  } else if (items_.use_count() > 1) {
+    items_ = std::make_shared<List>(*items_);
+  }
+  return *items_;
+}
+inline RenderNode& PlacedChildren::emplace_back() { return edit().emplace_back(); }
 
 class DrawMemory;
 
@@ -239,6 +307,9 @@ class Node {
   // How this view comes and goes, when it is the one inserted or removed.
   virtual const Transition* transition() const { return nullptr; }
   virtual const TransactionRule* transactionRule() const { return nullptr; }
+  // Whether the view host is to look at it when a new tree is shown: it changes how changes
+  // animate, or runs animations of its own.
+  virtual bool startsAnimations() const { return transactionRule() != nullptr; }
 
   // ---- Identity. The views this node holds, in order, and a copy of the node that holds
   // others in their place (nodes without children answer none); the host resolves stateful
@@ -253,6 +324,7 @@ class Node {
   virtual ViewId identity(ViewId parent, std::size_t slot) const { return structuralId(parent, slot, kind()); }
   // Tells its owner what layout worked out (scroll metrics), once the whole tree is placed.
   virtual void deliverLayoutResults(const RenderNode&) const {}
+  virtual bool reportsLayoutResults() const { return false; }
   // What this view changes in the environment of its children, if anything.
   virtual bool altersEnvironment() const { return false; }
   virtual void changeEnvironment(Environment&) const {}
@@ -366,6 +438,9 @@ double defaultGuide(const VerticalAlignment& g, Size size);
 // Where a child sized as `child` sits inside `container` so their guides meet.
 Point alignedOrigin(const View& view, const Sized& child, const Rect& container, const Alignment& a,
                     const LayoutScope& scope);
+
+// Sets what `node`'s subtree holds, from the node itself and its children's.
+void summarizeHolds(RenderNode& node);
 
 void drawNode(const RenderNode& node, DrawContext& dc);
 void drawChildren(const RenderNode& node, DrawContext& dc);

@@ -4,12 +4,14 @@ namespace ui {
 namespace {
 
 void reduceBelow(const RenderNode& n, const View::PreferenceReader& reader, std::any& acc) {
+  if (!(n.holds & kHoldsPreferenceValue)) return;
   if (const auto* entry = n.node->preferenceValue(); entry && entry->first == reader.key) reader.reduce(acc, entry->second);
   for (const auto& c : n.children) reduceBelow(c, reader, acc);
 }
 
 void visit(const RenderNode& n, std::unordered_map<ViewId, std::any>& told, std::unordered_map<ViewId, std::any>& now,
            std::vector<std::function<void()>>& work) {
+  if (!(n.holds & kHoldsPreferenceReader)) return;
   if (const View::PreferenceReader* reader = n.node->preferenceReader()) {
     std::any acc = reader->initial;
     reduceBelow(n, *reader, acc);

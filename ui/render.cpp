@@ -77,6 +77,7 @@ RenderTree::~RenderTree() = default;
 namespace {
 
 void deliverLayoutResults(const RenderNode& n) {
+  if (!(n.holds & kHoldsLayoutResults)) return;
   n.node->deliverLayoutResults(n);
   for (const auto& c : n.children) deliverLayoutResults(c);
 }
@@ -107,6 +108,7 @@ RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& e
   if (previous && previous->id == node->id) placing.previous = previous;
   cache.countPlaced();
   root.node().place(*node, placing);
+  summarizeHolds(*node);
   deliverLayoutResults(*node);
   if (texts) texts->endRound();
   cache.endRound();

@@ -89,6 +89,7 @@ class StackNode final : public Node {
     const LayoutScope inner = scope.inStack(axis_);
     double position = along(Size{self.frame.x, self.frame.y}, axis_);
     const double acrossStart = across(Size{self.frame.x, self.frame.y}, axis_);
+    self.children.edit().reserve(children_.size());
     for (std::size_t i = 0; i < children_.size(); ++i) {
       const Size s = plan.sizes[i];
       const double a = acrossStart + plan.acrossOffsets[i];

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -161,6 +162,110 @@ TEST_F(ProportionalUpdates, ATimelineRunsOnlyItsOwnContent) {
   EXPECT_EQ(tree.totalRuns(), 111) << "no view around the timeline is built again";
   EXPECT_LE(host().lastLayoutStats().viewsPlaced, 8);
   EXPECT_TRUE(testing::textNode(host().dump(), "tick 61").contains("frame"));
+}
+
+// A row kept from the last layout while its sibling changes goes on doing what it holds: passes
+// over the tree skip what they have no business in, never what they have.
+struct TwoRows {
+  std::function<View(Component&, int)> kept;
+  std::function<View(View)> around = [](View v) { return v; };
+  std::optional<State<int>> keptCount, otherCount;
+
+  View root() {
+    return component("Rows", [this](Component&) {
+      return around(vStack({component("Kept",
+                                      [this](Component& c) {
+                                        keptCount = c.state("count", 0);
+                                        return kept(c, **keptCount);
+                                      }),
+                            component("Other", [this](Component& c) {
+                              otherCount = c.state("count", 0);
+                              return text("other " + std::to_string(**otherCount));
+                            })}));
+    });
+  }
+};
+
+// The placed view of the first component of `kind`, depth first.
+const RenderNode* placedComponent(const RenderNode& n, const std::string& kind) {
+  if (n.node->kind() == kind) return &n;
+  for (const auto& c : n.children)
+    if (const RenderNode* found = placedComponent(c, kind)) return found;
+  return nullptr;
+}
+
+TEST_F(ProportionalUpdates, AKeptRowKeepsItsAnimationKeysPreferencesAndFocus) {
+  const PreferenceKey<int> total{"total", 0, [](const int& a, const int& b) { return a + b; }};
+  std::vector<int> heard;
+  std::optional<State<std::string>> name;
+  struct Case {
+    const char* name;
+    std::function<void(TwoRows&)> build;
+    // Checks the kept row once the other has changed.
+    std::function<void(TwoRows&)> check;
+    // Whether the row is kept whole (a text field is laid out again with its row: what it shows
+    // is built while it is placed).
+    bool keptWhole = true;
+  };
+  const std::vector<Case> cases = {
+      {"a keyed animation still knows the key it was last built with",
+       [](TwoRows& rows) {
+         rows.kept = [](Component&, int n) {
+           return fillRect(Color::rgb(0, 0, 1)).frame(20 + 40 * n, 10).accessibilityLabel("bar").animation(
+               Animation::linear(1), n);
+         };
+       },
+       [this](TwoRows& rows) {
+         rows.keptCount->set(1);
+         settle();
+         advance(0.5);
+         EXPECT_NEAR(frame("bar").width, 40, 0.5) << "half way from 20 to 60";
+       }},
+      {"a preference still reaches its reader, told again only when it changes",
+       [&](TwoRows& rows) {
+         rows.kept = [&total](Component&, int n) { return text("kept").preference(total, 5 + n); };
+         rows.around = [&](View v) {
+           return v.onPreferenceChange(total, [&heard](const int& value) { heard.push_back(value); });
+         };
+       },
+       [&](TwoRows& rows) {
+         EXPECT_EQ(heard, std::vector<int>{5});
+         rows.keptCount->set(1);
+         settle();
+         EXPECT_EQ(heard, (std::vector<int>{5, 6}));
+       }},
+      {"a field that takes the focus still takes typing",
+       [&](TwoRows& rows) {
+         rows.kept = [&name](Component& c, int) {
+           name = c.state<std::string>("name", "");
+           return textField("name", *name, {.autofocus = true});
+         };
+       },
+       [&](TwoRows&) {
+         EXPECT_TRUE(host().type("hi"));
+         settle();
+         EXPECT_EQ(**name, "hi");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoRows rows;
+    c.build(rows);
+    show(rows.root());
+    std::vector<std::shared_ptr<const RenderNode>> shown;
+    host().setOnPresented([&](std::shared_ptr<const RenderNode> t) { shown.push_back(std::move(t)); });
+    rows.otherCount->set(1);
+    settle();
+    ASSERT_EQ(shown.size(), 2u);
+    const RenderNode* before = placedComponent(*shown[0], "Kept");
+    const RenderNode* after = placedComponent(*shown[1], "Kept");
+    ASSERT_TRUE(before && after && !after->children.empty());
+    if (c.keptWhole) {
+      EXPECT_EQ(&after->children[0], &before->children[0]) << "the kept row's placed views are shared, not placed again";
+    }
+    c.check(rows);
+  }
 }
 
 // Handlers are matched by where they sit, not by what they hold: a rebuilt view with another

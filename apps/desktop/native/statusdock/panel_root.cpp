@@ -4,7 +4,9 @@
 
 #include "apps/desktop/native/statusdock/panel_root.h"
 
+#include <any>
 #include <memory>
+#include <string>
 
 #include "apps/desktop/native/statusdock/logos.h"
 #include "apps/desktop/native/statusdock/palette.h"
@@ -134,7 +136,9 @@ ui::View panelRoot(MenubarStore& store, StatusController& controller) {
         .overlay(ui::strokeBorder(outline, color(Palette::edge), border).allowsHitTesting(false))
         .clipShape(outline)
         .foregroundColor(color(Palette::ink))
-        .environment("locale", [locale](ui::Environment& e) { e.locale = locale; })
+        // Set as a value, so a rebuild with the same locale keeps the panel as it was placed.
+        .environmentValue("locale", [locale](ui::Environment& e) { e.locale = locale; }, std::any(locale),
+                          ui::equalityOf<std::string>())
         .environment(panel::kNumFontKey, numbers)
         .environment(panel::kWordmarkKey, wordmark);
   });

@@ -2,10 +2,17 @@
 // under the status button, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "apps/desktop/native/statusdock/panel_root.h"
+#include "apps/desktop/native/statusdock/records.h"
 #include "apps/desktop/native/statusdock/status_controller.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
+#include "apps/desktop/native/statusdock/tests/view_fixture.h"
 #include "platform/app_window.h"
 #include "platform/virtual_clock.h"
+#include "ui/view_host.h"
 
 namespace statusdock {
 namespace {
@@ -172,6 +179,20 @@ TEST_F(ControllerTest, OpenAppWritesItsEventThenCloses) {
   ASSERT_EQ(output.out.size(), 3u);
   EXPECT_EQ(output.out[1], "{\"type\":\"open-app\"}\n");
   EXPECT_EQ(output.out[2], "{\"open\":false,\"type\":\"panel\"}\n");
+}
+
+// Built again from a store that did not change, the panel is shown as it was placed: every value
+// it hands down compares equal to the last build's, so nothing is laid out anew.
+TEST_F(ControllerTest, ThePanelRebuiltFromAnUnchangedStoreKeepsItsPlacedViews) {
+  std::string error;
+  std::optional<MBView> view = MBView::fromJson(testing::validViewJson(), error);
+  ASSERT_TRUE(view) << error;
+  store.apply(*view);
+  ui::ViewHost host(panelRoot(store, controller), {360, 600});
+  ASSERT_GT(host.lastLayoutStats().viewsPlaced, 0);
+  host.invalidate();
+  host.flush();
+  EXPECT_EQ(host.lastLayoutStats().viewsPlaced, 0);
 }
 
 }  // namespace
