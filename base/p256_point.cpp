@@ -42,4 +42,13 @@ PkeyPtr importP256Point(std::span<const std::uint8_t> x963) {
   return key;
 }
 
+PkeyPtr generateP256Key() {
+  const EVP_PKEY* parameters = p256Parameters();
+  if (parameters == nullptr) return nullptr;
+  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, const_cast<EVP_PKEY*>(parameters), nullptr));
+  EVP_PKEY* key = nullptr;
+  if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_keygen(ctx.get(), &key) != 1) return nullptr;
+  return PkeyPtr(key);
+}
+
 }  // namespace base::openssl

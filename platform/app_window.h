@@ -51,6 +51,9 @@ struct WindowOptions {
 struct WindowDelegate {
   std::function<void()> didBecomeKey{};
   std::function<void()> didResignKey{};
+  // Asked when the user presses the close button of the title bar; false keeps the window
+  // open. Without it the window closes: willClose runs and it leaves the screen.
+  std::function<bool()> shouldClose{};
   std::function<void()> willClose{};
 };
 
@@ -70,7 +73,8 @@ class Window {
  public:
   // None when the window server refuses the window.
   static std::unique_ptr<Window> create(const WindowOptions& options);
-  // Closes the window (the delegate's willClose runs) and takes it off the screen.
+  // Closes the window (the delegate's willClose runs, unless its close button closed it and
+  // it was not ordered in since) and takes it off the screen.
   virtual ~Window() = default;
 
   virtual std::uint32_t windowNumber() const = 0;

@@ -92,6 +92,9 @@ class WindowContent {
   virtual std::optional<cursor::StandardCursor> cursorAt(Point p) const = 0;
   // The frame of the view with this accessibility label, in the content's space.
   virtual std::optional<Rect> frameOfLabel(std::string_view label) const = 0;
+  // What it offers assistive technology, in reading order: [{"role", "label", "frame"}]. A
+  // content made of no views offers nothing.
+  virtual base::Json accessibilityElements() const { return base::Json::array(); }
 };
 
 }  // namespace platform::app

@@ -81,6 +81,15 @@ class AccessibilityNode final : public CopyableWrapper<AccessibilityNode> {
   std::string label_;
 };
 
+// Keeps the view, and everything inside it, from assistive technology: decoration that says
+// nothing a neighbouring label does not.
+class AccessibilityHiddenNode final : public CopyableWrapper<AccessibilityHiddenNode> {
+ public:
+  explicit AccessibilityHiddenNode(View child) : CopyableWrapper(std::move(child)) {}
+  const char* kind() const override { return "accessibilityHidden"; }
+  bool sameAs(const Node&) const override { return true; }
+};
+
 class OpacityNode final : public CopyableWrapper<OpacityNode> {
  public:
   OpacityNode(View child, double opacity) : CopyableWrapper(std::move(child)), opacity_(std::clamp(opacity, 0.0, 1.0)) {}
@@ -437,6 +446,10 @@ View View::contentShape(Shape shape) const { return View(std::make_shared<Conten
 View View::allowsHitTesting(bool enabled) const { return View(std::make_shared<HitTestingNode>(*this, enabled)); }
 View View::accessibilityLabel(std::string label) const {
   return View(std::make_shared<AccessibilityNode>(*this, std::move(label)));
+}
+View View::accessibilityHidden(bool hidden) const {
+  if (!hidden) return *this;
+  return View(std::make_shared<AccessibilityHiddenNode>(*this));
 }
 View View::opacity(double value) const { return View(std::make_shared<OpacityNode>(*this, value)); }
 View View::compositingGroup() const { return View(std::make_shared<CompositingGroupNode>(*this)); }

@@ -70,6 +70,8 @@ class View {
   View contentShape(Shape shape) const;  // the area that takes pointer events
   View allowsHitTesting(bool enabled) const;
   View accessibilityLabel(std::string label) const;
+  // Hides the view and what is inside it from assistive technology (ui/accessibility.h).
+  View accessibilityHidden(bool hidden = true) const;
 
   // ---- Effects
   View opacity(double value) const;

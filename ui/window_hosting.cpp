@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include "platform/events.h"
+#include "ui/accessibility.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -119,5 +120,7 @@ std::optional<platform::cursor::StandardCursor> WindowHosting::cursorAt(platform
 std::optional<platform::Rect> WindowHosting::frameOfLabel(std::string_view label) const {
   return labelledFrame(host_->dump(), label);
 }
+
+base::Json WindowHosting::accessibilityElements() const { return ui::accessibilityElements(host_->dump()); }
 
 }  // namespace ui

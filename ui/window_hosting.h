@@ -28,6 +28,7 @@ class WindowHosting final : public platform::app::WindowContent {
   bool key(const platform::app::InputEvent& event) override;
   std::optional<platform::cursor::StandardCursor> cursorAt(platform::Point p) const override;
   std::optional<platform::Rect> frameOfLabel(std::string_view label) const override;
+  base::Json accessibilityElements() const override;
 
  private:
   std::shared_ptr<ViewHost> host_;

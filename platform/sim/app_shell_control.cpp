@@ -1,7 +1,8 @@
 // The application shell's control commands: a person's input at points or on views found by
 // their accessibility label (`click`, `move`, `drag`, `scroll`, `key`), sent down the event
-// path as physical input, and `snapshot`, which draws one window into a PNG file. They wait
-// for the program (its taps, its main thread), so they run without the world lock.
+// path as physical input, a press of a window's close button (`closeButton`), and `snapshot`,
+// which draws one window into a PNG file. They wait for the program (its taps, its main
+// thread), so they run without the world lock.
 
 #include <cairo.h>
 
@@ -151,6 +152,36 @@ base::Json key(const base::Json& request) {
   return {{"delivered", delivered}};
 }
 
+// {"cmd":"closeButton","window":N}: the user presses the close button in the title bar of one
+// of this application's windows on screen. The window's delegate may keep it open; otherwise
+// it is told the window closes and the window leaves the screen, as the window server does.
+base::Json closeButton(const base::Json& request) {
+  base::FieldReader reader(request);
+  const auto number = reader.required<std::uint32_t>("window");
+  if (!reader.ok()) return failure(reader.error());
+  const auto window = withAppShell([&](AppShellFacet& f) { return f.window(number); });
+  if (!window) return failure("window: no such window of this application");
+  const auto [style, visible] = withAppShell([&](AppShellFacet&) { return std::pair{window->options.styleMask, window->visible}; });
+  if ((style & app::kStyleTitled) == 0 || (style & app::kStyleClosable) == 0) return failure("window: it has no close button");
+  if (!visible) return failure("window: it is not on screen");
+  bool closed = false;
+  mainQueue().sync([&] {
+    const auto delegate = withAppShell([&](AppShellFacet&) { return window->delegate; });
+    if (delegate.shouldClose && !delegate.shouldClose()) return;
+    if (delegate.willClose) delegate.willClose();
+    const auto resigned = withAppShell([&](AppShellFacet& f) {
+      auto was = f.keyWindow() == number ? f.resignKey() : nullptr;
+      window->closed = true;
+      f.orderOut(*window);
+      return was;
+    });
+    if (resigned && resigned->delegate.didResignKey) resigned->delegate.didResignKey();
+    closed = true;
+  });
+  withAppShell([&](AppShellFacet& f) { f.record("window-close-button", {{"window", number}, {"closed", closed}}); });
+  return {{"closed", closed}};
+}
+
 // Draws a template image as a mask in the menu bar's ink colour.
 void drawTemplate(const app::Image& image, cairo_t* cr, double x, double y, double scale, bool dark) {
   const int w = static_cast<int>(std::ceil(image.size().width * scale));
@@ -274,7 +305,7 @@ base::Json notify(const base::Json& request) {
 }  // namespace
 
 std::vector<std::string> AppShellFacet::commands() const {
-  return {"click", "move", "drag", "scroll", "key", "snapshot", "notify"};
+  return {"click", "move", "drag", "scroll", "key", "closeButton", "snapshot", "notify"};
 }
 
 bool AppShellFacet::commandTakesWorldLock(std::string_view /*cmd*/) const { return false; }
@@ -286,6 +317,7 @@ base::Json AppShellFacet::command(std::string_view cmd, const base::Json& reques
   if (cmd == "scroll") return scroll(request);
   if (cmd == "key") return key(request);
   if (cmd == "notify") return notify(request);
+  if (cmd == "closeButton") return closeButton(request);
   return snapshot(request);
 }
 

@@ -176,7 +176,8 @@ base::Json AppShellFacet::dump() const {
                      {"visible", w->visible},
                      {"key", keyWindow_ == w->number},
                      {"canBecomeKey", w->options.canBecomeKey && !w->statusButton},
-                     {"content", w->content ? w->content->dump() : base::Json(nullptr)}};
+                     {"content", w->content ? w->content->dump() : base::Json(nullptr)},
+                     {"accessibility", w->content ? w->content->accessibilityElements() : base::Json::array()}};
     if (w->statusButton) entry["statusButton"] = statusButtonJson(*w->statusButton);
     windows.push_back(std::move(entry));
   }

@@ -102,6 +102,8 @@ struct WindowRecord {
   Animated<double> alpha;
   Animated<Rect> frame;  // the screens' space
   bool visible = false;
+  // Closed by its close button and not ordered in since: closing it again tells nobody.
+  bool closed = false;
   std::shared_ptr<app::WindowContent> content;
   app::WindowDelegate delegate;
   // The window of a status item's button: placed by the status bar, never key.

@@ -27,7 +27,8 @@ class SimAppWindow final : public app::Window {
  public:
   explicit SimAppWindow(std::shared_ptr<WindowRecord> record) : r_(std::move(record)) {}
   ~SimAppWindow() override {
-    if (r_->delegate.willClose) r_->delegate.willClose();
+    const auto willClose = underLock([&] { return r_->closed ? std::function<void()>() : r_->delegate.willClose; });
+    if (willClose) willClose();
     const auto resigned = withAppShell([&](AppShellFacet& f) {
       auto was = f.keyWindow() == r_->number ? f.resignKey() : nullptr;
       f.removeWindow(r_->number);
@@ -108,7 +109,10 @@ class SimAppWindow final : public app::Window {
   }
 
   void orderFront() override {
-    withAppShell([&](AppShellFacet& f) { f.orderFront(*r_); });
+    withAppShell([&](AppShellFacet& f) {
+      r_->closed = false;
+      f.orderFront(*r_);
+    });
   }
   void makeKeyAndOrderFront() override {
     orderFront();

@@ -34,7 +34,7 @@ Pkey fromParams(OSSL_PARAM_BLD* builder, int selection) {
 
 }  // namespace
 
-Pkey generateP256() { return adopt(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256")); }
+Pkey generateP256() { return adopt(base::openssl::generateP256Key().release()); }
 
 Pkey privateFromScalar(ByteView scalar) {
   if (scalar.size() != 32) return nullptr;
@@ -84,13 +84,22 @@ Pkey publicOnly(const EVP_PKEY* key) {
   return point ? publicFromX963(*point) : nullptr;
 }
 
-std::optional<Bytes> signDer(const EVP_PKEY* key, ByteView message) {
+// A context that signs or checks once: told so, OpenSSL finishes it in place instead of
+// copying it to keep it usable.
+MdCtxPtr oneShotContext() {
   MdCtxPtr ctx(EVP_MD_CTX_new());
+  if (ctx) EVP_MD_CTX_set_flags(ctx.get(), EVP_MD_CTX_FLAG_FINALISE);
+  return ctx;
+}
+
+std::optional<Bytes> signDer(const EVP_PKEY* key, ByteView message) {
+  auto ctx = oneShotContext();
   if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, const_cast<EVP_PKEY*>(key)) != 1) {
     return std::nullopt;
   }
-  std::size_t length = 0;
-  if (EVP_DigestSign(ctx.get(), nullptr, &length, message.data(), message.size()) != 1) return std::nullopt;
+  const int most = EVP_PKEY_get_size(key);
+  if (most <= 0) return std::nullopt;
+  std::size_t length = static_cast<std::size_t>(most);
   Bytes der(length);
   if (EVP_DigestSign(ctx.get(), der.data(), &length, message.data(), message.size()) != 1) return std::nullopt;
   der.resize(length);
@@ -98,7 +107,7 @@ std::optional<Bytes> signDer(const EVP_PKEY* key, ByteView message) {
 }
 
 bool verifyDer(const EVP_PKEY* key, ByteView message, ByteView der) {
-  MdCtxPtr ctx(EVP_MD_CTX_new());
+  auto ctx = oneShotContext();
   if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, const_cast<EVP_PKEY*>(key)) != 1) {
     return false;
   }

@@ -1,8 +1,10 @@
 // Sound output on the simulated desktop: nothing is heard. Each play is recorded by the
 // "sound" facet (file, volume, start, duration, end) in the world's log and its dump, and a
-// sound ends after its decoded duration on the platform clock.
+// sound ends after its decoded duration on the platform clock. System beeps are recorded too,
+// each with its time.
 
 #include "platform/sound.h"
+#include "platform/system_beep.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,7 +24,13 @@ class SoundFacet final : public Facet {
   std::string_view name() const override { return "sound"; }
   std::optional<std::string> load(const base::Json&) override { return std::nullopt; }
 
-  base::Json dump() const override { return {{"plays", plays_}}; }
+  base::Json dump() const override { return {{"plays", plays_}, {"beeps", beeps_}}; }
+
+  void beeped() {
+    base::Json beep{{"id", beeps_.size() + 1}, {"time", wallSeconds()}};
+    beeps_.push_back(beep);
+    desktop().log("system-beep", std::move(beep));
+  }
 
   std::uint64_t playStarted(const std::string& file, double volume, double duration) {
     const std::uint64_t id = plays_.size() + 1;
@@ -43,6 +51,7 @@ class SoundFacet final : public Facet {
 
  private:
   std::vector<base::Json> plays_;
+  std::vector<base::Json> beeps_;
 };
 
 SIMDESK_FACET(SoundFacet);
@@ -112,6 +121,10 @@ std::unique_ptr<Sound> Sound::fromFile(const std::string& path) {
   const auto info = sim::probeSoundFile(path);
   if (!info) return nullptr;
   return std::make_unique<sim::SimSound>(path, std::chrono::duration_cast<Duration>(info->duration));
+}
+
+void beep() {
+  sim::withSound([](sim::SoundFacet& f) { f.beeped(); });
 }
 
 }  // namespace platform::sound

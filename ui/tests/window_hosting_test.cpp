@@ -18,6 +18,8 @@
 #include "platform/virtual_clock.h"
 #include "platform/windows.h"
 #include "ui/shape_view.h"
+#include "ui/symbols.h"
+#include "ui/text_view.h"
 #include "ui/window_hosting.h"
 
 namespace ui {
@@ -69,6 +71,23 @@ TEST_F(WindowHostingTest, PressesHoverAndEscapeReachTheViewsAndALabelledViewIsFo
   hosting->pointer({.phase = app::PointerPhase::up, .location = inside, .button = platform::events::MouseButton::right});
   settle();
   EXPECT_TRUE(log.empty());
+}
+
+TEST(WindowHostingAccessibility, ImagesAndTextsAreOfferedALabelledViewStandsForItsInsideAndHiddenViewsOfferNothing) {
+  const View root = vStack({hStack({symbol("lock.fill"), text("Shown")}),
+                            hStack({symbol("xmark"), text("Hidden text")}).accessibilityHidden(),
+                            symbol("gearshape").accessibilityHidden(false),
+                            hStack({symbol("checkmark"), text("Inside")}).accessibilityLabel("Go")});
+  const WindowHosting hosting(std::make_shared<ViewHost>(root, Size{200, 200}));
+  const auto elements = hosting.accessibilityElements();
+  std::vector<std::pair<std::string, std::string>> offered;
+  for (const auto& e : elements) {
+    offered.emplace_back(e.at("role"), e.at("label"));
+    EXPECT_EQ(e.at("frame").size(), 4U);
+  }
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"image", ""}, {"staticText", "Shown"}, {"image", ""}, {"element", "Go"}};
+  EXPECT_EQ(offered, expected);
 }
 
 TEST_F(WindowHostingTest, TheWindowsSizeAndAppearanceAreTheHostsAndItDrawsIntoTheWindowsPixels) {

@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/screens.h"
 #include "platform/secure_event_input.h"
+#include "platform/system_beep.h"
 #include "ui/color.h"
 #include "ui/font.h"
 #include "ui/shape_view.h"
@@ -62,10 +63,16 @@ std::shared_ptr<CredentialPasswordForm> CredentialPasswordForm::create(Credentia
   form->host_ = std::make_shared<ui::ViewHost>(form->root(), ui::Size{kPasswordPanelWidth, kPasswordPanelHeight});
   form->window_->setContent(std::make_shared<ui::WindowHosting>(form->host_));
   std::weak_ptr<CredentialPasswordForm> weak = form;
-  // Closing the window is a cancellation.
-  form->window_->setDelegate({.willClose = [weak] {
-    if (auto self = weak.lock()) self->cancel();
-  }});
+  // The title bar's close button is a cancellation: the form closes the panel itself, so the
+  // window is never closed under it.
+  form->window_->setDelegate({.shouldClose =
+                                  [weak] {
+                                    if (auto self = weak.lock()) self->cancel();
+                                    return false;
+                                  },
+                              .willClose = [weak] {
+                                if (auto self = weak.lock()) self->cancel();
+                              }});
   return form;
 }
 
@@ -96,7 +103,8 @@ ui::View CredentialPasswordForm::root() {
         {ui::symbol("lock.fill")
              .font(ui::Font::system(24))
              .foregroundColor(kSecondaryLabel)
-             .frame(32, std::nullopt),
+             .frame(32, std::nullopt)
+             .accessibilityHidden(),
          ui::vStack({ui::text(title).font(ui::Font::system(15, ui::FontWeight::semibold)),
                      ui::text(accountLine).font(ui::Font::system(13)).foregroundColor(kSecondaryLabel)},
                     ui::HorizontalAlignment::leading(), 4)
@@ -166,7 +174,11 @@ void CredentialPasswordForm::clearField() {
 void CredentialPasswordForm::verify() {
   if (finished_ || !field_) return;
   const std::string& text = field_->get();
-  if (!acceptablePassword(asBytes(text))) return;  // stays open for a password it can send
+  if (!acceptablePassword(asBytes(text))) {
+    // Stays open for a password it can send.
+    platform::sound::beep();
+    return;
+  }
   EnteredPassword entered{SecretBytes(std::string_view(text)), true};
   finish(std::move(entered));
 }

@@ -41,9 +41,10 @@ class CredentialPasswordForm : public std::enable_shared_from_this<CredentialPas
   // activates the application and gives the field the focus.
   void present(std::string_view theme);
   // What the confirm button and Return do: a password of 1 to 4096 bytes without a zero byte
-  // completes the form; anything else keeps it open.
+  // completes the form; anything else beeps and keeps it open.
   void verify();
-  // What Cancel, Escape and closing the window do; also how the viewer ends an open panel.
+  // What Cancel, Escape and the title bar's close button do; also how the viewer ends an open
+  // panel.
   void cancel();
   bool finished() const { return finished_; }
   platform::app::Window* window() const { return window_.get(); }

@@ -3,6 +3,7 @@
 // and storage), with the test playing the host application that relays every string between
 // them. The password is typed into the viewer's panel through the control channel's keys.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -278,17 +279,83 @@ TEST_F(ViewerRole, ReProtectingTheSavedPasswordPromptsAndKeepsItUsable) {
                                      {"biometricVerification", false}, {"biometricPreferred", false}}));
 }
 
-TEST_F(ViewerRole, ThePanelIsCancelledByItsButtonByEscapeAndByEndingTheSession) {
+TEST_F(ViewerRole, ABiometricChangeWaitingAtItsPromptIsCancelledByEverythingThatOvertakesItAndChangesNothing) {
+  auto h = startHost();
+  auto v = startViewer();
+  savePassword(v, h, false);
+  base::Json enable{{"id", "b"}, {"method", "viewerBiometric"}, {"realm", "global"}, {"membership", kMembershipId},
+                    {"authDevice", kViewerDevice}, {"target", kHostId}, {"locale", "en"}, {"enabled", true}};
+  const base::Json unchanged{{"biometricAvailable", true}, {"autoUnlock", true}, {"biometricVerification", false},
+                             {"biometricPreferred", false}};
+  struct Case {
+    const char* name;
+    // Acts while the change waits at its prompt; the ids of the other replies it causes.
+    std::function<int(testkit::Program&)> overtake;
+  };
+  const std::vector<Case> cases = {
+      {"a second change, refused at once, then the user cancels the first",
+       [&](testkit::Program& p) {
+         auto second = enable;
+         second["id"] = "v";
+         EXPECT_EQ(call(p, second).at("error"), "CREDENTIAL_CANCELLED");
+         script(p, {"userCancel"});
+         return 0;
+       }},
+      {"the client closed by a reset",
+       [](testkit::Program& p) {
+         p.writeLine(base::Json{{"id", "v"}, {"method", "viewerReset"}}.dump());
+         return 1;
+       }},
+      {"the foreground lost before the finger was accepted",
+       [](testkit::Program& p) {
+         p.control().set("applications", {{"frontmost", nullptr}});
+         script(p, {"success"});
+         return 0;
+       }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    v.control().set("applications", {{"frontmost", "self"}});
+    v.writeLine(enable.dump());
+    ASSERT_TRUE(v.control().waitForLog("biometric-prompt")) << "the prompt shows and waits: nothing is scripted";
+    const int others = k.overtake(v);
+    std::optional<base::Json> change;
+    for (int i = 0; i <= others; ++i) {
+      auto reply = v.readJsonLine();
+      ASSERT_TRUE(reply);
+      if (reply->at("id") == "b") change = reply;
+    }
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->value("error", ""), "CREDENTIAL_CANCELLED");
+    EXPECT_EQ(settings(v), unchanged);
+  }
+  // Nothing was left pending: the same change, let through, protects the saved password.
+  v.control().set("applications", {{"frontmost", "self"}});
+  script(v, {"success"});
+  EXPECT_EQ(call(v, enable).at("result"), true);
+  EXPECT_EQ(settings(v).at("biometricVerification"), true);
+}
+
+TEST_F(ViewerRole, ThePanelIsCancelledOnceByItsButtonEscapeTheTitleBarsCloseButtonAndEndingTheSession) {
   auto h = startHost();
   auto v = startViewer();
   struct Case {
     const char* name;
-    std::function<void(testkit::Program&, const Connection&)> cancel;
+    std::function<void(testkit::Program&, const Connection&, const base::Json& window)> cancel;
   };
   const std::vector<Case> cases = {
-      {"the cancel button", [](testkit::Program& p, const Connection&) { p.control().requestOk({{"cmd", "click"}, {"label", "Cancel"}}); }},
-      {"Escape", [](testkit::Program& p, const Connection&) { press(p, 53); }},
-      {"viewerEnd", [](testkit::Program& p, const Connection& c) {
+      {"the cancel button",
+       [](testkit::Program& p, const Connection&, const base::Json&) {
+         p.control().requestOk({{"cmd", "click"}, {"label", "Cancel"}});
+       }},
+      {"Escape", [](testkit::Program& p, const Connection&, const base::Json&) { press(p, 53); }},
+      {"the title bar's close button",
+       [](testkit::Program& p, const Connection&, const base::Json& window) {
+         // The panel closes itself as a cancellation; the window is never closed under it.
+         EXPECT_EQ(p.control().requestOk({{"cmd", "closeButton"}, {"window", window.at("number")}}).at("closed"), false);
+       }},
+      {"viewerEnd",
+       [](testkit::Program& p, const Connection& c, const base::Json&) {
          p.writeLine(base::Json{{"id", "e"}, {"method", "viewerEnd"}, {"handle", c.viewer}}.dump());
        }},
   };
@@ -296,9 +363,10 @@ TEST_F(ViewerRole, ThePanelIsCancelledByItsButtonByEscapeAndByEndingTheSession) 
     SCOPED_TRACE(k.name);
     const auto c = connect(v, h, true);
     requestPassword(v, c, false);
-    ASSERT_TRUE(panel(v).is_object());
+    const auto window = panel(v);
+    ASSERT_TRUE(window.is_object());
     type(v, "half a pass");
-    k.cancel(v, c);
+    k.cancel(v, c, window);
     // The password's reply, and the end's when there is one, in whichever order they come.
     std::optional<base::Json> password;
     const int replies = std::string_view(k.name) == "viewerEnd" ? 2 : 1;
@@ -309,7 +377,50 @@ TEST_F(ViewerRole, ThePanelIsCancelledByItsButtonByEscapeAndByEndingTheSession) 
     }
     ASSERT_TRUE(password);
     EXPECT_EQ(password->at("error"), "CREDENTIAL_CANCELLED");
+    // Gone from the screen: nothing is left to press, so nothing can cancel it twice.
+    EXPECT_TRUE(v.control().request({{"cmd", "closeButton"}, {"window", window.at("number")}}).contains("error"));
   }
+  // Had any path answered twice, its second answer would stand here before this one.
+  EXPECT_EQ(viewerCall(v, {{"method", "viewerAuthenticationStatus"}, {"handle", "x"}}).at("id"), "v");
+}
+
+TEST_F(ViewerRole, ARefusedPasswordBeepsAndKeepsThePanelWhichOffersAssistiveTechnologyNoImageAndNoTypedText) {
+  auto h = startHost();
+  auto v = startViewer();
+  const auto c = connect(v, h, true);
+  requestPassword(v, c, false);
+  const auto window = panel(v);
+  ASSERT_TRUE(window.is_object());
+  EXPECT_TRUE(v.control().dump("sound").at("beeps").empty());
+
+  press(v, 36);  // Return on the empty field
+  v.control().sync();
+  EXPECT_EQ(v.control().dump("sound").at("beeps").size(), 1U);
+  EXPECT_EQ(v.control().logOf("system-beep").size(), 1U);
+
+  type(v, kPassword);
+  v.control().sync();
+  base::Json shown;
+  const auto shell = v.control().dump("appShell");
+  for (const auto& w : shell.at("windows")) {
+    if (w.at("number") == window.at("number")) shown = w;
+  }
+  ASSERT_TRUE(shown.is_object());
+  EXPECT_EQ(shown.at("visible"), true) << "a refused password keeps the panel open";
+  std::vector<std::string> roles;
+  std::vector<std::string> labels;
+  for (const auto& e : shown.at("accessibility")) {
+    roles.push_back(e.at("role"));
+    labels.push_back(e.at("label"));
+  }
+  EXPECT_EQ(std::count(roles.begin(), roles.end(), "image"), 0) << "the lock is decoration";
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Unlock Remote Mac"), labels.end());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Password"), labels.end()) << "the field is offered by its label";
+  EXPECT_EQ(shown.at("accessibility").dump().find(kPassword), std::string::npos);
+
+  press(v, 36);
+  EXPECT_EQ(relayAttempt(v, h, c), (base::Json{{"kind", "authenticated"}, {"accepted", true}}));
+  EXPECT_EQ(v.control().logOf("system-beep").size(), 1U) << "an accepted password does not beep";
 }
 
 TEST_F(ViewerRole, EveryRefusalOfTheViewerAsATable) {

@@ -1,7 +1,10 @@
 // Sealing and opening one channel packet, against the bare OpenSSL operations that make it up:
 // a fresh ephemeral key, ECDH and the Concat KDF on both ends, AES-256-GCM both ways, one ES256
-// signature and its check, over the same byte counts. The last line gives the ratio of the two
-// (1 means the channel adds nothing of its own), minimum and median over the repetitions. Run:
+// signature and its check, over the same byte counts. And the viewer's share of one password
+// round trip (its channel and offer, the host's offer and "ready" taken in, the password sealed,
+// the verdict opened), against the OpenSSL operations of that share. The last lines give the
+// ratios (1 means the code adds nothing of its own), minimum and median over the repetitions.
+// Run:
 //   build/release/bin/credentials_channel_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
@@ -18,6 +21,7 @@
 #include "testkit/bench/ratio_reporter.h"
 #include "base/uuid.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/installation_identity.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/controller_credential_session.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/native_channel.h"
 
 namespace {
@@ -149,8 +153,130 @@ void bareOpenSsl(benchmark::State& state) {
 }
 BENCHMARK(bareOpenSsl)->Arg(256)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
+// ---- The viewer's share of a password round trip -------------------------------------------
+
+const CredentialAccount kAccount{"0a1b2c3d-4e5f-4061-8293-a4b5c6d7e8f9", "ada"};
+constexpr std::string_view kPassword = "correct horse battery staple";
+
+struct Installations {
+  std::shared_ptr<const IdentityKey> viewerKey = installationKey();
+  std::shared_ptr<const IdentityKey> hostKey = installationKey();
+};
+
+// What the host does in the round trip; not timed.
+struct HostEnd {
+  std::unique_ptr<NativeChannel> channel;
+  std::string offer;
+};
+
+HostEnd hostEnd(const Installations& keys, const ChannelIdentity& viewer, const ChannelIdentity& host) {
+  HostEnd end{NativeChannel::create(host, viewer, keys.hostKey).value(), {}};
+  end.offer = end.channel->offer().value();
+  return end;
+}
+
+void viewerRoundTrip(benchmark::State& state) {
+  const Installations keys;
+  const auto now = platform::wallNow();
+  const ChannelIdentity viewer{"viewer-device", "membership", keys.viewerKey->publicKey(), IdentityRealm::global, now};
+  const ChannelIdentity host{"host-device", "membership", keys.hostKey->publicKey(), IdentityRealm::global, now};
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto h = hostEnd(keys, viewer, host);
+    state.ResumeTiming();
+    // begin and offer
+    std::shared_ptr<NativeChannel> channel = NativeChannel::create(viewer, host, keys.viewerKey).value();
+    const auto offer = channel->offer().value();
+    check(channel->accept(h.offer).ok());
+    const auto confirm = channel->seal({}, "ready").value();
+
+    state.PauseTiming();
+    check(h.channel->accept(offer).ok() && h.channel->open(confirm).ok());
+    const auto ready = h.channel->seal(encodeBody(kAccount).value().view(), "ready").value();
+    state.ResumeTiming();
+
+    ControllerCredentialSession session(channel, true, [](ByteView, const CredentialAccount&) -> Result<void> { return {}; });
+    check(session.receive(ready).ok());
+    const auto attempt = session.authenticate(asBytes(kPassword), false).value();
+
+    state.PauseTiming();
+    const auto opened = h.channel->open(attempt).value();
+    const auto asked = decodeBody<AuthenticationAttempt>(opened.body.view()).value();
+    const auto verdict =
+        h.channel->seal(encodeBody(AuthenticationResult{asked.id, asked.account, true, std::nullopt}).value().view(),
+                        "authentication-result")
+            .value();
+    state.ResumeTiming();
+
+    const auto result = session.receive(verdict).value();
+    check(std::get<ControllerCredentialSession::Authenticated>(result).accepted);
+  }
+}
+BENCHMARK(viewerRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// The viewer's OpenSSL operations in that share, over like byte counts: a channel key; its
+// offer signed; the host's offer checked; its own "ready" sealed; the host's "ready" opened;
+// the attempt sealed; the verdict opened.
+void bareViewerShare(benchmark::State& state) {
+  const auto viewerKey = p256Key();
+  const auto hostKey = p256Key();
+  const auto hostChannelKey = p256Key();
+  const Bytes offerInput(420, 'A');
+  const auto hostOffer = sign(hostKey.get(), offerInput);
+  const Bytes aad(200, 'A');
+  const Bytes signingInput(700, 'A');
+  Bytes iv(12);
+  check(RAND_bytes(iv.data(), 12) == 1);
+  // What the host sends, sealed to the viewer's channel key of each round: made in the round,
+  // not timed, as in the channel's benchmark above.
+  const auto hostSealed = [&](EVP_PKEY* recipient, std::size_t size, Bytes& tag, PkeyPtr& ephemeral) {
+    ephemeral = p256Key();
+    return gcm(true, concatKdf(ecdh(ephemeral.get(), recipient)), iv, Bytes(size, 'B'), aad, tag);
+  };
+  const auto openFromHost = [&](EVP_PKEY* own, EVP_PKEY* ephemeral, const Bytes& sealed, Bytes& tag, const Bytes& signature) {
+    check(verify(hostKey.get(), signingInput, signature));
+    const auto opened = gcm(false, concatKdf(ecdh(own, ephemeral)), iv, sealed, aad, tag);
+    benchmark::DoNotOptimize(opened.data());
+  };
+  const auto sealToHost = [&](std::size_t size) {
+    const auto ephemeral = p256Key();
+    Bytes tag(16);
+    const auto sealed = gcm(true, concatKdf(ecdh(ephemeral.get(), hostChannelKey.get())), iv, Bytes(size, 'C'), aad, tag);
+    const auto signature = sign(viewerKey.get(), signingInput);
+    benchmark::DoNotOptimize(sealed.data());
+    benchmark::DoNotOptimize(signature.data());
+  };
+  for (auto _ : state) {
+    const auto channelKey = p256Key();
+    const auto offer = sign(viewerKey.get(), offerInput);
+    benchmark::DoNotOptimize(offer.data());
+    check(verify(hostKey.get(), offerInput, hostOffer));
+    sealToHost(230);
+
+    state.PauseTiming();
+    Bytes readyTag(16);
+    PkeyPtr readyKey;
+    const auto ready = hostSealed(channelKey.get(), 330, readyTag, readyKey);
+    const auto readySignature = sign(hostKey.get(), signingInput);
+    state.ResumeTiming();
+    openFromHost(channelKey.get(), readyKey.get(), ready, readyTag, readySignature);
+    sealToHost(400);
+
+    state.PauseTiming();
+    Bytes verdictTag(16);
+    PkeyPtr verdictKey;
+    const auto verdict = hostSealed(channelKey.get(), 420, verdictTag, verdictKey);
+    const auto verdictSignature = sign(hostKey.get(), signingInput);
+    state.ResumeTiming();
+    openFromHost(channelKey.get(), verdictKey.get(), verdict, verdictTag, verdictSignature);
+  }
+}
+BENCHMARK(bareViewerShare)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return testkit::bench::runWithRatios(argc, argv, {{"channel/bare, body bytes", "channelSealAndOpen", "bareOpenSsl"}});
+  return testkit::bench::runWithRatios(argc, argv,
+                                       {{"channel/bare, body bytes", "channelSealAndOpen", "bareOpenSsl"},
+                                        {"viewer round trip/bare", "viewerRoundTrip", "bareViewerShare"}});
 }

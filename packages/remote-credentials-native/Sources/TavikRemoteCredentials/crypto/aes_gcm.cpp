@@ -11,12 +11,19 @@ namespace {
 
 bool fitsInt(std::size_t size) { return size <= static_cast<std::size_t>(INT_MAX); }
 
+// Fetched once: looking the cipher up by name for every packet takes the library's locks and
+// searches its store each time.
+const EVP_CIPHER* aes256Gcm() {
+  static const CipherPtr cipher(EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr));
+  return cipher.get();
+}
+
+// The 12-byte nonce is GCM's own length, so key and nonce go in with the cipher at once.
 CipherCtxPtr startCipher(ByteView key, ByteView iv, bool encrypt) {
-  if (key.size() != kAesGcmKeySize || iv.size() != kAesGcmIvSize) return nullptr;
+  const EVP_CIPHER* cipher = aes256Gcm();
+  if (cipher == nullptr || key.size() != kAesGcmKeySize || iv.size() != kAesGcmIvSize) return nullptr;
   CipherCtxPtr ctx(EVP_CIPHER_CTX_new());
-  if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, encrypt ? 1 : 0) != 1 ||
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(iv.size()), nullptr) != 1 ||
-      EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
+  if (!ctx || EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv.data(), encrypt ? 1 : 0, nullptr) != 1) {
     return nullptr;
   }
   return ctx;
