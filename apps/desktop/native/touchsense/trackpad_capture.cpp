@@ -51,7 +51,8 @@ bool TrackpadCapture::begin() {
   std::weak_ptr<TrackpadCapture> weak = weak_from_this();
   monitor_ = platform::app::addLocalMonitor(kWatchedEvents, [weak](const InputEvent& e) -> std::optional<InputEvent> {
     const auto self = weak.lock();
-    return self ? self->event(e) : e;
+    if (self && !self->event(e)) return std::nullopt;
+    return e;
   });
   if (!monitor_) {
     finish();
@@ -94,31 +95,30 @@ bool TrackpadCapture::pointerOverView(platform::app::WindowObject& window, platf
   return hit != nullptr && hit->isDescendantOf(view);
 }
 
-std::optional<InputEvent> TrackpadCapture::event(const InputEvent& e) {
+bool TrackpadCapture::event(const InputEvent& e) {
   const auto window = window_.lock();
   const auto view = view_.lock();
   if (!window || !view || !window->isKey() || !platform::app::isActive() || view->windowNumber() != windowNumber_) {
     finish();
-    return e;
+    return true;
   }
-  if (e.windowNumber != windowNumber_) return e;
+  if (e.windowNumber != windowNumber_) return true;
   if (e.type == EventType::gesture) return gesture(e, *window, *view);
 
   const bool trackpadScroll =
       e.type == EventType::scrollWheel && (e.phase != ScrollPhase::none || e.momentumPhase != ScrollPhase::none);
   if (suppressGestures_ && (e.type == EventType::magnify || e.type == EventType::rotate || trackpadScroll)) {
-    return std::nullopt;
+    return false;
   }
   if (e.type == EventType::leftMouseDown || e.type == EventType::rightMouseDown) {
     cancelTouch();
     waitingForLift_ = true;
   }
-  return e;
+  return true;
 }
 
-std::optional<InputEvent> TrackpadCapture::gesture(const InputEvent& e, platform::app::WindowObject& window,
-                                                   platform::app::View& view) {
-  if (e.touches.empty()) return e;
+bool TrackpadCapture::gesture(const InputEvent& e, platform::app::WindowObject& window, platform::app::View& view) {
+  if (e.touches.empty()) return true;
   // Only the first two active touches are ever listed: a third cancels the touch.
   std::array<const Touch*, 2> active{};
   std::size_t activeCount = 0;
@@ -132,20 +132,20 @@ std::optional<InputEvent> TrackpadCapture::gesture(const InputEvent& e, platform
   }
   if (waitingForLift_) {
     if (activeCount == 0) waitingForLift_ = false;
-    return e;
+    return true;
   }
   if (cancelled || activeCount >= 3) {
     cancelTouch();
     waitingForLift_ = activeCount != 0;
-    return e;
+    return true;
   }
   std::string_view phase;
   if (!tracking_) {
     if (activeCount != 2) {
       suppressGestures_ = false;
-      return e;
+      return true;
     }
-    if (platform::app::pressedMouseButtons() != 0 || !pointerOverView(window, view)) return e;
+    if (platform::app::pressedMouseButtons() != 0 || !pointerOverView(window, view)) return true;
     knownIdentities_ = 0;
     tracking_ = true;
     suppressGestures_ = true;
@@ -163,7 +163,7 @@ std::optional<InputEvent> TrackpadCapture::gesture(const InputEvent& e, platform
         // A different finger joined the touch: it is no longer the one that began.
         cancelTouch();
         waitingForLift_ = true;
-        return e;
+        return true;
       }
       identities_[knownIdentities_++] = t->identity;
     }
@@ -171,7 +171,7 @@ std::optional<InputEvent> TrackpadCapture::gesture(const InputEvent& e, platform
   }
   if (const auto json = touchPayload(writer_, phase, std::span(listed).first(activeCount))) emit(*json);
   if (activeCount == 0) tracking_ = false;
-  return e;
+  return true;
 }
 
 }  // namespace touchsense

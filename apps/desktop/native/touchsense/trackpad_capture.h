@@ -53,8 +53,9 @@ class TrackpadCapture : public std::enable_shared_from_this<TrackpadCapture> {
   // monitor (the capture is then finished).
   bool begin();
   void finish();
-  // One event seen by the monitor: returned to let it through, none to swallow it.
-  std::optional<platform::app::InputEvent> event(const platform::app::InputEvent& e);
+  // One event seen by the monitor: whether it goes on to the application (false swallows it).
+  // The event itself is never copied here: only the monitor hands it back.
+  bool event(const platform::app::InputEvent& e);
 
   std::uint32_t serial() const { return serial_; }
   bool tracking() const { return tracking_; }
@@ -63,8 +64,7 @@ class TrackpadCapture : public std::enable_shared_from_this<TrackpadCapture> {
   void emit(std::string_view json);
   void cancelTouch();
   bool pointerOverView(platform::app::WindowObject& window, platform::app::View& view) const;
-  std::optional<platform::app::InputEvent> gesture(const platform::app::InputEvent& e, platform::app::WindowObject& window,
-                                                   platform::app::View& view);
+  bool gesture(const platform::app::InputEvent& e, platform::app::WindowObject& window, platform::app::View& view);
 
   std::weak_ptr<platform::app::WindowObject> window_;
   std::weak_ptr<platform::app::View> view_;
