@@ -8,9 +8,11 @@
 // advances by itself crosses the delay without real waiting.
 
 #include <errno.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/applications_facet.h"
@@ -270,6 +272,25 @@ bool activateApplication(ProcessId pid, ActivationOptions options) {
   });
 }
 
-ProcessId currentProcessId() { return static_cast<ProcessId>(::getpid()); }
+namespace {
+
+// Asked on every event by whatever follows input, and getpid is a system call each time; the
+// child of a fork asks afresh.
+std::atomic<ProcessId> knownProcessId{0};
+
+void forgetProcessId() { knownProcessId.store(0, std::memory_order_relaxed); }
+
+}  // namespace
+
+ProcessId currentProcessId() {
+  ProcessId pid = knownProcessId.load(std::memory_order_relaxed);
+  if (pid == 0) [[unlikely]] {
+    static const bool watchingForks = ::pthread_atfork(nullptr, nullptr, forgetProcessId) == 0;
+    (void)watchingForks;
+    pid = static_cast<ProcessId>(::getpid());
+    knownProcessId.store(pid, std::memory_order_relaxed);
+  }
+  return pid;
+}
 
 }  // namespace platform

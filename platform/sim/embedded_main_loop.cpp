@@ -5,11 +5,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/applications.h"
 #include "platform/sim/queues.h"
 
 namespace platform {
 
-bool isMainThread() { return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid(); }
+bool isMainThread() { return static_cast<ProcessId>(::syscall(SYS_gettid)) == currentProcessId(); }
 
 void setMainQueueWaker(std::function<void()> wake) { sim::mainQueueCore().setWaker(std::move(wake)); }
 

@@ -3,6 +3,8 @@
 // before dispatch, for this application's own.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -228,6 +230,18 @@ TEST(Application, RunFinishesLaunchingOnTheMainThreadAndATerminateEndsItInOrderW
 
 // What the machine tells the application through its two notification centres, each reaching
 // only the observers of its centre and name, later on the main queue.
+// The process id is remembered once asked; a forked child must not answer with its parent's.
+TEST(Application, TheProcessIdIsTheChildsOwnAfterAFork) {
+  ASSERT_EQ(platform::currentProcessId(), ::getpid());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(platform::currentProcessId() == ::getpid() ? 0 : 1);
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(platform::currentProcessId(), ::getpid());
+}
+
 TEST_F(AppShell, SystemNotificationsReachTheObserversOfTheirCentreAndNameOnTheMainQueue) {
   using app::NotificationCenter;
   std::vector<std::pair<std::string, base::Json>> seen;

@@ -1,7 +1,7 @@
 #include "apps/desktop/native/touchsense/trackpad_capture.h"
 
+#include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "base/json_stream.h"
 #include "platform/application.h"
@@ -21,23 +21,19 @@ bool isActive(const Touch& t) {
 
 }  // namespace
 
-std::string cancelPayload() { return R"({"phase":"cancel","touches":[]})"; }
-
-std::optional<std::string> touchPayload(base::JsonStreamWriter& w, std::string_view phase,
-                                        const std::vector<std::pair<int, Touch>>& touches) {
+std::optional<std::string_view> touchPayload(base::JsonStreamWriter& w, std::string_view phase,
+                                             std::span<const ListedTouch> touches) {
   w.clear();
   w.beginObject().key<"phase">().string(phase).key<"touches">().beginArray();
   double width = 0;
   double height = 0;
   for (const auto& [id, t] : touches) {
-    w.beginObject().key<"id">().integer(id).key<"x">().number(t.normalizedX).key<"y">().number(1 - t.normalizedY).endObject();
-    width = t.deviceWidth;
-    height = t.deviceHeight;
+    w.beginObject().key<"id">().integer(id).key<"x">().number(t->normalizedX).key<"y">().number(1 - t->normalizedY).endObject();
+    width = t->deviceWidth;
+    height = t->deviceHeight;
   }
   w.endArray().key<"width">().number(width).key<"height">().number(height).endObject();
-  const auto text = w.text();
-  if (!text) return std::nullopt;
-  return std::string(*text);
+  return w.text();
 }
 
 TrackpadCapture::TrackpadCapture(const std::shared_ptr<platform::app::WindowObject>& window, platform::app::View& view,
@@ -55,7 +51,8 @@ bool TrackpadCapture::begin() {
   std::weak_ptr<TrackpadCapture> weak = weak_from_this();
   monitor_ = platform::app::addLocalMonitor(kWatchedEvents, [weak](const InputEvent& e) -> std::optional<InputEvent> {
     const auto self = weak.lock();
-    return self ? self->event(e) : e;
+    if (self && !self->event(e)) return std::nullopt;
+    return e;
   });
   if (!monitor_) {
     finish();
@@ -74,19 +71,19 @@ void TrackpadCapture::finish() {
   if (monitor_) {
     if (auto view = view_.lock()) view->setWantsRestingTouches(previousRestingTouches_);
   }
-  if (tracking_) emit(cancelPayload());
+  if (tracking_) emit(kCancelPayload);
   tracking_ = false;
   monitor_.reset();
   resign_.reset();
   sink_.reset();
 }
 
-void TrackpadCapture::emit(std::string json) {
-  if (sink_) sink_->send(std::move(json));
+void TrackpadCapture::emit(std::string_view json) {
+  if (sink_) sink_->send(json);
 }
 
 void TrackpadCapture::cancelTouch() {
-  if (tracking_) emit(cancelPayload());
+  if (tracking_) emit(kCancelPayload);
   tracking_ = false;
   suppressGestures_ = false;
 }
@@ -98,78 +95,83 @@ bool TrackpadCapture::pointerOverView(platform::app::WindowObject& window, platf
   return hit != nullptr && hit->isDescendantOf(view);
 }
 
-std::optional<InputEvent> TrackpadCapture::event(const InputEvent& e) {
+bool TrackpadCapture::event(const InputEvent& e) {
   const auto window = window_.lock();
   const auto view = view_.lock();
   if (!window || !view || !window->isKey() || !platform::app::isActive() || view->windowNumber() != windowNumber_) {
     finish();
-    return e;
+    return true;
   }
-  if (e.windowNumber != windowNumber_) return e;
+  if (e.windowNumber != windowNumber_) return true;
   if (e.type == EventType::gesture) return gesture(e, *window, *view);
 
   const bool trackpadScroll =
       e.type == EventType::scrollWheel && (e.phase != ScrollPhase::none || e.momentumPhase != ScrollPhase::none);
   if (suppressGestures_ && (e.type == EventType::magnify || e.type == EventType::rotate || trackpadScroll)) {
-    return std::nullopt;
+    return false;
   }
   if (e.type == EventType::leftMouseDown || e.type == EventType::rightMouseDown) {
     cancelTouch();
     waitingForLift_ = true;
   }
-  return e;
+  return true;
 }
 
-std::optional<InputEvent> TrackpadCapture::gesture(const InputEvent& e, platform::app::WindowObject& window,
-                                                   platform::app::View& view) {
-  if (e.touches.empty()) return e;
-  std::vector<const Touch*> active;
+bool TrackpadCapture::gesture(const InputEvent& e, platform::app::WindowObject& window, platform::app::View& view) {
+  if (e.touches.empty()) return true;
+  // Only the first two active touches are ever listed: a third cancels the touch.
+  std::array<const Touch*, 2> active{};
+  std::size_t activeCount = 0;
   bool cancelled = false;
   for (const auto& t : e.touches) {
-    if (isActive(t)) active.push_back(&t);
+    if (isActive(t)) {
+      if (activeCount < active.size()) active[activeCount] = &t;
+      ++activeCount;
+    }
     if (t.indirect && t.phase == TouchPhase::cancelled) cancelled = true;
   }
   if (waitingForLift_) {
-    if (active.empty()) waitingForLift_ = false;
-    return e;
+    if (activeCount == 0) waitingForLift_ = false;
+    return true;
   }
-  if (cancelled || active.size() >= 3) {
+  if (cancelled || activeCount >= 3) {
     cancelTouch();
-    waitingForLift_ = !active.empty();
-    return e;
+    waitingForLift_ = activeCount != 0;
+    return true;
   }
   std::string_view phase;
   if (!tracking_) {
-    if (active.size() != 2) {
+    if (activeCount != 2) {
       suppressGestures_ = false;
-      return e;
+      return true;
     }
-    if (platform::app::pressedMouseButtons() != 0 || !pointerOverView(window, view)) return e;
-    identities_.clear();
+    if (platform::app::pressedMouseButtons() != 0 || !pointerOverView(window, view)) return true;
+    knownIdentities_ = 0;
     tracking_ = true;
     suppressGestures_ = true;
     phase = "begin";
   } else {
-    phase = active.empty() ? "end" : "change";
+    phase = activeCount == 0 ? "end" : "change";
   }
-  std::vector<std::pair<int, Touch>> listed;
-  listed.reserve(2);
-  for (const Touch* t : active) {
-    auto known = identities_.find(t->identity);
-    if (known == identities_.end()) {
-      if (identities_.size() >= 2) {
+  std::array<ListedTouch, 2> listed{};
+  for (std::size_t i = 0; i < activeCount; ++i) {
+    const Touch* t = active[i];
+    const auto known = identities_.begin() + static_cast<std::ptrdiff_t>(knownIdentities_);
+    auto found = std::find(identities_.begin(), known, t->identity);
+    if (found == known) {
+      if (knownIdentities_ >= identities_.size()) {
         // A different finger joined the touch: it is no longer the one that began.
         cancelTouch();
         waitingForLift_ = true;
-        return e;
+        return true;
       }
-      known = identities_.emplace(t->identity, static_cast<int>(identities_.size())).first;
+      identities_[knownIdentities_++] = t->identity;
     }
-    listed.emplace_back(known->second, *t);
+    listed[i] = {static_cast<int>(found - identities_.begin()), t};
   }
-  if (auto json = touchPayload(writer_, phase, listed)) emit(std::move(*json));
-  if (active.empty()) tracking_ = false;
-  return e;
+  if (const auto json = touchPayload(writer_, phase, std::span(listed).first(activeCount))) emit(*json);
+  if (activeCount == 0) tracking_ = false;
+  return true;
 }
 
 }  // namespace touchsense

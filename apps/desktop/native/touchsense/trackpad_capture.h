@@ -5,11 +5,12 @@
 // a touch is followed. It ends by `finish` (safe more than once), when the window resigns key,
 // or when its window, view, key status or the application's activity is gone. Main thread only.
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <string>
+#include <span>
+#include <string_view>
 
 #include "base/json_stream.h"
 #include "platform/app_views.h"
@@ -19,17 +20,26 @@
 
 namespace touchsense {
 
-// Where the JSON texts go; destroyed when the capture finishes.
+// Where the JSON texts go; destroyed when the capture finishes. The text is only lent: a sink
+// that keeps it copies it.
 class PayloadSink {
  public:
   virtual ~PayloadSink() = default;
-  virtual void send(std::string json) = 0;
+  virtual void send(std::string_view json) = 0;
 };
 
-// The texts, built with the project's JSON writer; `writer` is cleared and reused.
-std::string cancelPayload();
-std::optional<std::string> touchPayload(base::JsonStreamWriter& writer, std::string_view phase,
-                                        const std::vector<std::pair<int, platform::events::Touch>>& touches);
+inline constexpr std::string_view kCancelPayload = R"({"phase":"cancel","touches":[]})";
+
+// A touch as reported: its id within the two-finger touch and the touch itself.
+struct ListedTouch {
+  int id = 0;
+  const platform::events::Touch* touch = nullptr;
+};
+
+// A "begin", "change" or "end" text, written into `writer` (cleared first, its room reused, so
+// a kept writer allocates nothing per text); valid until the writer is used again.
+std::optional<std::string_view> touchPayload(base::JsonStreamWriter& writer, std::string_view phase,
+                                             std::span<const ListedTouch> touches);
 
 class TrackpadCapture : public std::enable_shared_from_this<TrackpadCapture> {
  public:
@@ -43,25 +53,27 @@ class TrackpadCapture : public std::enable_shared_from_this<TrackpadCapture> {
   // monitor (the capture is then finished).
   bool begin();
   void finish();
-  // One event seen by the monitor: returned to let it through, none to swallow it.
-  std::optional<platform::app::InputEvent> event(const platform::app::InputEvent& e);
+  // One event seen by the monitor: whether it goes on to the application (false swallows it).
+  // The event itself is never copied here: only the monitor hands it back.
+  bool event(const platform::app::InputEvent& e);
 
   std::uint32_t serial() const { return serial_; }
   bool tracking() const { return tracking_; }
 
  private:
-  void emit(std::string json);
+  void emit(std::string_view json);
   void cancelTouch();
   bool pointerOverView(platform::app::WindowObject& window, platform::app::View& view) const;
-  std::optional<platform::app::InputEvent> gesture(const platform::app::InputEvent& e, platform::app::WindowObject& window,
-                                                   platform::app::View& view);
+  bool gesture(const platform::app::InputEvent& e, platform::app::WindowObject& window, platform::app::View& view);
 
   std::weak_ptr<platform::app::WindowObject> window_;
   std::weak_ptr<platform::app::View> view_;
   std::uint32_t windowNumber_;
   std::unique_ptr<platform::app::EventMonitor> monitor_;
   std::unique_ptr<platform::app::NotificationObserver> resign_;
-  std::map<std::uint64_t, int> identities_;
+  // The identities of the touch's fingers; a finger's id is its index here.
+  std::array<std::uint64_t, 2> identities_{};
+  std::size_t knownIdentities_ = 0;
   std::unique_ptr<PayloadSink> sink_;
   base::JsonStreamWriter writer_;
   bool tracking_ = false;

@@ -32,8 +32,12 @@ for (let round = 0; round < rounds; round += 1) {
 host.closeWindow(window.number);
 const touch = median(touchCosts);
 const bare = median(bareCosts);
-console.log(`touch change delivered: ${touch.toFixed(0)} ns; bare thread-safe call: ${bare.toFixed(0)} ns; ratio ${(touch / bare).toFixed(2)}`);
-if (process.env.BENCH_LIMIT && touch / bare > Number(process.env.BENCH_LIMIT)) {
+// Each round's pair ran back to back, so its ratio is judged round by round.
+const ratios = touchCosts.map((cost, round) => cost / bareCosts[round]);
+const ratio = median(ratios);
+console.log(`touch change delivered: ${touch.toFixed(0)} ns; bare thread-safe call: ${bare.toFixed(0)} ns`);
+console.log(`ratio over ${rounds} rounds: min ${Math.min(...ratios).toFixed(2)}, median ${ratio.toFixed(2)}`);
+if (process.env.BENCH_LIMIT && ratio > Number(process.env.BENCH_LIMIT)) {
   console.error(`ratio above ${process.env.BENCH_LIMIT}`);
   process.exit(1);
 }

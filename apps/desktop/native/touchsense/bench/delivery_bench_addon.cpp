@@ -28,10 +28,7 @@ Napi::Value Bare(const Napi::CallbackInfo& info) {
   const auto count = info[0].As<Napi::Number>().Uint32Value();
   const std::string text = info[1].As<Napi::String>().Utf8Value();
   auto function = callbackFunction(info.Env(), info[2].As<Napi::Function>());
-  for (std::uint32_t i = 0; i < count; ++i) {
-    auto* copy = new std::string(text);
-    if (napi_call_threadsafe_function(function, copy, napi_tsfn_nonblocking) != napi_ok) delete copy;
-  }
+  for (std::uint32_t i = 0; i < count; ++i) queueText(function, text);
   napi_release_threadsafe_function(function, napi_tsfn_release);
   return info.Env().Undefined();
 }
@@ -59,7 +56,9 @@ Napi::Value Touches(const Napi::CallbackInfo& info) {
   }
   capture->finish();
   base::JsonStreamWriter writer;
-  return Napi::String::New(info.Env(), *touchPayload(writer, "change", {{0, e.touches[0]}, {1, e.touches[1]}}));
+  const ListedTouch listed[] = {{0, &e.touches[0]}, {1, &e.touches[1]}};
+  const auto text = touchPayload(writer, "change", listed);
+  return Napi::String::New(info.Env(), text->data(), text->size());
 }
 
 Napi::Object Init(Napi::Env env, Napi::Object exports) {
