@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "apps/desktop/native/consentcoach/app_icon.h"
 #include "apps/desktop/native/consentcoach/guide_views.h"
 #include "apps/desktop/native/consentcoach/layout.h"
 #include "apps/desktop/native/consentcoach/settings_window.h"
@@ -57,16 +58,17 @@ void activateSystemSettings() {
 
 }  // namespace
 
-std::shared_ptr<Coordinator> Coordinator::create(std::string appUrl, GuideLocale locale,
+std::shared_ptr<Coordinator> Coordinator::create(std::string bundlePath, std::string appUrl, GuideLocale locale,
                                                  std::shared_ptr<GuideEvents> events) {
-  std::shared_ptr<Coordinator> made(new Coordinator(std::move(appUrl), locale, std::move(events)));
+  std::shared_ptr<Coordinator> made(new Coordinator(bundlePath, std::move(appUrl), locale, std::move(events)));
   made->weak_ = made;
   made->build();
   return made;
 }
 
-Coordinator::Coordinator(std::string appUrl, GuideLocale locale, std::shared_ptr<GuideEvents> events)
-    : appUrl_(std::move(appUrl)), events_(std::move(events)), card_(locale) {}
+Coordinator::Coordinator(const std::string& bundlePath, std::string appUrl, GuideLocale locale,
+                         std::shared_ptr<GuideEvents> events)
+    : appUrl_(std::move(appUrl)), appIcon_(loadAppIcon(bundlePath)), events_(std::move(events)), card_(locale) {}
 
 Coordinator::~Coordinator() = default;
 
@@ -76,11 +78,8 @@ void Coordinator::build() {
   const auto environment = environmentNow();
   std::weak_ptr<Coordinator> weak = weak_;
   cardHost_ = std::make_shared<ui::ViewHost>(ui::View(), ui::Size{kHostSize.width, kHostSize.height}, environment);
-  arrowHost_ = std::make_shared<ui::ViewHost>(switchGuideView(card_.copy(),
-                                                              [weak] {
-                                                                if (auto self = weak.lock()) self->closeRequested();
-                                                              }),
-                                              ui::Size{kSwitchGuideSize.width, kSwitchGuideSize.height}, environment);
+  arrowHost_ = std::make_shared<ui::ViewHost>(ui::View(), ui::Size{kSwitchGuideSize.width, kSwitchGuideSize.height},
+                                              environment);
   if (panel_) panel_->setContent(std::make_shared<ui::WindowHosting>(cardHost_, environment));
   if (switchPanel_) switchPanel_->setContent(std::make_shared<ui::WindowHosting>(arrowHost_, environment));
   card_.onSceneChanged = [weak] {
@@ -90,11 +89,35 @@ void Coordinator::build() {
     if (auto self = weak.lock()) self->completed();
   };
   showCardScene();
+  showArrow();
+}
+
+void Coordinator::showArrow() {
+  std::weak_ptr<Coordinator> weak = weak_;
+  arrowHost_->setRoot(switchGuideView(
+      card_.copy(),
+      [weak] {
+        if (auto self = weak.lock()) self->closeRequested();
+      },
+      arrowNudgeBegan_));
+}
+
+void Coordinator::startGuidanceAnimation() {
+  const auto began = app::reduceMotion() ? std::nullopt : std::optional(platform::monotonicNow());
+  if (began == arrowNudgeBegan_) return;
+  arrowNudgeBegan_ = began;
+  showArrow();
+}
+
+void Coordinator::stopGuidanceAnimation() {
+  if (!arrowNudgeBegan_) return;
+  arrowNudgeBegan_.reset();
+  showArrow();
 }
 
 void Coordinator::showCardScene() {
   std::weak_ptr<Coordinator> weak = weak_;
-  cardHost_->setRoot(cardHostView(card_.scene(), [weak](const ui::PointerEvent& event) {
+  cardHost_->setRoot(cardHostView(card_.scene(), appIcon_ ? &*appIcon_ : nullptr, [weak](const ui::PointerEvent& event) {
     if (auto self = weak.lock()) self->rowPointer(event);
   }));
 }
@@ -188,6 +211,7 @@ void Coordinator::settingsAbsent() {
 
 void Coordinator::conceal() {
   if (panel_) panel_->orderOut();
+  stopGuidanceAnimation();
   if (switchPanel_) switchPanel_->orderOut();
 }
 
@@ -198,6 +222,7 @@ bool Coordinator::moveTo(app::Window& panel, base::Point origin, base::Size size
 }
 
 void Coordinator::placeCard(const SystemSettingsWindowInfo& info) {
+  stopGuidanceAnimation();
   if (switchPanel_) switchPanel_->orderOut();
   if (!panel_) return;
   const auto origin = clampToScreen(cardOrigin(info.frame), kHostSize, info.frame, screenAreas());
@@ -213,7 +238,10 @@ void Coordinator::placeArrow(const SystemSettingsWindowInfo& info) {
                                     info.frame, screenAreas());
   if (panel_) panel_->orderOut();
   if (!switchPanel_) return;
-  if (moveTo(*switchPanel_, origin, kSwitchGuideSize)) events_->attached(info.frame, origin);
+  if (moveTo(*switchPanel_, origin, kSwitchGuideSize)) {
+    startGuidanceAnimation();
+    events_->attached(info.frame, origin);
+  }
   if (!isDragging_) app::orderWindowAbove(*switchPanel_, info.windowNumber);
 }
 
@@ -247,7 +275,9 @@ void Coordinator::beginDrag(ui::Point at) {
   isDragging_ = true;
   events_->dragBegan(rawValue(permission));
   std::weak_ptr<Coordinator> weak = weak_;
-  app::DraggingItem item{appUrl_, base::Rect{at.x - 32, at.y - 32, 64, 64}, nullptr};
+  // The image's frame is centred on the pointer, in the row's space as the pointer is given.
+  const base::Rect row = rowFrameInHost();
+  app::DraggingItem item{appUrl_, base::Rect{row.x + at.x - 32, row.y + at.y - 32, 64, 64}, dragImage(appIcon_)};
   const bool began = panel_ && app::beginDraggingSession(*panel_, std::move(item),
                                                           app::DraggingSource{app::kDragOperationCopy, [weak](app::DragOperation op) {
                                                                                 if (auto self = weak.lock()) self->dragEnded(op);
