@@ -210,39 +210,53 @@ void Coordinator::settingsAbsent() {
 }
 
 void Coordinator::conceal() {
-  if (panel_) panel_->orderOut();
+  orderOut(panel_.get(), cardState_);
   stopGuidanceAnimation();
-  if (switchPanel_) switchPanel_->orderOut();
+  orderOut(switchPanel_.get(), arrowState_);
 }
 
-bool Coordinator::moveTo(app::Window& panel, base::Point origin, base::Size size) {
+bool Coordinator::moveTo(app::Window& panel, PanelState& state, base::Point origin, base::Size size) {
   const base::Rect target{origin.x, origin.y, size.width, size.height};
-  if (panel.frame() != target) panel.setFrame(target);
-  return !panel.isVisible();
+  if (state.frame != target) {
+    panel.setFrame(target);
+    state.frame = target;
+  }
+  return !state.shown;
+}
+
+void Coordinator::orderOut(app::Window* panel, PanelState& state) {
+  if (panel == nullptr || !state.shown) return;
+  panel->orderOut();
+  state.shown = false;
+}
+
+void Coordinator::orderAbove(app::Window& panel, PanelState& state, std::uint32_t windowNumber) {
+  app::orderWindowAbove(panel, windowNumber);
+  state.shown = true;
 }
 
 void Coordinator::placeCard(const SystemSettingsWindowInfo& info) {
   stopGuidanceAnimation();
-  if (switchPanel_) switchPanel_->orderOut();
+  orderOut(switchPanel_.get(), arrowState_);
   if (!panel_) return;
   const auto origin = clampToScreen(cardOrigin(info.frame), kHostSize, info.frame, screenAreas());
-  if (moveTo(*panel_, origin, kHostSize)) {
+  if (moveTo(*panel_, cardState_, origin, kHostSize)) {
     if (isDragging_) return;
     events_->attached(info.frame, origin);
   }
-  if (!isDragging_) app::orderWindowAbove(*panel_, info.windowNumber);
+  if (!isDragging_) orderAbove(*panel_, cardState_, info.windowNumber);
 }
 
 void Coordinator::placeArrow(const SystemSettingsWindowInfo& info) {
   const auto origin = clampToScreen(arrowOrigin(info.frame, *switchTarget_, switchWindowSize_), kSwitchGuideSize,
                                     info.frame, screenAreas());
-  if (panel_) panel_->orderOut();
+  orderOut(panel_.get(), cardState_);
   if (!switchPanel_) return;
-  if (moveTo(*switchPanel_, origin, kSwitchGuideSize)) {
+  if (moveTo(*switchPanel_, arrowState_, origin, kSwitchGuideSize)) {
     startGuidanceAnimation();
     events_->attached(info.frame, origin);
   }
-  if (!isDragging_) app::orderWindowAbove(*switchPanel_, info.windowNumber);
+  if (!isDragging_) orderAbove(*switchPanel_, arrowState_, info.windowNumber);
 }
 
 void Coordinator::dismiss(std::string_view reason) {

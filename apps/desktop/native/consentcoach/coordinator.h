@@ -64,8 +64,16 @@ class Coordinator {
   void dragEnded(std::uint64_t operation);
   void closeRequested();
   void completed();
+  // What this guide last did to one of its panels: nothing else moves or orders them, so a
+  // pass in which nothing changed asks the window server only to keep the panel in its place.
+  struct PanelState {
+    std::optional<base::Rect> frame;
+    bool shown = false;
+  };
   // Sets the panel's frame when it differs; true when the panel was not visible.
-  static bool moveTo(platform::app::Window& panel, base::Point origin, base::Size size);
+  static bool moveTo(platform::app::Window& panel, PanelState& state, base::Point origin, base::Size size);
+  static void orderOut(platform::app::Window* panel, PanelState& state);
+  static void orderAbove(platform::app::Window& panel, PanelState& state, std::uint32_t windowNumber);
 
   std::string appUrl_;
   std::optional<ui::ImageData> appIcon_;
@@ -73,6 +81,8 @@ class Coordinator {
   GuideCard card_;
   std::unique_ptr<platform::app::Window> panel_;
   std::unique_ptr<platform::app::Window> switchPanel_;
+  PanelState cardState_;
+  PanelState arrowState_;
   std::shared_ptr<ui::ViewHost> cardHost_;
   std::shared_ptr<ui::ViewHost> arrowHost_;
   std::unique_ptr<platform::Timer> timer_;
