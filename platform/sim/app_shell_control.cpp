@@ -1,17 +1,20 @@
 // The application shell's control commands: a person's input at points or on views found by
 // their accessibility label (`click`, `move`, `drag`, `scroll`, `key`), sent down the event
 // path as physical input, a press of a window's close button (`closeButton`), and `snapshot`,
-// which draws one window into a PNG file. They wait for the program (its taps, its main
-// thread), so they run without the world lock.
+// which draws one window, or an area of the screen, into a PNG file. They wait for the program
+// (its taps, its main thread), so they run without the world lock.
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/compositor.h"
+#include "platform/sim/screens_json.h"
 #include "platform/sim/status_title.h"
 #include "platform/sim/window_backdrop.h"
 #include "platform/sim/windows_facet.h"
@@ -225,64 +228,123 @@ void drawStatusButton(const WindowRecord& w, cairo_t* cr, double scale, bool dar
   drawStatusTitle(cr, b.title, x, w.frame.to.height, scale, dark);
 }
 
+// Draws one of this application's windows, `width` × `height` pixels, into `surface`: its
+// backdrop and content (on the main queue, where the content lives) or its status button.
+void drawOwnWindow(const WindowRecord& own, std::uint32_t number, cairo_surface_t* surface, int width, int height,
+                   double scale) {
+  const bool dark = withAppShell([](AppShellFacet& f) { return f.systemAppearance() == app::Appearance::dark; });
+  mainQueue().sync([&] {
+    cairo_surface_flush(surface);
+    if (own.statusButton) {
+      ContextHandle cr(cairo_create(surface), cairo_destroy);
+      drawStatusButton(own, cr.get(), scale, dark);
+    } else {
+      drawWindowBackdrop(number, cairo_image_surface_get_data(surface), width, height,
+                         cairo_image_surface_get_stride(surface), scale);
+    }
+    if (!own.statusButton && own.content) {
+      own.content->draw({cairo_image_surface_get_data(surface), width, height, cairo_image_surface_get_stride(surface)},
+                        scale);
+    }
+    cairo_surface_mark_dirty(surface);
+  });
+}
+
+void copyPixels(const PixelSurface& pixels, cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  auto* data = cairo_image_surface_get_data(surface);
+  const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+  for (std::size_t row = 0; row < pixels.height(); ++row) {
+    std::copy_n(pixels.data() + row * pixels.bytesPerRow(), pixels.bytesPerRow(), data + row * stride);
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
+bool systemIsDark() {
+  return withAppShell([](AppShellFacet& f) { return f.systemAppearance() == app::Appearance::dark; });
+}
+
+// An area of the screen as a person sees it: the desktop's windows, and this application's
+// visible windows with their content over them, back to front.
+void drawScreenArea(const Rect& area, cairo_surface_t* surface, int width, int height, double scale) {
+  const Scene scene = readScene(false);
+  std::set<std::uint32_t> own;
+  for (const auto& w : scene.windows) {
+    if (withAppShell([&](AppShellFacet& f) { return f.window(w.info.number) != nullptr; })) own.insert(w.info.number);
+  }
+  PixelSurface pixels(static_cast<std::size_t>(width), static_cast<std::size_t>(height));
+  drawArea(scene, area, own, pixels);
+  copyPixels(pixels, surface);
+  ContextHandle cr(cairo_create(surface), cairo_destroy);
+  for (auto it = scene.windows.rbegin(); it != scene.windows.rend(); ++it) {
+    if (!own.contains(it->info.number) || !it->info.onScreen) continue;
+    const Rect& b = it->info.bounds;
+    if (intersection(b, area).isEmpty()) continue;
+    const auto record = withAppShell([&](AppShellFacet& f) { return f.window(it->info.number); });
+    const int w = static_cast<int>(b.width * scale);
+    const int h = static_cast<int>(b.height * scale);
+    if (!record || w <= 0 || h <= 0 || w > 16384 || h > 16384) continue;
+    SurfaceHandle layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
+    if (cairo_surface_status(layer.get()) != CAIRO_STATUS_SUCCESS) continue;
+    drawOwnWindow(*record, it->info.number, layer.get(), w, h, scale);
+    cairo_set_source_surface(cr.get(), layer.get(), std::round((b.x - area.x) * scale), std::round((b.y - area.y) * scale));
+    cairo_paint_with_alpha(cr.get(), it->info.alpha);
+  }
+  cairo_surface_flush(surface);
+}
+
+// {"cmd":"snapshot","window":n,"path":p} draws one window; with "area" (global display
+// coordinates) in place of "window", that part of the screen with every window on it.
 base::Json snapshot(const base::Json& request) {
   base::FieldReader reader(request);
-  const auto number = reader.required<std::uint32_t>("window");
+  const auto number = reader.optional<std::uint32_t>("window");
+  const auto areaAsked = reader.optional<Rect>("area");
   const auto path = reader.required<std::string>("path");
   const auto scaleAsked = reader.optional<double>("scale");
   if (!reader.ok()) return failure(reader.error());
+  if (number.has_value() == areaAsked.has_value()) return failure("snapshot: give either window or area");
   if (scaleAsked && !(*scaleAsked > 0 && *scaleAsked <= 8)) return failure("scale: expected a number in (0, 8]");
 
-  const auto own = withAppShell([&](AppShellFacet& f) { return f.window(number); });
-  const auto info = windowInfo(number);
-  if (!own && !info) return failure("window: no such window");
-  const Rect bounds = own ? withAppShell([&](AppShellFacet&) { return own->frame.to; }) : info->bounds;
+  std::shared_ptr<WindowRecord> own;
+  Rect bounds;
+  if (number) {
+    own = withAppShell([&](AppShellFacet& f) { return f.window(*number); });
+    const auto info = windowInfo(*number);
+    if (!own && !info) return failure("window: no such window");
+    bounds = own ? withAppShell([&](AppShellFacet&) { return own->frame.to; }) : info->bounds;
+  } else {
+    bounds = *areaAsked;
+  }
   double scale = scaleAsked.value_or(1);
-  if (!scaleAsked && own) {
+  if (!scaleAsked && (own || areaAsked)) {
     const auto screens = currentScreens();
     if (const auto* main = screens.main()) scale = main->backingScale;
   }
   const int width = static_cast<int>(bounds.width * scale);
   const int height = static_cast<int>(bounds.height * scale);
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return failure("window: nothing to draw");
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    return failure(number ? "window: nothing to draw" : "area: nothing to draw");
+  }
 
   SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return failure("snapshot: no memory for the image");
-  if (own) {
-    const bool dark = withAppShell([](AppShellFacet& f) { return f.systemAppearance() == app::Appearance::dark; });
-    mainQueue().sync([&] {
-      cairo_surface_flush(surface.get());
-      if (own->statusButton) {
-        ContextHandle cr(cairo_create(surface.get()), cairo_destroy);
-        drawStatusButton(*own, cr.get(), scale, dark);
-      } else {
-        drawWindowBackdrop(number, cairo_image_surface_get_data(surface.get()), width, height,
-                           cairo_image_surface_get_stride(surface.get()), scale);
-      }
-      if (!own->statusButton && own->content) {
-        own->content->draw({cairo_image_surface_get_data(surface.get()), width, height,
-                            cairo_image_surface_get_stride(surface.get())},
-                           scale);
-      }
-      cairo_surface_mark_dirty(surface.get());
-    });
+  if (areaAsked) {
+    drawScreenArea(*areaAsked, surface.get(), width, height, scale);
+  } else if (own) {
+    drawOwnWindow(*own, *number, surface.get(), width, height, scale);
   } else {
-    const auto window = withFacet<WindowsFacet>([&](WindowsFacet& f) { return *f.find(number); });
+    auto window = withFacet<WindowsFacet>([&](WindowsFacet& f) { return *f.find(*number); });
+    window.info.bounds = bounds;
     PixelSurface pixels(static_cast<std::size_t>(width), static_cast<std::size_t>(height));
-    drawWindowAlone(window, pixels);
-    cairo_surface_flush(surface.get());
-    auto* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    for (int row = 0; row < height; ++row) {
-      std::copy_n(pixels.data() + static_cast<std::size_t>(row) * pixels.bytesPerRow(), pixels.bytesPerRow(),
-                  data + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride));
-    }
-    cairo_surface_mark_dirty(surface.get());
+    drawWindowAlone(window, systemIsDark(), pixels);
+    copyPixels(pixels, surface.get());
   }
   if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
     return failure("path: the PNG file could not be written");
   }
-  withAppShell([&](AppShellFacet& f) { f.record("window-snapshot", {{"window", number}, {"path", path}}); });
+  base::Json logged = number ? base::Json{{"window", *number}, {"path", path}}
+                             : base::Json{{"area", rectToJson(*areaAsked)}, {"path", path}};
+  withAppShell([&](AppShellFacet& f) { f.record("window-snapshot", std::move(logged)); });
   return {{"width", width}, {"height", height}, {"scale", scale}};
 }
 

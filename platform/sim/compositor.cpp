@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cairo.h>
+
+#include <memory>
+
+#include "platform/sim/app_shell_facet.h"
 #include "platform/sim/events_facet.h"
+#include "platform/sim/settings_look.h"
 
 namespace platform::sim {
 namespace {
@@ -101,7 +107,29 @@ Bgra windowPixel(const SimWindow& w, double lx, double ly, std::size_t px, std::
   return stroke ? Bgra{40, 40, 40, 255} : body;
 }
 
-void drawWindow(const SimWindow& w, const Mapping& map, PixelSurface& out) {
+// System Settings' windows are drawn as the application draws them, onto the same pixels.
+bool drawnAsSettings(const SimWindow& w, const Mapping& map, bool dark, PixelSurface& out) {
+  const bool main = w.content == "systemSettings";
+  if (!main && w.content != "systemSettingsSheet") return false;
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_image_surface_create_for_data(out.data(), CAIRO_FORMAT_ARGB32, static_cast<int>(out.width()),
+                                          static_cast<int>(out.height()), static_cast<int>(out.bytesPerRow())),
+      cairo_surface_destroy);
+  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+  cairo_scale(cr.get(), map.sx, map.sy);
+  cairo_translate(cr.get(), w.info.bounds.x - map.area.x, w.info.bounds.y - map.area.y);
+  const Size size{w.info.bounds.width, w.info.bounds.height};
+  if (main) {
+    drawSettingsWindow(cr.get(), size, dark);
+  } else {
+    drawSettingsSheet(cr.get(), size, dark);
+  }
+  cairo_surface_flush(surface.get());
+  return true;
+}
+
+void drawWindow(const SimWindow& w, const Mapping& map, bool dark, PixelSurface& out) {
+  if (drawnAsSettings(w, map, dark, out)) return;
   const Rect& b = w.info.bounds;
   const auto [x0, x1] = map.columns(b.x, b.width);
   const auto [y0, y1] = map.rows(b.y, b.height);
@@ -146,6 +174,7 @@ std::string Scene::signature() const {
     text += std::to_string(w.info.number) + ':' + std::to_string(b.x) + ',' + std::to_string(b.y) + ',' +
             std::to_string(b.width) + ',' + std::to_string(b.height) + ':' + w.content + ';';
   }
+  if (dark) text += "dark;";
   if (pointer) {
     text += "pointer:" + std::to_string(pointer->x) + ',' + std::to_string(pointer->y) + ':' +
             std::to_string(reinterpret_cast<std::uintptr_t>(cursor.get()));
@@ -158,6 +187,9 @@ Scene readScene(bool withPointer) {
   auto lock = desktop.lock();
   Scene scene;
   scene.windows = desktop.facet<WindowsFacet>().windows();
+  // Windows that move on the clock are listed as they stand now.
+  for (auto& w : scene.windows) w.info = w.shown();
+  scene.dark = desktop.facet<AppShellFacet>().systemAppearance() == app::Appearance::dark;
   const auto& cursorFacet = desktop.facet<CursorFacet>();
   if (withPointer && cursorFacet.visible()) {
     const auto location = pointerLocation();
@@ -173,14 +205,14 @@ void drawArea(const Scene& scene, const Rect& area, const std::set<std::uint32_t
   for (auto it = scene.windows.rbegin(); it != scene.windows.rend(); ++it) {
     if (!it->info.onScreen || excluded.contains(it->info.number)) continue;
     if (intersection(it->info.bounds, area).isEmpty()) continue;
-    drawWindow(*it, map, out);
+    drawWindow(*it, map, scene.dark, out);
   }
   drawPointer(scene, map, out);
 }
 
-void drawWindowAlone(const SimWindow& window, PixelSurface& out) {
+void drawWindowAlone(const SimWindow& window, bool dark, PixelSurface& out) {
   const Mapping map(window.info.bounds, out);
-  drawWindow(window, map, out);
+  drawWindow(window, map, dark, out);
 }
 
 }  // namespace platform::sim

@@ -21,6 +21,7 @@ struct Scene {
   std::vector<SimWindow> windows;  // front to back
   std::optional<Point> pointer;    // global display coordinates; none: not drawn
   std::shared_ptr<const cursor::Cursor::Object> cursor;
+  bool dark = false;  // the system's appearance, for the windows the desktop draws in it
   // Equal for two scenes that draw alike.
   std::string signature() const;
 };
@@ -33,6 +34,6 @@ Scene readScene(bool withPointer);
 // windows in `excluded`.
 void drawArea(const Scene& scene, const Rect& area, const std::set<std::uint32_t>& excluded, PixelSurface& out);
 // Draws one window on its own, stretched over the whole surface.
-void drawWindowAlone(const SimWindow& window, PixelSurface& out);
+void drawWindowAlone(const SimWindow& window, bool dark, PixelSurface& out);
 
 }  // namespace platform::sim

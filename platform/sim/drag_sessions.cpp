@@ -65,8 +65,14 @@ class DragSessionsFacet final : public Facet {
   bool begin(std::uint32_t window, app::DraggingItem item, app::DraggingSource source) {
     if (refuse_ || session_) return false;
     ++began_;
-    desktop().log("drag-session-began",
-                  {{"window", window}, {"fileUrl", item.fileUrl}, {"frame", rectToJson(item.frame)}, {"allowed", source.allowed}});
+    base::Json image = nullptr;
+    if (item.image) image = {{"width", item.image->size().width}, {"height", item.image->size().height},
+                             {"description", item.image->accessibilityDescription()}};
+    desktop().log("drag-session-began", {{"window", window},
+                                         {"fileUrl", item.fileUrl},
+                                         {"frame", rectToJson(item.frame)},
+                                         {"image", std::move(image)},
+                                         {"allowed", source.allowed}});
     session_ = Session{window, std::move(item.fileUrl), item.frame, std::move(source)};
     return true;
   }

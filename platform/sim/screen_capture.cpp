@@ -181,7 +181,7 @@ class SimStream final : public Stream, public sim::LiveStream, public std::enabl
     SurfaceRef surface = pool_.next();
     if (!surface) return;
     if (window) {
-      sim::drawWindowAlone(*window, *surface);
+      sim::drawWindowAlone(*window, scene.dark, *surface);
     } else {
       sim::drawArea(scene, area, excluded_, *surface);
     }

@@ -234,11 +234,13 @@ class SystemSettingsFacet final : public Facet, public PlayedAccessibility {
     }
     SimWindow main;
     main.info = WindowInfo{window_, pid_, std::string(kName), std::string(kWindowTitle), 0, to_, 1, true};
+    main.content = "systemSettings";
     main.liveGeometry = [this](WindowInfo& shown) { shown.bounds = boundsNow(); };
     list.placeShellWindow(std::move(main), toFront);
     if (cover_ == Cover::sheet || cover_ == Cover::window) {
       SimWindow sheet;
       sheet.info = WindowInfo{window_ + 1, pid_, std::string(kName), "", 0, sheetBounds(to_), 1, true};
+      sheet.content = "systemSettingsSheet";
       sheet.liveGeometry = [this](WindowInfo& shown) { shown.bounds = sheetBounds(boundsNow()); };
       list.placeShellWindow(std::move(sheet), true);
       list.moveInFrontOf(window_ + 1, window_);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "platform/applications.h"
 #include "platform/sim/desktop.h"
@@ -94,11 +95,30 @@ std::optional<std::string> WindowsFacet::load(const base::Json& section) {
 
 // Only a list that programs changed (raised or minimised windows) is kept; otherwise the next
 // process starts from the scenario again.
+// The file never holds this process's application windows (they live with the process), so
+// they are carried over into the list another process wrote, each in front of the window it
+// stood in front of.
 void WindowsFacet::restore(const base::Json& saved) {
   std::string error;
-  if (auto windows = windowsFromJson(saved, error)) {
-    windows_ = std::move(*windows);
-    changedByPrograms_ = true;
+  auto windows = windowsFromJson(saved, error);
+  if (!windows) return;
+  std::vector<SimWindow> previous = std::exchange(windows_, std::move(*windows));
+  changedByPrograms_ = true;
+  for (auto it = previous.rbegin(); it != previous.rend(); ++it) {
+    if (!it->shell) continue;
+    const auto behind = it.base();  // the window it stood in front of, if any
+    const auto placed = behind == previous.end()
+                            ? windows_.end()
+                            : std::find_if(windows_.begin(), windows_.end(),
+                                           [&](const SimWindow& w) { return w.info.number == behind->info.number; });
+    if (placed == windows_.end()) {
+      placeShellWindow(std::move(*it), true);
+    } else {
+      std::erase_if(windows_, [&](const SimWindow& w) { return w.info.number == it->info.number; });
+      const auto at = std::find_if(windows_.begin(), windows_.end(),
+                                   [&](const SimWindow& w) { return w.info.number == behind->info.number; });
+      windows_.insert(at, std::move(*it));
+    }
   }
 }
 

@@ -70,7 +70,7 @@ TEST(Compositor, DrawsThePointerOnlyWhenTheSceneHasIt) {
 
 TEST(Compositor, DrawsAWindowAloneOverTheWholeSurface) {
   PixelSurface out(40, 40);
-  drawWindowAlone(window(7, {500, 500, 100, 100}), out);
+  drawWindowAlone(window(7, {500, 500, 100, 100}), false, out);
   for (const auto& [x, y] : {std::pair<std::size_t, std::size_t>{0, 0}, {39, 39}, {0, 39}}) {
     EXPECT_EQ(pixel(out, x, y)[3], 255) << x << "," << y;
   }

@@ -72,7 +72,7 @@ int runConsentcoach(int argc, char** argv) {
       app::terminate();
       return;
     }
-    coordinator = Coordinator::create(directoryFileUrl(path, workingDirectory()), locale, events);
+    coordinator = Coordinator::create(path, directoryFileUrl(path, workingDirectory()), locale, events);
     coordinator->start();
     std::weak_ptr<Coordinator> weak = coordinator;
     reader = std::make_unique<platform::LineReader>(

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "apps/desktop/native/consentcoach/app_icon.h"
 #include "apps/desktop/native/consentcoach/guide_views.h"
 #include "apps/desktop/native/consentcoach/layout.h"
 #include "apps/desktop/native/consentcoach/settings_window.h"
@@ -57,16 +58,17 @@ void activateSystemSettings() {
 
 }  // namespace
 
-std::shared_ptr<Coordinator> Coordinator::create(std::string appUrl, GuideLocale locale,
+std::shared_ptr<Coordinator> Coordinator::create(std::string bundlePath, std::string appUrl, GuideLocale locale,
                                                  std::shared_ptr<GuideEvents> events) {
-  std::shared_ptr<Coordinator> made(new Coordinator(std::move(appUrl), locale, std::move(events)));
+  std::shared_ptr<Coordinator> made(new Coordinator(bundlePath, std::move(appUrl), locale, std::move(events)));
   made->weak_ = made;
   made->build();
   return made;
 }
 
-Coordinator::Coordinator(std::string appUrl, GuideLocale locale, std::shared_ptr<GuideEvents> events)
-    : appUrl_(std::move(appUrl)), events_(std::move(events)), card_(locale) {}
+Coordinator::Coordinator(const std::string& bundlePath, std::string appUrl, GuideLocale locale,
+                         std::shared_ptr<GuideEvents> events)
+    : appUrl_(std::move(appUrl)), appIcon_(loadAppIcon(bundlePath)), events_(std::move(events)), card_(locale) {}
 
 Coordinator::~Coordinator() = default;
 
@@ -76,11 +78,8 @@ void Coordinator::build() {
   const auto environment = environmentNow();
   std::weak_ptr<Coordinator> weak = weak_;
   cardHost_ = std::make_shared<ui::ViewHost>(ui::View(), ui::Size{kHostSize.width, kHostSize.height}, environment);
-  arrowHost_ = std::make_shared<ui::ViewHost>(switchGuideView(card_.copy(),
-                                                              [weak] {
-                                                                if (auto self = weak.lock()) self->closeRequested();
-                                                              }),
-                                              ui::Size{kSwitchGuideSize.width, kSwitchGuideSize.height}, environment);
+  arrowHost_ = std::make_shared<ui::ViewHost>(ui::View(), ui::Size{kSwitchGuideSize.width, kSwitchGuideSize.height},
+                                              environment);
   if (panel_) panel_->setContent(std::make_shared<ui::WindowHosting>(cardHost_, environment));
   if (switchPanel_) switchPanel_->setContent(std::make_shared<ui::WindowHosting>(arrowHost_, environment));
   card_.onSceneChanged = [weak] {
@@ -90,11 +89,35 @@ void Coordinator::build() {
     if (auto self = weak.lock()) self->completed();
   };
   showCardScene();
+  showArrow();
+}
+
+void Coordinator::showArrow() {
+  std::weak_ptr<Coordinator> weak = weak_;
+  arrowHost_->setRoot(switchGuideView(
+      card_.copy(),
+      [weak] {
+        if (auto self = weak.lock()) self->closeRequested();
+      },
+      arrowNudgeBegan_));
+}
+
+void Coordinator::startGuidanceAnimation() {
+  const auto began = app::reduceMotion() ? std::nullopt : std::optional(platform::monotonicNow());
+  if (began == arrowNudgeBegan_) return;
+  arrowNudgeBegan_ = began;
+  showArrow();
+}
+
+void Coordinator::stopGuidanceAnimation() {
+  if (!arrowNudgeBegan_) return;
+  arrowNudgeBegan_.reset();
+  showArrow();
 }
 
 void Coordinator::showCardScene() {
   std::weak_ptr<Coordinator> weak = weak_;
-  cardHost_->setRoot(cardHostView(card_.scene(), [weak](const ui::PointerEvent& event) {
+  cardHost_->setRoot(cardHostView(card_.scene(), appIcon_ ? &*appIcon_ : nullptr, [weak](const ui::PointerEvent& event) {
     if (auto self = weak.lock()) self->rowPointer(event);
   }));
 }
@@ -187,34 +210,53 @@ void Coordinator::settingsAbsent() {
 }
 
 void Coordinator::conceal() {
-  if (panel_) panel_->orderOut();
-  if (switchPanel_) switchPanel_->orderOut();
+  orderOut(panel_.get(), cardState_);
+  stopGuidanceAnimation();
+  orderOut(switchPanel_.get(), arrowState_);
 }
 
-bool Coordinator::moveTo(app::Window& panel, base::Point origin, base::Size size) {
+bool Coordinator::moveTo(app::Window& panel, PanelState& state, base::Point origin, base::Size size) {
   const base::Rect target{origin.x, origin.y, size.width, size.height};
-  if (panel.frame() != target) panel.setFrame(target);
-  return !panel.isVisible();
+  if (state.frame != target) {
+    panel.setFrame(target);
+    state.frame = target;
+  }
+  return !state.shown;
+}
+
+void Coordinator::orderOut(app::Window* panel, PanelState& state) {
+  if (panel == nullptr || !state.shown) return;
+  panel->orderOut();
+  state.shown = false;
+}
+
+void Coordinator::orderAbove(app::Window& panel, PanelState& state, std::uint32_t windowNumber) {
+  app::orderWindowAbove(panel, windowNumber);
+  state.shown = true;
 }
 
 void Coordinator::placeCard(const SystemSettingsWindowInfo& info) {
-  if (switchPanel_) switchPanel_->orderOut();
+  stopGuidanceAnimation();
+  orderOut(switchPanel_.get(), arrowState_);
   if (!panel_) return;
   const auto origin = clampToScreen(cardOrigin(info.frame), kHostSize, info.frame, screenAreas());
-  if (moveTo(*panel_, origin, kHostSize)) {
+  if (moveTo(*panel_, cardState_, origin, kHostSize)) {
     if (isDragging_) return;
     events_->attached(info.frame, origin);
   }
-  if (!isDragging_) app::orderWindowAbove(*panel_, info.windowNumber);
+  if (!isDragging_) orderAbove(*panel_, cardState_, info.windowNumber);
 }
 
 void Coordinator::placeArrow(const SystemSettingsWindowInfo& info) {
   const auto origin = clampToScreen(arrowOrigin(info.frame, *switchTarget_, switchWindowSize_), kSwitchGuideSize,
                                     info.frame, screenAreas());
-  if (panel_) panel_->orderOut();
+  orderOut(panel_.get(), cardState_);
   if (!switchPanel_) return;
-  if (moveTo(*switchPanel_, origin, kSwitchGuideSize)) events_->attached(info.frame, origin);
-  if (!isDragging_) app::orderWindowAbove(*switchPanel_, info.windowNumber);
+  if (moveTo(*switchPanel_, arrowState_, origin, kSwitchGuideSize)) {
+    startGuidanceAnimation();
+    events_->attached(info.frame, origin);
+  }
+  if (!isDragging_) orderAbove(*switchPanel_, arrowState_, info.windowNumber);
 }
 
 void Coordinator::dismiss(std::string_view reason) {
@@ -247,7 +289,9 @@ void Coordinator::beginDrag(ui::Point at) {
   isDragging_ = true;
   events_->dragBegan(rawValue(permission));
   std::weak_ptr<Coordinator> weak = weak_;
-  app::DraggingItem item{appUrl_, base::Rect{at.x - 32, at.y - 32, 64, 64}, nullptr};
+  // The image's frame is centred on the pointer, in the row's space as the pointer is given.
+  const base::Rect row = rowFrameInHost();
+  app::DraggingItem item{appUrl_, base::Rect{row.x + at.x - 32, row.y + at.y - 32, 64, 64}, dragImage(appIcon_)};
   const bool began = panel_ && app::beginDraggingSession(*panel_, std::move(item),
                                                           app::DraggingSource{app::kDragOperationCopy, [weak](app::DragOperation op) {
                                                                                 if (auto self = weak.lock()) self->dragEnded(op);

@@ -18,6 +18,7 @@
 #include "platform/app_window.h"
 #include "platform/clock.h"
 #include "platform/runloop.h"
+#include "ui/image.h"
 #include "ui/input.h"
 #include "ui/view_host.h"
 
@@ -25,8 +26,9 @@ namespace consentcoach {
 
 class Coordinator {
  public:
-  // `appUrl` is the bundle's directory file URL: only offered by the drag, never opened.
-  static std::shared_ptr<Coordinator> create(std::string appUrl, GuideLocale locale,
+  // `appUrl` is the bundle's directory file URL: only offered by the drag, never opened; the
+  // bundle at `bundlePath` is read only for its icon.
+  static std::shared_ptr<Coordinator> create(std::string bundlePath, std::string appUrl, GuideLocale locale,
                                              std::shared_ptr<GuideEvents> events);
   ~Coordinator();
   Coordinator(const Coordinator&) = delete;
@@ -44,7 +46,8 @@ class Coordinator {
   const GuideCard& card() const { return card_; }
 
  private:
-  Coordinator(std::string appUrl, GuideLocale locale, std::shared_ptr<GuideEvents> events);
+  Coordinator(const std::string& bundlePath, std::string appUrl, GuideLocale locale,
+              std::shared_ptr<GuideEvents> events);
   void build();
   void conceal();
   void placeCard(const SystemSettingsWindowInfo& info);
@@ -52,23 +55,39 @@ class Coordinator {
   void settingsAbsent();
   bool sheetVisible(const SystemSettingsWindowInfo& info);
   void showCardScene();
+  // The arrow's nudge starts afresh each time its panel comes in, and stops whenever it goes.
+  void startGuidanceAnimation();
+  void stopGuidanceAnimation();
+  void showArrow();
   void rowPointer(const ui::PointerEvent& event);
   void beginDrag(ui::Point at);
   void dragEnded(std::uint64_t operation);
   void closeRequested();
   void completed();
+  // What this guide last did to one of its panels: nothing else moves or orders them, so a
+  // pass in which nothing changed asks the window server only to keep the panel in its place.
+  struct PanelState {
+    std::optional<base::Rect> frame;
+    bool shown = false;
+  };
   // Sets the panel's frame when it differs; true when the panel was not visible.
-  static bool moveTo(platform::app::Window& panel, base::Point origin, base::Size size);
+  static bool moveTo(platform::app::Window& panel, PanelState& state, base::Point origin, base::Size size);
+  static void orderOut(platform::app::Window* panel, PanelState& state);
+  static void orderAbove(platform::app::Window& panel, PanelState& state, std::uint32_t windowNumber);
 
   std::string appUrl_;
+  std::optional<ui::ImageData> appIcon_;
   std::shared_ptr<GuideEvents> events_;
   GuideCard card_;
   std::unique_ptr<platform::app::Window> panel_;
   std::unique_ptr<platform::app::Window> switchPanel_;
+  PanelState cardState_;
+  PanelState arrowState_;
   std::shared_ptr<ui::ViewHost> cardHost_;
   std::shared_ptr<ui::ViewHost> arrowHost_;
   std::unique_ptr<platform::Timer> timer_;
   RowDrag row_;
+  std::optional<platform::MonoTime> arrowNudgeBegan_;
 
   bool hasActivatedSettings_ = false;
   std::optional<platform::MonoTime> settingsMissingSince_;

@@ -1,6 +1,7 @@
 #include "apps/desktop/native/consentcoach/guide_card.h"
 
 #include "apps/desktop/native/consentcoach/layout.h"
+#include "platform/application.h"
 
 namespace consentcoach {
 
@@ -43,25 +44,32 @@ void GuideCard::update(bool accessibilityGranted, bool screenRecordingGranted, b
 
 void GuideCard::dragBegan() {
   dragging_ = true;
+  materialFade_ = kDragFadeOut;
   render();
 }
 
+// The row stands fully opaque again at once; the card comes back over a moment.
 void GuideCard::dragEnded() {
   dragging_ = false;
   pressed_ = false;
+  rowFade_ = 0;
+  materialFade_ = kDragFadeIn;
   hasBeenDragged_ = true;
   render();
 }
 
 void GuideCard::setPressed(bool pressed) {
   pressed_ = pressed;
+  rowFade_ = kPressFade;
   render();
 }
 
 void GuideCard::render() {
   CardScene next;
-  next.dimmed = dragging_;
-  next.pressed = pressed_;
+  next.rowAlpha = pressed_ ? kPressedAlpha : 1;
+  next.rowFade = rowFade_;
+  next.materialAlpha = dragging_ ? kDraggedAlpha : 1;
+  next.materialFade = materialFade_;
   if (permission_ == Permission::complete) {
     next.eyebrow = copy_.completeEyebrow;
     next.title = copy_.readyTitle;
@@ -79,6 +87,13 @@ void GuideCard::render() {
       next.coachLabel = copy_.dragHint;
     }
   }
+  // A coach already moving keeps its motion; one that is hidden, or asked to stand still, stops.
+  if (!next.coachVisible || platform::app::reduceMotion()) {
+    coachMotionBegan_.reset();
+  } else if (!coachMotionBegan_) {
+    coachMotionBegan_ = platform::monotonicNow();
+  }
+  next.coachMotionBegan = coachMotionBegan_;
   if (next == scene_) return;
   scene_ = std::move(next);
   if (onSceneChanged) onSceneChanged();

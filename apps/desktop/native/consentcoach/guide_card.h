@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "apps/desktop/native/consentcoach/guide_copy.h"
+#include "platform/clock.h"
 #include "platform/runloop.h"
 
 namespace consentcoach {
@@ -25,8 +27,14 @@ struct CardScene {
   bool dragEnabled = true;
   bool coachVisible = false;
   std::string coachLabel;
-  bool dimmed = false;  // a drag of the row is in progress: the card fades behind it
-  bool pressed = false;  // the row is held down
+  // The row fades a little while held down; the whole card fades behind a drag of the row. Each
+  // alpha comes with how long its last change takes to play (0: at once).
+  double rowAlpha = 1;
+  double rowFade = 0;
+  double materialAlpha = 1;
+  double materialFade = 0;
+  // When the drag coach's repeating motion began; none while it stands still.
+  std::optional<platform::MonoTime> coachMotionBegan;
   bool operator==(const CardScene&) const = default;
 };
 
@@ -64,6 +72,9 @@ class GuideCard {
   bool hasBeenDragged_ = false;
   bool dragging_ = false;
   bool pressed_ = false;
+  double rowFade_ = 0;
+  double materialFade_ = 0;
+  std::optional<platform::MonoTime> coachMotionBegan_;
   std::unique_ptr<platform::Timer> closeTimer_;
   CardScene scene_;
   // Lets the completion timer find the card only while it lives.

@@ -51,8 +51,10 @@ View line(std::string content, Font font, Color color, ui::TextAlignment alignme
   return ui::text(std::move(content), style).font(font).foregroundColor(color);
 }
 
-// The application's icon: drawn here, since the bundle is never opened.
-View appIcon() {
+// The application's icon from its bundle, scaled to fit; a mark of the guide's own when the
+// icon could not be decoded.
+View appIcon(const ui::ImageData* icon) {
+  if (icon != nullptr) return ui::image(*icon, ui::ImageOptions{.resizable = true, .contentMode = ui::ContentMode::fit});
   return ui::zStack({
       ui::fill(Shape::roundedRectangle(10, ui::CornerStyle::continuous), Color::hex(0x3C5BF0)),
       ui::fill(Shape::roundedRectangle(10, ui::CornerStyle::continuous), Color::hex(0x8A4DF5).opacity(0.45))
@@ -61,14 +63,20 @@ View appIcon() {
   });
 }
 
-View applicationRow(const CardScene& scene, std::function<void(const ui::PointerEvent&)> onPointer) {
+std::optional<ui::Animation> fade(double seconds) {
+  if (seconds <= 0) return std::nullopt;
+  return ui::Animation::easeInOut(seconds);
+}
+
+View applicationRow(const CardScene& scene, const ui::ImageData* icon,
+                    std::function<void(const ui::PointerEvent&)> onPointer) {
   const double width = kCardFrame.width - 2 * kRowInset;
   const Shape shape = Shape::roundedRectangle(12, ui::CornerStyle::continuous);
   View row = ui::zStack(
       {
           ui::fill(shape, kControlBackground).shadow(Color::rgb(0, 0, 0, 0.28), 14, 0, 5),
           ui::strokeBorder(shape, kSeparator, hairline(1)),
-          placed(appIcon(), {12, (kRowHeight - 44) / 2, 44, 44}),
+          placed(appIcon(icon), {12, (kRowHeight - 44) / 2, 44, 44}),
           placed(line(scene.appName, Font::system(15, FontWeight::medium), kLabel), {68, 0, 200, kRowHeight},
                  Alignment::leading()),
           placed(line(scene.status, Font::system(12), kSecondaryLabel, ui::TextAlignment::trailing),
@@ -76,7 +84,8 @@ View applicationRow(const CardScene& scene, std::function<void(const ui::Pointer
       },
       Alignment::topLeading());
   return row.frame(width, kRowHeight)
-      .opacity(scene.pressed ? 0.82 : 1)
+      .opacity(scene.rowAlpha)
+      .animation(fade(scene.rowFade), scene.rowAlpha)
       .contentShape(shape)
       .accessibilityLabel("Velonix")
       .onPointer(std::move(onPointer));
@@ -84,7 +93,7 @@ View applicationRow(const CardScene& scene, std::function<void(const ui::Pointer
 
 View dragCoach(const CardScene& scene) {
   if (!scene.coachVisible) return ui::emptyView();
-  return ui::zStack(
+  View coach = ui::zStack(
       {
           placed(ui::symbol("cursorarrow").font(Font::system(17, FontWeight::medium)).foregroundColor(kLabel),
                  {0, 3, 34, 34}),
@@ -96,9 +105,11 @@ View dragCoach(const CardScene& scene) {
       Alignment::topLeading())
       .frame(92, 40, Alignment::topLeading())
       .allowsHitTesting(false);
+  if (!scene.coachMotionBegan) return coach;
+  return ui::withLayerAnimation(std::move(coach), coachMotion(*scene.coachMotionBegan));
 }
 
-View card(const CardScene& scene, std::function<void(const ui::PointerEvent&)> onRowPointer) {
+View card(const CardScene& scene, const ui::ImageData* icon, std::function<void(const ui::PointerEvent&)> onRowPointer) {
   const Shape shape = Shape::roundedRectangle(14, ui::CornerStyle::continuous);
   const double w = kCardFrame.width;
   const double h = kCardFrame.height;
@@ -113,16 +124,15 @@ View card(const CardScene& scene, std::function<void(const ui::PointerEvent&)> o
                                  Alignment::leading()),
                       },
                       Alignment::topLeading())
-                      .frame(w, h)
-                      .opacity(scene.dimmed ? 0.18 : 1);
+                      .frame(w, h);
   const base::Rect row{kRowInset, h - kRowBottom - kRowHeight, w - 2 * kRowInset, kRowHeight};
-  return ui::zStack(
-             {
-                 material,
-                 placed(applicationRow(scene, std::move(onRowPointer)), row).opacity(scene.dimmed ? 0.18 : 1),
-                 placed(dragCoach(scene), {w - 24 - 92, h - 30 - 40, 92, 40}),
-             },
-             Alignment::topLeading())
+  // The row lies on the material and fades with it.
+  View dimmable = ui::zStack({material, placed(applicationRow(scene, icon, std::move(onRowPointer)), row)},
+                             Alignment::topLeading())
+                      .frame(w, h, Alignment::topLeading())
+                      .opacity(scene.materialAlpha)
+                      .animation(fade(scene.materialFade), scene.materialAlpha);
+  return ui::zStack({dimmable, placed(dragCoach(scene), {w - 24 - 92, h - 30 - 40, 92, 40})}, Alignment::topLeading())
       .frame(w, h)
       .contentShape(shape);
 }
@@ -134,12 +144,30 @@ base::Rect rowFrameInHost() {
                     kCardFrame.width - 2 * kRowInset, kRowHeight};
 }
 
-ui::View cardHostView(const CardScene& scene, std::function<void(const ui::PointerEvent&)> onRowPointer) {
-  return ui::zStack({placed(card(scene, std::move(onRowPointer)), kCardFrame)}, Alignment::topLeading())
+ui::View cardHostView(const CardScene& scene, const ui::ImageData* icon,
+                      std::function<void(const ui::PointerEvent&)> onRowPointer) {
+  return ui::zStack({placed(card(scene, icon, std::move(onRowPointer)), kCardFrame)}, Alignment::topLeading())
       .frame(kHostSize.width, kHostSize.height, Alignment::topLeading());
 }
 
-ui::View switchGuideView(const GuideCopy& copy, std::function<void()> onClose) {
+ui::LayerAnimation coachMotion(platform::MonoTime began) {
+  // Layer positions are y upwards: lifted by 9 and carried up by 62 are -9 and -62 here.
+  const ui::LayerPose rest{0, 0, 1};
+  const ui::LayerPose lifted{-5, -9, 1.05};
+  const ui::LayerPose carried{-32, -62, 1.05};
+  return ui::LayerAnimation{began, 2.0,
+                            {{0, rest}, {0.12, lifted}, {0.46, carried}, {0.62, carried}, {1, rest}},
+                            {ui::kEaseOutTiming, ui::kEaseInEaseOutTiming, ui::kLinearTiming, ui::kEaseInEaseOutTiming}};
+}
+
+ui::LayerAnimation arrowNudge(platform::MonoTime began) {
+  return ui::LayerAnimation{began, 1.6,
+                            {{0, {0, 0, 1}}, {0.24, {6, 0, 1}}, {0.48, {0, 0, 1}}, {1, {0, 0, 1}}},
+                            {ui::kEaseInEaseOutTiming, ui::kEaseInEaseOutTiming, ui::kLinearTiming}};
+}
+
+ui::View switchGuideView(const GuideCopy& copy, std::function<void()> onClose,
+                         std::optional<platform::MonoTime> nudgeBegan) {
   const double w = kSwitchGuideSize.width;
   const double h = kSwitchGuideSize.height;
   View close = ui::button(std::move(onClose),
@@ -162,7 +190,9 @@ ui::View switchGuideView(const GuideCopy& copy, std::function<void()> onClose) {
              {
                  placed(close, {0, (h - 24) / 2, 24, 24}),
                  placed(instruction, {32, 0, w - 4 - 28 - 10 - 32, h}, Alignment::trailing()),
-                 placed(arrow.allowsHitTesting(false), {w - 4 - 28, (h - 28) / 2, 28, 28}),
+                 placed(ui::withLayerAnimation(arrow.allowsHitTesting(false),
+                                               nudgeBegan ? std::optional(arrowNudge(*nudgeBegan)) : std::nullopt),
+                        {w - 4 - 28, (h - 28) / 2, 28, 28}),
              },
              Alignment::topLeading())
       .frame(w, h, Alignment::topLeading());

@@ -19,5 +19,12 @@ inline constexpr double kTrackingInterval = 0.16;
 inline constexpr double kSettingsGoneGrace = 0.6;
 // From both permissions granted to the completion.
 inline constexpr double kCompletionDelay = 1.1;
+// The row held down, and how long it takes to fade there and back.
+inline constexpr double kPressedAlpha = 0.82;
+inline constexpr double kPressFade = 0.12;
+// The card behind a drag of the row, and how long it takes to fade out and back in.
+inline constexpr double kDraggedAlpha = 0.18;
+inline constexpr double kDragFadeOut = 0.16;
+inline constexpr double kDragFadeIn = 0.18;
 
 }  // namespace consentcoach

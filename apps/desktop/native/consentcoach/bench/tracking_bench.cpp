@@ -38,8 +38,8 @@ base::Json scenario() {
 std::shared_ptr<consentcoach::Coordinator> coordinator() {
   static const auto made = [] {
     auto events = std::make_shared<consentcoach::GuideEvents>([](std::string_view) { return true; });
-    auto c = consentcoach::Coordinator::create("file:///Applications/Operilo.app/", consentcoach::GuideLocale::en,
-                                               events);
+    auto c = consentcoach::Coordinator::create("/Applications/Operilo.app", "file:///Applications/Operilo.app/",
+                                               consentcoach::GuideLocale::en, events);
     // Attached once: every pass measured finds the card in place.
     c->refreshAttachment();
     return c;

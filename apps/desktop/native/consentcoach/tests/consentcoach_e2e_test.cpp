@@ -2,8 +2,10 @@
 // shows sheets and quits as the control channel says, on the virtual clock; the host's lines
 // go in on standard input and the guide's events come out on standard output.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +126,30 @@ class Consentcoach : public testing::Test {
     }
     return false;
   }
+
+  // The render tree of the panel `width` wide, as it shows at this moment of the clock.
+  base::Json content(double width) {
+    const auto p = panel(width);
+    if (!p) return nullptr;
+    const auto shell = control().dump("appShell");
+    for (const auto& w : shell["windows"]) {
+      if (w["number"] == (*p)["number"]) return w["content"];
+    }
+    return nullptr;
+  }
+  // How the layer moving in the panel stands now ([dx, dy], scale); null when nothing moves.
+  static base::Json layerPose(const base::Json& node) {
+    if (node.is_object() && node.contains("layerTranslation")) {
+      return {node["layerTranslation"], node["layerScale"]};
+    }
+    if (node.is_object() || node.is_array()) {
+      for (const auto& child : node) {
+        if (auto found = layerPose(child); !found.is_null()) return found;
+      }
+    }
+    return nullptr;
+  }
+  std::uint64_t wakes() { return control().dump("clock")["fired"].get<std::uint64_t>(); }
 
   testkit::TempDir dir_;
   std::string bundle_;
@@ -422,12 +448,146 @@ TEST_F(Consentcoach, AShortPressStartsNoDrag) {
   quiet();
 }
 
+// ---- Motion ----------------------------------------------------------------------------------
+
+// Sampled on the virtual clock: the coach from when the card first showed, the arrow from when
+// its panel came in (y downwards: the coach moves up and to the left).
+TEST_F(Consentcoach, TheCoachAndTheArrowMoveOnTheClock) {
+  startAttached();
+  EXPECT_EQ(layerPose(content(500)), base::Json::parse("[[0, 0], 1]"));
+  advance(0.92);
+  EXPECT_EQ(layerPose(content(500)), base::Json::parse("[[-32, -62], 1.05]"));
+  advance(1.08);  // a whole cycle: back at rest, and off again
+  EXPECT_EQ(layerPose(content(500)), base::Json::parse("[[0, 0], 1]"));
+
+  send(R"({"type":"update","draggedAccessibility":true,"switchTargetX":600,"switchTargetY":300})"
+       "\n");
+  ASSERT_TRUE(next());  // attached
+  EXPECT_TRUE(shown(196));
+  EXPECT_EQ(layerPose(content(196)), base::Json::parse("[[0, 0], 1]"));
+  advance(0.384);
+  EXPECT_EQ(layerPose(content(196)), base::Json::parse("[[6, 0], 1]"));
+  advance(0.384);
+  EXPECT_EQ(layerPose(content(196)), base::Json::parse("[[0, 0], 1]"));
+  // Hidden behind another application its motion is taken off; back, it moves again.
+  control().set("applications", {{"frontmost", 502}});
+  advance(0.16);
+  EXPECT_FALSE(shown(196));
+  EXPECT_TRUE(layerPose(content(196)).is_null());
+  control().set("applications", {{"frontmost", kSettingsPid}});
+  advance(0.16);
+  ASSERT_TRUE(next());  // attached again
+  EXPECT_FALSE(layerPose(content(196)).is_null());
+  program_->closeStdin();
+  endsWith({dismissed("terminated")});
+}
+
+TEST_F(Consentcoach, WithReducedMotionTheCoachAndTheArrowStandStill) {
+  auto world = scenario();
+  world["appShell"]["reduceMotion"] = true;
+  startAttached(world);
+  advance(0.92);
+  EXPECT_TRUE(layerPose(content(500)).is_null());
+  EXPECT_NE(content(500).dump().find("Drag"), std::string::npos);  // the coach is there
+  send(R"({"type":"update","draggedAccessibility":true,"switchTargetX":600,"switchTargetY":300})"
+       "\n");
+  ASSERT_TRUE(next());
+  advance(0.384);
+  EXPECT_TRUE(layerPose(content(196)).is_null());
+}
+
+// ---- The application's icon ----------------------------------------------------------------------
+
+// A solid red icon of 128 points, as the bundle's icon file holds it: an Apple icon image with
+// one PNG rendering.
+std::string redIconFile() {
+  std::string png;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 128, 128);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_write_to_png_stream(
+      surface,
+      [](void* out, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  cairo_surface_destroy(surface);
+  const auto be32 = [](std::size_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  return "icns" + be32(16 + png.size()) + "ic07" + be32(8 + png.size()) + png;
+}
+
+struct IconCase {
+  std::string name;
+  std::string iconFileEntry;  // CFBundleIconFile, none when empty
+  bool ownIcon;               // the red icon shows, else the system's generic one
+};
+
+class AppIcon : public Consentcoach, public testing::WithParamInterface<IconCase> {};
+
+// The icon's middle in the card snapshot: red for the bundle's own icon, grey for the generic.
+TEST_P(AppIcon, TheRowShowsTheBundlesIconOrTheGenericOne) {
+  const auto& c = GetParam();
+  std::filesystem::create_directories(bundle_ + "/Contents/Resources");
+  std::ofstream(bundle_ + "/Contents/Resources/AppIcon.icns", std::ios::binary) << redIconFile();
+  if (!c.iconFileEntry.empty()) {
+    std::ofstream(bundle_ + "/Contents/Info.plist")
+        << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>CFBundleIconFile</key><string>)"
+        << c.iconFileEntry << "</string></dict></plist>";
+  }
+  startAttached();
+  const std::string path = dir_.path() + "/card.png";
+  const auto reply =
+      control().requestOk({{"cmd", "snapshot"}, {"window", (*panel(500))["number"]}, {"path", path}});
+  const double scale = reply["scale"].get<double>();
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  // The row lies at (84, 82) in the host view, the 44-point icon 12 points into it, centred.
+  const int x = static_cast<int>((84 + 12 + 22) * scale);
+  const int y = static_cast<int>((82 + 32) * scale);
+  const auto* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
+  const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
+  cairo_surface_destroy(png);
+  const int red = (pixel >> 16) & 0xff;
+  const int green = (pixel >> 8) & 0xff;
+  if (c.ownIcon) {
+    EXPECT_GT(red, 200) << std::hex << pixel;
+    EXPECT_LT(green, 40) << std::hex << pixel;
+  } else {
+    EXPECT_LT(std::abs(red - green), 30) << std::hex << pixel;
+  }
+  // The drag carries the same icon, 64 points square, centred on the pointer.
+  control().requestOk({{"cmd", "drag"}, {"from", {{"label", "Velonix"}}}, {"to", {{"x", 500}, {"y", 400}}}});
+  control().sync();
+  const auto began = control().logOf("drag-session-began");
+  ASSERT_EQ(began.size(), 1u);
+  EXPECT_EQ(began[0]["image"], base::Json::parse(R"({"width":64,"height":64,"description":"Velonix"})"));
+  EXPECT_EQ(began[0]["frame"]["width"], 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(Consentcoach, AppIcon,
+                         testing::Values(IconCase{"NamedWithoutItsExtension", "AppIcon", true},
+                                         IconCase{"NamedWithItsExtension", "AppIcon.icns", true},
+                                         IconCase{"NoneNamed", "", false},
+                                         // Only a name inside the bundle's resources is read.
+                                         IconCase{"APathOutOfTheBundle", "../Resources/AppIcon.icns", false}),
+                         testkit::CaseName());
+
 // ---- At rest ---------------------------------------------------------------------------------
 
+// The coach keeps moving meanwhile, played by the window server: the guide is not woken for it.
 TEST_F(Consentcoach, AtRestOnlyTheTrackingTimerRunsAndNothingChanges) {
   startAttached();
+  control().sync();
   const auto before = control().log().size();
+  const auto woken = wakes();
   advance(3.2);  // twenty passes
+  EXPECT_EQ(wakes() - woken, 20u);
   control().collect();
   std::vector<std::string> kinds;
   for (std::size_t i = before; i < control().log().size(); ++i) kinds.push_back(control().log()[i]["log"].get<std::string>());
@@ -437,28 +597,37 @@ TEST_F(Consentcoach, AtRestOnlyTheTrackingTimerRunsAndNothingChanges) {
 
 // ---- Pictures --------------------------------------------------------------------------------
 
-// Written where CONSENTCOACH_SNAPSHOT_DIR points (scripts/demo), else into the test's folder.
+// Written where CONSENTCOACH_SNAPSHOT_DIR points (scripts/demo), else into the test's folder:
+// the guide as a person sees it over System Settings (the screen around its window), and the
+// panels alone.
 TEST_F(Consentcoach, SnapshotsOfTheCardAndTheArrowInLightAndDark) {
   const char* env = std::getenv("CONSENTCOACH_SNAPSHOT_DIR");
   const std::string out = env != nullptr && *env != '\0' ? env : dir_.path();
+  const base::Json around = {{"x", 130}, {"y", 90}, {"width", 960}, {"height", 700}};
   for (const std::string appearance : {"light", "dark"}) {
     SCOPED_TRACE(appearance);
     startAttached(scenario(true, true, appearance));
-    const auto snapshot = [&](std::int64_t window, const std::string& name) {
+    const auto snapshot = [&](base::Json what, const std::string& name) {
       const auto path = out + "/consentcoach-" + name + "-" + appearance + ".png";
-      control().requestOk({{"cmd", "snapshot"}, {"window", window}, {"path", path}});
+      what["cmd"] = "snapshot";
+      what["path"] = path;
+      control().requestOk(what);
       EXPECT_TRUE(std::filesystem::exists(path));
     };
-    snapshot(kSettingsWindow, "system-settings");
-    snapshot((*panel(500))["number"].get<std::int64_t>(), "card");
-    send(R"({"type":"update","accessibilityGranted":true,"draggedScreenRecording":true,"switchTargetX":600,"switchTargetY":300})"
+    snapshot({{"window", kSettingsWindow}}, "system-settings");
+    snapshot({{"window", (*panel(500))["number"]}}, "card-panel");
+    snapshot({{"area", around}}, "card");
+    // The switch of the list's last row, Velonix, as the host measures it in the window.
+    send(R"({"type":"update","accessibilityGranted":true,"draggedScreenRecording":true,"switchTargetX":842,"switchTargetY":330})"
          "\n");
     ASSERT_TRUE(next());
-    snapshot((*panel(196))["number"].get<std::int64_t>(), "arrow");
+    advance(0.384);  // the arrow at the height of its nudge
+    snapshot({{"area", around}}, "arrow");
+    snapshot({{"window", (*panel(196))["number"]}}, "arrow-panel");
     send(R"({"type":"update","accessibilityGranted":true,"draggedScreenRecording":true})"
          "\n");
     ASSERT_TRUE(next());
-    snapshot((*panel(500))["number"].get<std::int64_t>(), "card-waiting");
+    snapshot({{"area", around}}, "card-waiting");
     program_->closeStdin();
     endsWith({dismissed("terminated")});
   }

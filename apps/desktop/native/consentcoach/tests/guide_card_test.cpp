@@ -34,18 +34,43 @@ TEST(GuideCard, ADragDimsTheCardAndItsEndCountsAsDraggedWhateverTookIt) {
   GuideCard card(GuideLocale::de);
   int changes = 0;
   card.onSceneChanged = [&] { ++changes; };
+  card.setPressed(true);
+  EXPECT_EQ(card.scene().rowAlpha, 0.82);
+  EXPECT_EQ(card.scene().rowFade, 0.12);
   card.dragBegan();
-  EXPECT_TRUE(card.scene().dimmed);
+  EXPECT_EQ(card.scene().materialAlpha, 0.18);
+  EXPECT_EQ(card.scene().materialFade, 0.16);
   EXPECT_FALSE(card.scene().coachVisible);
+  EXPECT_EQ(card.scene().coachMotionBegan, std::nullopt);
   card.dragEnded();
-  EXPECT_FALSE(card.scene().dimmed);
+  // The row is whole again at once, the card fades back in.
+  EXPECT_EQ(card.scene().rowAlpha, 1);
+  EXPECT_EQ(card.scene().rowFade, 0);
+  EXPECT_EQ(card.scene().materialAlpha, 1);
+  EXPECT_EQ(card.scene().materialFade, 0.18);
   EXPECT_TRUE(card.hasBeenDragged());
   EXPECT_EQ(card.scene().title, "Aktiviere Velonix unter Bedienungshilfen");
   EXPECT_FALSE(card.scene().dragEnabled);
-  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(changes, 3);
   // A host update that says the drag has not happened resets it.
   card.update(false, false, false, false);
   EXPECT_TRUE(card.scene().dragEnabled);
+}
+
+// The coach's motion runs from when it first showed; a render that keeps it showing does not
+// restart it, and one that hides it stops it.
+TEST(GuideCard, TheCoachKeepsItsMotionUntilItIsHidden) {
+  platform::VirtualClock clock;
+  GuideCard card(GuideLocale::en);
+  const auto began = card.scene().coachMotionBegan;
+  ASSERT_TRUE(began.has_value());
+  ASSERT_TRUE(clock.advance(platform::seconds(0.5)));
+  card.update(false, false, false, false);
+  EXPECT_EQ(card.scene().coachMotionBegan, began);
+  card.update(false, false, true, false);  // dragged: waiting, no coach
+  EXPECT_EQ(card.scene().coachMotionBegan, std::nullopt);
+  card.update(false, false, false, false);
+  EXPECT_EQ(card.scene().coachMotionBegan, *began + platform::seconds(0.5));
 }
 
 TEST(GuideCard, BothGrantedCompletes1Point1SecondsLaterUnlessAnotherUpdateComes) {
