@@ -104,8 +104,9 @@ class BasicSecretBytes {
   std::vector<std::uint8_t, WipingAllocator<Backing>> bytes_;
 };
 
-// Whole pages that core dumps leave out, each block its own; marked back as ordinary memory
-// before they are freed, since the allocator hands them out again for anything.
+// Whole pages that core dumps leave out, each block its own. A block of up to a page comes from
+// pages marked once and kept for secrets alone; a larger one is marked back as ordinary memory
+// before it is freed, since the allocator hands it out again for anything.
 class UndumpedPages {
  public:
   using value_type = std::uint8_t;

@@ -9,6 +9,7 @@
 #include <array>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -164,6 +165,18 @@ TEST(SecretBytes, ItsStorageIsLeftOutOfCoreDumpsAlsoAfterGrowing) {
   // Ordinary memory is not marked: the check tells the two apart.
   const std::string plain(64, 'x');
   EXPECT_FALSE(leftOutOfCoreDumps(plain.data())) << mappingFlags(plain.data());
+}
+
+TEST(SecretBytes, PagesLetGoOfAreTakenAgainStillLeftOutOfDumps) {
+  // More secrets at once than one run of kept pages holds, then let go of and made again.
+  for (int round = 0; round < 2; ++round) {
+    std::vector<base::SecretBytes> held;
+    for (int i = 0; i < 40; ++i) held.emplace_back(std::string(kPassword) + std::to_string(i));
+    for (int i = 0; i < 40; ++i) {
+      EXPECT_EQ(held[static_cast<std::size_t>(i)].text(), std::string(kPassword) + std::to_string(i));
+      EXPECT_TRUE(leftOutOfCoreDumps(held[static_cast<std::size_t>(i)].data())) << "round " << round << ", " << i;
+    }
+  }
 }
 
 }  // namespace
