@@ -45,12 +45,6 @@ ui::Environment environmentNow() {
   return environment;
 }
 
-std::vector<ScreenArea> screenAreas() {
-  std::vector<ScreenArea> out;
-  for (const auto& screen : platform::currentScreens().screens) out.push_back({screen.frame, screen.visibleFrame});
-  return out;
-}
-
 void activateSystemSettings() {
   const auto apps = platform::runningApplicationsWithBundleId(kSystemSettingsBundleIdentifier);
   if (!apps.empty()) platform::activateApplication(apps.front().pid);
@@ -209,6 +203,12 @@ void Coordinator::settingsAbsent() {
   conceal();
 }
 
+const std::vector<ScreenArea>& Coordinator::screenAreas() {
+  screens_.clear();
+  for (const auto& screen : platform::currentScreens().screens) screens_.push_back({screen.frame, screen.visibleFrame});
+  return screens_;
+}
+
 void Coordinator::conceal() {
   orderOut(panel_.get(), cardState_);
   stopGuidanceAnimation();
@@ -230,8 +230,10 @@ void Coordinator::orderOut(app::Window* panel, PanelState& state) {
   state.shown = false;
 }
 
-void Coordinator::orderAbove(app::Window& panel, PanelState& state, std::uint32_t windowNumber) {
-  app::orderWindowAbove(panel, windowNumber);
+void Coordinator::orderAbove(app::Window& panel, PanelState& state, const SystemSettingsWindowInfo& info) {
+  // The list was read at the start of this pass; only a panel this guide left shown can still
+  // stand where the list saw it, as nothing else orders it.
+  if (!state.shown || info.windowInFront != panel.windowNumber()) app::orderWindowAbove(panel, info.windowNumber);
   state.shown = true;
 }
 
@@ -244,7 +246,7 @@ void Coordinator::placeCard(const SystemSettingsWindowInfo& info) {
     if (isDragging_) return;
     events_->attached(info.frame, origin);
   }
-  if (!isDragging_) orderAbove(*panel_, cardState_, info.windowNumber);
+  if (!isDragging_) orderAbove(*panel_, cardState_, info);
 }
 
 void Coordinator::placeArrow(const SystemSettingsWindowInfo& info) {
@@ -256,7 +258,7 @@ void Coordinator::placeArrow(const SystemSettingsWindowInfo& info) {
     startGuidanceAnimation();
     events_->attached(info.frame, origin);
   }
-  if (!isDragging_) orderAbove(*switchPanel_, arrowState_, info.windowNumber);
+  if (!isDragging_) orderAbove(*switchPanel_, arrowState_, info);
 }
 
 void Coordinator::dismiss(std::string_view reason) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "apps/desktop/native/consentcoach/guide_card.h"
 #include "apps/desktop/native/consentcoach/guide_events.h"
@@ -54,6 +55,8 @@ class Coordinator {
   void placeArrow(const SystemSettingsWindowInfo& info);
   void settingsAbsent();
   bool sheetVisible(const SystemSettingsWindowInfo& info);
+  // The screens as clamping sees them now, in a buffer kept from pass to pass.
+  const std::vector<ScreenArea>& screenAreas();
   void showCardScene();
   // The arrow's nudge starts afresh each time its panel comes in, and stops whenever it goes.
   void startGuidanceAnimation();
@@ -73,7 +76,9 @@ class Coordinator {
   // Sets the panel's frame when it differs; true when the panel was not visible.
   static bool moveTo(platform::app::Window& panel, PanelState& state, base::Point origin, base::Size size);
   static void orderOut(platform::app::Window* panel, PanelState& state);
-  static void orderAbove(platform::app::Window& panel, PanelState& state, std::uint32_t windowNumber);
+  // Keeps the panel directly above System Settings' main window; no call to the window server
+  // when this pass's window list shows it standing there already.
+  static void orderAbove(platform::app::Window& panel, PanelState& state, const SystemSettingsWindowInfo& info);
 
   std::string appUrl_;
   std::optional<ui::ImageData> appIcon_;
@@ -98,6 +103,7 @@ class Coordinator {
   std::optional<base::Size> switchWindowSize_;
   bool authSheetVisible_ = false;
   SheetTracker sheets_;
+  std::vector<ScreenArea> screens_;
 
   std::weak_ptr<Coordinator> weak_;
 };

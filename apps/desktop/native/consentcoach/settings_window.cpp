@@ -153,15 +153,18 @@ std::optional<bool> accessibilityShowsModalSheet(platform::ProcessId pid) {
 
 SystemSettingsSnapshot findSystemSettingsWindow() {
   SystemSettingsSnapshot snapshot;
-  const auto apps = platform::runningApplicationsWithBundleId(kSystemSettingsBundleIdentifier);
+  auto apps = platform::runningApplicationsWithBundleId(kSystemSettingsBundleIdentifier);
   if (apps.empty()) return snapshot;
-  snapshot.application = apps.front();
   const auto pid = apps.front().pid;
+  snapshot.application = std::move(apps.front());
 
   std::vector<ListedWindow> collected;
+  const platform::WindowInfo* previous = nullptr;
   for (const auto& w : platform::windowList({.onScreenOnly = true, .excludeDesktopElements = true})) {
+    const auto* inFront = previous;
+    previous = &w;
     if (w.ownerPid != pid || w.layer != 0) continue;
-    collected.push_back(ListedWindow{w.number, w.bounds});
+    collected.push_back(ListedWindow{w.number, w.bounds, inFront && inFront->layer == w.layer ? inFront->number : 0});
   }
   const auto main = mainWindowIndex(collected);
   if (!main) return snapshot;
@@ -169,6 +172,7 @@ SystemSettingsSnapshot findSystemSettingsWindow() {
   SystemSettingsWindowInfo info;
   info.frame = toScreenCoordinates(collected[*main].bounds, screenGeometry());
   info.windowNumber = collected[*main].number;
+  info.windowInFront = collected[*main].inFront;
   info.axHasModalSheet = accessibilityShowsModalSheet(pid);
   for (const auto& w : collected) info.layerZeroWindowIDs.insert(w.number);
   info.attachedSheetCandidateWindowIDs = attachedSheetCandidates(collected[*main], collected);

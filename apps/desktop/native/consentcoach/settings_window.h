@@ -24,12 +24,18 @@ using WindowNumber = std::uint32_t;
 struct ListedWindow {
   WindowNumber number = 0;
   base::Rect bounds{};
+  // The on-screen window listed directly in front of this one at its layer, whoever owns it;
+  // 0 for none.
+  WindowNumber inFront = 0;
   bool operator==(const ListedWindow&) const = default;
 };
 
 struct SystemSettingsWindowInfo {
   base::Rect frame{};  // screen coordinates: origin bottom left of the primary screen, y up
   WindowNumber windowNumber = 0;
+  // The on-screen window directly in front of the main window at its layer (0 for none): a
+  // panel kept above the main window that already stands there needs no ordering.
+  WindowNumber windowInFront = 0;
   // true: a sheet or modal window; false: none; absent: no reliable answer.
   std::optional<bool> axHasModalSheet;
   std::set<WindowNumber> layerZeroWindowIDs;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "apps/desktop/native/consentcoach/coordinator.h"
+#include "apps/desktop/native/consentcoach/permission_update.h"
 #include "apps/desktop/native/consentcoach/settings_window.h"
 #include "base/json.h"
 #include "platform/accessibility.h"
@@ -40,8 +41,10 @@ std::shared_ptr<consentcoach::Coordinator> coordinator() {
     auto events = std::make_shared<consentcoach::GuideEvents>([](std::string_view) { return true; });
     auto c = consentcoach::Coordinator::create("/Applications/Operilo.app", "file:///Applications/Operilo.app/",
                                                consentcoach::GuideLocale::en, events);
-    // Attached once: every pass measured finds the card in place.
-    c->refreshAttachment();
+    // The drag step, attached once: every pass measured finds the card shown and in place.
+    c->apply(*consentcoach::PermissionUpdate::fromLine(
+        R"({"type":"update","accessibilityGranted":false,"screenRecordingGranted":false})"));
+    if (c->presentation() != consentcoach::Presentation::drag) std::abort();
     return c;
   }();
   return made;
