@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "base/file.h"
+#include "platform/sim/cairo_paths.h"
 #include "platform/sim/codesign_plist.h"
 
 namespace platform::workspace {
@@ -98,16 +99,6 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  const double pi = std::numbers::pi;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
-  cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
-  cairo_close_path(cr);
-}
-
 // The system's generic icons: an application's grey tile with its drawing-tools mark, a blue
 // folder, a white page with a folded corner.
 std::string genericIcon(Kind kind) {
@@ -118,7 +109,7 @@ std::string genericIcon(Kind kind) {
   const double s = kGenericSide;
   switch (kind) {
     case Kind::application: {
-      roundedRect(cr, s * 0.1, s * 0.1, s * 0.8, s * 0.8, s * 0.18);
+      sim::addRoundedRect(cr, s * 0.1, s * 0.1, s * 0.8, s * 0.8, s * 0.18);
       cairo_set_source_rgb(cr, 0.80, 0.82, 0.85);
       cairo_fill_preserve(cr);
       cairo_set_source_rgb(cr, 0.62, 0.64, 0.68);
@@ -139,10 +130,10 @@ std::string genericIcon(Kind kind) {
       break;
     }
     case Kind::folder:
-      roundedRect(cr, s * 0.08, s * 0.2, s * 0.4, s * 0.2, s * 0.04);
+      sim::addRoundedRect(cr, s * 0.08, s * 0.2, s * 0.4, s * 0.2, s * 0.04);
       cairo_set_source_rgb(cr, 0.33, 0.62, 0.92);
       cairo_fill(cr);
-      roundedRect(cr, s * 0.08, s * 0.28, s * 0.84, s * 0.56, s * 0.05);
+      sim::addRoundedRect(cr, s * 0.08, s * 0.28, s * 0.84, s * 0.56, s * 0.05);
       cairo_set_source_rgb(cr, 0.45, 0.72, 0.96);
       cairo_fill(cr);
       break;
