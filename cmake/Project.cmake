@@ -8,6 +8,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # concatenations; the warning says nothing about our code there.
   list(APPEND PROJECT_WARNINGS -Wno-restrict)
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/CompileSpeed.cmake)
 
 option(NATIVE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(NATIVE_SANITIZE)
