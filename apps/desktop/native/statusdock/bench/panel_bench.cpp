@@ -48,6 +48,14 @@ void rippleFrameOfPanel(benchmark::State& state) {
 }
 BENCHMARK(rippleFrameOfPanel)->Unit(benchmark::kMillisecond);
 
+// The kit's share of that frame before drawing: the timeline built again and what it changed laid
+// out and presented.
+void rippleTickOfPanel(benchmark::State& state) {
+  LivePanel panel;
+  for (auto _ : state) panel.nextPeriod();
+}
+BENCHMARK(rippleTickOfPanel)->Unit(benchmark::kMillisecond);
+
 // The bare program: the frame drawn straight with Cairo and Pango, its texts shaped once, at the
 // same moments as the kit's frames.
 void bareRippleFrame(benchmark::State& state) {
