@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ui/animatable_content.h"
+#include "ui/matched_geometry.h"
 
 namespace ui {
 namespace {
@@ -67,6 +68,19 @@ void refuseHits(RenderNode& n) {
   n.hitTestable = false;
   if (n.children.empty()) return;
   for (auto& c : n.children.edit()) refuseHits(c);
+}
+
+// A matched source that left this branch for a place in the new tree is the view moving there,
+// so the branch playing its removal leaves it out rather than drawing it twice.
+template <class StillPlaced>
+void dropMovedSources(RenderNode& n, const StillPlaced& stillPlaced) {
+  if (!(n.holds & kHoldsMatchedSource) || n.children.empty()) return;
+  auto& children = n.children.edit();
+  std::erase_if(children, [&](const RenderNode& c) {
+    const MatchedGeometryNode* m = c.node->matchedGeometry();
+    return m && m->isSource() && stillPlaced(c.id);
+  });
+  for (RenderNode& c : children) dropMovedSources(c, stillPlaced);
 }
 
 void recomputeOpacity(RenderNode& n, double parent) {
@@ -352,6 +366,7 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
       if (t == effective.end()) continue;
       const Transition transition = transitionOf(c);
       Ghost g{parent.id, i, c, target_, {}};
+      dropMovedSources(g.node, [&](ViewId id) { return after().contains(id); });
       refuseHits(g.node);
       RenderNode to = c;
       to.effect = effectFor(transition.removal(), transition, c.frame);

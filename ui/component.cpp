@@ -13,22 +13,14 @@ namespace {
 
 class IdentityNode final : public CopyableWrapper<IdentityNode> {
  public:
-  IdentityNode(View child, std::string key, bool matched, Namespace space = Namespace::global())
-      : CopyableWrapper(std::move(child)), key_(std::move(key)), matched_(matched), space_(space) {}
-  const char* kind() const override { return matched_ ? "matchedGeometry" : "id"; }
-  bool sameAs(const Node& other) const override {
-    const auto& o = static_cast<const IdentityNode&>(other);
-    return key_ == o.key_ && matched_ == o.matched_ && space_ == o.space_;
-  }
-  ViewId identity(ViewId parent, std::size_t) const override {
-    return matched_ ? matchedId(key_, space_) : keyedId(parent, key_);
-  }
+  IdentityNode(View child, std::string key) : CopyableWrapper(std::move(child)), key_(std::move(key)) {}
+  const char* kind() const override { return "id"; }
+  bool sameAs(const Node& other) const override { return key_ == static_cast<const IdentityNode&>(other).key_; }
+  ViewId identity(ViewId parent, std::size_t) const override { return keyedId(parent, key_); }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["key"] = key_; }
 
  private:
   std::string key_;
-  bool matched_;
-  Namespace space_;
 };
 
 }  // namespace
@@ -96,12 +88,6 @@ View component(std::string kind, std::function<View(Component&)> body) {
                                               std::make_shared<const ComponentNode::Body>(std::move(body))));
 }
 
-View View::id(std::string key) const { return View(std::make_shared<IdentityNode>(*this, std::move(key), false)); }
-View View::matchedGeometry(std::string key) const {
-  return View(std::make_shared<IdentityNode>(*this, std::move(key), true));
-}
-View View::matchedGeometry(std::string key, Namespace space) const {
-  return View(std::make_shared<IdentityNode>(*this, std::move(key), true, space));
-}
+View View::id(std::string key) const { return View(std::make_shared<IdentityNode>(*this, std::move(key))); }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ui/input.h"
+#include "ui/matched_geometry.h"
 
 namespace ui {
 
@@ -202,6 +203,8 @@ void summarizeHolds(RenderNode& n) {
   if (!n.built.empty()) holds |= kHoldsBuiltContent;
   if (node.reportsLayoutResults()) holds |= kHoldsLayoutResults;
   if (const InputHandlers* h = node.input(); h && h->typed && h->autofocus) holds |= kHoldsAutofocus;
+  if (const MatchedGeometryNode* m = node.matchedGeometry())
+    holds |= m->isSource() ? kHoldsMatchedSource : kHoldsMatchedFollower;
   for (const RenderNode& c : n.children) holds |= c.holds;
   n.holds = holds;
 }

@@ -30,6 +30,7 @@
 namespace ui {
 
 class Node;
+class MatchedGeometryNode;
 
 // How a view changes the transaction its subtree's changes are made with: `change` edits it;
 // with a key, `animation` is used whenever the key differs from the last build's.
@@ -214,6 +215,8 @@ enum SubtreeHolds : std::uint8_t {
   kHoldsBuiltContent = 1 << 3,     // what geometry readers built while it was placed
   kHoldsLayoutResults = 1 << 4,    // views that report what layout worked out
   kHoldsAutofocus = 1 << 5,        // text input that takes the focus when shown
+  kHoldsMatchedSource = 1 << 6,    // the source of a matched key
+  kHoldsMatchedFollower = 1 << 7,  // a view that follows a matched source
 };
 
 // One placed view: its frame in the root's coordinates and its placed children.
@@ -339,6 +342,8 @@ class Node {
   virtual void adoptHandlers(const Node&) const {}
   // What a node that builds its content while it is placed (a geometry reader) builds it with.
   virtual const std::function<View(Size)>* contentBuilder() const { return nullptr; }
+  // The source of a matched key, or a view that follows one (ui/matched_geometry.h).
+  virtual const MatchedGeometryNode* matchedGeometry() const { return nullptr; }
 };
 
 // A node with one child and no layout of its own; modifiers derive from it.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ui/matched_geometry.h"
 #include "ui/node.h"
 #include "ui/state_store.h"
 
@@ -109,6 +110,7 @@ RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& e
   cache.countPlaced();
   root.node().place(*node, placing);
   summarizeHolds(*node);
+  followMatchedSources(*node, scope);
   deliverLayoutResults(*node);
   if (texts) texts->endRound();
   cache.endRound();

@@ -30,6 +30,20 @@ class Node;
 
 enum class BlendMode { normal, multiply, screen, plusLighter, destinationOut, clear };
 
+// What a view matched to a source (View::matchedGeometry) takes of the source's frame.
+enum class MatchedProperties {
+  frame,     // its place and size
+  position,  // its place: the view keeps its own size, its anchor on the source's
+  size,      // its size, grown or shrunk about its own anchor
+};
+
+struct MatchedGeometry {
+  bool isSource = true;
+  MatchedProperties properties = MatchedProperties::frame;
+  UnitPoint anchor = UnitPoint::center();
+  friend bool operator==(const MatchedGeometry&, const MatchedGeometry&) = default;
+};
+
 // Each bound may be absent; maxWidth/maxHeight may be kInfinity.
 struct FlexibleFrame {
   std::optional<double> minWidth, idealWidth, maxWidth;
@@ -181,6 +195,11 @@ class View {
   // Known by `key` within `space` (a component's own, ui/identity.h), so that the keys of many
   // views built by one component cannot meet.
   View matchedGeometry(std::string key, Namespace space) const;
+  // The same, as the source of the key's geometry or as a view that follows it: a follower is
+  // laid out where its parent puts it, then, while a source of its key and namespace is placed,
+  // shows its content at the source's frame (or only its position or size) instead. Without a
+  // source it stays in its own place. A follower is known by where it sits, like any view.
+  View matchedGeometry(std::string key, Namespace space, MatchedGeometry how) const;
 
  private:
   std::shared_ptr<const Node> node_;

@@ -55,6 +55,20 @@ std::vector<Row> rows() {
                        VerticalAlignment::center(), 0)
              .frame(kCell.width - 20, 50);
        }},
+      {"matched: a ring follows", 0.08, Animation::easeInOut(0.5),
+       [](bool on) {
+         View lead = fill(Shape::circle(), kBlue).frame(20, 20).matchedGeometry("lead");
+         StrokeStyle thick;
+         thick.lineWidth = 3;
+         View ring = strokeBorder(Shape::circle(), kOrange, thick)
+                         .padding(-5)
+                         .matchedGeometry("lead", Namespace::global(), {.isSource = false})
+                         .frame(20, 20);
+         View well = fill(Shape::roundedRectangle(6), kInk.opacity(0.08)).frame(44, 44);
+         return hStack({well.overlay(on ? emptyView() : lead), spacer(), ring, spacer(), well.overlay(on ? lead : emptyView())},
+                       VerticalAlignment::center(), 0)
+             .frame(kCell.width - 20, 50);
+       }},
   };
 }
 

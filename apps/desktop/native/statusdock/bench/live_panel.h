@@ -1,0 +1,55 @@
+#pragma once
+// statusdock's panel as the program shows it, opened on the virtual clock over one source whose
+// tube ripples: the real store, controller and panel window, driven a period at a time.
+
+#include <cairo.h>
+
+#include <memory>
+
+#include "apps/desktop/native/statusdock/bridge.h"
+#include "apps/desktop/native/statusdock/fmt.h"
+#include "apps/desktop/native/statusdock/status_controller.h"
+#include "apps/desktop/native/statusdock/store.h"
+#include "base/json.h"
+#include "platform/virtual_clock.h"
+#include "ui/draw/gobject_handles.h"
+#include "ui/geometry.h"
+
+namespace statusdock::bench {
+
+inline constexpr double kFrameScale = 2;
+// How often a rippling tube builds its surface again.
+inline constexpr double kTubePeriod = 1.0 / 30;
+// The panel's size as it opens over the one source.
+inline constexpr ui::Size kPanelSize{320, 319};
+// When the panel has opened and its opening wave has settled, on the virtual clock.
+inline constexpr platform::WallTime kSettledAt = platform::VirtualClock::kDefaultStart + std::chrono::seconds(10);
+
+// A surface of `size` at the frame scale.
+ui::SurfacePtr frameSurface(ui::Size size);
+
+class LivePanel {
+ public:
+  // Opens the panel and lets its opening wave settle.
+  LivePanel();
+  ~LivePanel();
+  LivePanel(const LivePanel&) = delete;
+  LivePanel& operator=(const LivePanel&) = delete;
+
+  // One period of the tube's timeline passes; what it asks for is built and laid out.
+  void nextPeriod();
+  // Draws the frame shown now onto `cr`'s image surface, as the panel's window draws it.
+  void draw(cairo_t* cr) const;
+  ui::Size size() const;
+  base::Json dump() const;
+  ui::SurfacePtr surface() const { return frameSurface(size()); }
+
+ private:
+  platform::VirtualClock clock_;
+  Bridge bridge_;
+  Fmt fmt_;
+  std::unique_ptr<MenubarStore> store_;
+  std::unique_ptr<StatusController> controller_;
+};
+
+}  // namespace statusdock::bench
