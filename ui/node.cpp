@@ -1,8 +1,6 @@
 #include "ui/node.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <functional>
 
 #include "ui/input.h"
@@ -12,59 +10,106 @@ namespace ui {
 
 namespace {
 
-// std::hash<double> hashes the bytes through a general-purpose routine; a key is asked for on
-// every size, plan and guide question, so its numbers are mixed by their bits instead.
-std::size_t bitsOf(double v) {
-  const double normal = v + 0.0;  // -0 and +0 are one key
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &normal, sizeof bits);
-  return static_cast<std::size_t>(bits);
+// Answers of one sort a node keeps: enough for the few proposals its parents ask it in turn.
+constexpr std::size_t kAnswersKept = 16;
+
+template <class Value, class Question>
+const Value* answerTo(const std::vector<std::pair<Question, Value>>& answers, const Question& q) {
+  for (auto it = answers.rbegin(); it != answers.rend(); ++it)
+    if (it->first == q) return &it->second;
+  return nullptr;
+}
+
+template <class Value, class Question>
+Value& keepAnswer(std::vector<std::pair<Question, Value>>& answers, const Question& q, Value v) {
+  for (auto& [asked, value] : answers)
+    if (asked == q) return value = std::move(v);
+  if (answers.size() == kAnswersKept) answers.erase(answers.begin());
+  return answers.emplace_back(q, std::move(v)).second;
 }
 
 }  // namespace
 
-std::size_t MeasureCache::KeyHash::operator()(const Key& k) const {
-  std::size_t h = reinterpret_cast<std::uintptr_t>(k.node);
-  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-  mix(bitsOf(k.font.size));
-  mix(static_cast<std::size_t>(k.font.weight) * 31 + static_cast<std::size_t>(k.font.design) * 7 +
-      (k.font.italic ? 2 : 0) + (k.font.monospacedDigits ? 1 : 0));
-  if (!k.font.postScriptName.empty()) mix(std::hash<std::string>()(k.font.postScriptName));
-  mix(static_cast<std::size_t>(k.axis + 1));
-  mix(bitsOf(k.width));
-  mix(bitsOf(k.height));
-  return h;
+const MeasureCache::Memory* MeasureCache::memoryOf(const Node* node) const {
+  auto it = nodes_.find(node);
+  return it == nodes_.end() ? nullptr : &it->second;
 }
 
-std::size_t MeasureCache::GuideKeyHash::operator()(const std::pair<Key, std::string>& k) const {
-  return KeyHash()(k.first) ^ (std::hash<std::string>()(k.second) << 1);
+MeasureCache::Memory& MeasureCache::memoryFor(const Node* node) {
+  auto [it, made] = nodes_.try_emplace(node);
+  if (made) {
+    ++madeSinceSweep_;
+    it->second.owner = node->weak_from_this();
+    if (it->second.owner.expired()) unheld_.push_back(node);
+  }
+  return it->second;
 }
 
-const std::optional<double>* MeasureCache::findGuide(const Key& k, const std::string& guide) const {
-  auto it = guides_.find({k, guide});
-  if (it == guides_.end()) return nullptr;
-  it->second.round = round_;
-  return &it->second.value;
+std::optional<Size> MeasureCache::find(const Key& k) const {
+  const Memory* m = memoryOf(k.node);
+  const Size* s = m ? answerTo(m->sizes, question(k)) : nullptr;
+  return s ? std::optional<Size>(*s) : std::nullopt;
+}
+
+void MeasureCache::store(const Key& k, Size s) {
+  ++stats_.sizesMeasured;
+  keepAnswer(memoryFor(k.node).sizes, question(k), s);
+}
+
+const TextMetrics* MeasureCache::findText(const Key& k) const {
+  const Memory* m = memoryOf(k.node);
+  return m ? answerTo(m->texts, question(k)) : nullptr;
+}
+
+const TextMetrics& MeasureCache::storeText(const Key& k, TextMetrics metrics) {
+  return keepAnswer(memoryFor(k.node).texts, question(k), std::move(metrics));
 }
 
 const std::any* MeasureCache::findPlan(const Key& k) const {
-  auto it = plans_.find(k);
-  if (it == plans_.end()) return nullptr;
-  it->second.round = round_;
-  return &it->second.value;
+  const Memory* m = memoryOf(k.node);
+  return m ? answerTo(m->plans, question(k)) : nullptr;
 }
 
-void MeasureCache::beginRound() {
-  ++round_;
-  stats_ = {};
+void MeasureCache::storePlan(const Key& k, std::any plan) {
+  ++stats_.plansMade;
+  keepAnswer(memoryFor(k.node).plans, question(k), std::move(plan));
 }
+
+const std::optional<double>* MeasureCache::findGuide(const Key& k, const std::string& guide) const {
+  const Memory* m = memoryOf(k.node);
+  if (!m) return nullptr;
+  const Question q = question(k);
+  for (auto it = m->guides.rbegin(); it != m->guides.rend(); ++it)
+    if (it->first == q && it->second.first == guide) return &it->second.second;
+  return nullptr;
+}
+
+void MeasureCache::storeGuide(const Key& k, std::string guide, std::optional<double> value) {
+  auto& guides = memoryFor(k.node).guides;
+  const Question q = question(k);
+  for (auto& [asked, named] : guides) {
+    if (asked == q && named.first == guide) {
+      named.second = value;
+      return;
+    }
+  }
+  if (guides.size() == kAnswersKept) guides.erase(guides.begin());
+  guides.emplace_back(q, std::make_pair(std::move(guide), value));
+}
+
+void MeasureCache::beginRound() { stats_ = {}; }
 
 void MeasureCache::endRound() {
-  const auto stale = [this](const auto& entry) { return entry.second.round != round_; };
-  std::erase_if(sizes_, stale);
-  std::erase_if(texts_, stale);
-  std::erase_if(plans_, stale);
-  std::erase_if(guides_, stale);
+  for (const Node* n : unheld_) nodes_.erase(n);
+  unheld_.clear();
+  // A sweep looks at every node kept, so it waits until about as many have come since the last.
+  constexpr std::size_t kLeastBetweenSweeps = 256;
+  if (madeSinceSweep_ >= kLeastBetweenSweeps && madeSinceSweep_ * 2 >= nodes_.size()) sweep();
+}
+
+void MeasureCache::sweep() {
+  madeSinceSweep_ = 0;
+  std::erase_if(nodes_, [](const auto& entry) { return entry.second.owner.expired(); });
 }
 
 std::string guideName(const GuideKey& key) {
@@ -74,12 +119,6 @@ std::string guideName(const GuideKey& key) {
   return "v" + std::to_string(static_cast<int>(v.kind)) + v.name;
 }
 
-std::optional<Size> MeasureCache::find(const Key& k) const {
-  auto it = sizes_.find(k);
-  if (it == sizes_.end()) return std::nullopt;
-  it->second.round = round_;
-  return it->second.value;
-}
 
 void Node::place(RenderNode&, const LayoutScope&) const {}
 
@@ -117,12 +156,6 @@ std::optional<double> WrapperNode::explicitGuide(const GuideKey& key, const Size
 double WrapperNode::priority() const { return child_.node().priority(); }
 bool WrapperNode::isSpacer() const { return child_.node().isSpacer(); }
 
-const TextMetrics* MeasureCache::findText(const Key& k) const {
-  auto it = texts_.find(k);
-  if (it == texts_.end()) return nullptr;
-  it->second.round = round_;
-  return &it->second.value;
-}
 
 MeasureCache::Key cacheKey(const Node& node, const Proposal& proposal, const LayoutScope& scope) {
   // Proposals are never negative, so -1 stands for an absent dimension in the key.
@@ -170,21 +203,20 @@ RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame,
                        std::size_t slot, std::optional<Proposal> offered) {
   if (slot == kNextSlot) slot = parent.children.size();
   const std::size_t index = parent.children.size();
-  RenderNode& node = parent.children.emplace_back();
-  node.node = &child.node();
-  node.id = child.node().identity(parent.id, slot);
-  node.frame = frame;
-  node.offered = offered;
-  node.stackAxis = scope.stackAxis;
-  node.env = scope.env;
-  node.hitTestable = parent.hitTestable;
-  node.opacity = parent.opacity;
-  // The same node placed alike places its children as it did: what is below it is copied.
-  const RenderNode* before = counterpart(scope.previous, index, node.id);
-  if (before && placedAlike(*before, node)) {
-    node = *before;
-    return node;
-  }
+  RenderNode placing;
+  placing.node = &child.node();
+  placing.id = child.node().identity(parent.id, slot);
+  placing.frame = frame;
+  placing.offered = offered;
+  placing.stackAxis = scope.stackAxis;
+  placing.env = scope.env;
+  placing.hitTestable = parent.hitTestable;
+  placing.opacity = parent.opacity;
+  // The same node placed alike places its children as it did: what is below it is copied (and
+  // shared, not placed again).
+  const RenderNode* before = counterpart(scope.previous, index, placing.id);
+  if (before && placedAlike(*before, placing)) return parent.children.edit().emplace_back(*before);
+  RenderNode& node = parent.children.edit().emplace_back(std::move(placing));
   LayoutScope own = scope;
   own.offered = offered;
   own.previous = before;

@@ -43,9 +43,12 @@ struct TransactionRule {
 };
 
 // Sizes already asked for, so nested stacks do not measure their leaves again and again. A view
-// host keeps one from one layout to the next (a round each): what was worked out for a node the
-// next tree shares answers again there, and what no round asked for is forgotten when the round
-// ends (a node no longer laid out may be gone, and its address taken by another).
+// host keeps one from one layout to the next: a node answers a proposal as it did before for as
+// long as it lives, so what was worked out for a node the next tree shares answers again there,
+// however many layouts ago it was asked. What is kept for a node holds the node's storage (nodes
+// are made with std::make_shared, whose block a weak reference holds), so no other node can take
+// its address while it is kept; what is kept for nodes that are gone is swept out once about as
+// many nodes have come as are kept.
 class MeasureCache {
  public:
   // `texts`, when given, keeps shaped texts beyond this layout.
@@ -60,52 +63,60 @@ class MeasureCache {
     double height;
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
   std::optional<Size> find(const Key& k) const;
-  void store(const Key& k, Size s) {
-    ++stats_.sizesMeasured;
-    sizes_[k] = {s, round_};
-  }
+  void store(const Key& k, Size s);
   // Shaping text is the costly part of layout; texts are set once per proposal.
   const TextMetrics* findText(const Key& k) const;
-  const TextMetrics& storeText(const Key& k, TextMetrics m) { return (texts_[k] = {std::move(m), round_}).value; }
+  const TextMetrics& storeText(const Key& k, TextMetrics m);
   void countTextSet() { ++stats_.textsSet; }
   // What a container worked out for a proposal, so its size, its guides and its placement share
   // one plan, and nested containers are planned once each rather than once per question.
   const std::any* findPlan(const Key& k) const;
-  void storePlan(const Key& k, std::any plan) {
-    ++stats_.plansMade;
-    plans_[k] = {std::move(plan), round_};
-  }
+  void storePlan(const Key& k, std::any plan);
   // A guide a container worked out for a size, by the guide's name.
   const std::optional<double>* findGuide(const Key& k, const std::string& guide) const;
-  void storeGuide(const Key& k, std::string guide, std::optional<double> value) {
-    guides_[{k, std::move(guide)}] = {value, round_};
-  }
+  void storeGuide(const Key& k, std::string guide, std::optional<double> value);
   void countPlaced() { ++stats_.viewsPlaced; }
+  void countPlanKept() { ++stats_.plansKept; }
   const LayoutStats& stats() const { return stats_; }
-  // Starts a layout; ends one, forgetting what it did not ask for.
+  // Starts a layout; ends one.
   void beginRound();
   void endRound();
 
  private:
-  template <class T>
-  struct Entry {
-    T value;
-    mutable std::uint64_t round = 0;  // the last round that asked for it
+  // A question to one node: the key without the node.
+  struct Question {
+    Font font;
+    int axis;
+    double width;
+    double height;
+    bool operator==(const Question&) const = default;
   };
-  struct GuideKeyHash {
-    std::size_t operator()(const std::pair<Key, std::string>& k) const;
+  template <class Value>
+  using Answers = std::vector<std::pair<Question, Value>>;
+  // What was worked out for one node, the latest last. An answer handed out stays where it is
+  // until the node keeps another of the same sort. A node asked for ever new proposals keeps
+  // only its latest answers of each sort.
+  struct Memory {
+    std::weak_ptr<const Node> owner;
+    Answers<Size> sizes;
+    Answers<TextMetrics> texts;
+    Answers<std::any> plans;
+    Answers<std::pair<std::string, std::optional<double>>> guides;
   };
+  static Question question(const Key& k) { return {k.font, k.axis, k.width, k.height}; }
+  const Memory* memoryOf(const Node* node) const;
+  // The memory of `node`, made on first use; it holds the node's storage while it is kept.
+  Memory& memoryFor(const Node* node);
+  // Forgets what was worked out for nodes that are gone.
+  void sweep();
   ShapedTextCache* shaped_;
   LayoutStats stats_;
-  std::uint64_t round_ = 0;
-  std::unordered_map<std::pair<Key, std::string>, Entry<std::optional<double>>, GuideKeyHash> guides_;
-  std::unordered_map<Key, Entry<Size>, KeyHash> sizes_;
-  std::unordered_map<Key, Entry<TextMetrics>, KeyHash> texts_;
-  std::unordered_map<Key, Entry<std::any>, KeyHash> plans_;
+  std::unordered_map<const Node*, Memory> nodes_;
+  // Nodes no shared pointer owns (made on the stack): what they answered is forgotten when the
+  // layout ends, since nothing keeps their address from being taken.
+  std::vector<const Node*> unheld_;
+  std::size_t madeSinceSweep_ = 0;
 };
 
 // Turns the stateful views of a tree built during layout (geometry readers) into what they
@@ -116,6 +127,10 @@ class Resolver {
   virtual View resolve(const View& view, ViewId id, const Environment& env) = 0;
   // What `content` builds for `size`, resolved as the only child of the view `id`.
   virtual View build(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env) = 0;
+  // The node laid out last time in the place of `node`, which was made from it when some of its
+  // children changed; none when `node` is new there. A container's plan for the same proposal
+  // answers again for `node` if the children that changed answer as before.
+  virtual const Node* predecessor(const Node&) const { return nullptr; }
 };
 
 // A view's size and the proposal it chose that size for. One size can answer several proposals
@@ -272,7 +287,7 @@ struct DrawContext {
 
 using GuideKey = std::variant<HorizontalAlignment, VerticalAlignment>;
 
-class Node {
+class Node : public std::enable_shared_from_this<Node> {
  public:
   virtual ~Node() = default;
   virtual const char* kind() const = 0;

@@ -44,6 +44,7 @@ struct LayoutStats {
   int plansMade = 0;
   int textsSet = 0;
   int viewsPlaced = 0;  // views placed anew, not copied from the layout before
+  int plansKept = 0;    // containers rebuilt around a changed child that kept their last plan
 };
 
 class RenderTree {

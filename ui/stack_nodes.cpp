@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <typeinfo>
 
 #include "ui/node.h"
 
@@ -82,10 +83,11 @@ class StackNode final : public Node {
     return std::make_shared<StackNode>(axis_, reslot(std::move(children), slots_), alignment_, spacing_);
   }
 
-  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope).size; }
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope)->size; }
 
   void place(RenderNode& self, const LayoutScope& scope) const override {
-    const Plan plan = this->plan(scope.offeredFor(self.frame), scope);
+    const std::shared_ptr<const Plan> held = this->plan(scope.offeredFor(self.frame), scope);
+    const Plan& plan = *held;
     const LayoutScope inner = scope.inStack(axis_);
     double position = along(Size{self.frame.x, self.frame.y}, axis_);
     const double acrossStart = across(Size{self.frame.x, self.frame.y}, axis_);
@@ -109,7 +111,8 @@ class StackNode final : public Node {
 
  private:
   std::optional<double> makeGuide(const GuideKey& key, const Proposal& proposal, const LayoutScope& scope) const {
-    const Plan plan = this->plan(proposal, scope);
+    const std::shared_ptr<const Plan> held = this->plan(proposal, scope);
+    const Plan& plan = *held;
     const LayoutScope inner = scope.inStack(axis_);
     if (sameGuide(key, alignment_)) {
       // The children meet on this guide; it is explicit only if one of them set it.
@@ -145,6 +148,9 @@ class StackNode final : public Node {
     std::vector<Size> sizes;
     std::vector<Proposal> offers;  // what each child was offered for its size
     std::vector<double> acrossOffsets;
+    // What each child answered to the plan's questions besides its size: its length when offered
+    // none and when offered all (for a proposal along the axis), and its alignment guide.
+    std::vector<double> least, most, guides;
     double acrossLead = 0;  // the alignment guide's position across the stack
     Size size;
     Sized sized(std::size_t i) const { return {offers[i], sizes[i]}; }
@@ -161,8 +167,47 @@ class StackNode final : public Node {
     return guideValue(child, std::get<VerticalAlignment>(alignment_), s, scope);
   }
 
-  Plan plan(const Proposal& p, const LayoutScope& scope) const {
-    return memoisedPlan<Plan>(*this, p, scope, [&] { return makePlan(p, scope); });
+  // Plans are shared, not copied: a long stack's plan holds a few numbers per child.
+  std::shared_ptr<const Plan> plan(const Proposal& p, const LayoutScope& scope) const {
+    if (!scope.cache) return std::make_shared<const Plan>(makePlan(p, scope));
+    const MeasureCache::Key key = cacheKey(*this, p, scope);
+    if (const std::any* hit = scope.cache->findPlan(key)) return std::any_cast<const std::shared_ptr<const Plan>&>(*hit);
+    std::shared_ptr<const Plan> plan = keptPlan(p, scope);
+    if (plan) {
+      scope.cache->countPlanKept();
+    } else {
+      plan = std::make_shared<const Plan>(makePlan(p, scope));
+    }
+    scope.cache->storePlan(key, plan);
+    return plan;
+  }
+
+  // The plan the stack this one was made from had for `p`, when every child that changed asks
+  // for what the child it replaces asked for: then the plan comes out the same, and a change in
+  // one child of a long stack costs that child, not the stack.
+  std::shared_ptr<const Plan> keptPlan(const Proposal& p, const LayoutScope& scope) const {
+    const Node* was = scope.resolver ? scope.resolver->predecessor(*this) : nullptr;
+    if (!was || typeid(*was) != typeid(*this) || !sameAs(*was)) return nullptr;
+    const auto& before = static_cast<const StackNode&>(*was);
+    if (before.children_.size() != children_.size()) return nullptr;
+    const std::any* hit = scope.cache->findPlan(cacheKey(before, p, scope));
+    if (!hit) return nullptr;
+    std::shared_ptr<const Plan> kept = std::any_cast<const std::shared_ptr<const Plan>&>(*hit);
+    const Plan& plan = *kept;
+    const LayoutScope inner = scope.inStack(axis_);
+    const std::optional<double> offeredAcross = p.across(axis_);
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+      const View& child = children_[i];
+      if (&child.node() == &before.children_[i].node()) continue;
+      if (child.node().priority() != before.children_[i].node().priority()) return nullptr;
+      if (!plan.least.empty() &&
+          (along(measure(child, makeProposal(axis_, 0.0, offeredAcross), inner), axis_) != plan.least[i] ||
+           along(measure(child, makeProposal(axis_, kInfinity, offeredAcross), inner), axis_) != plan.most[i]))
+        return nullptr;
+      if (measure(child, plan.offers[i], inner) != plan.sizes[i]) return nullptr;
+      if (guideOf(child, plan.sized(i), inner) != plan.guides[i]) return nullptr;
+    }
+    return kept;
   }
   Plan makePlan(const Proposal& p, const LayoutScope& scope) const {
     const LayoutScope inner = scope.inStack(axis_);
@@ -179,11 +224,14 @@ class StackNode final : public Node {
         plan.sizes[i] = measure(children_[i], plan.offers[i], inner);
       }
     } else {
-      std::vector<double> minimum(n), flexibility(n);
+      std::vector<double>& minimum = plan.least;
+      minimum.resize(n);
+      plan.most.resize(n);
+      std::vector<double> flexibility(n);
       for (std::size_t i = 0; i < n; ++i) {
         minimum[i] = along(measure(children_[i], makeProposal(axis_, 0.0, offeredAcross), inner), axis_);
-        const double most = along(measure(children_[i], makeProposal(axis_, kInfinity, offeredAcross), inner), axis_);
-        flexibility[i] = most - minimum[i];
+        plan.most[i] = along(measure(children_[i], makeProposal(axis_, kInfinity, offeredAcross), inner), axis_);
+        flexibility[i] = plan.most[i] - minimum[i];
       }
       std::vector<std::size_t> order(n);
       std::iota(order.begin(), order.end(), 0);
@@ -214,7 +262,8 @@ class StackNode final : public Node {
     }
 
     double lead = 0, trail = 0, length = totalSpacing;
-    std::vector<double> guides(n);
+    std::vector<double>& guides = plan.guides;
+    guides.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
       guides[i] = guideOf(children_[i], plan.sized(i), inner);
       lead = std::max(lead, guides[i]);

@@ -159,7 +159,15 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
     }
   }
   if (asBefore) return *before;
-  return resolvedChildren ? View(node.withChildren(std::move(*resolvedChildren))) : view;
+  if (!resolvedChildren) return view;
+  View remade(node.withChildren(std::move(*resolvedChildren)));
+  if (matched) predecessors_.emplace(&remade.node(), *before);
+  return remade;
+}
+
+const Node* TreeResolver::predecessor(const Node& node) const {
+  auto it = predecessors_.find(&node);
+  return it == predecessors_.end() ? nullptr : &it->second.node();
 }
 
 View TreeResolver::resolveComponent(const View& view, const ComponentNode& node, ViewId id, const Environment& env) {

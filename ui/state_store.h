@@ -111,6 +111,7 @@ class TreeResolver final : public Resolver {
   // Builds content before layout (to compare it with the last build's) and keeps it for the
   // placement that asks for it, so that its components are not built twice.
   View buildAhead(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env);
+  const Node* predecessor(const Node& node) const override;
 
  private:
   // `before`, when given, is what `view` resolved to last time: a node whose children resolve to
@@ -123,6 +124,8 @@ class TreeResolver final : public Resolver {
   int duringLayout_ = 0;
   std::vector<detail::ComponentRecord*> enclosing_;
   std::unordered_map<ViewId, std::pair<Size, View>> ahead_;
+  // Nodes made again from the ones resolved last time, with what they were made from.
+  std::unordered_map<const Node*, View> predecessors_;
 };
 
 }  // namespace ui

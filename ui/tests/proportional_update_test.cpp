@@ -268,6 +268,85 @@ TEST_F(ProportionalUpdates, AKeptRowKeepsItsAnimationKeysPreferencesAndFocus) {
   }
 }
 
+// A long stack of rows, each a component whose state picks how it looks.
+struct LongList {
+  struct Look {
+    std::string label;
+    double width;
+    double height;
+  };
+  static constexpr int kRows = 200;
+  static constexpr Size kSize{400, kRows * 40};
+  std::vector<Look> looks;
+  std::vector<std::optional<State<int>>> chosen = std::vector<std::optional<State<int>>>(kRows);
+
+  View root() {
+    return component("List", [this](Component&) {
+      std::vector<View> rows;
+      for (int i = 0; i < kRows; ++i) rows.push_back(row(i));
+      return vStack(std::move(rows), HorizontalAlignment::leading(), 2);
+    });
+  }
+
+  View row(int i) {
+    return component("Row", [this, i](Component& c) {
+      const State<int> look = c.state("look", 0);
+      chosen[static_cast<std::size_t>(i)] = look;
+      const Look& l = looks.at(static_cast<std::size_t>(*look));
+      return hStack({text(l.label + " " + std::to_string(i)), spacer()}).frame(l.width, l.height);
+    });
+  }
+};
+
+// A change in one row of a long stack lays out that row alone while the row asks for the room it
+// asked for before; a row that asks for other room has the stack planned again, and the rows
+// around it move. Either way the host shows what a host built afresh with that state shows.
+TEST_F(ProportionalUpdates, AStackKeepsItsPlanWhileTheChangedRowTakesTheRoomItTookBefore) {
+  const LongList::Look plain{"row", 200, 20};
+  struct Case {
+    const char* name;
+    LongList::Look changed;
+    bool planKept;
+  };
+  const std::vector<Case> cases = {
+      {"another text in the same room", {"changed row", 200, 20}, true},
+      {"a taller row moves the rows after it", {"row", 200, 32}, false},
+      {"a wider row widens the stack and moves every row across", {"row", 260, 20}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LongList list{{plain, c.changed}};
+    show(list.root(), LongList::kSize);
+    list.chosen[117]->set(1);
+    settle();
+    const LayoutStats stats = host().lastLayoutStats();
+    EXPECT_EQ(stats.plansKept > 0, c.planKept);
+    if (c.planKept) {
+      // The list's component and stack, the row's component, frame, stack, text and spacer;
+      // measured: those, against every row's views for a layout afresh.
+      LongList other{{plain, c.changed}};
+      const LayoutStats afresh = RenderTree::layout(other.root(), LongList::kSize).layoutStats();
+      EXPECT_LE(stats.viewsPlaced, 8);
+      EXPECT_LT(stats.sizesMeasured * 50, afresh.sizesMeasured);
+    } else {
+      EXPECT_GT(stats.viewsPlaced, LongList::kRows / 2);
+    }
+
+    LongList fresh{{plain, c.changed}};
+    ViewHost freshHost(fresh.root(), LongList::kSize);
+    fresh.chosen[117]->set(1);
+    freshHost.flush();
+    EXPECT_EQ(host().dump(), freshHost.dump());
+
+    // Back as it was, as the host showed it at first.
+    list.chosen[117]->set(0);
+    settle();
+    EXPECT_EQ(host().lastLayoutStats().plansKept > 0, c.planKept);
+    LongList first{{plain, c.changed}};
+    EXPECT_EQ(host().dump(), ViewHost(first.root(), LongList::kSize).dump());
+  }
+}
+
 // Handlers are matched by where they sit, not by what they hold: a rebuilt view with another
 // set of handlers is another view.
 TEST_F(ProportionalUpdates, AViewThatGainsOrLosesAHandlerIsLaidOutAgain) {
