@@ -9,8 +9,10 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/json.h"
+#include "platform/content_accessibility.h"
 #include "platform/application.h"
 #include "platform/cursor.h"
 #include "platform/event_monitors.h"
@@ -90,11 +92,22 @@ class WindowContent {
   virtual bool key(const InputEvent& event) = 0;
   // The cursor it asks for at `p`; none leaves the arrow.
   virtual std::optional<cursor::StandardCursor> cursorAt(Point p) const = 0;
-  // The frame of the view with this accessibility label, in the content's space.
-  virtual std::optional<Rect> frameOfLabel(std::string_view label) const = 0;
-  // What it offers assistive technology, in reading order: [{"role", "label", "frame"}]. A
-  // content made of no views offers nothing.
-  virtual base::Json accessibilityElements() const { return base::Json::array(); }
+  // What it offers assistive technology, published as what it shows changes. Any thread may
+  // read it; it lives as long as the content. A content made of no views offers nothing.
+  virtual const AccessibilityPublication& accessibility() const {
+    static const AccessibilityPublication nothing;
+    return nothing;
+  }
+  // Performs `action` of the element at `path` (child indices from the top level) of the tree
+  // it shows now; false when there is no such element or it has no such action. Main thread.
+  virtual bool performAccessibilityAction(const std::vector<std::size_t>& /*path*/, std::string_view /*action*/) {
+    return false;
+  }
+  // The frame of the element labelled `label`, in the content's space, as assistive technology
+  // reads it.
+  std::optional<Rect> frameOfLabel(std::string_view label) const {
+    return app::frameOfLabel(*accessibility().elements(), label);
+  }
 };
 
 }  // namespace platform::app

@@ -66,30 +66,6 @@ class HitTestingNode final : public CopyableWrapper<HitTestingNode> {
   bool enabled_;
 };
 
-class AccessibilityNode final : public CopyableWrapper<AccessibilityNode> {
- public:
-  AccessibilityNode(View child, std::string label) : CopyableWrapper(std::move(child)), label_(std::move(label)) {}
-  const char* kind() const override { return "accessibility"; }
-  bool sameAs(const Node& other) const override {
-    const auto& o = static_cast<const AccessibilityNode&>(other);
-    return label_ == o.label_;
-  }
-  void describe(const RenderNode&, base::OrderedJson& out) const override { out["label"] = label_; }
-  const std::string* accessibilityLabel() const override { return &label_; }
-
- private:
-  std::string label_;
-};
-
-// Keeps the view, and everything inside it, from assistive technology: decoration that says
-// nothing a neighbouring label does not.
-class AccessibilityHiddenNode final : public CopyableWrapper<AccessibilityHiddenNode> {
- public:
-  explicit AccessibilityHiddenNode(View child) : CopyableWrapper(std::move(child)) {}
-  const char* kind() const override { return "accessibilityHidden"; }
-  bool sameAs(const Node&) const override { return true; }
-};
-
 class OpacityNode final : public CopyableWrapper<OpacityNode> {
  public:
   OpacityNode(View child, double opacity) : CopyableWrapper(std::move(child)), opacity_(std::clamp(opacity, 0.0, 1.0)) {}
@@ -444,13 +420,6 @@ class EnvironmentNode final : public CopyableWrapper<EnvironmentNode> {
 View View::clipShape(Shape shape) const { return View(std::make_shared<ClipNode>(*this, std::move(shape))); }
 View View::contentShape(Shape shape) const { return View(std::make_shared<ContentShapeNode>(*this, std::move(shape))); }
 View View::allowsHitTesting(bool enabled) const { return View(std::make_shared<HitTestingNode>(*this, enabled)); }
-View View::accessibilityLabel(std::string label) const {
-  return View(std::make_shared<AccessibilityNode>(*this, std::move(label)));
-}
-View View::accessibilityHidden(bool hidden) const {
-  if (!hidden) return *this;
-  return View(std::make_shared<AccessibilityHiddenNode>(*this));
-}
 View View::opacity(double value) const { return View(std::make_shared<OpacityNode>(*this, value)); }
 View View::compositingGroup() const { return View(std::make_shared<CompositingGroupNode>(*this)); }
 View View::mask(View mask, Alignment alignment) const {

@@ -16,6 +16,7 @@
 
 #include "base/json.h"
 #include "ui/draw/gobject_handles.h"
+#include "ui/accessibility.h"
 #include "ui/alignment.h"
 #include "ui/animation.h"
 #include "ui/environment.h"
@@ -309,6 +310,11 @@ class Node : public std::enable_shared_from_this<Node> {
   // Whether the view keeps the point from reaching its children (clipping).
   virtual bool excludesPoint(const RenderNode&, Point) const { return false; }
   virtual const std::string* accessibilityLabel() const { return nullptr; }
+  // ---- Accessibility (ui/accessibility.h): what the view says of itself, whether it hides
+  // itself and all inside it, and the text it reads out.
+  virtual const AccessibilityProperties* accessibilityProperties() const { return nullptr; }
+  virtual bool hidesAccessibility() const { return false; }
+  virtual std::optional<std::string> accessibilityText() const { return std::nullopt; }
   // How far this view may draw outside its frame (strokes, shadows, blur, transforms).
   virtual double inkOverflow(const RenderNode&) const { return 0; }
   // A shape that replaces the children's content for hit testing.

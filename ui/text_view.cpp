@@ -49,6 +49,7 @@ class TextNode final : public Node {
   }
 
   bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }
+  std::optional<std::string> accessibilityText() const override { return joinedText(runs_); }
 
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     const auto& m = std::any_cast<const TextMetrics&>(self.data);

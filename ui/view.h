@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "ui/accessibility.h"
 #include "ui/alignment.h"
 #include "ui/animation.h"
 #include "ui/color.h"
@@ -83,8 +84,18 @@ class View {
   View clipped() const { return clipShape(Shape::rectangle()); }
   View contentShape(Shape shape) const;  // the area that takes pointer events
   View allowsHitTesting(bool enabled) const;
+  // ---- Accessibility (ui/accessibility.h): what the view says of itself to assistive
+  // technology. Named actions are with the input modifiers.
   View accessibilityLabel(std::string label) const;
-  // Hides the view and what is inside it from assistive technology (ui/accessibility.h).
+  View accessibilityValue(std::string value) const;
+  // What using the view does, read after its label.
+  View accessibilityHint(std::string hint) const;
+  View accessibilityAddTraits(AccessibilityTraits traits) const;
+  View accessibilityAddTraits(AccessibilityTrait trait) const;
+  View accessibilityRemoveTraits(AccessibilityTraits traits) const;
+  // Makes the view one element, its children read as `children` says.
+  View accessibilityElement(AccessibilityChildren children = AccessibilityChildren::ignore) const;
+  // Hides the view and what is inside it from assistive technology.
   View accessibilityHidden(bool hidden = true) const;
 
   // ---- Effects

@@ -9,19 +9,6 @@
 namespace ui {
 namespace {
 
-std::optional<Rect> labelledFrame(const base::Json& node, std::string_view label) {
-  if (node.is_object() && node.value("label", "") == label && node.contains("frame")) {
-    const auto& f = node["frame"];
-    return Rect{f[0].get<double>(), f[1].get<double>(), f[2].get<double>(), f[3].get<double>()};
-  }
-  if (node.is_object() && node.contains("children")) {
-    for (const auto& child : node["children"]) {
-      if (auto found = labelledFrame(child, label)) return found;
-    }
-  }
-  return std::nullopt;
-}
-
 ui::PointerPhase kitPhase(platform::app::PointerPhase phase) {
   switch (phase) {
     case platform::app::PointerPhase::down: return ui::PointerPhase::down;
@@ -52,8 +39,12 @@ WindowHosting::WindowHosting(std::shared_ptr<ViewHost> host, Environment environ
     : host_(std::move(host)), environment_(std::move(environment)) {
   // The region keeps the tree shown until the next one replaces it; tests of it read that tree
   // alone, which never changes, so the window server may run them on its own thread.
-  host_->setOnPresented([region = region_](std::shared_ptr<const RenderNode> shown) {
-    region->publish([shown = std::move(shown)](platform::Point p) { return !hitPath(*shown, p).empty(); });
+  // So is what it offers assistive technology, worked out only when someone reads it.
+  host_->setOnPresented([region = region_, accessibility = accessibility_,
+                         current = shown_](std::shared_ptr<const RenderNode> shown) {
+    *current = shown;
+    region->publish([shown](platform::Point p) { return !hitPath(*shown, p).empty(); });
+    accessibility->publish([shown = std::move(shown)] { return accessibilityElements(*shown); });
   });
 }
 
@@ -117,10 +108,11 @@ std::optional<platform::cursor::StandardCursor> WindowHosting::cursorAt(platform
   return host_->cursorAt(p);
 }
 
-std::optional<platform::Rect> WindowHosting::frameOfLabel(std::string_view label) const {
-  return labelledFrame(host_->dump(), label);
+bool WindowHosting::performAccessibilityAction(const std::vector<std::size_t>& path, std::string_view action) {
+  if (!*shown_) return false;
+  // The tree the action runs on stays while its handler runs, whatever the handler changes.
+  const std::shared_ptr<const RenderNode> shown = *shown_;
+  return ui::performAccessibilityAction(*shown, path, action);
 }
-
-base::Json WindowHosting::accessibilityElements() const { return ui::accessibilityElements(host_->dump()); }
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
 // A view host as a window's content: the window gives it its size and appearance, draws it,
-// dumps it, asks it for cursors and views by label, and hands its views the pointer, scroll
+// dumps it, asks it for cursors, reads what it offers assistive technology, and hands its views the pointer, scroll
 // and key events that reach the window. So a window and the kit meet without either knowing
 // how the other is made. Its hit region follows the views shown: a point takes the pointer
 // where a view would take it. Main thread only, but for the hit region.
@@ -27,14 +27,18 @@ class WindowHosting final : public platform::app::WindowContent {
   void scroll(const platform::app::ContentScroll& event) override;
   bool key(const platform::app::InputEvent& event) override;
   std::optional<platform::cursor::StandardCursor> cursorAt(platform::Point p) const override;
-  std::optional<platform::Rect> frameOfLabel(std::string_view label) const override;
-  base::Json accessibilityElements() const override;
+  const platform::app::AccessibilityPublication& accessibility() const override { return *accessibility_; }
+  bool performAccessibilityAction(const std::vector<std::size_t>& path, std::string_view action) override;
 
  private:
   std::shared_ptr<ViewHost> host_;
   Environment environment_;
   // Shared with the host's hook, which may outlive this content.
   std::shared_ptr<platform::app::HitRegion> region_ = std::make_shared<platform::app::HitRegion>();
+  std::shared_ptr<platform::app::AccessibilityPublication> accessibility_ =
+      std::make_shared<platform::app::AccessibilityPublication>();
+  // The tree shown now, whose views an accessibility action reaches; shared with the hook.
+  std::shared_ptr<std::shared_ptr<const RenderNode>> shown_ = std::make_shared<std::shared_ptr<const RenderNode>>();
 };
 
 }  // namespace ui

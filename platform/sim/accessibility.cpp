@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/sim/accessibility_facet.h"
+#include "platform/sim/own_accessibility.h"
 #include "platform/sim/system_processes.h"
 
 namespace platform::ax {
@@ -18,13 +19,15 @@ namespace {
 std::atomic<float> processTimeout{6.0F};
 
 // Runs `f` on whoever answers for the element's process under the world lock: the process the
-// desktop plays itself, or the accessibility facet for every other application.
+// desktop plays itself, this process for its own windows, or the accessibility facet for every
+// other application.
 template <class F>
 Error answer(const Element& element, F&& f) {
   auto& desktop = sim::Desktop::instance();
   auto lock = desktop.lock();
   if (element.kind() != Element::Kind::systemWide) {
     if (auto* played = sim::playedAccessibility(desktop, element.pid())) return f(*played);
+    if (auto* own = sim::ownAccessibility(desktop, element.pid())) return f(*own);
   }
   return f(desktop.facet<sim::AccessibilityFacet>());
 }

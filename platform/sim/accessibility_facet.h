@@ -38,6 +38,13 @@ class AccessibilityFacet final : public Facet {
     bool timesOut = false;
   };
   Delivery delivery(const ax::Element& element, double timeout) const;
+  // Whether the scenario describes the application with this process id.
+  bool models(ProcessId pid) const {
+    for (const auto& app : scenario_.applications) {
+      if (app.pid == pid) return true;
+    }
+    return false;
+  }
 
   ax::Error read(const ax::Element& element, std::string_view attribute, ax::Value& value);
   ax::Error readParameterized(const ax::Element& element, std::string_view attribute, const ax::Value& parameter,

@@ -14,6 +14,7 @@
 
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/compositor.h"
+#include "platform/sim/own_accessibility.h"
 #include "platform/sim/screens_json.h"
 #include "platform/sim/status_title.h"
 #include "platform/sim/window_backdrop.h"
@@ -39,35 +40,24 @@ bool send(const std::string& type, Point at, base::Json extra = base::Json::obje
   return sendThroughPath(std::move(*event), EventOrigin::injected, PostTarget::hidTap, std::nullopt).has_value();
 }
 
-// The centre of the view labelled `label` in the global display space: a status button, or a
-// view of the frontmost visible window whose content shows one.
+// The centre of the view labelled `label` in the global display space: a status button, or an
+// element of the frontmost visible window whose content offers one to assistive technology.
 std::optional<Point> pointOfLabel(const std::string& label) {
-  auto [button, windows] = withAppShell([&](AppShellFacet& f) {
+  const auto button = withAppShell([&](AppShellFacet& f) {
     std::optional<Rect> found;
-    std::vector<std::shared_ptr<WindowRecord>> shown;
     for (const auto& w : f.windows()) {
-      if (!w->visible) continue;
-      if (w->statusButton && w->statusButton->placed && w->statusButton->accessibilityLabel == label && !found) {
+      if (w->visible && w->statusButton && w->statusButton->placed && w->statusButton->accessibilityLabel == label) {
         found = w->frame.to;
+        break;
       }
-      if (w->content) shown.push_back(w);
     }
-    return std::pair{found, shown};
+    return found;
   });
-  const auto screens = currentScreens();
   if (button) {
-    const Rect r = screenSpaceToTopLeft(*button, screens);
+    const Rect r = screenSpaceToTopLeft(*button, currentScreens());
     return Point{r.midX(), r.midY()};
   }
-  for (const auto& w : windows) {
-    std::optional<Rect> frame;
-    mainQueue().sync([&] { frame = w->content->frameOfLabel(label); });
-    if (!frame) continue;
-    const Rect window = withAppShell([&](AppShellFacet&) { return w->frame.to; });
-    const Rect top = screenSpaceToTopLeft(window, screens);
-    return Point{top.x + frame->midX(), top.y + frame->midY()};
-  }
-  return std::nullopt;
+  return ownElementCentre(label);
 }
 
 // The point a request names: "x" and "y" (global display points), or "label".

@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "platform/applications.h"
 #include "platform/runloop.h"
+#include "platform/sim/own_accessibility.h"
 #include "platform/sim/screens_json.h"
 #include "platform/sim/status_title.h"
 #include "platform/sim/windows_facet.h"
@@ -177,7 +178,7 @@ base::Json AppShellFacet::dump() const {
                      {"key", keyWindow_ == w->number},
                      {"canBecomeKey", w->options.canBecomeKey && !w->statusButton},
                      {"content", w->content ? w->content->dump() : base::Json(nullptr)},
-                     {"accessibility", w->content ? w->content->accessibilityElements() : base::Json::array()}};
+                     {"accessibility", w->content ? accessibleElementsJson(*w->content->accessibility().elements()) : base::Json::array()}};
     if (w->statusButton) entry["statusButton"] = statusButtonJson(*w->statusButton);
     windows.push_back(std::move(entry));
   }

@@ -58,7 +58,6 @@ class RecordingContent final : public app::WindowContent {
   std::optional<platform::cursor::StandardCursor> cursorAt(Point) const override {
     return platform::cursor::StandardCursor::pointingHand;
   }
-  std::optional<Rect> frameOfLabel(std::string_view) const override { return std::nullopt; }
 
   std::vector<platform::Size> sizes;
   std::vector<app::Appearance> appearances;

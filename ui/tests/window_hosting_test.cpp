@@ -73,23 +73,6 @@ TEST_F(WindowHostingTest, PressesHoverAndEscapeReachTheViewsAndALabelledViewIsFo
   EXPECT_TRUE(log.empty());
 }
 
-TEST(WindowHostingAccessibility, ImagesAndTextsAreOfferedALabelledViewStandsForItsInsideAndHiddenViewsOfferNothing) {
-  const View root = vStack({hStack({symbol("lock.fill"), text("Shown")}),
-                            hStack({symbol("xmark"), text("Hidden text")}).accessibilityHidden(),
-                            symbol("gearshape").accessibilityHidden(false),
-                            hStack({symbol("checkmark"), text("Inside")}).accessibilityLabel("Go")});
-  const WindowHosting hosting(std::make_shared<ViewHost>(root, Size{200, 200}));
-  const auto elements = hosting.accessibilityElements();
-  std::vector<std::pair<std::string, std::string>> offered;
-  for (const auto& e : elements) {
-    offered.emplace_back(e.at("role"), e.at("label"));
-    EXPECT_EQ(e.at("frame").size(), 4U);
-  }
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"image", ""}, {"staticText", "Shown"}, {"image", ""}, {"element", "Go"}};
-  EXPECT_EQ(offered, expected);
-}
-
 TEST_F(WindowHostingTest, TheWindowsSizeAndAppearanceAreTheHostsAndItDrawsIntoTheWindowsPixels) {
   hosting->setSize({300, 200});
   hosting->setAppearance(app::Appearance::dark);

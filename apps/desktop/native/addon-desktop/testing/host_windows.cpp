@@ -67,7 +67,6 @@ class PageContent final : public platform::app::WindowContent {
   void scroll(const platform::app::ContentScroll& event) override { scrolled_ += event.dy; }
   bool key(const platform::app::InputEvent&) override { return false; }
   std::optional<platform::cursor::StandardCursor> cursorAt(platform::Point) const override { return std::nullopt; }
-  std::optional<Rect> frameOfLabel(std::string_view) const override { return std::nullopt; }
 
  private:
   platform::Size size_{};

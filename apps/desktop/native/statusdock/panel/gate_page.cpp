@@ -30,6 +30,7 @@ ui::View gateContent(MenubarStore& store, const MBView& view, StatusController& 
       ui::text(store.s("gateTitle"), title)
           .font(ui::Font::system(19, ui::FontWeight::semibold))
           .fixedSize(false, true)
+          .accessibilityAddTraits(ui::AccessibilityTrait::header)
           .padding(ui::EdgeInsets::horizontal(20)),
       ui::text(store.s("gateBody"), body)
           .font(ui::Font::system(12.5))

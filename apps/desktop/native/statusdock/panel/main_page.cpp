@@ -105,7 +105,8 @@ ui::View headline(const std::string& primary, const std::optional<std::string>& 
   }
   return ui::vStack(std::move(lines), ui::HorizontalAlignment::leading(), 1)
       .fixedSize(false, true)
-      .accessibilityLabel(spoken);
+      .accessibilityLabel(spoken)
+      .accessibilityAddTraits(ui::AccessibilityTrait::header);
 }
 
 ui::View refreshButton(MenubarStore& store) {

@@ -53,7 +53,8 @@ ui::View remoteControlStatus(RemoteControlCard card) {
                         .contentShape(ui::Shape::rectangle());
     return pressScaleButton(card.action, [face](bool) { return face; })
         .onHover(quickHover(hovering))
-        .accessibilityLabel(card.accessibilityLabel());
+        .accessibilityLabel(card.accessibilityLabel())
+        .accessibilityHint(card.actionLabel);
   });
 }
 

@@ -413,7 +413,7 @@ TEST_F(ViewerRole, ARefusedPasswordBeepsAndKeepsThePanelWhichOffersAssistiveTech
     roles.push_back(e.at("role"));
     labels.push_back(e.at("label"));
   }
-  EXPECT_EQ(std::count(roles.begin(), roles.end(), "image"), 0) << "the lock is decoration";
+  EXPECT_EQ(std::count(roles.begin(), roles.end(), "AXImage"), 0) << "the lock is decoration";
   EXPECT_NE(std::find(labels.begin(), labels.end(), "Unlock Remote Mac"), labels.end());
   EXPECT_NE(std::find(labels.begin(), labels.end(), "Password"), labels.end()) << "the field is offered by its label";
   EXPECT_EQ(shown.at("accessibility").dump().find(kPassword), std::string::npos);
