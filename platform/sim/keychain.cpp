@@ -28,7 +28,7 @@ constexpr std::array<std::pair<Status, std::string_view>, 9> kStatusNames{{
     {Status::decode, "decode"},
 }};
 
-bool isP256(const KeyRef& key) { return key && key->pkey() != nullptr; }
+bool isP256(const KeyRef& key) { return key && key->valid(); }
 
 }  // namespace
 
@@ -73,14 +73,15 @@ KeyClass keyClassOf(const KeyRef& key) { return key ? key->keyClass() : KeyClass
 KeyRef copyPublicKey(const KeyRef& key) {
   if (!isP256(key)) return nullptr;
   if (key->keyClass() == KeyClass::publicKey) return key;
-  auto pkey = kc::publicOnly(key->pkey());
-  if (!pkey) return nullptr;
-  return std::make_shared<Key>(KeyClass::publicKey, std::move(pkey), std::nullopt, false);
+  auto point = kc::x963Of(key->pkey());
+  if (!point) return nullptr;
+  return Key::publicHalf(std::move(*point));
 }
 
 std::optional<Bytes> copyExternalRepresentation(const KeyRef& key) {
   // Private material never leaves the keychain, extractable or not.
   if (!isP256(key) || key->keyClass() != KeyClass::publicKey) return std::nullopt;
+  if (key->point()) return *key->point();
   return kc::x963Of(key->pkey());
 }
 
@@ -88,7 +89,8 @@ KeyRef createKeyWithData(ByteView data, KeyType type, KeyClass keyClass, int siz
   if (type != KeyType::ecSecPrimeRandom || keyClass != KeyClass::publicKey || sizeInBits != 256) return nullptr;
   auto pkey = kc::publicFromX963(data);
   if (!pkey) return nullptr;
-  return std::make_shared<Key>(KeyClass::publicKey, std::move(pkey), std::nullopt, false);
+  return std::make_shared<Key>(KeyClass::publicKey, std::move(pkey), std::nullopt, false,
+                               Bytes(data.begin(), data.end()));
 }
 
 bool isAlgorithmSupported(const KeyRef& key, KeyOperation operation, KeyAlgorithm algorithm) {
@@ -110,13 +112,13 @@ DataResult createSignature(const KeyRef& privateKey, KeyAlgorithm algorithm, Byt
 }
 
 bool verifySignature(const KeyRef& publicKey, KeyAlgorithm algorithm, ByteView message, ByteView signature) {
-  if (!isAlgorithmSupported(publicKey, KeyOperation::verify, algorithm)) return false;
+  if (!isAlgorithmSupported(publicKey, KeyOperation::verify, algorithm) || publicKey->pkey() == nullptr) return false;
   return kc::verifyDer(publicKey->pkey(), message, signature);
 }
 
 SecretResult copyKeyExchangeResult(const KeyRef& privateKey, KeyAlgorithm algorithm, const KeyRef& publicKey) {
   if (!isAlgorithmSupported(privateKey, KeyOperation::keyExchange, algorithm) || !isP256(publicKey) ||
-      publicKey->keyClass() != KeyClass::publicKey) {
+      publicKey->keyClass() != KeyClass::publicKey || publicKey->pkey() == nullptr) {
     return {Status::param, {}};
   }
   return facet().keyExchange(privateKey, publicKey);

@@ -79,11 +79,6 @@ std::optional<Bytes> x963Of(const EVP_PKEY* key) {
   return out;
 }
 
-Pkey publicOnly(const EVP_PKEY* key) {
-  const auto point = x963Of(key);
-  return point ? publicFromX963(*point) : nullptr;
-}
-
 // A context that signs or checks once: told so, OpenSSL finishes it in place instead of
 // copying it to keep it usable.
 MdCtxPtr oneShotContext() {

@@ -33,8 +33,6 @@ std::optional<SecretBytes> scalarOf(const EVP_PKEY* key);
 Pkey publicFromX963(ByteView point);
 // Uncompressed 65-byte point of a public or private key.
 std::optional<Bytes> x963Of(const EVP_PKEY* key);
-// Public-only copy of a key.
-Pkey publicOnly(const EVP_PKEY* key);
 
 std::optional<Bytes> signDer(const EVP_PKEY* key, ByteView message);
 bool verifyDer(const EVP_PKEY* key, ByteView message, ByteView der);

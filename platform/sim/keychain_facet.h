@@ -4,6 +4,7 @@
 // leaves it out, and faults injected per operation.
 
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -17,16 +18,39 @@ namespace platform::keychain {
 // A key reference. A private key's material is held here and used only by the facet.
 class Key {
  public:
-  Key(KeyClass keyClass, ::platform::sim::keychain_crypto::Pkey pkey, std::optional<Access> access, bool stored)
-      : keyClass_(keyClass), pkey_(std::move(pkey)), access_(std::move(access)), stored_(stored) {}
+  Key(KeyClass keyClass, ::platform::sim::keychain_crypto::Pkey pkey, std::optional<Access> access, bool stored,
+      std::optional<Bytes> point = std::nullopt)
+      : keyClass_(keyClass), pkey_(std::move(pkey)), point_(std::move(point)), access_(std::move(access)),
+        stored_(stored) {}
+  // The public half of a key this keychain holds, known by its uncompressed point. A copied
+  // public half is mostly only read out (a sealed message's per-message key), so its OpenSSL
+  // form, costly to make, is made when first used.
+  static std::shared_ptr<const Key> publicHalf(Bytes point) {
+    return std::make_shared<const Key>(KeyClass::publicKey, nullptr, std::nullopt, false, std::move(point));
+  }
+
   KeyClass keyClass() const { return keyClass_; }
-  const EVP_PKEY* pkey() const { return pkey_.get(); }
+  // A P-256 key, whether or not its OpenSSL form is made yet.
+  bool valid() const { return pkey_ != nullptr || point_.has_value(); }
+  // Null only for an invalid key.
+  const EVP_PKEY* pkey() const {
+    if (point_) {
+      std::call_once(made_, [this] {
+        if (!pkey_) pkey_ = ::platform::sim::keychain_crypto::publicFromX963(*point_);
+      });
+    }
+    return pkey_.get();
+  }
+  // The uncompressed point when it was known at creation.
+  const std::optional<Bytes>& point() const { return point_; }
   const std::optional<Access>& access() const { return access_; }
   bool stored() const { return stored_; }
 
  private:
   KeyClass keyClass_;
-  ::platform::sim::keychain_crypto::Pkey pkey_;
+  mutable ::platform::sim::keychain_crypto::Pkey pkey_;
+  mutable std::once_flag made_;
+  std::optional<Bytes> point_;
   std::optional<Access> access_;
   bool stored_;
 };

@@ -35,7 +35,7 @@ Result<keychain::KeyRef> IdentityPublicKey::securityKey() const {
   point.push_back(0x04);
   point.insert(point.end(), xBytes->begin(), xBytes->end());
   point.insert(point.end(), yBytes->begin(), yBytes->end());
-  if (!crypto::P256PublicKey::fromX963(point)) return CredentialError::invalidIdentity;
+  // The keychain takes only a point on the curve, so it is the one check of the point.
   auto key = keychain::createKeyWithData(point, keychain::KeyType::ecSecPrimeRandom, keychain::KeyClass::publicKey, 256);
   if (!key) return CredentialError::invalidIdentity;
   return key;

@@ -78,14 +78,11 @@ Result<std::string> NativeChannel::offer() const {
   return std::move(*token);
 }
 
-Result<ChannelOffer> NativeChannel::checkedOffer(std::string_view text) const {
+Result<ChannelOffer> NativeChannel::checkedOffer(std::string_view text, const keychain::KeyRef& signer) const {
   const auto jws = jose::parseCompactJws(text);
   const auto header = jose::readProtectedHeader(text);
   if (!jws || !header || !isOfferHeader(*header)) return CredentialError::invalidIdentity;
-  const auto signer = remote_.publicKey.securityKey();
-  if (!signer || !jose::verifyEs256(*signer, jws->signingInput, jws->signature)) {
-    return CredentialError::invalidIdentity;
-  }
+  if (!jose::verifyEs256(signer, jws->signingInput, jws->signature)) return CredentialError::invalidIdentity;
   auto offer = ChannelOffer::fromPayload(jws->payload);
   if (!offer) return CredentialError::invalidIdentity;
 
@@ -103,11 +100,12 @@ Result<ChannelOffer> NativeChannel::checkedOffer(std::string_view text) const {
 Result<void> NativeChannel::accept(std::string_view text) {
   if (auto gate = expiryGate(); !gate) return gate.error();
   if (remoteOffer_ || text.size() > kOfferMaxBytes) return CredentialError::invalidMessage;
-  auto offer = checkedOffer(text);
+  auto signingKey = remote_.publicKey.securityKey();
+  if (!signingKey) return CredentialError::invalidIdentity;
+  auto offer = checkedOffer(text, *signingKey);
   if (!offer) return offer.error();
   auto ephemeralKey = offer->ephemeral.securityKey();
-  auto signingKey = remote_.publicKey.securityKey();
-  if (!ephemeralKey || !signingKey) return CredentialError::invalidIdentity;
+  if (!ephemeralKey) return CredentialError::invalidIdentity;
   auto session = sessionIdOf(localOffer_, *offer);
   if (!session) return CredentialError::invalidIdentity;
   session_ = std::move(*session);

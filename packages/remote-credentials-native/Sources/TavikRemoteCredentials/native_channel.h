@@ -81,7 +81,8 @@ class NativeChannel {
         uptime_(std::move(uptime)) {}
 
   Result<void> expiryGate() const;
-  Result<ChannelOffer> checkedOffer(std::string_view offer) const;
+  // The peer's offer, signed by `signer` (its identity key) and addressed to this end.
+  Result<ChannelOffer> checkedOffer(std::string_view offer, const platform::keychain::KeyRef& signer) const;
 
   ChannelIdentity local_;
   ChannelIdentity remote_;

@@ -62,6 +62,27 @@ bool isOuterHeader(const base::Json& header) {
          jose::hasString(header, "typ", kSealedMessageType) && jose::hasString(header, "cty", "JWE");
 }
 
+// The outer header is the same for every message, so it is written once; a received one that is
+// this very text passes without being parsed, and any other spelling is parsed and judged.
+// Empty only if writing it failed.
+const std::string& encodedOuterHeader() {
+  static const std::string encoded = [] {
+    base::OrderedJson header = base::OrderedJson::object();
+    header["alg"] = "ES256";
+    header["typ"] = kSealedMessageType;
+    header["cty"] = "JWE";
+    return jose::encodeProtectedHeader(header).value_or(std::string());
+  }();
+  return encoded;
+}
+
+bool hasOuterHeader(std::string_view token) {
+  const auto& known = encodedOuterHeader();
+  if (!known.empty() && token.substr(0, token.find('.')) == known) return true;
+  const auto header = jose::readProtectedHeader(token);
+  return header && isOuterHeader(*header);
+}
+
 bool isInnerHeader(const base::Json& header) {
   return jose::hasExactMembers(header, {"alg", "enc", "typ", "epk"}) && jose::hasString(header, "alg", "ECDH-ES") &&
          jose::hasString(header, "enc", kContentEncryption) && jose::hasString(header, "typ", kSealedMessageType);
@@ -134,13 +155,9 @@ Result<std::string> SealedMessage::seal(ByteView plaintext, const IdentityKey& s
   const auto jwe = sealedJwe(plaintext, recipient);
   if (!jwe) return CredentialError::invalidMessage;
 
-  base::OrderedJson header = base::OrderedJson::object();
-  header["alg"] = "ES256";
-  header["typ"] = kSealedMessageType;
-  header["cty"] = "JWE";
-  const auto encodedHeader = jose::encodeProtectedHeader(header);
-  if (!encodedHeader) return CredentialError::invalidMessage;
-  auto token = jose::signCompactJws(*encodedHeader, asBytes(*jwe), sender);
+  const auto& encodedHeader = encodedOuterHeader();
+  if (encodedHeader.empty()) return CredentialError::invalidMessage;
+  auto token = jose::signCompactJws(encodedHeader, asBytes(*jwe), sender);
   if (!token) return CredentialError::invalidMessage;
   return std::move(*token);
 }
@@ -158,8 +175,7 @@ Result<SecretBytes> SealedMessage::open(std::string_view token, const keychain::
   if (token.size() > kSealedTokenMaxBytes || !sender) return CredentialError::invalidMessage;
   const auto jws = jose::parseCompactJws(token);
   if (!jws) return CredentialError::invalidMessage;
-  const auto header = jose::readProtectedHeader(token);
-  if (!header || !isOuterHeader(*header)) return CredentialError::invalidMessage;
+  if (!hasOuterHeader(token)) return CredentialError::invalidMessage;
   if (!jose::verifyEs256(sender, jws->signingInput, jws->signature)) return CredentialError::invalidMessage;
   const auto inner = asText(jws->payload);
   if (!base::isValidUtf8(inner)) return CredentialError::invalidMessage;

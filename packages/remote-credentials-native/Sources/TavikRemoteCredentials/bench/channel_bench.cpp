@@ -1,5 +1,6 @@
 // Sealing and opening one channel packet, against the bare OpenSSL operations that make it up:
-// a fresh ephemeral key, ECDH and the Concat KDF on both ends, AES-256-GCM both ways, one ES256
+// a fresh ephemeral key whose point is written out, and read back and checked by the recipient;
+// ECDH and the Concat KDF on both ends; a random nonce and AES-256-GCM both ways; one ES256
 // signature and its check, over the same byte counts. And the viewer's share of one password
 // round trip (its channel and offer, the host's offer and "ready" taken in, the password sealed,
 // the verdict opened), against the OpenSSL operations of that share. The last lines give the
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -73,7 +75,37 @@ BENCHMARK(channelSealAndOpen)->Arg(256)->Arg(65536)->Unit(benchmark::kMicrosecon
 
 // ---- The same work with OpenSSL alone -------------------------------------------------------
 
+// The one-call form, which builds the curve's group from its name for every key; the keychain
+// copies it from parameters made once, which leaves the channel about 5% of bareOpenSsl ahead
+// on this step alone.
 PkeyPtr p256Key() { return PkeyPtr(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256")); }
+
+// A public key's uncompressed point, as a sealed message carries its ephemeral key.
+Bytes exportPoint(EVP_PKEY* key) {
+  Bytes point(65);
+  std::size_t length = 0;
+  check(EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_PUB_KEY, point.data(), point.size(), &length) == 1 &&
+        length == point.size());
+  return point;
+}
+
+// A peer's point read back into a key and checked to lie on the curve, with the curve's
+// parameters copied from a key made once rather than built from its name each time.
+PkeyPtr importPoint(const Bytes& point) {
+  static const PkeyPtr curve = p256Key();
+  PkeyPtr key(EVP_PKEY_new());
+  check(key && EVP_PKEY_copy_parameters(key.get(), curve.get()) == 1 &&
+        EVP_PKEY_set1_encoded_public_key(key.get(), point.data(), point.size()) == 1);
+  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
+  check(ctx && EVP_PKEY_public_check_quick(ctx.get()) == 1);
+  return key;
+}
+
+Bytes freshNonce() {
+  Bytes iv(12);
+  check(RAND_bytes(iv.data(), static_cast<int>(iv.size())) == 1);
+  return iv;
+}
 
 Bytes ecdh(EVP_PKEY* own, EVP_PKEY* peer) {
   PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, own, nullptr));
@@ -134,20 +166,22 @@ void bareOpenSsl(benchmark::State& state) {
   const Bytes plaintext(plaintextSize, 0x42);
   const Bytes signingInput(signed_, 'A');
   const Bytes aad(200, 'A');
-  Bytes iv(12);
-  check(RAND_bytes(iv.data(), 12) == 1);
 
   const auto sender = p256Key();
   const auto recipient = p256Key();
   for (auto _ : state) {
-    // Seal: per-message key, agreement, key derivation, encryption, signature.
+    // Seal: per-message key and its point, agreement, key derivation, nonce, encryption,
+    // signature.
     const auto ephemeral = p256Key();
+    const auto point = exportPoint(ephemeral.get());
+    const auto iv = freshNonce();
     Bytes tag(16);
     const auto ciphertext = gcm(true, concatKdf(ecdh(ephemeral.get(), recipient.get())), iv, plaintext, aad, tag);
     const auto signature = sign(sender.get(), signingInput);
-    // Open: signature check, agreement, key derivation, decryption.
+    // Open: signature check, the sender's point read back, agreement, key derivation, decryption.
     check(verify(sender.get(), signingInput, signature));
-    const auto opened = gcm(false, concatKdf(ecdh(recipient.get(), ephemeral.get())), iv, ciphertext, aad, tag);
+    const auto received = importPoint(point);
+    const auto opened = gcm(false, concatKdf(ecdh(recipient.get(), received.get())), iv, ciphertext, aad, tag);
     benchmark::DoNotOptimize(opened.data());
   }
 }
@@ -214,61 +248,78 @@ void viewerRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(viewerRoundTrip)->Unit(benchmark::kMicrosecond);
 
-// The viewer's OpenSSL operations in that share, over like byte counts: a channel key; its
-// offer signed; the host's offer checked; its own "ready" sealed; the host's "ready" opened;
-// the attempt sealed; the verdict opened.
+// The viewer's OpenSSL operations in that share, over like byte counts: a channel key and its
+// point for the offer; the offer signed; the host's identity and channel points read back and
+// its offer checked; its own "ready" sealed; the host's "ready" opened; the attempt sealed; the
+// verdict opened. Sealing and opening as in bareOpenSsl above.
 void bareViewerShare(benchmark::State& state) {
   const auto viewerKey = p256Key();
   const auto hostKey = p256Key();
+  const auto hostPoint = exportPoint(hostKey.get());
   const auto hostChannelKey = p256Key();
+  const auto hostChannelPoint = exportPoint(hostChannelKey.get());
   const Bytes offerInput(420, 'A');
   const auto hostOffer = sign(hostKey.get(), offerInput);
   const Bytes aad(200, 'A');
   const Bytes signingInput(700, 'A');
-  Bytes iv(12);
-  check(RAND_bytes(iv.data(), 12) == 1);
+  struct Sealed {
+    Bytes point;
+    Bytes iv;
+    Bytes ciphertext;
+    Bytes tag = Bytes(16);
+    Bytes signature;
+  };
   // What the host sends, sealed to the viewer's channel key of each round: made in the round,
   // not timed, as in the channel's benchmark above.
-  const auto hostSealed = [&](EVP_PKEY* recipient, std::size_t size, Bytes& tag, PkeyPtr& ephemeral) {
-    ephemeral = p256Key();
-    return gcm(true, concatKdf(ecdh(ephemeral.get(), recipient)), iv, Bytes(size, 'B'), aad, tag);
+  const auto hostSealed = [&](EVP_PKEY* recipient, std::size_t size) {
+    const auto ephemeral = p256Key();
+    Sealed sealed;
+    sealed.point = exportPoint(ephemeral.get());
+    sealed.iv = freshNonce();
+    const auto key = concatKdf(ecdh(ephemeral.get(), recipient));
+    sealed.ciphertext = gcm(true, key, sealed.iv, Bytes(size, 'B'), aad, sealed.tag);
+    sealed.signature = sign(hostKey.get(), signingInput);
+    return sealed;
   };
-  const auto openFromHost = [&](EVP_PKEY* own, EVP_PKEY* ephemeral, const Bytes& sealed, Bytes& tag, const Bytes& signature) {
-    check(verify(hostKey.get(), signingInput, signature));
-    const auto opened = gcm(false, concatKdf(ecdh(own, ephemeral)), iv, sealed, aad, tag);
+  const auto openFromHost = [&](EVP_PKEY* own, EVP_PKEY* host, Sealed& sealed) {
+    check(verify(host, signingInput, sealed.signature));
+    const auto ephemeral = importPoint(sealed.point);
+    const auto key = concatKdf(ecdh(own, ephemeral.get()));
+    const auto opened = gcm(false, key, sealed.iv, sealed.ciphertext, aad, sealed.tag);
     benchmark::DoNotOptimize(opened.data());
   };
-  const auto sealToHost = [&](std::size_t size) {
+  const auto sealToHost = [&](EVP_PKEY* hostChannel, std::size_t size) {
     const auto ephemeral = p256Key();
+    const auto point = exportPoint(ephemeral.get());
+    const auto iv = freshNonce();
     Bytes tag(16);
-    const auto sealed = gcm(true, concatKdf(ecdh(ephemeral.get(), hostChannelKey.get())), iv, Bytes(size, 'C'), aad, tag);
+    const auto sealed = gcm(true, concatKdf(ecdh(ephemeral.get(), hostChannel)), iv, Bytes(size, 'C'), aad, tag);
     const auto signature = sign(viewerKey.get(), signingInput);
+    benchmark::DoNotOptimize(point.data());
     benchmark::DoNotOptimize(sealed.data());
     benchmark::DoNotOptimize(signature.data());
   };
   for (auto _ : state) {
     const auto channelKey = p256Key();
+    const auto channelPoint = exportPoint(channelKey.get());
+    benchmark::DoNotOptimize(channelPoint.data());
     const auto offer = sign(viewerKey.get(), offerInput);
     benchmark::DoNotOptimize(offer.data());
-    check(verify(hostKey.get(), offerInput, hostOffer));
-    sealToHost(230);
+    const auto host = importPoint(hostPoint);
+    const auto hostChannel = importPoint(hostChannelPoint);
+    check(verify(host.get(), offerInput, hostOffer));
+    sealToHost(hostChannel.get(), 230);
 
     state.PauseTiming();
-    Bytes readyTag(16);
-    PkeyPtr readyKey;
-    const auto ready = hostSealed(channelKey.get(), 330, readyTag, readyKey);
-    const auto readySignature = sign(hostKey.get(), signingInput);
+    auto ready = hostSealed(channelKey.get(), 330);
     state.ResumeTiming();
-    openFromHost(channelKey.get(), readyKey.get(), ready, readyTag, readySignature);
-    sealToHost(400);
+    openFromHost(channelKey.get(), host.get(), ready);
+    sealToHost(hostChannel.get(), 400);
 
     state.PauseTiming();
-    Bytes verdictTag(16);
-    PkeyPtr verdictKey;
-    const auto verdict = hostSealed(channelKey.get(), 420, verdictTag, verdictKey);
-    const auto verdictSignature = sign(hostKey.get(), signingInput);
+    auto verdict = hostSealed(channelKey.get(), 420);
     state.ResumeTiming();
-    openFromHost(channelKey.get(), verdictKey.get(), verdict, verdictTag, verdictSignature);
+    openFromHost(channelKey.get(), host.get(), verdict);
   }
 }
 BENCHMARK(bareViewerShare)->Unit(benchmark::kMicrosecond);

@@ -135,6 +135,38 @@ TEST_F(IdentityKeyTest, EphemeralKeysSignWithTheirPublishedKey) {
   EXPECT_TRUE(crypto::P256PublicKey::fromX963(*point)->verify(asBytes("offer"), *raw));
 }
 
+// A public half copied from a private key is made lazily; it must still verify what its private
+// key signs, agree the same secret as the peer's copy, and read out the point it was made from.
+TEST_F(IdentityKeyTest, CopiedPublicHalfVerifiesAndAgreesLikeTheKeyItCameFrom) {
+  const auto a = IdentityKey::ephemeral();
+  const auto b = IdentityKey::ephemeral();
+  ASSERT_TRUE(a && b);
+  const auto publicA = keychain::copyPublicKey((*a)->key());
+  const auto publicB = keychain::copyPublicKey((*b)->key());
+  ASSERT_TRUE(publicA && publicB);
+  EXPECT_EQ(keychain::keyClassOf(publicA), keychain::KeyClass::publicKey);
+  EXPECT_EQ(keychain::copyExternalRepresentation(publicA),
+            keychain::copyExternalRepresentation(*(*a)->publicKey().securityKey()));
+
+  constexpr auto kEcdsa = keychain::KeyAlgorithm::ecdsaSignatureMessageX962Sha256;
+  const auto signature = keychain::createSignature((*a)->key(), kEcdsa, asBytes("offer"));
+  ASSERT_EQ(signature.status, keychain::Status::success);
+  EXPECT_TRUE(keychain::verifySignature(publicA, kEcdsa, asBytes("offer"), signature.data));
+  EXPECT_FALSE(keychain::verifySignature(publicB, kEcdsa, asBytes("offer"), signature.data));
+  EXPECT_FALSE(keychain::verifySignature(publicA, kEcdsa, asBytes("offer!"), signature.data));
+
+  constexpr auto kEcdh = keychain::KeyAlgorithm::ecdhKeyExchangeStandard;
+  const auto ab = keychain::copyKeyExchangeResult((*a)->key(), kEcdh, publicB);
+  const auto ba = keychain::copyKeyExchangeResult((*b)->key(), kEcdh, publicA);
+  ASSERT_EQ(ab.status, keychain::Status::success);
+  ASSERT_EQ(ba.status, keychain::Status::success);
+  EXPECT_EQ(ab.data.size(), 32u);
+  EXPECT_TRUE(ab.data == ba.data);
+  // The copy is public: it neither signs nor agrees.
+  EXPECT_EQ(keychain::createSignature(publicA, kEcdsa, asBytes("offer")).status, keychain::Status::param);
+  EXPECT_EQ(keychain::copyKeyExchangeResult(publicA, kEcdh, publicB).status, keychain::Status::param);
+}
+
 TEST_F(IdentityKeyTest, RefusesKeysThatCannotServe) {
   const auto ephemeral = IdentityKey::ephemeral();
   ASSERT_TRUE(ephemeral);

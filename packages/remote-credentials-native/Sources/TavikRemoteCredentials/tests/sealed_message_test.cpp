@@ -263,6 +263,16 @@ TEST_F(SealedMessageTest, RefusesHeadersWithoutExactlyTheirMembers) {
   for (const auto& c : cases) expectRefused(c.token, c.what);
 }
 
+// Our own outer header is recognised by its text; any other spelling of the same three members
+// must still be read and accepted.
+TEST_F(SealedMessageTest, AcceptsTheOuterHeaderInAnyMemberOrder) {
+  const auto jwe = makeJwe(message, bob.publicKey());
+  const base::OrderedJson reordered = {{"cty", "JWE"}, {"alg", "ES256"}, {"typ", "tavik-remote-desktop-v1"}};
+  const auto opened = openAtBob(aliceSigned(jwe, reordered));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(Bytes(opened->view().begin(), opened->view().end()), message);
+}
+
 TEST_F(SealedMessageTest, AcceptsAnEpkKidOnlyWhenItIsAUuid) {
   const struct {
     const char* what;
