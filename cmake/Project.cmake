@@ -12,8 +12,17 @@ include(${CMAKE_CURRENT_LIST_DIR}/CompileSpeed.cmake)
 
 option(NATIVE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(NATIVE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # Undefined behaviour traps in place rather than calling the runtime's handlers: their source
+  # locations and type descriptors came to tens of megabytes of relocated data that every process
+  # paid for at start and that the leak check scanned at exit. The address sanitizer reports the
+  # trap with the faulting line (sanitizer_defaults.cpp turns that on in every target). The check
+  # GCC cannot trap, a call through an object of the wrong dynamic type, is the price.
+  add_compile_options(-fsanitize=address,undefined -fsanitize-undefined-trap-on-error
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
+  add_library(native_sanitizer_defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_defaults.cpp)
+  set_target_properties(native_sanitizer_defaults PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  link_libraries(native_sanitizer_defaults)
 endif()
 
 # The fuzz build (clang only): everything with coverage for libFuzzer and the sanitizers, and
