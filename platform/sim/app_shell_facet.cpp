@@ -272,6 +272,7 @@ void AppShellFacet::removeWindow(std::uint32_t number) {
   std::erase_if(windows_, [&](const auto& w) { return w->number == number; });
   if (hoverWindow_ == number) hoverWindow_.reset();
   desktop().facet<WindowsFacet>().removeShellWindow(number);
+  noteShownKey();
   desktop().log("window-closed", {{"window", number}});
 }
 
@@ -331,12 +332,14 @@ void AppShellFacet::orderFront(WindowRecord& w) {
   auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& r) { return r.get() == &w; });
   if (it != windows_.end()) std::rotate(windows_.begin(), it, it + 1);
   list.placeShellWindow(listed(w), true);
+  noteShownKey();
   if (!was) desktop().log("window-ordered-in", {{"window", w.number}});
 }
 
 void AppShellFacet::orderOut(WindowRecord& w) {
   if (!w.visible) return;
   w.visible = false;
+  noteShownKey();
   publish(w);
   desktop().log("window-ordered-out", {{"window", w.number}});
 }
@@ -345,6 +348,7 @@ std::shared_ptr<WindowRecord> AppShellFacet::makeKey(const std::shared_ptr<Windo
   if (keyWindow_ == w->number) return nullptr;
   auto resigned = resignKey();
   keyWindow_ = w->number;
+  noteShownKey();
   desktop().log("window-key", {{"window", w->number}});
   return resigned;
 }
@@ -356,7 +360,13 @@ std::shared_ptr<WindowRecord> AppShellFacet::resignKey() {
   post(app::NotificationCenter::application,
        {std::string(app::kWindowDidResignKey), {{"window", *keyWindow_}}});
   keyWindow_.reset();
+  noteShownKey();
   return was;
+}
+
+void AppShellFacet::noteShownKey() {
+  const auto key = keyWindow_ ? window(*keyWindow_) : nullptr;
+  shownKey_.store(key && key->visible ? std::uint64_t{key->number} : kNoShownKey, std::memory_order_release);
 }
 
 // ---- Status items -------------------------------------------------------------------------
@@ -411,6 +421,7 @@ void AppShellFacet::placeStatusItems() {
     w->frame.set(Rect{right, bar.y, width, bar.height});
     if (!w->visible) {
       w->visible = true;
+      noteShownKey();
       desktop().log("status-item-placed", {{"window", w->number}, {"frame", rectToJson(w->frame.to)}});
     }
     publish(*w);

@@ -168,6 +168,10 @@ class AppShellFacet final : public Facet {
   std::shared_ptr<WindowRecord> makeKey(const std::shared_ptr<WindowRecord>& window);
   std::shared_ptr<WindowRecord> resignKey();
   std::optional<std::uint32_t> keyWindow() const { return keyWindow_; }
+  // Whether `number` is the key window and shown, answered without the world lock: whatever
+  // follows input asks it on every event. The answer is the one left by the last change made
+  // under the lock.
+  bool isShownKey(std::uint32_t number) const { return shownKey_.load(std::memory_order_acquire) == std::uint64_t{number}; }
   // The window the pointer was last over, for hover and its leaving.
   std::optional<std::uint32_t> hoverWindow() const { return hoverWindow_; }
   void setHoverWindow(std::optional<std::uint32_t> number) { hoverWindow_ = number; }
@@ -187,6 +191,8 @@ class AppShellFacet final : public Facet {
   SimWindow listed(const WindowRecord& window) const;
   void route(const PostedEvent& posted);
   void changeAppearance(app::Appearance appearance);
+  // Called under the lock after every change of the key window or of a window's visibility.
+  void noteShownKey();
 
   ActivationPolicy policy_ = ActivationPolicy::regular;
   bool launched_ = false;
@@ -207,6 +213,8 @@ class AppShellFacet final : public Facet {
   std::vector<std::shared_ptr<WindowRecord>> windows_;  // front to back
   std::uint32_t nextWindowNumber_ = 0x8000;
   std::optional<std::uint32_t> keyWindow_;
+  static constexpr std::uint64_t kNoShownKey = UINT64_MAX;  // no window number reads so
+  std::atomic<std::uint64_t> shownKey_{kNoShownKey};
   std::optional<std::uint32_t> hoverWindow_;
   std::optional<std::uint32_t> pressWindow_;  // the window a mouse button went down in
   std::vector<base::Json> haptics_;

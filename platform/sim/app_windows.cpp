@@ -74,7 +74,7 @@ class SimAppWindow final : public app::Window {
   bool canBecomeKey() const override { return r_->options.canBecomeKey && !r_->statusButton; }
   bool canBecomeMain() const override { return r_->options.canBecomeMain && !r_->statusButton; }
   bool isKey() const override {
-    return underLock([&] { return r_->visible && withAppShell([&](AppShellFacet& f) { return f.keyWindow(); }) == r_->number; });
+    return Desktop::instance().facet<AppShellFacet>().isShownKey(r_->number);
   }
 
   double alpha() const override {

@@ -35,10 +35,14 @@ void activate(bool ignoringOtherApps) {
   activateApplication(currentProcessId(), ActivationOptions{.ignoringOtherApps = ignoringOtherApps});
 }
 
-// Asked on every event by whatever follows input, so it reads the front process only.
+// Asked on every event by whatever follows input, so it takes the world lock only while an
+// activation is on its way.
 bool isActive() {
-  return sim::withFacet<sim::ApplicationsFacet>(
-      [](sim::ApplicationsFacet& f) { return f.frontmostPid() == currentProcessId(); });
+  const ProcessId self = currentProcessId();
+  if (const auto known = sim::Desktop::instance().facet<sim::ApplicationsFacet>().isFrontmostWithoutLock(self)) {
+    return *known;
+  }
+  return sim::withFacet<sim::ApplicationsFacet>([&](sim::ApplicationsFacet& f) { return f.frontmostPid() == self; });
 }
 
 Appearance effectiveAppearance() {

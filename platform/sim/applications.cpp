@@ -92,6 +92,7 @@ void ApplicationsFacet::restore(const base::Json& saved) {
   if (!saved.is_object() || !saved.contains("frontmost")) return;
   frontmost_ = saved["frontmost"].is_null() ? std::nullopt : base::jsonInteger<ProcessId>(saved["frontmost"]);
   changedByPrograms_ = true;
+  noteFront();
 }
 
 base::Json ApplicationsFacet::save() const {
@@ -111,6 +112,7 @@ base::Json ApplicationsFacet::set(const base::Json& request) {
   const auto before = frontmost_;
   if (auto error = apply(request)) return base::Json{{"error", *error}};
   pending_.reset();
+  noteFront();
   desktop().log("frontmost-changed", base::Json{{"pid", pidJson(frontmost_)}});
   if (frontmost_ != before) announceActivation();
   return base::Json{{"ok", true}};
@@ -172,6 +174,7 @@ bool ApplicationsFacet::requestActivation(ProcessId pid, std::string_view how) {
   } else if (!pending_ || pending_->pid != pid) {
     // An application already on its way forward keeps its time when asked again.
     pending_ = Pending{pid, monotonicNow() + seconds(*delay)};
+    noteFront();
   }
   return true;
 }
@@ -179,6 +182,7 @@ bool ApplicationsFacet::requestActivation(ProcessId pid, std::string_view how) {
 void ApplicationsFacet::bringToFront(ProcessId pid, std::string_view how) {
   if (!find(pid)) return;
   pending_.reset();
+  noteFront();
   changeFrontmost(pid, how);
 }
 
@@ -186,6 +190,7 @@ void ApplicationsFacet::settlePending() {
   if (!pending_ || monotonicNow() < pending_->due) return;
   const ProcessId pid = pending_->pid;
   pending_.reset();
+  noteFront();
   changeFrontmost(pid, "delayed");
 }
 
@@ -196,6 +201,7 @@ void ApplicationsFacet::changeFrontmost(std::optional<ProcessId> pid, std::strin
     changedByPrograms_ = true;
     return true;
   });
+  noteFront();
   if (!changed) return;
   desktop().log("frontmost-changed",
                 base::Json{{"pid", pidJson(pid)}, {"how", how}, {"time", toSeconds(monotonicNow().time_since_epoch())}});
@@ -234,7 +240,22 @@ std::optional<std::string> ApplicationsFacet::apply(const base::Json& section) {
   }
   running_ = std::move(running);
   frontmost_ = frontmost;
+  noteFront();
   return std::nullopt;
+}
+
+std::optional<bool> ApplicationsFacet::isFrontmostWithoutLock(ProcessId pid) const {
+  const std::int64_t front = shownFront_.load(std::memory_order_acquire);
+  if (front == kAskUnderLock) return std::nullopt;
+  if (front != pid) return false;
+  // This process runs as long as it asks; whether another runs is for the lock to tell.
+  if (pid != self_) return std::nullopt;
+  return true;
+}
+
+void ApplicationsFacet::noteFront() {
+  const std::int64_t front = pending_ ? kAskUnderLock : frontmost_ ? std::int64_t{*frontmost_} : kNoFront;
+  shownFront_.store(front, std::memory_order_release);
 }
 
 SIMDESK_FACET(ApplicationsFacet);

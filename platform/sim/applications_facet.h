@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,10 @@ class ApplicationsFacet final : public Facet {
   bool isRunning(ProcessId pid) const;
   std::optional<RunningApplication> frontmost();
   std::optional<ProcessId> frontmostPid();
+  // Whether `pid` is the frontmost application, answered without the world lock from what the
+  // last change under the lock left; none when only the lock can tell (an activation is on its
+  // way and may be due by now, or a process other than this one is asked about).
+  std::optional<bool> isFrontmostWithoutLock(ProcessId pid) const;
 
   // A request from a program to bring `pid` to the front, judged by the application's own
   // activation behaviour. Returns whether the request was accepted (not whether it is done).
@@ -51,6 +57,8 @@ class ApplicationsFacet final : public Facet {
   void changeFrontmost(std::optional<ProcessId> pid, std::string_view how);
   // Tells the workspace's observers which application became active.
   void announceActivation();
+  // Called under the lock after every change of the front or of a pending activation.
+  void noteFront();
 
   // Each process holds its own desktop, and the programs start others only through exec.
   const ProcessId self_ = static_cast<ProcessId>(::getpid());
@@ -62,6 +70,9 @@ class ApplicationsFacet final : public Facet {
   };
   std::optional<Pending> pending_;
   bool changedByPrograms_ = false;
+  static constexpr std::int64_t kAskUnderLock = INT64_MIN;
+  static constexpr std::int64_t kNoFront = INT64_MIN + 1;
+  std::atomic<std::int64_t> shownFront_{kAskUnderLock};
 };
 
 }  // namespace platform::sim

@@ -217,11 +217,9 @@ void WindowObject::setAppearance(std::optional<Appearance> appearance) {
 
 Appearance WindowObject::effectiveAppearance() const { return appearance_.value_or(app::effectiveAppearance()); }
 
+// Asked on every event by whatever follows input, so it takes no lock.
 bool WindowObject::isKey() const {
-  return sim::withAppShell([&](sim::AppShellFacet& f) {
-    const auto w = f.window(number_);
-    return w && w->visible && f.keyWindow() == number_;
-  });
+  return sim::Desktop::instance().facet<sim::AppShellFacet>().isShownKey(number_);
 }
 
 Point WindowObject::mouseLocationOutsideOfEventStream() const {

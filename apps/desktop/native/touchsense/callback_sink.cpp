@@ -1,21 +1,15 @@
 #include "apps/desktop/native/touchsense/callback_sink.h"
 
-#include <cstring>
-#include <new>
-
 namespace touchsense {
 
-QueuedText* QueuedText::copy(std::string_view text) {
-  void* room = ::operator new(sizeof(QueuedText) + text.size(), std::nothrow);
-  if (room == nullptr) return nullptr;
-  auto* queued = new (room) QueuedText(text.size());
-  if (!text.empty()) std::memcpy(queued + 1, text.data(), text.size());
-  return queued;
-}
-
 void Deliver(napi_env env, napi_value callback, void* /*context*/, void* data) {
-  const std::unique_ptr<QueuedText> queued(static_cast<QueuedText*>(data));
-  if (env == nullptr || callback == nullptr || !queued) return;
+  auto* queued = static_cast<QueuedText*>(data);
+  if (queued == nullptr) return;
+  struct GiveBack {
+    QueuedText* text;
+    ~GiveBack() { text->delivered(); }
+  } giveBack{queued};
+  if (env == nullptr || callback == nullptr) return;
   const std::string_view text = queued->text();
   napi_value argument = nullptr;
   if (napi_create_string_utf8(env, text.data(), text.size(), &argument) != napi_ok) return;
@@ -31,11 +25,11 @@ void Deliver(napi_env env, napi_value callback, void* /*context*/, void* data) {
   }
 }
 
-bool queueText(napi_threadsafe_function function, std::string_view text) {
-  std::unique_ptr<QueuedText> queued(QueuedText::copy(text));
-  if (!queued || napi_call_threadsafe_function(function, queued.get(), napi_tsfn_nonblocking) != napi_ok) return false;
-  queued.release();
-  return true;
+void CallbackSink::send(std::string_view json) {
+  QueuedText* queued = texts_ ? texts_->add(json) : nullptr;
+  if (queued != nullptr && napi_call_threadsafe_function(function_, queued, napi_tsfn_nonblocking) != napi_ok) {
+    queued->delivered();
+  }
 }
 
 CallbackSink::~CallbackSink() { napi_release_threadsafe_function(function_, napi_tsfn_release); }

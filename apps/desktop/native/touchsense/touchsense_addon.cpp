@@ -24,6 +24,9 @@ struct ProcessState {
   std::shared_ptr<TrackpadCapture> capture;
   napi_env captureEnv = nullptr;  // the environment whose callback the capture holds
   std::uint32_t nextSerial = 0;
+  // The texts of every capture on their way to JavaScript, in room kept from one capture to
+  // the next.
+  TextArena::Owned texts = TextArena::create();
 };
 
 ProcessState& state() {
@@ -65,7 +68,8 @@ napi_value Start(napi_env env, napi_callback_info info) {
     return addon::undefinedValue(env);
   }
   napi_unref_threadsafe_function(env, function);
-  auto capture = std::make_shared<TrackpadCapture>(window, *responder, serial, std::make_unique<CallbackSink>(function));
+  auto capture = std::make_shared<TrackpadCapture>(window, *responder, serial,
+                                                   std::make_unique<CallbackSink>(function, s.texts.get()));
   capture->begin();
   s.capture = std::move(capture);
   s.captureEnv = env;

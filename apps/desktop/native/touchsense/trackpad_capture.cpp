@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/json_stream.h"
 #include "platform/application.h"
 
 namespace touchsense {
@@ -20,21 +19,6 @@ bool isActive(const Touch& t) {
 }
 
 }  // namespace
-
-std::optional<std::string_view> touchPayload(base::JsonStreamWriter& w, std::string_view phase,
-                                             std::span<const ListedTouch> touches) {
-  w.clear();
-  w.beginObject().key<"phase">().string(phase).key<"touches">().beginArray();
-  double width = 0;
-  double height = 0;
-  for (const auto& [id, t] : touches) {
-    w.beginObject().key<"id">().integer(id).key<"x">().number(t->normalizedX).key<"y">().number(1 - t->normalizedY).endObject();
-    width = t->deviceWidth;
-    height = t->deviceHeight;
-  }
-  w.endArray().key<"width">().number(width).key<"height">().number(height).endObject();
-  return w.text();
-}
 
 TrackpadCapture::TrackpadCapture(const std::shared_ptr<platform::app::WindowObject>& window, platform::app::View& view,
                                  std::uint32_t serial, std::unique_ptr<PayloadSink> sink)
@@ -169,7 +153,7 @@ bool TrackpadCapture::gesture(const InputEvent& e, platform::app::WindowObject& 
     }
     listed[i] = {static_cast<int>(found - identities_.begin()), t};
   }
-  if (const auto json = touchPayload(writer_, phase, std::span(listed).first(activeCount))) emit(*json);
+  if (const auto json = payloads_.touches(phase, std::span(listed).first(activeCount))) emit(*json);
   if (activeCount == 0) tracking_ = false;
   return true;
 }

@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/json_stream.h"
+#include "apps/desktop/native/touchsense/payload_writer.h"
 #include "platform/app_views.h"
 #include "platform/event_monitors.h"
 #include "platform/notifications.h"
@@ -29,17 +29,6 @@ class PayloadSink {
 };
 
 inline constexpr std::string_view kCancelPayload = R"({"phase":"cancel","touches":[]})";
-
-// A touch as reported: its id within the two-finger touch and the touch itself.
-struct ListedTouch {
-  int id = 0;
-  const platform::events::Touch* touch = nullptr;
-};
-
-// A "begin", "change" or "end" text, written into `writer` (cleared first, its room reused, so
-// a kept writer allocates nothing per text); valid until the writer is used again.
-std::optional<std::string_view> touchPayload(base::JsonStreamWriter& writer, std::string_view phase,
-                                             std::span<const ListedTouch> touches);
 
 class TrackpadCapture : public std::enable_shared_from_this<TrackpadCapture> {
  public:
@@ -75,7 +64,7 @@ class TrackpadCapture : public std::enable_shared_from_this<TrackpadCapture> {
   std::array<std::uint64_t, 2> identities_{};
   std::size_t knownIdentities_ = 0;
   std::unique_ptr<PayloadSink> sink_;
-  base::JsonStreamWriter writer_;
+  PayloadWriter payloads_;
   bool tracking_ = false;
   bool suppressGestures_ = false;
   bool waitingForLift_ = false;

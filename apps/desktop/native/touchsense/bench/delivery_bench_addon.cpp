@@ -5,8 +5,11 @@
 
 #include <napi.h>
 
+#include <cstring>
 #include <memory>
+#include <new>
 #include <span>
+#include <string_view>
 
 #include "apps/desktop/native/addon-desktop/node_main_loop.h"
 #include "apps/desktop/native/addon-desktop/window_handles.h"
@@ -16,10 +19,47 @@
 namespace touchsense::bench {
 namespace {
 
-napi_threadsafe_function callbackFunction(Napi::Env env, Napi::Function callback) {
+// A text on its way to JavaScript the plain way: one heap copy per call, freed once delivered.
+struct BareText {
+  std::size_t size;
+  std::string_view text() const { return {reinterpret_cast<const char*>(this + 1), size}; }
+};
+
+BareText* bareCopy(std::string_view text) {
+  void* room = ::operator new(sizeof(BareText) + text.size(), std::nothrow);
+  if (room == nullptr) return nullptr;
+  auto* copy = new (room) BareText{text.size()};
+  std::memcpy(copy + 1, text.data(), text.size());
+  return copy;
+}
+
+// The bare call into JavaScript: the text as a string, the callback's exception cleared, as the
+// capture's own delivery does.
+void BareDeliver(napi_env env, napi_value callback, void* /*context*/, void* data) {
+  auto* copy = static_cast<BareText*>(data);
+  if (env != nullptr && callback != nullptr && copy != nullptr) {
+    const std::string_view text = copy->text();
+    napi_value argument = nullptr;
+    if (napi_create_string_utf8(env, text.data(), text.size(), &argument) == napi_ok) {
+      napi_value self = nullptr;
+      napi_get_undefined(env, &self);
+      napi_value result = nullptr;
+      napi_call_function(env, self, callback, 1, &argument, &result);
+      bool pending = false;
+      if (napi_is_exception_pending(env, &pending) == napi_ok && pending) {
+        napi_value ignored = nullptr;
+        napi_get_and_clear_last_exception(env, &ignored);
+      }
+    }
+  }
+  ::operator delete(copy);
+}
+
+napi_threadsafe_function callbackFunction(Napi::Env env, Napi::Function callback,
+                                          napi_threadsafe_function_call_js deliver) {
   napi_threadsafe_function function = nullptr;
   napi_create_threadsafe_function(env, callback, nullptr, Napi::String::New(env, "bench"), 0, 1, nullptr, nullptr,
-                                  nullptr, Deliver, &function);
+                                  nullptr, deliver, &function);
   return function;
 }
 
@@ -27,10 +67,21 @@ napi_threadsafe_function callbackFunction(Napi::Env env, Napi::Function callback
 Napi::Value Bare(const Napi::CallbackInfo& info) {
   const auto count = info[0].As<Napi::Number>().Uint32Value();
   const std::string text = info[1].As<Napi::String>().Utf8Value();
-  auto function = callbackFunction(info.Env(), info[2].As<Napi::Function>());
-  for (std::uint32_t i = 0; i < count; ++i) queueText(function, text);
+  auto function = callbackFunction(info.Env(), info[2].As<Napi::Function>(), BareDeliver);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    BareText* copy = bareCopy(text);
+    if (copy != nullptr && napi_call_threadsafe_function(function, copy, napi_tsfn_nonblocking) != napi_ok) {
+      ::operator delete(copy);
+    }
+  }
   napi_release_threadsafe_function(function, napi_tsfn_release);
   return info.Env().Undefined();
+}
+
+// The texts of the captures, kept from one to the next as the addon keeps them.
+TextArena* captureTexts() {
+  static TextArena* texts = TextArena::create().release();
+  return texts;
 }
 
 // touches(handle, count, callback): a capture on the window's first responder takes a
@@ -40,8 +91,9 @@ Napi::Value Touches(const Napi::CallbackInfo& info) {
   const auto count = info[1].As<Napi::Number>().Uint32Value();
   const auto window = addon::windowOfHandle(std::span<const std::uint8_t>(buffer.Data(), buffer.Length()));
   if (!window || window->firstResponder() == nullptr) return info.Env().Null();
+  auto function = callbackFunction(info.Env(), info[2].As<Napi::Function>(), Deliver);
   auto capture = std::make_shared<TrackpadCapture>(window, *window->firstResponder(), 1,
-                                                   std::make_unique<CallbackSink>(callbackFunction(info.Env(), info[2].As<Napi::Function>())));
+                                                   std::make_unique<CallbackSink>(function, captureTexts()));
   if (!capture->begin()) return info.Env().Null();
   platform::app::InputEvent e;
   e.type = platform::events::EventType::gesture;
@@ -55,9 +107,9 @@ Napi::Value Touches(const Napi::CallbackInfo& info) {
     capture->event(e);
   }
   capture->finish();
-  base::JsonStreamWriter writer;
+  PayloadWriter payloads;
   const ListedTouch listed[] = {{0, &e.touches[0]}, {1, &e.touches[1]}};
-  const auto text = touchPayload(writer, "change", listed);
+  const auto text = payloads.touches("change", listed);
   return Napi::String::New(info.Env(), text->data(), text->size());
 }
 
