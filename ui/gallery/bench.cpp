@@ -18,6 +18,7 @@
 #include "ui/render.h"
 #include "ui/text_view.h"
 #include "ui/view_host.h"
+#include "testkit/bench/frame_onto.h"
 #include "testkit/bench/ratio_reporter.h"
 
 namespace {
@@ -30,16 +31,7 @@ ui::SurfacePtr panelSurface() {
                                                    static_cast<int>(ui::gallery::kPanelSize.height * kScale)));
 }
 
-// Clears the surface, draws a frame on it and waits for the pixels.
-template <class Draw>
-void frameOnto(cairo_surface_t* surface, Draw draw) {
-  ui::CairoPtr cr(cairo_create(surface));
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr.get());
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-  draw(cr.get());
-  cairo_surface_flush(surface);
-}
+using testkit::bench::frameOnto;
 
 // The panel as its program shows it while nothing moves: built again (as a program does whenever
 // its state changes) and drawn by its view host, which finds the rebuilt views equal to the last

@@ -17,6 +17,7 @@
 
 #include "apps/desktop/native/statusdock/bench/bare_panel_frame.h"
 #include "apps/desktop/native/statusdock/bench/live_panel.h"
+#include "testkit/bench/frame_onto.h"
 #include "testkit/bench/ratio_reporter.h"
 #include "platform/clock.h"
 #include "ui/draw/gobject_handles.h"
@@ -26,16 +27,7 @@ namespace {
 using statusdock::bench::kFrameScale;
 using statusdock::bench::LivePanel;
 
-// Clears the surface, draws a frame on it and waits for the pixels.
-template <class Draw>
-void frameOnto(cairo_surface_t* surface, Draw draw) {
-  ui::CairoPtr cr(cairo_create(surface));
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr.get());
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-  draw(cr.get());
-  cairo_surface_flush(surface);
-}
+using testkit::bench::frameOnto;
 
 // A tube's period passes, its timeline builds the surface again, and the panel is drawn.
 void rippleFrameOfPanel(benchmark::State& state) {
