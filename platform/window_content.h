@@ -13,6 +13,7 @@
 
 #include "base/json.h"
 #include "platform/content_accessibility.h"
+#include "platform/content_help.h"
 #include "platform/application.h"
 #include "platform/cursor.h"
 #include "platform/event_monitors.h"
@@ -92,6 +93,9 @@ class WindowContent {
   virtual bool key(const InputEvent& event) = 0;
   // The cursor it asks for at `p`; none leaves the arrow.
   virtual std::optional<cursor::StandardCursor> cursorAt(Point p) const = 0;
+  // The help of the view under `p`, which the window system shows as a tooltip once the
+  // pointer rests there; none shows no tooltip.
+  virtual std::optional<ContentHelp> helpAt(Point /*p*/) const { return std::nullopt; }
   // What it offers assistive technology, published as what it shows changes. Any thread may
   // read it; it lives as long as the content. A content made of no views offers nothing.
   virtual const AccessibilityPublication& accessibility() const {

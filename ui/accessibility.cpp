@@ -55,6 +55,7 @@ void gather(const RenderNode& n, Contents& c, bool labelled) {
     labelled = true;
   }
   noteInput(n, c.doings, c.entry);
+  if (const std::string* help = n.node->helpText(); help && !c.help) c.help = *help;
   if (auto text = n.node->accessibilityText()) {
     c.texts = true;
     if (!labelled && !text->empty()) c.labels.push_back(std::move(*text));
@@ -108,18 +109,28 @@ void finish(Built& b, AccessibilityTraits traits, AccessibilityTraits removed, c
   for (const auto& command : b.doings.named) e.actions.push_back(command.title);
 }
 
-void collect(const RenderNode& n, std::vector<Built>& out);
+// `help` is the help text of the views around `n` that no element has taken yet.
+void collect(const RenderNode& n, std::vector<Built>& out, const std::string* help);
+
+// The help an element reads as its hint when it has none of its own: the nearest given to it.
+std::optional<std::string> helpOf(const std::string* own, const std::string* around, const Contents& c) {
+  if (own) return *own;
+  if (around) return *around;
+  return c.help;
+}
 
 // An element made by a view with accessibility properties: those of the modifiers stacked
 // along the single child below it count as its own.
-Built propertiesElement(const RenderNode& n) {
+Built propertiesElement(const RenderNode& n, const std::string* help) {
   AccessibilityProperties p = *n.node->accessibilityProperties();
   Built b;
   bool entry = false;
   const RenderNode* bottom = &n;
+  const std::string* ownHelp = nullptr;
   noteInput(n, b.doings, entry);
   while (bottom->children.size() == 1 && !bottom->children.front().node->hidesAccessibility()) {
     const RenderNode& next = bottom->children.front();
+    if (const std::string* h = next.node->helpText(); h && !ownHelp) ownHelp = h;
     if (const AccessibilityProperties* inner = next.node->accessibilityProperties()) {
       if (inner->label) p.label = inner->label;
       if (inner->value) p.value = inner->value;
@@ -136,7 +147,7 @@ Built propertiesElement(const RenderNode& n) {
   c.entry = entry;
   const AccessibilityChildren mode = p.children.value_or(AccessibilityChildren::combine);
   if (mode == AccessibilityChildren::contain) {
-    for (const auto& child : bottom->children) collect(child, b.children);
+    for (const auto& child : bottom->children) collect(child, b.children, nullptr);
   } else {
     gather(*bottom, c, p.label.has_value());
     if (!b.doings.tap) b.doings.tap = c.doings.tap;
@@ -147,7 +158,7 @@ Built propertiesElement(const RenderNode& n) {
   } else if (mode == AccessibilityChildren::combine) {
     b.element.label = joined(c.labels);
   }
-  b.element.hint = p.hint;
+  b.element.hint = p.hint ? p.hint : helpOf(ownHelp, help, c);
   finish(b, p.addTraits, p.removeTraits, p.value, mode == AccessibilityChildren::contain, c);
   for (auto& child : b.children) b.element.children.push_back(child.element);
   return b;
@@ -155,31 +166,34 @@ Built propertiesElement(const RenderNode& n) {
 
 // A view that takes taps, or offers actions: one element that reads as what is inside it, a
 // button when it takes taps.
-Built tapElement(const RenderNode& n) {
+Built tapElement(const RenderNode& n, const std::string* help) {
   Built b;
   Contents c;
   gather(n, c, false);
   b.doings = c.doings;
   b.element.frame = n.frame;
   b.element.label = joined(c.labels);
+  b.element.hint = helpOf(nullptr, help, c);
   finish(b, 0, 0, std::nullopt, false, c);
   return b;
 }
 
-void collect(const RenderNode& n, std::vector<Built>& out) {
+void collect(const RenderNode& n, std::vector<Built>& out, const std::string* help) {
   if (n.node->hidesAccessibility()) return;
+  if (const std::string* own = n.node->helpText()) help = own;
   if (n.node->accessibilityProperties()) {
-    out.push_back(propertiesElement(n));
+    out.push_back(propertiesElement(n, help));
     return;
   }
   if (const InputHandlers* input = n.node->input(); input && (input->tap || !input->accessibilityActions.empty())) {
-    out.push_back(tapElement(n));
+    out.push_back(tapElement(n, help));
     return;
   }
   if (auto text = n.node->accessibilityText()) {
     Built b;
     b.element.frame = n.frame;
     b.element.label = std::move(*text);
+    if (help) b.element.hint = *help;
     Contents c;
     c.texts = true;
     finish(b, 0, 0, std::nullopt, false, c);
@@ -187,17 +201,18 @@ void collect(const RenderNode& n, std::vector<Built>& out) {
   } else if (isImage(n)) {
     Built b;
     b.element.frame = n.frame;
+    if (help) b.element.hint = *help;
     Contents c;
     c.images = true;
     finish(b, 0, 0, std::nullopt, false, c);
     out.push_back(std::move(b));
   }
-  for (const auto& child : n.children) collect(child, out);
+  for (const auto& child : n.children) collect(child, out, help);
 }
 
 std::vector<Built> built(const RenderNode& root) {
   std::vector<Built> out;
-  collect(root, out);
+  collect(root, out, nullptr);
   return out;
 }
 

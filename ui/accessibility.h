@@ -11,6 +11,8 @@
 //   that offers named actions is one element;
 // - otherwise texts are static texts and images are images.
 // An element that takes taps can be pressed ("AXPress"), which runs the tap at its centre.
+// An element without a hint of its own reads the help text (View::help) given to it, or around
+// it, or else the first one inside it, as its hint.
 
 #include <cstdint>
 #include <optional>

@@ -315,6 +315,8 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual const AccessibilityProperties* accessibilityProperties() const { return nullptr; }
   virtual bool hidesAccessibility() const { return false; }
   virtual std::optional<std::string> accessibilityText() const { return std::nullopt; }
+  // The help text the view shows as a tooltip (ui/help.h).
+  virtual const std::string* helpText() const { return nullptr; }
   // How far this view may draw outside its frame (strokes, shadows, blur, transforms).
   virtual double inkOverflow(const RenderNode&) const { return 0; }
   // A shape that replaces the children's content for hit testing.

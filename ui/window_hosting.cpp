@@ -4,6 +4,7 @@
 
 #include "platform/events.h"
 #include "ui/accessibility.h"
+#include "ui/help.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -106,6 +107,11 @@ bool WindowHosting::key(const platform::app::InputEvent& event) {
 
 std::optional<platform::cursor::StandardCursor> WindowHosting::cursorAt(platform::Point p) const {
   return host_->cursorAt(p);
+}
+
+std::optional<platform::app::ContentHelp> WindowHosting::helpAt(platform::Point p) const {
+  if (!*shown_) return std::nullopt;
+  return ui::helpAt(**shown_, p);
 }
 
 bool WindowHosting::performAccessibilityAction(const std::vector<std::size_t>& path, std::string_view action) {

@@ -27,6 +27,7 @@ class WindowHosting final : public platform::app::WindowContent {
   void scroll(const platform::app::ContentScroll& event) override;
   bool key(const platform::app::InputEvent& event) override;
   std::optional<platform::cursor::StandardCursor> cursorAt(platform::Point p) const override;
+  std::optional<platform::app::ContentHelp> helpAt(platform::Point p) const override;
   const platform::app::AccessibilityPublication& accessibility() const override { return *accessibility_; }
   bool performAccessibilityAction(const std::vector<std::size_t>& path, std::string_view action) override;
 
