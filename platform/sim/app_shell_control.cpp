@@ -255,9 +255,12 @@ bool systemIsDark() {
 }
 
 // An area of the screen as a person sees it: the desktop's windows, and this application's
-// visible windows with their content over them, back to front.
+// visible windows with their content over them, back to front, and the tooltip over all.
 void drawScreenArea(const Rect& area, cairo_surface_t* surface, int width, int height, double scale) {
-  const Scene scene = readScene(false);
+  Scene scene = readScene(false);
+  Scene tooltipOnly;
+  tooltipOnly.dark = scene.dark;
+  std::swap(tooltipOnly.tooltip, scene.tooltip);
   std::set<std::uint32_t> own;
   for (const auto& w : scene.windows) {
     if (withAppShell([&](AppShellFacet& f) { return f.window(w.info.number) != nullptr; })) own.insert(w.info.number);
@@ -280,6 +283,9 @@ void drawScreenArea(const Rect& area, cairo_surface_t* surface, int width, int h
     cairo_set_source_surface(cr.get(), layer.get(), std::round((b.x - area.x) * scale), std::round((b.y - area.y) * scale));
     cairo_paint_with_alpha(cr.get(), it->info.alpha);
   }
+  cairo_scale(cr.get(), scale, scale);
+  cairo_translate(cr.get(), -area.x, -area.y);
+  drawSceneTooltip(tooltipOnly, cr.get());
   cairo_surface_flush(surface);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/sim/own_accessibility.h"
 #include "platform/sim/screens_json.h"
 #include "platform/sim/status_title.h"
+#include "platform/sim/tooltip_facet.h"
 #include "platform/sim/windows_facet.h"
 #include "platform/windows.h"
 
@@ -274,6 +275,7 @@ void AppShellFacet::removeWindow(std::uint32_t number) {
   desktop().facet<WindowsFacet>().removeShellWindow(number);
   noteShownKey();
   desktop().log("window-closed", {{"window", number}});
+  desktop().facet<TooltipFacet>().windowGone(number);
 }
 
 std::shared_ptr<WindowRecord> AppShellFacet::window(std::uint32_t number) const {
@@ -342,6 +344,7 @@ void AppShellFacet::orderOut(WindowRecord& w) {
   noteShownKey();
   publish(w);
   desktop().log("window-ordered-out", {{"window", w.number}});
+  desktop().facet<TooltipFacet>().windowGone(w.number);
 }
 
 std::shared_ptr<WindowRecord> AppShellFacet::makeKey(const std::shared_ptr<WindowRecord>& w) {

@@ -14,6 +14,7 @@
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/applications_facet.h"
 #include "platform/sim/keyboard_layout.h"
+#include "platform/sim/tooltip_facet.h"
 #include "platform/sim/windows_facet.h"
 #include "platform/windows.h"
 
@@ -97,6 +98,7 @@ void leaveHoverWindow(std::optional<std::uint32_t> except) {
     const auto hover = f.hoverWindow();
     if (!hover || hover == except) return nullptr;
     f.setHoverWindow(except);
+    if (!except) Desktop::instance().facet<TooltipFacet>().left(*hover);
     return f.window(*hover);
   });
   if (left && left->content) left->content->pointer({.phase = app::PointerPhase::exited});
@@ -107,7 +109,34 @@ void showCursorFor(const WindowRecord& window, Point p) {
   cursor::setCursor(cursor::standardCursor(wanted.value_or(cursor::StandardCursor::arrow)));
 }
 
+// The pointer moved to `p` (the window's own space, y down) over `window`, where `help` (its
+// frame in that space too) is what the view under it gives.
+void noteHelp(const WindowRecord& window, Point p, std::optional<app::ContentHelp> help) {
+  withAppShell([&](AppShellFacet&) {
+    const Rect frame = screenSpaceToTopLeft(window.frame.at(monotonicNow()), currentScreens());
+    if (help) help->frame = help->frame.offsetBy(frame.x, frame.y);
+    Desktop::instance().facet<TooltipFacet>().pointerMoved(window.number, {frame.x + p.x, frame.y + p.y},
+                                                           std::move(help));
+  });
+}
+
+void notePress() {
+  withFacet<TooltipFacet>([](TooltipFacet& f) { f.pressed(); });
+}
+
 void deliverToStatusButton(const std::shared_ptr<WindowRecord>& window, const app::InputEvent& event) {
+  if (event.type == EventType::mouseMoved) {
+    leaveHoverWindow(window->number);
+    const auto [toolTip, size] = withAppShell([&](AppShellFacet& f) {
+      f.setHoverWindow(window->number);
+      return std::pair{window->statusButton->toolTip, window->frame.to.size()};
+    });
+    const Point p{event.locationInWindow.x, size.height - event.locationInWindow.y};
+    std::optional<app::ContentHelp> help;
+    if (toolTip) help = app::ContentHelp{*toolTip, Rect{0, 0, size.width, size.height}};
+    noteHelp(*window, p, std::move(help));
+    return;
+  }
   if (isMouseDown(event.type)) {
     // A press in the status bar takes the key status from this application's panels.
     tellResigned(withAppShell([](AppShellFacet& f) { return f.resignKey(); }));
@@ -127,6 +156,7 @@ void deliverToWindow(const app::InputEvent& event) {
   if (!event.windowNumber) return;
   const auto window = withAppShell([&](AppShellFacet& f) { return f.window(*event.windowNumber); });
   if (!window) return;
+  if (isMouseDown(event.type)) notePress();
   if (isKeyboard(event.type)) {
     if (event.type == EventType::keyDown && window->content) window->content->key(event);
     return;
@@ -160,13 +190,19 @@ void deliverToWindow(const app::InputEvent& event) {
   if (phase == app::PointerPhase::moved) leaveHoverWindow(window->number);
   withAppShell([&](AppShellFacet& f) { f.setHoverWindow(window->number); });
   content->pointer({.phase = phase, .location = p, .button = event.button});
-  if (phase == app::PointerPhase::moved) showCursorFor(*window, p);
+  if (phase == app::PointerPhase::moved) {
+    showCursorFor(*window, p);
+    noteHelp(*window, p, content->helpAt(p));
+  }
 }
 
 void dispatchToOtherApplication(const Monitors& monitors, const app::InputEvent& event) {
   // What goes elsewhere ends this application's hover, and a press there its key window.
   if (event.type == EventType::mouseMoved) leaveHoverWindow(std::nullopt);
-  if (isMouseDown(event.type)) tellResigned(withAppShell([](AppShellFacet& f) { return f.resignKey(); }));
+  if (isMouseDown(event.type)) {
+    notePress();
+    tellResigned(withAppShell([](AppShellFacet& f) { return f.resignKey(); }));
+  }
   for (const auto& monitor : monitors) {
     if (!monitor->removed) monitor->global(event);
   }
@@ -231,7 +267,9 @@ void AppShellFacet::route(const PostedEvent& posted) {
     if (monitor->kind == kind && (monitor->mask & events::eventMaskBit(e.type())) != 0) matching.push_back(monitor);
   }
   const bool forWindow = target && window(*target);
-  const bool endsOwnState = !toSelf && ((isMouseDown(e.type()) && keyWindow_) || (e.type() == EventType::mouseMoved && hoverWindow_));
+  const bool endsOwnState =
+      !toSelf && ((isMouseDown(e.type()) && (keyWindow_ || desktop().facet<TooltipFacet>().active())) ||
+                  (e.type() == EventType::mouseMoved && hoverWindow_));
   if (matching.empty() && !forWindow && !endsOwnState) return;
 
   app::InputEvent input = inputEventFor(e, targetBounds, target, currentScreens());

@@ -10,6 +10,7 @@
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/events_facet.h"
 #include "platform/sim/settings_look.h"
+#include "platform/sim/tooltip_look.h"
 
 namespace platform::sim {
 namespace {
@@ -139,6 +140,19 @@ void drawWindow(const SimWindow& w, const Mapping& map, bool dark, PixelSurface&
   }
 }
 
+void drawTooltipOver(const Scene& scene, const Mapping& map, PixelSurface& out) {
+  if (!scene.tooltip || intersection(scene.tooltip->frame, map.area).isEmpty()) return;
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_image_surface_create_for_data(out.data(), CAIRO_FORMAT_ARGB32, static_cast<int>(out.width()),
+                                          static_cast<int>(out.height()), static_cast<int>(out.bytesPerRow())),
+      cairo_surface_destroy);
+  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+  cairo_scale(cr.get(), map.sx, map.sy);
+  cairo_translate(cr.get(), -map.area.x, -map.area.y);
+  drawSceneTooltip(scene, cr.get());
+  cairo_surface_flush(surface.get());
+}
+
 void drawPointer(const Scene& scene, const Mapping& map, PixelSurface& out) {
   if (!scene.pointer || !scene.cursor || !scene.cursor->bitmap) return;
   const auto& cursor = *scene.cursor;
@@ -175,6 +189,11 @@ std::string Scene::signature() const {
             std::to_string(b.width) + ',' + std::to_string(b.height) + ':' + w.content + ';';
   }
   if (dark) text += "dark;";
+  if (tooltip) {
+    const auto& f = tooltip->frame;
+    text += "tooltip:" + std::to_string(f.x) + ',' + std::to_string(f.y) + ',' + std::to_string(f.width) + ',' +
+            std::to_string(f.height) + ':' + tooltip->text + ';';
+  }
   if (pointer) {
     text += "pointer:" + std::to_string(pointer->x) + ',' + std::to_string(pointer->y) + ':' +
             std::to_string(reinterpret_cast<std::uintptr_t>(cursor.get()));
@@ -190,6 +209,7 @@ Scene readScene(bool withPointer) {
   // Windows that move on the clock are listed as they stand now.
   for (auto& w : scene.windows) w.info = w.shown();
   scene.dark = desktop.facet<AppShellFacet>().systemAppearance() == app::Appearance::dark;
+  scene.tooltip = desktop.facet<TooltipFacet>().shown();
   const auto& cursorFacet = desktop.facet<CursorFacet>();
   if (withPointer && cursorFacet.visible()) {
     const auto location = pointerLocation();
@@ -207,7 +227,12 @@ void drawArea(const Scene& scene, const Rect& area, const std::set<std::uint32_t
     if (intersection(it->info.bounds, area).isEmpty()) continue;
     drawWindow(*it, map, scene.dark, out);
   }
+  drawTooltipOver(scene, map, out);
   drawPointer(scene, map, out);
+}
+
+void drawSceneTooltip(const Scene& scene, cairo_t* cr) {
+  if (scene.tooltip) drawTooltip(cr, scene.tooltip->text, scene.tooltip->frame, scene.dark);
 }
 
 void drawWindowAlone(const SimWindow& window, bool dark, PixelSurface& out) {

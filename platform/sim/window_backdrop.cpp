@@ -72,7 +72,9 @@ Picture blurred(Picture p, double radius) {
 
 // What lies behind the window: the windows behind it and the desktop, as the screen shows them.
 Picture behindWindow(std::uint32_t number, const Rect& frame, int width, int height) {
-  const Scene scene = readScene(false);
+  Scene scene = readScene(false);
+  // The tooltip stands above every window, never behind one.
+  scene.tooltip.reset();
   std::set<std::uint32_t> excluded;
   for (const auto& w : scene.windows) {
     excluded.insert(w.info.number);

@@ -1,0 +1,20 @@
+#pragma once
+// How the window server draws a tooltip: the system face (Inter) at 11 points, lines broken
+// where the text breaks them and wrapped past a width, on a pale (or, in the dark appearance,
+// dark) rounded box with a thin edge. Callable from any thread.
+
+#include <cairo.h>
+
+#include <string>
+
+#include "base/geometry.h"
+
+namespace platform::sim {
+
+// The box a tooltip of `text` takes, in points.
+base::Size tooltipSize(const std::string& text);
+
+// Draws the tooltip of `text` filling `box`, in the points of `cr`'s user space.
+void drawTooltip(cairo_t* cr, const std::string& text, const base::Rect& box, bool dark);
+
+}  // namespace platform::sim
