@@ -39,7 +39,8 @@ ui::View iconButton(IconButtonOptions options) {
                         .contentShape(ui::Shape::circle());
     return ui::button(options.action, [face](bool) { return face; })
         .onHover(quickHover(hovering))
-        .accessibilityLabel(options.label);
+        .accessibilityLabel(options.label)
+        .help(options.help.value_or(options.label));
   });
 }
 

@@ -22,6 +22,8 @@ std::string RemoteControlCard::secondLine() const {
 
 std::string RemoteControlCard::accessibilityLabel() const { return title + ", " + secondLine(); }
 
+std::string RemoteControlCard::toolTip() const { return secondLine() + "\n" + actionLabel; }
+
 ui::View remoteControlStatus(RemoteControlCard card) {
   return ui::component("RemoteControlStatus", [card = std::move(card)](ui::Component& c) {
     ui::State<bool> hovering = c.state("hovering", false);
@@ -54,7 +56,8 @@ ui::View remoteControlStatus(RemoteControlCard card) {
     return pressScaleButton(card.action, [face](bool) { return face; })
         .onHover(quickHover(hovering))
         .accessibilityLabel(card.accessibilityLabel())
-        .accessibilityHint(card.actionLabel);
+        .accessibilityHint(card.actionLabel)
+        .help(card.toolTip());
   });
 }
 

@@ -21,6 +21,8 @@ struct RemoteControlCard {
   std::string secondLine() const;
   // What accessibility reads: the title, a comma, the second line.
   std::string accessibilityLabel() const;
+  // Its help: the second line, a line break, then what a click does.
+  std::string toolTip() const;
 };
 
 ui::View remoteControlStatus(RemoteControlCard card);

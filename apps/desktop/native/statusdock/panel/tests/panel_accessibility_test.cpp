@@ -1,7 +1,7 @@
 // The panel as assistive technology reads it: an automation client of the accessibility
 // interface (deskhand's handoff snapshot, run in this process against this process's own
-// windows) lists the panel's elements with their roles, labels, values and hints, and presses
-// one by its reference.
+// windows) lists the panel's elements with their roles, labels, values and hints (their help
+// texts where they give no hint of their own), and presses one by its reference.
 
 #include <gtest/gtest.h>
 
@@ -79,18 +79,18 @@ TEST_F(PanelAccessibility, TheMainAndGatePagesReadAsTheirElementsWithRolesLabels
   const Node card{"AXButton", "Controlled remotely, Ann \u00B7 Bo", "-", "Settings"};
   const std::vector<Case> cases = {
       {false,
-       {{"AXButton", "Refresh", "-", "-"},
+       {{"AXButton", "Refresh", "-", "Refresh \u2318R"},
         card,
         {"AXHeading", "-", "All good, 3 of 5 used", "-"},
         {"AXButton", "A", "-", "-"},
         {"AXButton", "Open app", "-", "-"},
-        {"AXButton", "Settings", "-", "-"}}},
+        {"AXButton", "Settings", "-", "Settings \u2318,"}}},
       {true,
        {card,
         {"AXHeading", "-", "Sign in", "-"},
         {"AXStaticText", "-", "gateBody", "-"},
         {"AXButton", "Open app", "-", "-"},
-        {"AXButton", "Settings", "-", "-"}}},
+        {"AXButton", "Settings", "-", "Settings \u2318,"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gate ? "gate page" : "main page");
