@@ -161,6 +161,33 @@ TEST_F(Controls, TrackedScrollReportsTheContentHeightAndEachNewOffset) {
   EXPECT_EQ(heights, std::vector<double>{40});
 }
 
+TEST_F(Controls, TheHelpOfAnIconButtonIsItsHelpOrElseItsLabelAndACardsIsItsSecondLineThenItsAction) {
+  struct Case {
+    const char* name;
+    ui::View view;
+    std::string help;
+  };
+  const std::vector<Case> cases{
+      {"icon button with help",
+       iconButton({.systemName = "gearshape", .label = "Settings", .help = "Settings \u2318,", .action = [] {}}),
+       "Settings \u2318,"},
+      {"icon button without help", iconButton({.systemName = "chevron.left", .label = "Back", .action = [] {}}), "Back"},
+      {"card naming who controls",
+       remoteControlStatus({.title = "Controlled", .detail = "Body", .names = {"Ann", "Bo"}, .actionLabel = "Settings"}),
+       "Ann \u00B7 Bo\nSettings"},
+      {"card without names", remoteControlStatus({.title = "Controlled", .detail = "Body", .actionLabel = "Settings"}),
+       "Body\nSettings"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(c.view, {320, 80});
+    settle();
+    const auto helps = ofKind(dump(), "help");
+    ASSERT_EQ(helps.size(), 1u);
+    EXPECT_EQ(helps[0]["help"], c.help);
+  }
+}
+
 class RemoteCard : public PanelHostTest {};
 
 TEST_F(RemoteCard, NamesReplaceTheDetailJoinedByMiddleDots) {
