@@ -1,7 +1,8 @@
 // Input for the application shell: which application an event on the path goes to, the event
 // as the application sees it, and its dispatch on the main thread: to the monitors, and for
 // this application's own windows then to the window (its status button's action, or its
-// content's views, with key focus, hover and cursor).
+// content's views, with key focus, hover and cursor), and what the pointer does to the
+// tooltip.
 
 #include <string>
 #include <utility>
