@@ -1,5 +1,6 @@
 // The keyboard's names and codes: the W3C names map to the codes keyboard events carry, both
-// ways, the function keys' numbers agree with their names, and each modifier key holds its flag.
+// ways, the function keys' numbers agree with their names, each modifier key holds its flag,
+// and a keyboard event starts with the device flags the hardware gives its key.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,31 @@ TEST(KeyCodes, ModifierKeysOfBothHandsHoldTheirPairsFlag) {
            Case{"Fn", 0x800000}, Case{"KeyA", std::nullopt}, Case{"Escape", std::nullopt}, Case{"F1", std::nullopt},
        }) {
     EXPECT_EQ(keys::modifierFlagOfKey(*keys::keyCodeOfName(c.name)), c.flag) << c.name;
+  }
+}
+
+TEST(KeyCodes, KeyboardEventsStartWithTheDeviceFlagsOfTheirKey) {
+  constexpr ev::EventFlags kPlain = ev::kFlagNonCoalesced;
+  constexpr ev::EventFlags kFunctionBlock = kPlain | ev::kFlagSecondaryFn;
+  constexpr ev::EventFlags kArrow = kFunctionBlock | ev::kFlagNumericPad;
+  struct Case {
+    std::string_view name;
+    ev::EventFlags flags;
+  };
+  for (const Case& c : {
+           Case{"KeyA", kPlain}, Case{"Enter", kPlain}, Case{"Backspace", kPlain}, Case{"Escape", kPlain},
+           Case{"MetaLeft", kPlain}, Case{"Fn", kPlain},
+           Case{"F1", kFunctionBlock}, Case{"F5", kFunctionBlock}, Case{"F12", kFunctionBlock},
+           Case{"F13", kFunctionBlock}, Case{"F16", kFunctionBlock}, Case{"F17", kPlain}, Case{"F20", kPlain},
+           Case{"Insert", kFunctionBlock}, Case{"Home", kFunctionBlock}, Case{"PageUp", kFunctionBlock},
+           Case{"Delete", kFunctionBlock}, Case{"End", kFunctionBlock}, Case{"PageDown", kFunctionBlock},
+           Case{"ArrowLeft", kArrow}, Case{"ArrowRight", kArrow}, Case{"ArrowDown", kArrow}, Case{"ArrowUp", kArrow},
+       }) {
+    for (const bool down : {true, false}) {
+      const auto event = ev::Event::keyboard(nullptr, *keys::keyCodeOfName(c.name), down);
+      ASSERT_TRUE(event) << c.name;
+      EXPECT_EQ(event->flags(), c.flags) << c.name << (down ? " down" : " up");
+    }
   }
 }
 
