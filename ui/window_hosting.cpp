@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include "platform/events.h"
+#include "platform/key_codes.h"
 #include "ui/accessibility.h"
 #include "ui/help.h"
 #include "ui/node.h"
@@ -18,12 +19,6 @@ ui::PointerPhase kitPhase(platform::app::PointerPhase phase) {
     default: return ui::PointerPhase::moved;
   }
 }
-
-constexpr std::uint16_t kReturnKey = 36;
-constexpr std::uint16_t kDeleteKey = 51;
-constexpr std::uint16_t kEscapeKey = 53;
-constexpr std::uint16_t kLeftArrowKey = 123;
-constexpr std::uint16_t kRightArrowKey = 124;
 
 // The editing commands of a window's Edit menu, by the key pressed with Command alone.
 std::optional<EditCommand> editCommandOf(const std::string& characters) {
@@ -92,11 +87,12 @@ bool WindowHosting::key(const platform::app::InputEvent& event) {
   using namespace platform::events;
   const KeyModifiers modifiers{.shift = (event.modifierFlags & kFlagShift) != 0,
                                .command = (event.modifierFlags & kFlagCommand) != 0};
-  if (event.keyCode == kReturnKey) return host_->key(Key::returnKey, modifiers);
-  if (event.keyCode == kEscapeKey) return host_->key(Key::escape, modifiers);
-  if (event.keyCode == kDeleteKey) return host_->key(Key::deleteBackward, modifiers);
-  if (event.keyCode == kLeftArrowKey) return host_->key(Key::leftArrow, modifiers);
-  if (event.keyCode == kRightArrowKey) return host_->key(Key::rightArrow, modifiers);
+  namespace keys = platform::keys;
+  if (event.keyCode == keys::kReturn) return host_->key(Key::returnKey, modifiers);
+  if (event.keyCode == keys::kEscape) return host_->key(Key::escape, modifiers);
+  if (event.keyCode == keys::kDelete) return host_->key(Key::deleteBackward, modifiers);
+  if (event.keyCode == keys::kLeftArrow) return host_->key(Key::leftArrow, modifiers);
+  if (event.keyCode == keys::kRightArrow) return host_->key(Key::rightArrow, modifiers);
   const auto others = kFlagShift | kFlagControl | kFlagAlternate;
   if ((event.modifierFlags & kFlagCommand) != 0 && (event.modifierFlags & others) == 0) {
     if (const auto command = editCommandOf(event.characters)) return host_->command(*command);

@@ -8,22 +8,13 @@
 #include <utility>
 
 #include "base/text.h"
+#include "platform/key_codes.h"
 #include "platform/sim/accessibility_facet.h"
 #include "platform/sim/applications_facet.h"
 #include "platform/sim/keyboard_layout.h"
 #include "platform/sim/windows_facet.h"
 
 namespace platform::sim {
-namespace {
-
-constexpr std::uint16_t kKeyA = 0;
-constexpr std::uint16_t kKeyV = 9;
-constexpr std::uint16_t kKeyReturn = 36;
-constexpr std::uint16_t kKeyTab = 48;
-constexpr std::uint16_t kKeyDelete = 51;
-constexpr std::uint16_t kKeyEscape = 53;
-
-}  // namespace
 
 void AccessibilityFacet::mouseDown(double x, double y) {
   const std::optional<WindowInfo> hit = desktop().facet<WindowsFacet>().topmostAt(Point{x, y});
@@ -89,24 +80,25 @@ void AccessibilityFacet::keyDown(ProcessId targetPid, std::uint16_t virtualKey, 
   const bool editable = node && node->isTextRole() && node->settable.contains("AXValue");
   const base::Json element = node ? base::Json(node->identity) : base::Json(nullptr);
 
-  if (virtualKey == kKeyReturn || virtualKey == kKeyTab || virtualKey == kKeyEscape) {
-    static const std::map<std::uint16_t, const char*> names{{kKeyReturn, "return"}, {kKeyTab, "tab"}, {kKeyEscape, "escape"}};
+  if (virtualKey == keys::kReturn || virtualKey == keys::kTab || virtualKey == keys::kEscape) {
+    static const std::map<std::uint16_t, const char*> names{
+        {keys::kReturn, "return"}, {keys::kTab, "tab"}, {keys::kEscape, "escape"}};
     desktop().log("key-received", base::Json{{"pid", *pid}, {"element", element}, {"key", names.at(virtualKey)},
                                              {"time", toSeconds(monotonicNow().time_since_epoch())}});
     return;
   }
   // The application reads the pasteboard whatever has its focus; where the text lands is
   // decided when it arrives.
-  if (command && virtualKey == kKeyV) {
+  if (command && virtualKey == keys::kV) {
     pasteKey(*pid);
     return;
   }
   if (!editable) return;
   if (command) {
-    if (virtualKey == kKeyA) s.allSelected = true;
+    if (virtualKey == keys::kA) s.allSelected = true;
     return;
   }
-  if (virtualKey == kKeyDelete) {
+  if (virtualKey == keys::kDelete) {
     std::string text = currentValue(*pid, *node);
     if (s.allSelected) {
       text.clear();

@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "platform/applications.h"
 #include "platform/cursor.h"
+#include "platform/key_codes.h"
 #include "platform/runloop.h"
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/applications_facet.h"
@@ -41,11 +42,11 @@ bool isDragged(EventType type) {
 // What keys that type no printable character give as characters.
 std::optional<char> controlCharacterOfKey(std::uint16_t code) {
   switch (code) {
-    case 36: return '\r';
-    case 48: return '\t';
-    case 51: return '\x7f';
-    case 53: return '\x1b';
-    case 76: return '\x03';
+    case keys::kReturn: return '\r';
+    case keys::kTab: return '\t';
+    case keys::kDelete: return '\x7f';
+    case keys::kEscape: return '\x1b';
+    case keys::kKeypadEnter: return '\x03';
     default: return std::nullopt;
   }
 }

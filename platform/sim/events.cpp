@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/events.h"
+#include "platform/key_codes.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_source.h"
 #include "platform/sim/symbols.h"
@@ -11,18 +12,21 @@
 namespace platform::events {
 namespace {
 
-bool isArrowKey(std::uint16_t code) { return code >= 123 && code <= 126; }
+bool isArrowKey(std::uint16_t code) {
+  return code == keys::kLeftArrow || code == keys::kRightArrow || code == keys::kDownArrow || code == keys::kUpArrow;
+}
 
-// Function keys and the navigation block (Help, Home, Page Up, Forward Delete, End, Page Down)
+// F1 to F16 and the navigation block (Help, Home, Page Up, Forward Delete, End, Page Down)
 // carry the secondary-function flag, as the hardware sends them.
 bool isFunctionBlockKey(std::uint16_t code) {
   switch (code) {
-    case 96: case 97: case 98: case 99: case 100: case 101: case 103: case 105: case 106: case 107:
-    case 109: case 111: case 113: case 114: case 115: case 116: case 117: case 118: case 119:
-    case 120: case 121: case 122:
+    case keys::kHelp: case keys::kHome: case keys::kPageUp: case keys::kForwardDelete: case keys::kEnd:
+    case keys::kPageDown:
       return true;
-    default:
-      return false;
+    default: {
+      const auto number = keys::functionKeyNumber(code);
+      return number && *number <= 16;
+    }
   }
 }
 

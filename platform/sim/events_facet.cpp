@@ -14,6 +14,7 @@
 #include <set>
 
 #include "base/text.h"
+#include "platform/key_codes.h"
 #include "platform/secure_event_input.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_facet.h"
@@ -32,19 +33,6 @@ std::optional<events::EventLocation> locationFromJson(const base::Json& value) {
 
 const char* locationName(events::TapLocation location) {
   return location == events::TapLocation::hid ? "hid" : "session";
-}
-
-// The modifier that a modifier key (left or right) holds down.
-std::optional<events::EventFlags> modifierFlagOfKey(std::uint16_t code) {
-  switch (code) {
-    case 54: case 55: return events::kFlagCommand;
-    case 56: case 60: return events::kFlagShift;
-    case 58: case 61: return events::kFlagAlternate;
-    case 59: case 62: return events::kFlagControl;
-    case 57: return events::kFlagAlphaShift;
-    case 63: return events::kFlagSecondaryFn;
-    default: return std::nullopt;
-  }
 }
 
 const char* originName(EventOrigin origin) { return origin == EventOrigin::injected ? "injected" : "posted"; }
@@ -287,7 +275,7 @@ class EventsFacet final : public Facet {
   // last flags-changed event hold its modifier.
   void trackModifierKey(const events::Event& event) {
     const auto code = static_cast<std::uint16_t>(event.integerField(events::EventField::keyboardEventKeycode));
-    const auto flag = modifierFlagOfKey(code);
+    const auto flag = keys::modifierFlagOfKey(code);
     if (!flag) return;
     if ((event.flags() & *flag) != 0) {
       keysDown_.insert(code);

@@ -3,20 +3,30 @@
 #include <map>
 #include <utility>
 
+#include "platform/key_codes.h"
+
 namespace platform::sim {
 
 std::optional<char> characterOfKey(std::uint16_t code, bool shift) {
-  static const std::map<std::uint16_t, std::pair<char, char>> keys{
-      {0, {'a', 'A'}},  {1, {'s', 'S'}},  {2, {'d', 'D'}},  {3, {'f', 'F'}},  {4, {'h', 'H'}},  {5, {'g', 'G'}},
-      {6, {'z', 'Z'}},  {7, {'x', 'X'}},  {8, {'c', 'C'}},  {9, {'v', 'V'}},  {11, {'b', 'B'}}, {12, {'q', 'Q'}},
-      {13, {'w', 'W'}}, {14, {'e', 'E'}}, {15, {'r', 'R'}}, {16, {'y', 'Y'}}, {17, {'t', 'T'}}, {18, {'1', '!'}},
-      {19, {'2', '@'}}, {20, {'3', '#'}}, {21, {'4', '$'}}, {22, {'6', '^'}}, {23, {'5', '%'}}, {24, {'=', '+'}},
-      {25, {'9', '('}}, {26, {'7', '&'}}, {27, {'-', '_'}}, {28, {'8', '*'}}, {29, {'0', ')'}}, {30, {']', '}'}},
-      {31, {'o', 'O'}}, {32, {'u', 'U'}}, {33, {'[', '{'}}, {34, {'i', 'I'}}, {35, {'p', 'P'}}, {37, {'l', 'L'}},
-      {38, {'j', 'J'}}, {39, {'\'', '"'}}, {40, {'k', 'K'}}, {41, {';', ':'}}, {42, {'\\', '|'}}, {43, {',', '<'}},
-      {44, {'/', '?'}}, {45, {'n', 'N'}}, {46, {'m', 'M'}}, {47, {'.', '>'}}, {49, {' ', ' '}}, {50, {'`', '~'}}};
-  auto it = keys.find(code);
-  if (it == keys.end()) return std::nullopt;
+  static const std::map<std::uint16_t, std::pair<char, char>> layout{
+      {keys::kA, {'a', 'A'}},         {keys::kS, {'s', 'S'}},          {keys::kD, {'d', 'D'}},
+      {keys::kF, {'f', 'F'}},         {keys::kH, {'h', 'H'}},          {keys::kG, {'g', 'G'}},
+      {keys::kZ, {'z', 'Z'}},         {keys::kX, {'x', 'X'}},          {keys::kC, {'c', 'C'}},
+      {keys::kV, {'v', 'V'}},         {keys::kB, {'b', 'B'}},          {keys::kQ, {'q', 'Q'}},
+      {keys::kW, {'w', 'W'}},         {keys::kE, {'e', 'E'}},          {keys::kR, {'r', 'R'}},
+      {keys::kY, {'y', 'Y'}},         {keys::kT, {'t', 'T'}},          {keys::kDigit1, {'1', '!'}},
+      {keys::kDigit2, {'2', '@'}},    {keys::kDigit3, {'3', '#'}},     {keys::kDigit4, {'4', '$'}},
+      {keys::kDigit6, {'6', '^'}},    {keys::kDigit5, {'5', '%'}},     {keys::kEqual, {'=', '+'}},
+      {keys::kDigit9, {'9', '('}},    {keys::kDigit7, {'7', '&'}},     {keys::kMinus, {'-', '_'}},
+      {keys::kDigit8, {'8', '*'}},    {keys::kDigit0, {'0', ')'}},     {keys::kBracketRight, {']', '}'}},
+      {keys::kO, {'o', 'O'}},         {keys::kU, {'u', 'U'}},          {keys::kBracketLeft, {'[', '{'}},
+      {keys::kI, {'i', 'I'}},         {keys::kP, {'p', 'P'}},          {keys::kL, {'l', 'L'}},
+      {keys::kJ, {'j', 'J'}},         {keys::kQuote, {'\'', '"'}},     {keys::kK, {'k', 'K'}},
+      {keys::kSemicolon, {';', ':'}}, {keys::kBackslash, {'\\', '|'}}, {keys::kComma, {',', '<'}},
+      {keys::kSlash, {'/', '?'}},     {keys::kN, {'n', 'N'}},          {keys::kM, {'m', 'M'}},
+      {keys::kPeriod, {'.', '>'}},    {keys::kSpace, {' ', ' '}},      {keys::kBackquote, {'`', '~'}}};
+  auto it = layout.find(code);
+  if (it == layout.end()) return std::nullopt;
   return shift ? it->second.second : it->second.first;
 }
 

@@ -15,6 +15,7 @@
 
 #include "base/json.h"
 #include "platform/accounts.h"
+#include "platform/key_codes.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_facet.h"
 #include "platform/sim/scheduler.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr std::string_view kExecutable = "/System/Library/CoreServices/loginwindow.app/Contents/MacOS/loginwindow";
 constexpr std::string_view kBundleId = "com.apple.loginwindow";
-constexpr std::uint16_t kReturnKeyCode = 36;
 
 const std::set<std::string, std::less<>> kFaults = {
     "sheet", "dialog", "modal", "list", "duplicateLabel", "secondTextField", "passwordReset", "restartOnType"};
@@ -400,7 +400,7 @@ class LoginWindowFacet final : public Facet, public PlayedAccessibility {
   void onPosted(const PostedEvent& posted) {
     const auto& e = posted.event;
     if (posted.target != PostTarget::hidTap || e.type() != events::EventType::keyDown) return;
-    if (e.integerField(events::EventField::keyboardEventKeycode) != kReturnKeyCode) return;
+    if (e.integerField(events::EventField::keyboardEventKeycode) != keys::kReturn) return;
     if (!running_ || presentation_ != "account" || !sessionScreenLocked(desktop())) return;
     presentation_ = "password";
     desktop().log("login-window-presented", {{"presentation", "password"}});

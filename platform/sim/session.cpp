@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 
+#include "platform/key_codes.h"
 #include "platform/session.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/events_facet.h"
@@ -14,8 +15,6 @@
 
 namespace platform::sim {
 namespace {
-
-constexpr std::uint16_t kQKeyCode = 12;
 
 struct LockShortcut {
   bool enabled = true;
@@ -134,7 +133,7 @@ class SessionFacet final : public Facet {
   void onPosted(const PostedEvent& posted) {
     const auto& e = posted.event;
     if (posted.target != PostTarget::hidTap || e.type() != events::EventType::keyDown) return;
-    if (e.integerField(events::EventField::keyboardEventKeycode) != kQKeyCode) return;
+    if (e.integerField(events::EventField::keyboardEventKeycode) != keys::kQ) return;
     const auto chord = events::kFlagControl | events::kFlagCommand;
     if ((e.flags() & chord) != chord) return;
     desktop().log("lock-shortcut", {{"enabled", shortcut_.enabled}});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/key_codes.h"
 #include "platform/pasteboard.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_editing.h"
@@ -240,22 +241,23 @@ TEST_F(TextFieldTest, AWindowsKeysReachTheFieldAsMovesAndEditingCommands) {
   };
   using platform::events::kFlagCommand;
   using platform::events::kFlagShift;
+  namespace keys = platform::keys;
   setPasteboard("");
-  EXPECT_TRUE(key(123, kFlagShift));  // shift-left: selects the "c"
+  EXPECT_TRUE(key(keys::kLeftArrow, kFlagShift));  // selects the "c"
   settle();
-  EXPECT_TRUE(key(8, kFlagCommand, "c"));
+  EXPECT_TRUE(key(keys::kC, kFlagCommand, "c"));
   EXPECT_EQ(pasteboardText(), "c");
-  EXPECT_TRUE(key(0, kFlagCommand, "a"));
+  EXPECT_TRUE(key(keys::kA, kFlagCommand, "a"));
   settle();
-  EXPECT_TRUE(key(7, kFlagCommand, "x"));
+  EXPECT_TRUE(key(keys::kX, kFlagCommand, "x"));
   settle();
   EXPECT_EQ(**name, "");
   EXPECT_EQ(pasteboardText(), "abc");
-  EXPECT_TRUE(key(9, kFlagCommand, "v"));
-  EXPECT_TRUE(key(9, kFlagCommand, "v"));
+  EXPECT_TRUE(key(keys::kV, kFlagCommand, "v"));
+  EXPECT_TRUE(key(keys::kV, kFlagCommand, "v"));
   settle();
   EXPECT_EQ(**name, "abcabc");
-  EXPECT_FALSE(key(9, kFlagCommand | kFlagShift, "V")) << "not a paste";
+  EXPECT_FALSE(key(keys::kV, kFlagCommand | kFlagShift, "V")) << "not a paste";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/applications.h"
 #include "platform/event_monitors.h"
 #include "platform/events.h"
+#include "platform/key_codes.h"
 #include "platform/virtual_clock.h"
 #include "platform/windows.h"
 #include "ui/shape_view.h"
@@ -61,7 +62,7 @@ TEST_F(WindowHostingTest, PressesHoverAndEscapeReachTheViewsAndALabelledViewIsFo
   hosting->pointer({.phase = app::PointerPhase::exited});
   app::InputEvent escape;
   escape.type = platform::events::EventType::keyDown;
-  escape.keyCode = 53;
+  escape.keyCode = platform::keys::kEscape;
   EXPECT_TRUE(hosting->key(escape));
   settle();
   EXPECT_EQ(log, (std::vector<std::string>{"enter", "tap", "exit", "escape"}));

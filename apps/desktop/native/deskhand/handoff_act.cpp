@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "platform/applications.h"
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 
 namespace deskhand::handoff {
 
@@ -19,9 +20,10 @@ namespace {
 
 constexpr std::size_t kMaxRefCharacters = 512;
 constexpr std::size_t kMaxTextUnits = 4096;
-constexpr std::uint16_t kKeyA = 0;
-constexpr std::uint16_t kKeyDelete = 51;
-constexpr std::uint16_t kKeyTypingCarrier = 0;
+namespace keys = platform::keys;
+
+// Typed characters ride on the A key: the characters an event carries replace what its key types.
+constexpr std::uint16_t kKeyTypingCarrier = keys::kA;
 constexpr auto kKeyEventPause = std::chrono::milliseconds(6);
 constexpr auto kCharacterPause = std::chrono::milliseconds(4);
 constexpr auto kSettleBase = std::chrono::milliseconds(300);
@@ -30,7 +32,8 @@ constexpr auto kSettleLimit = std::chrono::milliseconds(1500);
 constexpr auto kFocusRequestPause = std::chrono::milliseconds(80);
 constexpr auto kFocusClickPause = std::chrono::milliseconds(120);
 
-const std::map<std::string, std::uint16_t, std::less<>> kKeyNames{{"return", 36}, {"escape", 53}, {"tab", 48}};
+const std::map<std::string, std::uint16_t, std::less<>> kKeyNames{
+    {"return", keys::kReturn}, {"escape", keys::kEscape}, {"tab", keys::kTab}};
 
 Reply error(const char* code) { return errorReply(code); }
 Reply ok() { return Reply{{"ok", true}}; }
@@ -79,8 +82,8 @@ Reply enterText(const HandoffState& state, std::int32_t pid, bool activated, con
 
   if (!activated || !focus(state, application, element)) return error("focus_failed");
   if (frontPid() != pid) return error("focus_failed");
-  pressKey(state, kKeyA, events::kFlagCommand);
-  pressKey(state, kKeyDelete);
+  pressKey(state, keys::kA, events::kFlagCommand);
+  pressKey(state, keys::kDelete);
   if (!isFocused(application, element)) return error("focus_failed");
   if (frontPid() != pid) return error("focus_failed");
   typeAndSettle(state, *value);

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "platform/applications.h"
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 
 namespace deskhand::handoff {
 
@@ -18,7 +19,6 @@ namespace {
 // Time for the window to settle after activation before its position is judged.
 constexpr auto kActivationSettle = std::chrono::milliseconds(120);
 constexpr std::size_t kMaxTextUnits = 4096;
-constexpr std::uint16_t kKeyReturn = 36;
 
 // The minimum edges belong to the area, the maximum edges do not; an area given with a
 // negative width or height covers the same ground as its standardised form.
@@ -51,7 +51,7 @@ Reply type(const HandoffState& state, std::int32_t pid, bool activated, const ax
   if (secure != boolField(request, "secure").value_or(false)) return errorReply("moved");
   if (!activated || frontPid() != pid) return errorReply("focus_failed");
   typeAndSettle(state, *value);
-  if (boolField(request, "submit") == true) pressKey(state, kKeyReturn);
+  if (boolField(request, "submit") == true) pressKey(state, platform::keys::kReturn);
   return Reply{{"ok", true}};
 }
 

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "base/text.h"
+#include "platform/key_codes.h"
 
 namespace deskhand {
 namespace {
 
 namespace ev = platform::events;
+namespace keys = platform::keys;
 
 struct ButtonKind {
   ev::MouseButton button;
@@ -100,7 +102,7 @@ void typeText(StreamState& state, const std::string& text) {
     const auto units = base::utf8ToUtf16(character);
     if (!units) continue;
     for (const bool down : {true, false}) {
-      auto event = ev::Event::keyboard(sourceOf(state.source), 0, down);
+      auto event = ev::Event::keyboard(sourceOf(state.source), keys::kA, down);
       if (!event) continue;
       event->setUnicodeString(*units);
       ev::postAtHidTap(*event);
@@ -112,9 +114,9 @@ void typeText(StreamState& state, const std::string& text) {
 
 ev::EventFlags heldModifierFlags(const StreamState& state) {
   ev::EventFlags flags = 0;
-  for (const auto& [code, flag] : {std::pair{kKeyCommand, ev::kFlagCommand}, std::pair{kKeyShift, ev::kFlagShift},
-                                   std::pair{kKeyOption, ev::kFlagAlternate}, std::pair{kKeyControl, ev::kFlagControl}}) {
-    if (state.keys.contains(code)) flags |= flag;
+  // Only the four left-hand modifier keys hold a modifier here; Caps Lock never does.
+  for (const auto code : {keys::kCommand, keys::kShift, keys::kOption, keys::kControl}) {
+    if (state.keys.contains(code)) flags |= keys::modifierFlagOfKey(code).value_or(0);
   }
   return flags;
 }

@@ -6,7 +6,7 @@
 
 #include "apps/desktop/native/deskhand/entry.h"
 #include "apps/desktop/native/deskhand/input_synthesis.h"
-#include "apps/desktop/native/deskhand/key_codes.h"
+#include "platform/key_codes.h"
 #include "platform/permissions.h"
 #include "platform/session.h"
 
@@ -29,12 +29,13 @@ bool callerPresent(bool requireCaller, const native_caller::DesktopInputCaller& 
 
 void pressLockChord(StreamState& state) {
   std::lock_guard guard(state.lock);
-  key(state, kKeyControl, true);
-  key(state, kKeyCommand, true);
-  key(state, kKeyQ, true);
-  key(state, kKeyQ, false);
-  key(state, kKeyCommand, false);
-  key(state, kKeyControl, false);
+  namespace keys = platform::keys;
+  key(state, keys::kControl, true);
+  key(state, keys::kCommand, true);
+  key(state, keys::kQ, true);
+  key(state, keys::kQ, false);
+  key(state, keys::kCommand, false);
+  key(state, keys::kControl, false);
 }
 
 }  // namespace

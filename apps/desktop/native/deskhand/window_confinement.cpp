@@ -6,6 +6,7 @@
 
 #include "apps/desktop/native/deskhand/handoff_ax.h"
 #include "apps/desktop/native/deskhand/key_codes.h"
+#include "platform/key_codes.h"
 #include "apps/desktop/native/deskhand/run_state.h"
 #include "platform/accessibility.h"
 #include "platform/windows.h"
@@ -53,8 +54,8 @@ std::optional<InputEvent> confinedKey(const InputEvent& event, const HandoffConf
   // Keys the stream pressed can always be let go, wherever the focus is now.
   if (!*down) return stream.keys.contains(it->second) ? std::optional(event) : std::nullopt;
   if (isFunctionKey(*code)) return std::nullopt;
-  const bool command = stream.keys.contains(kKeyCommand);
-  const bool control = stream.keys.contains(kKeyControl);
+  const bool command = stream.keys.contains(platform::keys::kCommand);
+  const bool control = stream.keys.contains(platform::keys::kControl);
   if ((command || control) && isSystemKey(*code)) return std::nullopt;
   if (command && control) return std::nullopt;
   return confineFocusedWindow(confine) ? std::optional(event) : std::nullopt;

@@ -23,7 +23,7 @@ std::optional<platform::events::EventFlags> modifierGroupFlag(std::string_view n
 std::optional<std::string> functionKeyNameOfCharacters(std::u16string_view characters);
 
 // "Function:F1".."Function:F20" for the function keys' virtual key codes; none for others.
-std::optional<std::string_view> functionKeyNameOfCode(std::int64_t keyCode);
+std::optional<std::string> functionKeyNameOfCode(std::int64_t keyCode);
 
 // "KeyCode:" followed by the key code in decimal.
 std::string keyCodeName(std::int64_t keyCode);

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
+
 namespace statusdock {
 namespace {
-
-constexpr std::uint16_t kEscapeKeyCode = 53;
 
 // Only ASCII letters matter here: the commands are all plain letters or punctuation.
 std::string lowercased(std::string text) {
@@ -18,7 +18,7 @@ std::string lowercased(std::string text) {
 }  // namespace
 
 PanelKeyCommand panelKeyCommand(const platform::app::InputEvent& event, const Page& page) {
-  if (event.keyCode == kEscapeKeyCode) {
+  if (event.keyCode == platform::keys::kEscape) {
     return page == Page::main() ? PanelKeyCommand::close : PanelKeyCommand::backToMain;
   }
   if ((event.modifierFlags & platform::events::kFlagCommand) == 0) return PanelKeyCommand::passOn;

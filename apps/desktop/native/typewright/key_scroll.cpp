@@ -6,6 +6,7 @@
 
 #include "apps/desktop/native/typewright/waits.h"
 #include "platform/events.h"
+#include "platform/key_codes.h"
 #include "platform/permissions.h"
 
 namespace typewright {
@@ -27,8 +28,9 @@ std::optional<HelperError> requireAccessibilityTrusted() {
 }
 
 Result<std::uint16_t> virtualKey(const std::string& name) {
+  namespace codes = platform::keys;
   static const std::map<std::string, std::uint16_t, std::less<>> keys{
-      {"return", 36}, {"enter", 36}, {"up", 126}, {"down", 125}};
+      {"return", codes::kReturn}, {"enter", codes::kReturn}, {"up", codes::kUpArrow}, {"down", codes::kDownArrow}};
   if (auto it = keys.find(name); it != keys.end()) return it->second;
   return HelperError::invalidArgument("Unknown key: " + name);
 }

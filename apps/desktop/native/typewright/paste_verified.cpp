@@ -7,6 +7,7 @@
 #include "apps/desktop/native/typewright/waits.h"
 #include "base/text.h"
 #include "platform/events.h"
+#include "platform/key_codes.h"
 #include "platform/paste_lock.h"
 #include "platform/permissions.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 namespace ev = platform::events;
 
-constexpr std::uint16_t kKeyV = 9;
 constexpr double kKeyHold = 0.02;
 constexpr double kEnhancedSettle = 0.03;
 constexpr double kWaitForRead = 1.2;
@@ -217,8 +217,8 @@ Record failure(const std::string& reason, platform::MonoTime start) {
 
 std::optional<HelperError> postCommandV() {
   const auto source = ev::EventSource::create(ev::SourceState::privateState);
-  auto down = source ? ev::Event::keyboard(&*source, kKeyV, true) : std::nullopt;
-  auto up = source ? ev::Event::keyboard(&*source, kKeyV, false) : std::nullopt;
+  auto down = source ? ev::Event::keyboard(&*source, platform::keys::kV, true) : std::nullopt;
+  auto up = source ? ev::Event::keyboard(&*source, platform::keys::kV, false) : std::nullopt;
   if (!down || !up) return HelperError::commandFailed("Could not create Cmd+V keyboard event");
   down->setFlags(ev::kFlagCommand);
   up->setFlags(ev::kFlagCommand);

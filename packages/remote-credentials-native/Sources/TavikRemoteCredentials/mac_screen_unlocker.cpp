@@ -8,6 +8,7 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/mac_login_window.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/native_channel.h"
 #include "platform/events.h"
+#include "platform/key_codes.h"
 #include "platform/runloop.h"
 #include "platform/user_activity.h"
 
@@ -23,7 +24,6 @@ constexpr platform::Duration kPreparePoll = std::chrono::milliseconds(100);
 constexpr platform::Duration kGoButtonPoll = std::chrono::milliseconds(50);
 constexpr platform::Duration kUnlockPoll = std::chrono::milliseconds(100);
 constexpr float kActionTimeout = 2.0F;
-constexpr std::uint16_t kReturnKeyCode = 36;
 
 double now() { return NativeChannel::systemUptime(); }
 bool met(double start, double seconds) { return start + seconds > now(); }
@@ -79,8 +79,8 @@ class UnlockRun : public std::enable_shared_from_this<UnlockRun> {
           at(*second, *secondLabel) == at(*first, *firstLabel))) {
       return finish(CredentialError::invalidIdentity);
     }
-    const auto down = platform::events::Event::keyboard(nullptr, kReturnKeyCode, true);
-    const auto up = platform::events::Event::keyboard(nullptr, kReturnKeyCode, false);
+    const auto down = platform::events::Event::keyboard(nullptr, platform::keys::kReturn, true);
+    const auto up = platform::events::Event::keyboard(nullptr, platform::keys::kReturn, false);
     if (!down || !up) return finish(CredentialError::unlockUnavailable);
     platform::events::postAtHidTap(*down);
     platform::events::postAtHidTap(*up);

@@ -41,11 +41,24 @@ struct Case {
 
 constexpr ev::EventFlags kShift = ev::kFlagShift;
 constexpr ev::EventFlags kFn = ev::kFlagSecondaryFn;
+constexpr ev::EventFlags kCommand = ev::kFlagCommand;
+constexpr ev::EventFlags kOption = ev::kFlagAlternate;
+constexpr ev::EventFlags kControl = ev::kFlagControl;
 
 const Case kCases[] = {
     {"LeftAndRightKeysOfOneGroupAreHeldSeparately",
      {flags(56, kShift, Names{"ShiftLeft"}), flags(60, kShift, Names{"ShiftLeft", "ShiftRight"}),
       flags(56, kShift, Names{"ShiftRight"}), flags(60, 0, Names{})}},
+    {"EachModifierKeyOfEitherHandIsNamedAndHeldByItsGroupsFlag",
+     {flags(55, kCommand, Names{"MetaLeft"}), flags(54, kCommand, Names{"MetaLeft", "MetaRight"}),
+      flags(58, kCommand | kOption, Names{"AltLeft", "MetaLeft", "MetaRight"}),
+      flags(61, kCommand | kOption, Names{"AltLeft", "AltRight", "MetaLeft", "MetaRight"}),
+      flags(62, kCommand | kOption | kControl, Names{"AltLeft", "AltRight", "ControlRight", "MetaLeft", "MetaRight"}),
+      flags(59, kCommand | kOption | kControl,
+            Names{"AltLeft", "AltRight", "ControlLeft", "ControlRight", "MetaLeft", "MetaRight"}),
+      flags(54, kCommand | kOption | kControl, Names{"AltLeft", "AltRight", "ControlLeft", "ControlRight", "MetaLeft"}),
+      flags(58, kCommand | kControl, Names{"AltRight", "ControlLeft", "ControlRight", "MetaLeft"}),
+      flags(55, kControl, Names{"AltRight", "ControlLeft", "ControlRight"})}},
     {"FnAloneThenTheF1CharacterNamesBoth",
      {flags(63, kFn, Names{"Fn"}), down(122, Names{"Fn", "Function:F1"}, u"\uF704"), up(122, Names{"Fn"}, u"\uF704"),
       flags(63, 0, Names{})}},
