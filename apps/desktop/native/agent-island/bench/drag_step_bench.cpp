@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
 #include "apps/desktop/native/agent-island/runtime/island_panel.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 #include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
 #include "apps/desktop/native/agent-island/views/root_view.h"
 #include "base/json.h"

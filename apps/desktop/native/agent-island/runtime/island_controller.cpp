@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/frame_timing.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 #include "apps/desktop/native/agent-island/views/island_animation.h"
 #include "apps/desktop/native/agent-island/views/root_view.h"
 

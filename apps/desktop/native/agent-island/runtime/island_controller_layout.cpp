@@ -1,7 +1,7 @@
 // The island controller's snaps and its report of the layout the user chose.
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 
 namespace notchbar {
 

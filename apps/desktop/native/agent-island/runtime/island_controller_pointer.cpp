@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 
 namespace notchbar {
 

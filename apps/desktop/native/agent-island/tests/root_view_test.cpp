@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/desktop/native/agent-island/layout/expanded_content_height.h"
+#include "apps/desktop/native/agent-island/views/content/expanded_content_height.h"
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
 #include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
 #include "apps/desktop/native/agent-island/views/root_view.h"

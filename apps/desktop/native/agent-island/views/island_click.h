@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "apps/desktop/native/agent-island/layout/island_layout.h"
-#include "apps/desktop/native/agent-island/runtime/event_sink.h"
+#include "apps/desktop/native/agent-island/scene/event_sink.h"
 #include "platform/screens.h"
 
 namespace notchbar {

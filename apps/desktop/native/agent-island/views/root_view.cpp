@@ -1,7 +1,8 @@
 #include "apps/desktop/native/agent-island/views/root_view.h"
 
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
-#include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
+#include "apps/desktop/native/agent-island/views/content/island_content_view.h"
 #include "apps/desktop/native/agent-island/views/island_animation.h"
 #include "apps/desktop/native/agent-island/views/notch_shape.h"
 #include "apps/desktop/native/agent-island/views/tracking_layer.h"
@@ -31,25 +32,11 @@ NotchShape outlineOf(const AgentIslandLayout& layout) {
   return NotchShape{layout.topExtension, layout.bottomRadius, layout.menuBarZoneHeight};
 }
 
-// The content views of each kind draw inside the outline; the outline alone shows until they
-// are there.
-ui::View contentView(IslandContent kind, const AgentIslandLayout& layout) {
-  switch (kind) {
-    case IslandContent::idle: return ui::emptyView().frame(std::nullopt, layout.height).id("idle");
-    case IslandContent::expanded:
-      return ui::emptyView()
-          .frame(fillingFromTop())
-          .id("expanded");
-    case IslandContent::compact: return ui::emptyView().frame(std::nullopt, layout.height).id("compact");
-  }
-  return ui::emptyView();
-}
-
 ui::View islandBody(const AgentIslandModel& model, const AgentIslandLayout& layout) {
   const ui::Shape outline = outlineOf(layout).shape();
   ui::View shadow = ui::fill(outline, ui::Color::black())
                         .shadow(ui::Color::black().opacity(layout.shadowOpacity), layout.shadowRadius, 0, layout.shadowY);
-  ui::View content = ui::zStack({contentView(islandContentFor(model.state.get(), layout), layout)}, ui::Alignment::top())
+  ui::View content = ui::zStack({islandContentView(islandContentFor(model.state.get(), layout), layout)}, ui::Alignment::top())
                          .frame(layout.width, layout.height, ui::Alignment::top())
                          .compositingGroup()
                          .clipShape(outline);
@@ -66,11 +53,6 @@ void observeModel(ui::Component& c, const AgentIslandModel& m) {
 }
 
 }  // namespace
-
-IslandContent islandContentFor(const AgentIslandDisplayState& state, const AgentIslandLayout& layout) {
-  if (!state.currentSession()) return IslandContent::idle;
-  return layout.expanded ? IslandContent::expanded : IslandContent::compact;
-}
 
 AgentIslandLayout layoutFromModel(const AgentIslandModel& model, double availableWidth) {
   return AgentIslandLayout::compute({model.state.get(), availableWidth, model.locallyHovered.get(),

@@ -8,17 +8,12 @@
 
 #include "apps/desktop/native/agent-island/layout/island_layout.h"
 #include "apps/desktop/native/agent-island/model/island_model.h"
-#include "apps/desktop/native/agent-island/runtime/event_sink.h"
+#include "apps/desktop/native/agent-island/scene/event_sink.h"
+#include "apps/desktop/native/agent-island/scene/island_content.h"
 #include "apps/desktop/native/agent-island/views/island_click.h"
 #include "ui/view.h"
 
 namespace notchbar {
-
-// What the island shows inside its outline.
-enum class IslandContent { idle, expanded, compact };
-
-// The idle view without a current session; else the expanded list or the compact session.
-IslandContent islandContentFor(const AgentIslandDisplayState& state, const AgentIslandLayout& layout);
 
 // The island's geometry in a panel `availableWidth` wide, from the model as it is now.
 AgentIslandLayout layoutFromModel(const AgentIslandModel& model, double availableWidth);
