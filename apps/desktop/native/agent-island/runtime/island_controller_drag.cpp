@@ -94,6 +94,7 @@ void AgentIslandController::activateDragInteraction(const PanelDragInteraction& 
   didApplyDragLayout_ = false;
   model_.layoutDragActive.set(true);
   model_.layoutDragMode.set(std::string(dragModeText(interaction.mode)));
+  publishScene();
   lastInteractiveSnapMode_ = compactWidthSnapMode(widthRules(), interaction.startContentWidth, interaction);
   // A delayed shrink never lands during a drag.
   cancelPendingCarrierFrame();
@@ -173,6 +174,7 @@ void AgentIslandController::finishDrag(platform::Point at) {
   didApplyDragLayout_ = false;
   model_.layoutDragActive.set(false);
   model_.layoutDragMode.set(std::nullopt);
+  publishScene();
   lastInteractiveSnapMode_ = CompactWidthSnapMode::free;
   if (pushedCursorKind_) {
     platform::cursor::popCursor();

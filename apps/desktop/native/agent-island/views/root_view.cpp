@@ -19,6 +19,15 @@ base::Json animationKey(const AgentIslandLayout& l) {
                             l.shadowRadius, l.shadowY, l.shadowOpacity, l.expanded, l.hasHardwareNotch, l.notchWidth});
 }
 
+std::optional<ui::Animation> animationOf(IslandSceneAnimation animation) {
+  switch (animation) {
+    case IslandSceneAnimation::open: return islandAnimation(kAgentIslandOpenAnimation);
+    case IslandSceneAnimation::compactSnap: return islandAnimation(kAgentIslandCompactSnapAnimation);
+    case IslandSceneAnimation::none: break;
+  }
+  return std::nullopt;
+}
+
 // Takes all the space offered, its content at the top.
 ui::FlexibleFrame fillingFromTop() {
   ui::FlexibleFrame f;
@@ -32,54 +41,29 @@ NotchShape outlineOf(const AgentIslandLayout& layout) {
   return NotchShape{layout.topExtension, layout.bottomRadius, layout.menuBarZoneHeight};
 }
 
-ui::View islandBody(const AgentIslandModel& model, const AgentIslandLayout& layout) {
+ui::View islandBody(const IslandScene& scene) {
+  const AgentIslandLayout& layout = scene.layout;
   const ui::Shape outline = outlineOf(layout).shape();
   ui::View shadow = ui::fill(outline, ui::Color::black())
                         .shadow(ui::Color::black().opacity(layout.shadowOpacity), layout.shadowRadius, 0, layout.shadowY);
-  ui::View content = ui::zStack({islandContentView(islandContentFor(model.state.get(), layout), layout)}, ui::Alignment::top())
+  ui::View content = ui::zStack({islandContentView(scene.content, layout)}, ui::Alignment::top())
                          .frame(layout.width, layout.height, ui::Alignment::top())
                          .compositingGroup()
                          .clipShape(outline);
   return ui::zStack({std::move(shadow), std::move(content)}, ui::Alignment::top());
 }
 
-void observeModel(ui::Component& c, const AgentIslandModel& m) {
-  for (const ui::Observable* o : std::initializer_list<const ui::Observable*>{
-           &m.state, &m.carrierWidth, &m.preferredContentWidth, &m.notchBaselineHeight, &m.screenMetrics,
-           &m.hardwareNotchLayoutEnabled, &m.mascotAnimationsActive, &m.mascotAnimationEpoch, &m.locallyHovered,
-           &m.layoutDragActive, &m.layoutSnapAnimating, &m.layoutDragMode}) {
-    c.observe(*o);
-  }
-}
-
 }  // namespace
 
-AgentIslandLayout layoutFromModel(const AgentIslandModel& model, double availableWidth) {
-  return AgentIslandLayout::compute({model.state.get(), availableWidth, model.locallyHovered.get(),
-                                     model.notchBaselineHeight.get(), model.screenMetrics.get(),
-                                     model.hardwareNotchLayoutEnabled.get(), model.preferredContentWidth.get()});
-}
-
-ui::View agentIslandRootView(AgentIslandModel& model, IslandHoverHandler onHover, IslandClickDecision& clicks) {
-  return ui::component("AgentIslandRootView", [&model, onHover = std::move(onHover), &clicks](ui::Component& c) {
-    observeModel(c, model);
-    const bool dragActive = model.layoutDragActive.get();
-    const bool snapAnimating = model.layoutSnapAnimating.get();
-    // Only what the island needs of the state, not a copy of the whole state for every rebuild.
-    const bool visible = model.state.get().visible;
-
-    return ui::geometryReader([&model, &clicks, onHover, dragActive, snapAnimating, visible](ui::Size size) {
-      const AgentIslandLayout layout = layoutFromModel(model, size.width);
-      std::optional<ui::Animation> animation = islandAnimation(kAgentIslandOpenAnimation);
-      if (snapAnimating) {
-        animation = islandAnimation(kAgentIslandCompactSnapAnimation);
-      } else if (dragActive) {
-        animation.reset();
-      }
+ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandViewEventSink onEvent) {
+  return ui::component("AgentIslandRootView", [&scene, onEvent = std::move(onEvent)](ui::Component& c) {
+    c.observe(scene);
+    return ui::geometryReader([s = scene.get(), onEvent](ui::Size size) {
+      const AgentIslandLayout& layout = s.layout;
       // During a drag or resize the island follows the pointer exactly.
-      const bool followPointer = dragActive && !snapAnimating;
+      const bool followPointer = s.animation == IslandSceneAnimation::none;
 
-      ui::View island = islandBody(model, layout)
+      ui::View island = islandBody(s)
                             .frame(layout.width, layout.height, ui::Alignment::top())
                             .position(size.width / 2, layout.height / 2)
                             .transaction([followPointer](ui::Transaction& t) {
@@ -87,16 +71,16 @@ ui::View agentIslandRootView(AgentIslandModel& model, IslandHoverHandler onHover
                               t.animation.reset();
                               t.disablesAnimations = true;
                             })
-                            .animation(animation, animationKey(layout))
-                            .onTap([&clicks, layout] { clicks.decide(tapRequest(layout)); });
+                            .animation(animationOf(s.animation), animationKey(layout))
+                            .onTap([onEvent] { onEvent(IslandTapped{}); });
 
-      TrackingValues tracking{layout, visible, dragActive, model.layoutDragMode.get(),
-                              [onHover](IslandHover hover) { onHover(hover.menuBar, hover.panel); }};
+      TrackingValues tracking{layout, s.visible, s.dragActive, s.dragMode,
+                              [onEvent](IslandHover hover) { onEvent(IslandHoverChanged{hover.menuBar, hover.panel}); }};
       return trackingLayer(std::move(island), std::move(tracking))
           .frame(fillingFromTop())
-          .opacity(visible ? 1 : 0)
-          .environment(kAgentIslandMascotAnimationsActive, model.mascotAnimationsActive.get())
-          .environment(kAgentIslandMascotAnimationEpoch, model.mascotAnimationEpoch.get());
+          .opacity(s.visible ? 1 : 0)
+          .environment(kAgentIslandMascotAnimationsActive, s.mascotAnimationsActive)
+          .environment(kAgentIslandMascotAnimationEpoch, s.mascotAnimationEpoch);
     });
   });
 }

@@ -1,4 +1,4 @@
-#include "apps/desktop/native/agent-island/views/island_click.h"
+#include "apps/desktop/native/agent-island/runtime/island_click.h"
 
 #include <cmath>
 
