@@ -115,6 +115,44 @@ INSTANTIATE_TEST_SUITE_P(
                       UpdateCase{"AnUpdateDuringAPressWaits", {island("compact")}, island("expanded"), true}),
     testkit::CaseName());
 
+// A collapse whose compact carrier is narrower than the expanded one: the panel keeps its wide
+// frame for 0.42 s, then shrinks. The island is laid out for the new carrier from the start and
+// stays centred in the panel throughout, the shrink included.
+TEST_F(IslandScenes, ACollapseToANarrowerCarrierStaysCentredAsThePanelShrinks) {
+  apply(island("expanded"));
+  advance(1);
+  controller.apply(island("compact"), AgentIslandCarrierFrame{606, 0, 300, 54, 1, {0, 0, 1512, 982}, std::nullopt},
+                   screens);
+  for (double t : {0.2, 0.23, 0.05, 0.1, 1.0}) {
+    advance(t);
+    const double panelWidth = controller.panel()->frame().width;
+    EXPECT_NEAR(outline().midX(), panelWidth / 2, 0.5) << "panel " << panelWidth;
+  }
+  EXPECT_EQ(controller.panel()->frame().width, 300);
+  EXPECT_EQ(outline().width, controller.lastLayout().width);
+}
+
+// A resize across the notch's snap band: the panel's content takes the snap's frame at once,
+// so the island must never be drawn wider than the panel while it snaps, narrowing or widening.
+TEST_F(IslandScenes, ASnapNeverDrawsTheIslandOutsideItsPanel) {
+  apply(island("compact"));
+  advance(1);
+  // 5 points inside the right end of the 264-point island on the notch (its outline reaches 891).
+  controller.pointerPressed({886, 970}, true, true);
+  for (double x : {866.0, 886.0, 866.0}) {  // 20 points in snaps behind the notch; back out opens it
+    controller.pointerDragged({x, 970});
+    for (int step = 0; step < 12; ++step) {
+      advance(step == 0 ? 0 : 0.02);
+      const double panelWidth = controller.panel()->frame().width;
+      const Rect drawn = outline();
+      EXPECT_GE(drawn.minX(), 0) << "to " << x << ", step " << step;
+      EXPECT_LE(drawn.maxX(), panelWidth) << "to " << x << ", step " << step;
+    }
+    EXPECT_EQ(outline().width, controller.model().scene.get().layout.width) << "to " << x;
+  }
+  controller.pointerReleased({866, 970});
+}
+
 TEST_F(IslandScenes, TheSceneNamesTheContentAndTheAnimationOfADrag) {
   apply(AgentIslandDisplayState::empty());
   EXPECT_EQ(controller.model().scene.get().content, IslandContent::idle);
