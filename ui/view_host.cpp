@@ -45,7 +45,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     pending_.disablesAnimations = pending_.disablesAnimations || t.disablesAnimations;
     pending_.completions.insert(pending_.completions.end(), t.completions.begin(), t.completions.end());
     dirty_ = true;
-    if (scheduled_) return;
+    if (scheduled_ || held_ > 0) return;
     scheduled_ = true;
     platform::mainQueue().async([weak = weak_from_this()] {
       if (auto self = weak.lock()) self->rebuildIfDirty();
@@ -134,6 +134,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   bool dirty_ = false;
   bool scheduled_ = false;
   bool freshLayout_ = false;
+  int held_ = 0;  // buildNow calls under way: their changes are built when the outermost ends
   std::vector<Subscription> subscriptions_;
   std::unique_ptr<platform::Timer> timer_;
   std::function<void()> onFrame_;
@@ -179,6 +180,12 @@ void ViewHost::invalidate(const Transaction& transaction) { impl_->invalidate(tr
 
 void ViewHost::flush() {
   if (impl_->dirty_) impl_->rebuild();
+}
+
+void ViewHost::holdBuilds() { ++impl_->held_; }
+
+void ViewHost::releaseBuilds() {
+  if (--impl_->held_ == 0) flush();
 }
 
 LayoutStats ViewHost::lastLayoutStats() const { return impl_->layoutStats_; }

@@ -66,6 +66,16 @@ class ViewHost {
   void animateChanges(const Transaction& transaction);
   // Makes a rebuild that was asked for now instead of in a later turn.
   void flush();
+  // Makes `change` and builds what it changed before returning, without asking the main queue
+  // for a later turn: for an owner that applies an update in the block that brought it, so the
+  // update is shown after that one block. Changes made inside are built together, with the
+  // transactions they were made with.
+  template <class Change>
+  void buildNow(Change&& change) {
+    holdBuilds();
+    change();
+    releaseBuilds();
+  }
   bool isAnimating() const;
   // What the last rebuild's layout cost; nothing when it kept the tree placed before.
   LayoutStats lastLayoutStats() const;
@@ -102,6 +112,9 @@ class ViewHost {
   class Impl;
 
  private:
+  void holdBuilds();
+  void releaseBuilds();
+
   std::shared_ptr<Impl> impl_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/embedded_main_loop.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
@@ -220,6 +221,27 @@ TEST_F(HostTest, TextFieldsTakeTypingAndSubmitOnReturn) {
   host().pointer({PointerPhase::up, {50, 30}});
   EXPECT_TRUE(host().key(Key::returnKey));
   EXPECT_EQ(submitted, (std::vector<std::string>{"pé"}));
+}
+
+// An owner that applies an update in the block that brought it has it built before the block
+// ends: the change is shown at once, animated as it was made, and no later turn is queued.
+TEST_F(HostTest, BuildNowShowsTheChangesAtOnceAndQueuesNoLaterTurn) {
+  Model model;
+  show(component("Width", [&model](Component& c) {
+         c.observe(model.tick);
+         return fillRect(Color::black()).frame(100 + model.tick.get(), 10).accessibilityLabel("bar");
+       }),
+       {400, 100});
+  settle();
+  int queued = 0;
+  platform::setMainQueueWaker([&queued] { ++queued; });
+  host().buildNow([&] { model.tick.set(100); });
+  EXPECT_EQ(frame("bar").width, 200);
+  host().buildNow([&] { host().withAnimation(Animation::linear(1), [&] { model.tick.set(0); }); });
+  platform::setMainQueueWaker({});
+  EXPECT_EQ(queued, 0);
+  advance(0.5);
+  EXPECT_EQ(frame("bar").width, 150);
 }
 
 }  // namespace

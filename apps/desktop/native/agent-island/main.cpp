@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/event_writer.h"
 #include "apps/desktop/native/agent-island/runtime/island_app.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 #include "platform/environment.h"
 #include "platform/host_stream.h"
 #include "platform/process.h"

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
 #include "apps/desktop/native/agent-island/runtime/island_panel.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 #include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
 #include "apps/desktop/native/agent-island/views/root_view.h"
 #include "base/json.h"
@@ -96,8 +96,10 @@ void rulesDirectly(benchmark::State& state) {
   model.carrierWidth.set(placed.carrierWidth);
   model.preferredContentWidth.set(placed.preferredContentWidth);
   model.hardwareNotchLayoutEnabled.set(placed.hardwareNotchLayoutEnabled);
-  IslandClickDecision clicks(sink);
-  auto panel = AgentIslandPanel::create(agentIslandRootView(model, [](bool, bool) {}, clicks));
+  // The scene of a move under way.
+  model.scene.set(IslandScene{placed.layout, IslandContent::compact, IslandSceneAnimation::none, true, true, "move",
+                              true, 1});
+  auto panel = AgentIslandPanel::create(agentIslandRootView(model.scene, [](const IslandViewEvent&) {}));
   panel->window().setFrame(placed.panel);
   panel->window().orderFront();
   const WidthRuleContext rules{placed.screen, placed.screenHasSystemIsland, &model.screenMetrics.get(),
@@ -126,9 +128,11 @@ void rulesDirectly(benchmark::State& state) {
     const AgentIslandLayout relaid = AgentIslandLayout::compute({model.state.get(), target.width, false,
                                                                  model.notchBaselineHeight.get(), model.screenMetrics.get(),
                                                                  false, cw});
-    benchmark::DoNotOptimize(relaid);
     if (model.carrierWidth.get() != target.width) model.carrierWidth.set(target.width);
     if (model.preferredContentWidth.get() != cw) model.preferredContentWidth.set(cw);
+    IslandScene scene = model.scene.get();
+    scene.layout = relaid;
+    if (scene != model.scene.get()) model.scene.set(std::move(scene));
     const double now = platform::toSeconds(platform::monotonicNow().time_since_epoch());
     if (now - lastEmit >= kExpandedIslandLayoutEmitInterval) {
       lastEmit = now;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "apps/desktop/native/agent-island/layout/pill_badge_metrics.h"
-#include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 
 namespace notchbar {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 #include "base/text.h"
 
 namespace notchbar::PillBadge {

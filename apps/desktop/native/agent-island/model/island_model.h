@@ -1,6 +1,6 @@
 #pragma once
-// The observable state of one display's island panel. Its controller writes it; the root view
-// observes it and renders from it. Main thread only.
+// The observable state of one display's island panel, and the scene worked out from it. Its
+// controller writes all of it; the root view observes only the scene. Main thread only.
 
 #include <cstdint>
 #include <optional>
@@ -8,6 +8,7 @@
 
 #include "apps/desktop/native/agent-island/records/display_state.h"
 #include "apps/desktop/native/agent-island/records/geometry_records.h"
+#include "apps/desktop/native/agent-island/scene/island_scene.h"
 #include "ui/observable.h"
 
 namespace notchbar {
@@ -33,6 +34,8 @@ class AgentIslandModel {
   ui::Published<bool> layoutDragActive{false, objectChanged};
   ui::Published<bool> layoutSnapAnimating{false, objectChanged};
   ui::Published<std::optional<std::string>> layoutDragMode{std::nullopt, objectChanged};
+  // What the views draw: the island as the values above describe it.
+  ui::Published<IslandScene> scene{IslandScene{}, objectChanged};
 
   // The current session of `state`; null when it has no sessions.
   const AgentIslandSession* currentSession() const { return state.get().currentSession(); }

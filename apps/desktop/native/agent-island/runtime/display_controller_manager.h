@@ -12,9 +12,9 @@
 
 #include "apps/desktop/native/agent-island/records/display_state.h"
 #include "apps/desktop/native/agent-island/records/geometry_records.h"
-#include "apps/desktop/native/agent-island/runtime/event_sink.h"
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "apps/desktop/native/agent-island/scene/event_sink.h"
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
 
 namespace notchbar {

@@ -4,9 +4,9 @@
 #include <type_traits>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_modes.h"
-#include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/debug_harness.h"
 #include "apps/desktop/native/agent-island/runtime/run_mode.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
 #include "platform/clock.h"
 #include "platform/environment.h"

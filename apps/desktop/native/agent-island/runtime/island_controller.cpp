@@ -1,9 +1,11 @@
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
 
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/frame_timing.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 #include "apps/desktop/native/agent-island/views/island_animation.h"
 #include "apps/desktop/native/agent-island/views/root_view.h"
 
@@ -60,9 +62,9 @@ bool hardwareNotchLayoutApplies(const AgentIslandScreenMetrics& metrics, const p
 AgentIslandController::AgentIslandController(EventSink eventSink, Options options)
     : eventSink_(std::move(eventSink)), options_(std::move(options)), clicks_(eventSink_), lastLayout_(initialLayout()) {
   if (!options_.readScreens) options_.readScreens = provider::readScreens;
-  // The tracking layer's hover reports join the controller's own, so each change is told once.
-  panel_ = AgentIslandPanel::create(
-      agentIslandRootView(model_, [this](bool menuBar, bool panel) { emitHover(menuBar, panel); }, clicks_));
+  // The panel starts as wide as the model's carrier.
+  publishScene(layOutFromModel());
+  panel_ = AgentIslandPanel::create(agentIslandRootView(model_.scene, [this](const IslandViewEvent& e) { receive(e); }));
   installEventMonitors();
 }
 
@@ -71,6 +73,16 @@ AgentIslandController::~AgentIslandController() { close(); }
 AgentIslandDisplayState AgentIslandController::apply(AgentIslandDisplayState&& state, const AgentIslandCarrierFrame& frame,
                                                      const ScreenReading& screens) {
   if (closed_) return std::move(state);
+  if (!panel_) return applyUpdate(std::move(state), frame, screens);
+  // Built before this returns: the update is shown in the turn of the main queue that brought it.
+  AgentIslandDisplayState replaced;
+  panel_->host().buildNow([&] { replaced = applyUpdate(std::move(state), frame, screens); });
+  return replaced;
+}
+
+AgentIslandDisplayState AgentIslandController::applyUpdate(AgentIslandDisplayState&& state,
+                                                           const AgentIslandCarrierFrame& frame,
+                                                           const ScreenReading& screens) {
   lastCarrierFrame_ = frame;
   const auto index = screenForFrame(screens.configuration, frame);
   rememberScreen(screens, index);
@@ -81,9 +93,8 @@ AgentIslandDisplayState AgentIslandController::apply(AgentIslandDisplayState&& s
   lastScreenTop_ = screen ? std::optional(screen->frame.maxY()) : std::nullopt;
   const bool notchLayout = hardwareNotchLayoutApplies(metrics, carrier, screen);
 
-  const AgentIslandLayout layout = AgentIslandLayout::compute({state, frame.width, model_.locallyHovered.get(),
-                                                               metrics.topBarHeight, metrics, notchLayout,
-                                                               frame.contentWidth});
+  const AgentIslandLayout layout = layOut({state, frame.width, model_.locallyHovered.get(), metrics.topBarHeight,
+                                           metrics, notchLayout, frame.contentWidth});
   // The panel is at least tall enough for the content and its inset below the menu bar.
   platform::Rect target = carrier;
   target.height = std::max(frame.height, std::ceil(layout.height + layout.carrierInset));
@@ -117,7 +128,7 @@ AgentIslandDisplayState AgentIslandController::apply(AgentIslandDisplayState&& s
   if (plan.setBeforeUpdate) setPanelFrame(target);
 
   const bool visible = state.visible;
-  AgentIslandDisplayState replaced = updateModel(std::move(state), frame, metrics, notchLayout);
+  AgentIslandDisplayState replaced = updateModel(std::move(state), frame, metrics, notchLayout, layout);
 
   if (plan.shrinkLater) {
     // An identical update while the shrink waits lets the running delay continue.
@@ -146,7 +157,7 @@ AgentIslandDisplayState AgentIslandController::apply(AgentIslandDisplayState&& s
 AgentIslandDisplayState AgentIslandController::updateModel(AgentIslandDisplayState&& state,
                                                            const AgentIslandCarrierFrame& frame,
                                                            const AgentIslandScreenMetrics& metrics,
-                                                           bool hardwareNotchLayout) {
+                                                           bool hardwareNotchLayout, const AgentIslandLayout& layout) {
   // Geometry first and the state last, so observers see the new state with its geometry.
   auto change = [&] {
     const bool wasAnimating = model_.mascotAnimationsActive.get();
@@ -157,10 +168,56 @@ AgentIslandDisplayState AgentIslandController::updateModel(AgentIslandDisplaySta
     model_.hardwareNotchLayoutEnabled.set(hardwareNotchLayout);
     model_.mascotAnimationsActive.set(state.visible);
     if (state.visible && !wasAnimating) model_.mascotAnimationEpoch.set(model_.mascotAnimationEpoch.get() + 1);
-    return model_.state.exchange(std::move(state));
+    AgentIslandDisplayState replaced = model_.state.exchange(std::move(state));
+    publishScene(layout);
+    return replaced;
   };
   if (panel_) return panel_->host().withAnimation(islandAnimation(kAgentIslandOpenAnimation), change);
   return change();
+}
+
+AgentIslandLayout AgentIslandController::layOut(const AgentIslandLayout::Inputs& inputs) {
+  ++layoutCount_;
+  return AgentIslandLayout::compute(inputs);
+}
+
+AgentIslandLayout AgentIslandController::layOutFromModel() {
+  return layOut({model_.state.get(), model_.carrierWidth.get(), model_.locallyHovered.get(),
+                 model_.notchBaselineHeight.get(), model_.screenMetrics.get(), model_.hardwareNotchLayoutEnabled.get(),
+                 model_.preferredContentWidth.get()});
+}
+
+void AgentIslandController::publishScene(const AgentIslandLayout& layout, const ui::Transaction& transaction) {
+  const AgentIslandDisplayState& state = model_.state.get();
+  IslandScene scene{layout,
+                    islandContentFor(state, layout),
+                    islandSceneAnimation(model_.layoutDragActive.get(), model_.layoutSnapAnimating.get()),
+                    state.visible,
+                    model_.layoutDragActive.get(),
+                    model_.layoutDragMode.get(),
+                    model_.mascotAnimationsActive.get(),
+                    model_.mascotAnimationEpoch.get()};
+  if (scene != model_.scene.get()) model_.scene.set(std::move(scene), transaction);
+}
+
+void AgentIslandController::publishScene() {
+  // A copy: the scene it is taken from is replaced.
+  const AgentIslandLayout shown = model_.scene.get().layout;
+  publishScene(shown);
+}
+
+void AgentIslandController::receive(const IslandViewEvent& event) {
+  std::visit(
+      [this](const auto& e) {
+        using T = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<T, IslandHoverChanged>) {
+          // The tracking's reports join the controller's own, so each change is told once.
+          emitHover(e.menuBar, e.panel);
+        } else if constexpr (std::is_same_v<T, IslandTapped>) {
+          clicks_.decide(tapRequest(model_.scene.get().layout));
+        }
+      },
+      event);
 }
 
 PanelPointerHit AgentIslandController::hitTestInteraction(platform::Point screenPoint) const {
@@ -207,6 +264,7 @@ void AgentIslandController::close() {
   stopGlobalMoveMonitor();
   deferredUpdate_.reset();
   model_.mascotAnimationsActive.set(false);
+  publishScene();
   emitHover(false, false);
   if (panel_) panel_->window().orderOut();
   removeEventMonitors();
@@ -236,8 +294,8 @@ void AgentIslandController::applyInteractiveFrame(const platform::Rect& frame, b
   const double lastInset = lastLayout_.carrierInset;
   const bool lastExpanded = lastLayout_.expanded;
   const double preferred = constrainedContentWidth(rules, frame.width - 2 * lastInset, lastExpanded, frame.midX());
-  const AgentIslandLayout layout = AgentIslandLayout::compute({model_.state.get(), frame.width, model_.locallyHovered.get(),
-                                                               model_.notchBaselineHeight.get(), m, enabled, preferred});
+  const AgentIslandLayout layout = layOut({model_.state.get(), frame.width, model_.locallyHovered.get(),
+                                           model_.notchBaselineHeight.get(), m, enabled, preferred});
   lastLayout_ = layout;
   if (layout.width > 0 && !layout.expanded) lastCompactIslandWidth_ = layout.width;
   // The same rules with the same numbers give the same width: worked out again only when the
@@ -246,22 +304,28 @@ void AgentIslandController::applyInteractiveFrame(const platform::Rect& frame, b
                            ? preferred
                            : constrainedContentWidth(rules, frame.width - 2 * layout.carrierInset, layout.expanded,
                                                      frame.midX());
-  // A move leaves both as they were: the island's views are not told of a change then.
+  // A move leaves the island as it was, and its views get no new scene then. A width that the
+  // new inset changed is laid out again.
+  const AgentIslandLayout shown =
+      width == preferred ? layout
+                         : layOut({model_.state.get(), frame.width, model_.locallyHovered.get(),
+                                   model_.notchBaselineHeight.get(), m, enabled, width});
+  // The panel's content takes a snap's frame as the snap starts: an island narrowing with it
+  // lands at once, never wider than its panel; one widening springs into the room.
+  const bool landsAtOnce = animatedSnap && shown.width < model_.scene.get().layout.width;
+  const bool enabledChanged = model_.hardwareNotchLayoutEnabled.get() != enabled;
   auto change = [&] {
     if (model_.carrierWidth.get() != frame.width) model_.carrierWidth.set(frame.width);
     if (model_.preferredContentWidth.get() != width) model_.preferredContentWidth.set(width);
+    if (enabledChanged) model_.hardwareNotchLayoutEnabled.set(enabled);
+    publishScene(shown, landsAtOnce ? ui::Transaction{std::nullopt, true} : ui::Transaction{});
   };
-  if (animatedSnap) {
-    beginCompactSnapLayoutAnimation();
-    if (panel_) {
-      panel_->host().withAnimation(islandAnimation(kAgentIslandCompactSnapAnimation), change);
-    } else {
-      change();
-    }
+  if (animatedSnap) beginCompactSnapLayoutAnimation();
+  if (animatedSnap && !landsAtOnce && panel_) {
+    panel_->host().withAnimation(islandAnimation(kAgentIslandCompactSnapAnimation), change);
   } else {
     change();
   }
-  if (model_.hardwareNotchLayoutEnabled.get() != enabled) model_.hardwareNotchLayoutEnabled.set(enabled);
 }
 
 void AgentIslandController::emitApplyDebug(const AgentIslandDisplayState& from, const AgentIslandDisplayState& to,

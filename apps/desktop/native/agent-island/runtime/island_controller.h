@@ -1,8 +1,10 @@
 #pragma once
 // Drives the island of one display: takes each update's state and carrier frame, finds and
-// measures the display's screen, lays the island out, writes the display's model and places,
-// shows or hides its panel, growing the panel before the content grows and shrinking it only
-// after a collapsing content has animated. Main thread only.
+// measures the display's screen, lays the island out once, writes the display's model and the
+// scene its views draw, and places, shows or hides its panel, growing the panel before the
+// content grows and shrinking it only after a collapsing content has animated. An update is
+// shown within the call that applies it. What the user does on the views comes back as events.
+// Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,12 +18,13 @@
 #include "apps/desktop/native/agent-island/records/display_state.h"
 #include "apps/desktop/native/agent-island/records/geometry_records.h"
 #include "apps/desktop/native/agent-island/runtime/drag_interaction.h"
-#include "apps/desktop/native/agent-island/runtime/event_sink.h"
+#include "apps/desktop/native/agent-island/runtime/island_click.h"
 #include "apps/desktop/native/agent-island/runtime/island_panel.h"
 #include "apps/desktop/native/agent-island/runtime/pointer_hit.h"
 #include "apps/desktop/native/agent-island/runtime/width_rules.h"
+#include "apps/desktop/native/agent-island/scene/event_sink.h"
+#include "apps/desktop/native/agent-island/scene/island_view_event.h"
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
-#include "apps/desktop/native/agent-island/views/island_click.h"
 #include "platform/cursor.h"
 #include "platform/event_monitors.h"
 #include "platform/notifications.h"
@@ -71,6 +74,9 @@ class AgentIslandController {
   // Makes the controller inert: no delayed frame change is left, the mascots stop animating and
   // the panel is ordered out.
   void close();
+  // What the user did on the island's views: a hover change is reported like the controller's
+  // own; a tap asks what a tap on the island as drawn asks (shared with the press handling).
+  void receive(const IslandViewEvent& event);
 
   const AgentIslandModel& model() const { return model_; }
   AgentIslandModel& model() { return model_; }
@@ -80,6 +86,8 @@ class AgentIslandController {
   // The carrier rectangle of the latest apply, in screen coordinates.
   const std::optional<platform::Rect>& lastScreenFrame() const { return lastScreenFrame_; }
   const AgentIslandLayout& lastLayout() const { return lastLayout_; }
+  // How many times this controller has laid the island out.
+  std::uint64_t layoutCount() const { return layoutCount_; }
   // The panel; none when the window server refused it.
   const platform::app::Window* panel() const { return panel_ ? &panel_->window() : nullptr; }
   // The zone of this island at a point of the screens' space, as laid out by the latest update.
@@ -106,12 +114,23 @@ class AgentIslandController {
   WidthRuleContext widthRules() const;
 
  private:
+  AgentIslandDisplayState applyUpdate(AgentIslandDisplayState&& state, const AgentIslandCarrierFrame& frame,
+                                      const ScreenReading& screens);
+  AgentIslandLayout layOut(const AgentIslandLayout::Inputs& inputs);
+  // The island as the model describes it now, at the model's carrier width.
+  AgentIslandLayout layOutFromModel();
+  // Hands the views the scene of the model as it is now with `layout` (laid out from it), made
+  // with `transaction`; an equal scene is not handed again. Without a layout, the island keeps
+  // the one it shows.
+  void publishScene(const AgentIslandLayout& layout, const ui::Transaction& transaction = {});
+  void publishScene();
   void setPanelFrame(const platform::Rect& frame);
   void cancelPendingCarrierFrame();
   void scheduleCarrierFrame(const platform::Rect& frame, platform::Duration delay);
   // Hands back the state the model held.
   AgentIslandDisplayState updateModel(AgentIslandDisplayState&& state, const AgentIslandCarrierFrame& frame,
-                                      const AgentIslandScreenMetrics& metrics, bool hardwareNotchLayout);
+                                      const AgentIslandScreenMetrics& metrics, bool hardwareNotchLayout,
+                                      const AgentIslandLayout& layout);
   // The screen of the latest carrier frame, from the reading taken with it.
   void rememberScreen(const ScreenReading& screens, std::optional<std::size_t> index);
 
@@ -162,6 +181,7 @@ class AgentIslandController {
   std::optional<double> lastScreenTop_;  // of the screen the latest carrier frame named
   std::optional<platform::Rect> lastCocoaFrame_;  // the panel frame last set
   AgentIslandLayout lastLayout_;
+  std::uint64_t layoutCount_ = 0;
   std::optional<double> lastCompactIslandWidth_;
   std::optional<platform::Rect> pendingCarrierFrame_;
   std::unique_ptr<platform::Timer> pendingCarrierFrameTimer_;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 
 namespace notchbar {
 
@@ -94,6 +94,7 @@ void AgentIslandController::activateDragInteraction(const PanelDragInteraction& 
   didApplyDragLayout_ = false;
   model_.layoutDragActive.set(true);
   model_.layoutDragMode.set(std::string(dragModeText(interaction.mode)));
+  publishScene();
   lastInteractiveSnapMode_ = compactWidthSnapMode(widthRules(), interaction.startContentWidth, interaction);
   // A delayed shrink never lands during a drag.
   cancelPendingCarrierFrame();
@@ -173,6 +174,7 @@ void AgentIslandController::finishDrag(platform::Point at) {
   didApplyDragLayout_ = false;
   model_.layoutDragActive.set(false);
   model_.layoutDragMode.set(std::nullopt);
+  publishScene();
   lastInteractiveSnapMode_ = CompactWidthSnapMode::free;
   if (pushedCursorKind_) {
     platform::cursor::popCursor();

@@ -1,7 +1,7 @@
 // The island controller's snaps and its report of the layout the user chose.
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 
 namespace notchbar {
 
@@ -17,6 +17,7 @@ constexpr double kSnapSettleMargin = 0.04;
 void AgentIslandController::beginCompactSnapLayoutAnimation() {
   const std::uint64_t generation = ++snapAnimationGeneration_;
   model_.layoutSnapAnimating.set(true);
+  publishScene();
   // A newer snap in the meantime keeps the flag on until its own end.
   snapAnimationEndTimer_ = platform::scheduleTimer(
       platform::mainQueue(), platform::seconds(kAgentIslandCompactSnapFrameDuration + kSnapSettleMargin), false,
@@ -24,6 +25,7 @@ void AgentIslandController::beginCompactSnapLayoutAnimation() {
         snapAnimationEndTimer_.reset();
         if (snapAnimationGeneration_ != generation) return;
         model_.layoutSnapAnimating.set(false);
+        publishScene();
         activeSnapAnimationTargetFrame_.reset();
       });
 }

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 
 namespace notchbar {
 
@@ -226,6 +226,8 @@ void AgentIslandController::emitHover(bool menuBar, bool panel) {
   lastMenuBarHover_ = menuBar;
   lastPanelHover_ = panel;
   model_.locallyHovered.set(menuBar || panel);
+  // The shadow follows the hover.
+  publishScene(layOutFromModel());
   eventSink_(base::Json{{"type", "hover"}, {"menuBar", menuBar}, {"panel", panel}});
   refreshInteractionPoller();
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 
 namespace notchbar {
 

@@ -1,14 +1,14 @@
-// The island's root view: where it draws the island in its panel, what a tap asks for, what
-// hover it reports, and the resize hot zones of the tracking over it.
+// The island's root view: where it draws the scene's island in its panel, how its changes
+// animate, what it reports of taps and hover, and the resize hot zones of the tracking over it.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "apps/desktop/native/agent-island/layout/expanded_content_height.h"
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
 #include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
+#include "apps/desktop/native/agent-island/views/content/expanded_content_height.h"
 #include "apps/desktop/native/agent-island/views/root_view.h"
 #include "apps/desktop/native/agent-island/views/tracking_layer.h"
 #include "testkit/case_name.h"
@@ -24,21 +24,44 @@ using ui::testing::frameOf;
 
 AgentIslandDisplayState withSession(std::string mode) { return testing::oneSessionState(std::move(mode)); }
 
+AgentIslandLayout compactLayout(double width) {
+  AgentIslandLayout l;
+  l.width = width;
+  l.height = 32;
+  l.menuBarZoneHeight = 32;
+  l.topExtension = 3;
+  return l;
+}
+
+AgentIslandLayout expandedLayout(double height, double zone) {
+  AgentIslandLayout l = compactLayout(440);
+  l.expanded = true;
+  l.height = height;
+  l.menuBarZoneHeight = zone;
+  l.topExtension = 14;
+  return l;
+}
+
+IslandScene sceneOf(AgentIslandLayout layout, IslandContent content = IslandContent::compact) {
+  IslandScene s;
+  s.layout = layout;
+  s.content = content;
+  s.visible = true;
+  return s;
+}
+
 class RootView : public ui::testing::HostTest {
  protected:
-  RootView() {
-    model.screenMetrics.set(testing::notchedMetrics());
-    model.notchBaselineHeight.set(32);
-    model.hardwareNotchLayoutEnabled.set(true);
+  void showPanel(IslandScene first, double width = 680, double height = 300) {
+    scene.set(std::move(first));
+    show(agentIslandRootView(scene, [this](const IslandViewEvent& e) { events.push_back(e); }), {width, height});
+    settle();
   }
-
-  void showPanel(double width = 680, double height = 300) {
-    auto onHover = [this](bool menuBar, bool panel) {
-      model.locallyHovered.set(menuBar || panel);
-      events.push_back(base::Json{{"type", "hover"}, {"menuBar", menuBar}, {"panel", panel}});
-    };
-    show(agentIslandRootView(model, onHover, clicks),
-         {width, height});
+  // A change of the scene, as the controller publishes it.
+  void change(const std::function<void(IslandScene&)>& edit) {
+    IslandScene next = scene.get();
+    edit(next);
+    scene.set(std::move(next));
     settle();
   }
 
@@ -54,103 +77,89 @@ class RootView : public ui::testing::HostTest {
   }
   void move(ui::Point p) { host().pointer({PointerPhase::moved, p}); }
 
-  std::vector<base::Json> ofType(const std::string& type) const {
-    std::vector<base::Json> out;
+  std::vector<IslandHoverChanged> hovers() const {
+    std::vector<IslandHoverChanged> out;
     for (const auto& e : events) {
-      if (e["type"] == type) out.push_back(e);
+      if (const auto* h = std::get_if<IslandHoverChanged>(&e)) out.push_back(*h);
     }
     return out;
   }
+  std::size_t taps() const {
+    std::size_t n = 0;
+    for (const auto& e : events) n += std::holds_alternative<IslandTapped>(e) ? 1 : 0;
+    return n;
+  }
 
-  AgentIslandModel model;
-  std::vector<base::Json> events;
-  IslandClickDecision clicks{[this](base::Json e) { events.push_back(std::move(e)); }};
+  ui::Signal<> changed;
+  ui::Published<IslandScene> scene{IslandScene{}, changed};
+  std::vector<IslandViewEvent> events;
 };
 
-TEST_F(RootView, DrawsTheIslandCentredAtThePanelTopFromTheSharedLayout) {
-  model.state.set(withSession("compact"));
-  showPanel();
-  // 200-point notch and one session: 200 + 64 wide (the 22-point badge needs less), 32 high.
-  EXPECT_EQ(outline(), (Rect{(680 - 264) / 2.0, 0, 264, 32}));
-  EXPECT_EQ(layoutFromModel(model, 680).width, 264);
+// The view draws the layout it is handed, whatever the rules would make of a state: a 123-point
+// island is no width the rules give for one session on a 200-point notch.
+TEST_F(RootView, DrawsTheScenesLayoutCentredAtThePanelTop) {
+  showPanel(sceneOf(compactLayout(123)));
+  EXPECT_EQ(outline(), (Rect{(680 - 123) / 2.0, 0, 123, 32}));
 
-  model.state.set(withSession("expanded"));
-  settle();
+  change([](IslandScene& s) { s.layout = expandedLayout(128, 32); });
   advance(2);  // the open spring settles
   EXPECT_EQ(outline(), (Rect{(680 - 440) / 2.0, 0, 440, 128}));
 }
 
-TEST_F(RootView, GeometryFollowsADragAtOnceAndSnapsWithTheQuickSpring) {
-  model.state.set(withSession("compact"));
-  showPanel();
-  // During a drag without a snap, the island follows at once.
-  model.layoutDragActive.set(true);
-  model.preferredContentWidth.set(400);
-  settle();
+TEST_F(RootView, TheIslandStaysCentredInAPanelOfAnyWidth) {
+  for (double width : {680.0, 304.0}) {
+    showPanel(sceneOf(compactLayout(264)), width);
+    EXPECT_EQ(outline(), (Rect{(width - 264) / 2, 0, 264, 32})) << width;
+  }
+}
+
+TEST_F(RootView, GeometryChangesTakeTheScenesAnimation) {
+  showPanel(sceneOf(compactLayout(264)));
+  // A drag or resize: the island follows at once.
+  change([](IslandScene& s) {
+    s.animation = IslandSceneAnimation::none;
+    s.layout.width = 400;
+  });
   EXPECT_EQ(outline().width, 400);
 
   // A snap springs quickly (response 0.18): past half way after 0.05 s.
-  model.layoutSnapAnimating.set(true);
-  model.preferredContentWidth.set(300);
-  settle();
+  change([](IslandScene& s) {
+    s.animation = IslandSceneAnimation::compactSnap;
+    s.layout.width = 300;
+  });
   EXPECT_EQ(outline().width, 400);
   advance(0.05);
   EXPECT_LT(outline().width, 350);
   advance(1);
   EXPECT_EQ(outline().width, 300);
 
-  // Without a drag the open spring (response 0.42) has not gone a third of the way by then.
-  model.layoutSnapAnimating.set(false);
-  model.layoutDragActive.set(false);
-  settle();
-  model.preferredContentWidth.set(500);
-  settle();
+  // The open spring (response 0.42) has not gone a third of the way by then.
+  change([](IslandScene& s) { s.animation = IslandSceneAnimation::open; });
+  change([](IslandScene& s) { s.layout.width = 500; });
   advance(0.05);
   EXPECT_LT(outline().width, 300 + 200 / 3.0);
   advance(2);
   EXPECT_EQ(outline().width, 500);
 }
 
-// What the island shows and at which geometry, as the root view draws it.
-TEST_F(RootView, ShowsTheContentTheStateAsksForAtItsGeometry) {
-  struct Case {
-    const char* name;
-    AgentIslandDisplayState state;
-    const char* content;
-    Rect outline;
-  };
-  auto noSessions = [](std::string mode) {
-    auto s = AgentIslandDisplayState::empty();
-    s.mode = std::move(mode);
-    return s;
-  };
-  const Case cases[] = {
-      {"compact session", withSession("compact"), "compact", {208, 0, 264, 32}},
-      {"expanded session", withSession("expanded"), "expanded", {120, 0, 440, 128}},
-      // Without a current session the idle view shows, at the expanded geometry when expanded.
-      {"expanded idle", noSessions("expanded"), "idle", {170, 0, 340, 154}},
-      {"compact idle", noSessions("compact"), "idle", {208, 0, 264, 32}},
-  };
-  model.state.set(cases[0].state);
-  showPanel();
-  for (const auto& c : cases) {
-    model.state.set(c.state);
-    settle();
-    advance(2);  // the open spring settles
-    EXPECT_EQ(outline(), c.outline) << c.name;
+// The content the scene names, and only that, inside the outline.
+TEST_F(RootView, ShowsTheContentTheSceneNames) {
+  showPanel(sceneOf(compactLayout(264)));
+  for (auto [content, key] : {std::pair(IslandContent::compact, "compact"), std::pair(IslandContent::expanded, "expanded"),
+                              std::pair(IslandContent::idle, "idle")}) {
+    change([content = content](IslandScene& s) { s.content = content; });
     const auto shown = ui::testing::findAll(dump(), [](const base::Json& n) {
       if (n.value("kind", "") != "id") return false;
-      const std::string key = n.value("key", "");
-      return key == "idle" || key == "expanded" || key == "compact";
+      const std::string k = n.value("key", "");
+      return k == "idle" || k == "expanded" || k == "compact";
     });
-    ASSERT_EQ(shown.size(), 1u) << c.name;
-    EXPECT_EQ(shown[0]["key"], c.content) << c.name;
+    ASSERT_EQ(shown.size(), 1u) << key;
+    EXPECT_EQ(shown[0]["key"], key);
   }
 }
 
 TEST_F(RootView, AResizeDragShowsItsCursorEverywhereAndAMoveKeepsTheEdgeCursors) {
-  model.state.set(withSession("compact"));
-  showPanel();
+  showPanel(sceneOf(compactLayout(264)));
   const Rect island = outline();
   const ui::Point edge{island.minX() + 5, 10};
   const ui::Point middle{island.midX(), 10};
@@ -166,9 +175,10 @@ TEST_F(RootView, AResizeDragShowsItsCursorEverywhereAndAMoveKeepsTheEdgeCursors)
                         Case{true, "move", resize, std::nullopt, std::nullopt},
                         Case{true, "resize-right", resize, resize, resize},
                         Case{true, "resize-left", resize, resize, resize}}) {
-    model.layoutDragActive.set(c.dragActive);
-    model.layoutDragMode.set(c.mode);
-    settle();
+    change([&](IslandScene& s) {
+      s.dragActive = c.dragActive;
+      s.dragMode = c.mode;
+    });
     const std::string name = c.mode.value_or("no drag");
     EXPECT_EQ(host().cursorAt(edge), c.atEdge) << name;
     EXPECT_EQ(host().cursorAt(middle), c.atMiddle) << name;
@@ -176,11 +186,10 @@ TEST_F(RootView, AResizeDragShowsItsCursorEverywhereAndAMoveKeepsTheEdgeCursors)
   }
 }
 
-TEST_F(RootView, AHiddenStateKeepsTheTreeButShowsNothing) {
-  auto hidden = withSession("compact");
+TEST_F(RootView, AHiddenSceneKeepsTheTreeButShowsNothing) {
+  IslandScene hidden = sceneOf(compactLayout(264));
   hidden.visible = false;
-  model.state.set(hidden);
-  showPanel();
+  showPanel(hidden);
   EXPECT_EQ(outline().width, 264);
   const auto faded = ui::testing::findAll(dump(), [](const base::Json& n) { return n["kind"] == "opacity"; });
   ASSERT_EQ(faded.size(), 1u);
@@ -188,80 +197,48 @@ TEST_F(RootView, AHiddenStateKeepsTheTreeButShowsNothing) {
   EXPECT_FALSE(ui::testing::findAll(faded[0], [](const base::Json& n) { return n.value("shape", "") == "NotchShape"; }).empty());
 }
 
-TEST_F(RootView, ATapOnACompactOrIdleIslandAsksToExpandOnce) {
-  for (auto state : {withSession("compact"), AgentIslandDisplayState::empty()}) {
-    events.clear();
-    model.state.set(state);
-    showPanel();
-    click({340, 10});
-    settle();
-    ASSERT_EQ(ofType("expand").size(), 1u);
-    EXPECT_EQ(ofType("expand")[0], (base::Json{{"type", "expand"}}));
-  }
-}
-
-TEST_F(RootView, ATapOnAnExpandedIslandAsksNothing) {
-  model.state.set(withSession("expanded"));
-  showPanel();
-  click({340, 60});
+// The view reports the tap; what it asks of the host is the controller's to decide.
+TEST_F(RootView, ATapOnTheIslandIsReportedOnceAndAPressInAResizeZoneNever) {
+  showPanel(sceneOf(compactLayout(264)));
+  const Rect island = outline();
+  click({island.minX() + 5, 10});   // 5 points inside the left edge: the tracking takes it
+  click({island.maxX() - 10, 10});  // 10 points inside the right edge, too
   settle();
-  EXPECT_TRUE(ofType("expand").empty());
+  EXPECT_EQ(taps(), 0u);
+  EXPECT_EQ(host().cursorAt({island.minX() + 5, 10}), platform::cursor::StandardCursor::resizeLeftRight);
+  click({island.minX() + 20, 10});  // 20 points inside reaches the island
+  EXPECT_EQ(taps(), 1u);
+  EXPECT_EQ(events.size(), 1u + hovers().size());
 }
 
-TEST_F(RootView, TheSameClickHeardTwiceIsDecidedOnceAndTheNextClickAgain) {
-  model.state.set(withSession("compact"));
-  showPanel();
-  const auto layout = layoutFromModel(model, 680);
-  // The controller's press handling reports the click first, then the panel's content does.
-  clicks.decide(tapRequest(layout));
-  click({340, 10});
-  EXPECT_EQ(ofType("expand").size(), 1u);
-  settle();  // the next event is dispatched in a later turn
-  click({340, 10});
-  EXPECT_EQ(ofType("expand").size(), 2u);
-}
-
-TEST_F(RootView, HoverIsReportedOncePerChangeAndSetsTheModel) {
-  model.state.set(withSession("compact"));
-  showPanel();
+// Hover leaves the view as events; the scene, and so the island, stays as it was given.
+TEST_F(RootView, HoverIsReportedOncePerChangeAndChangesNothingItself) {
+  showPanel(sceneOf(compactLayout(264)));
+  const IslandScene given = scene.get();
   const Rect island = outline();
   move({island.midX(), 10});
   move({island.midX() + 5, 12});  // still the same pair
-  ASSERT_EQ(ofType("hover").size(), 1u);
-  EXPECT_EQ(ofType("hover")[0], (base::Json{{"type", "hover"}, {"menuBar", true}, {"panel", false}}));
-  EXPECT_TRUE(model.locallyHovered.get());
+  ASSERT_EQ(hovers().size(), 1u);
+  EXPECT_EQ(hovers()[0], (IslandHoverChanged{true, false}));
 
   move({island.minX() + 2, 10});  // into the left resize zone
-  ASSERT_EQ(ofType("hover").size(), 2u);
-  EXPECT_EQ(ofType("hover")[1]["menuBar"], false);
-  EXPECT_FALSE(model.locallyHovered.get());
+  ASSERT_EQ(hovers().size(), 2u);
+  EXPECT_EQ(hovers()[1], (IslandHoverChanged{false, false}));
 
   move({-1e9, -1e9});  // leaving after (false, false) reports nothing more
-  EXPECT_EQ(ofType("hover").size(), 2u);
+  EXPECT_EQ(hovers().size(), 2u);
+  EXPECT_EQ(scene.get(), given);
+  EXPECT_EQ(outline(), island);
 }
 
 TEST_F(RootView, LeavingAfterAHoverReportsItsEnd) {
-  model.state.set(withSession("expanded"));
-  showPanel();
+  showPanel(sceneOf(expandedLayout(128, 32), IslandContent::expanded));
   const Rect island = outline();
   move({island.midX(), 80});
   move({-1e9, -1e9});
-  ASSERT_EQ(ofType("hover").size(), 2u);
-  EXPECT_EQ(ofType("hover")[0]["panel"], true);
-  EXPECT_EQ(ofType("hover")[1], (base::Json{{"type", "hover"}, {"menuBar", false}, {"panel", false}}));
-}
-
-TEST_F(RootView, APressInAResizeZoneNeverReachesTheIsland) {
-  model.state.set(withSession("compact"));
-  showPanel();
-  const Rect island = outline();
-  EXPECT_EQ(host().cursorAt({island.minX() + 5, 10}), platform::cursor::StandardCursor::resizeLeftRight);
-  click({island.minX() + 5, 10});  // 5 points inside the left edge: the tracking takes it
-  click({island.maxX() - 10, 10});  // 10 points inside the right edge, too
-  settle();
-  EXPECT_TRUE(ofType("expand").empty());
-  click({island.minX() + 20, 10});  // 20 points inside reaches the island
-  EXPECT_EQ(ofType("expand").size(), 1u);
+  ASSERT_EQ(hovers().size(), 2u);
+  EXPECT_EQ(hovers()[0], (IslandHoverChanged{false, true}));
+  EXPECT_EQ(hovers()[1], (IslandHoverChanged{false, false}));
 }
 
 using ExpandedContentHeight = ui::testing::HostTest;
@@ -291,24 +268,6 @@ TEST_F(ExpandedContentHeight, ReadersReportTheTallestHeight) {
 }
 
 // ---- Tracking geometry (panel coordinates, y down)
-
-AgentIslandLayout compactLayout(double width) {
-  AgentIslandLayout l;
-  l.width = width;
-  l.height = 32;
-  l.menuBarZoneHeight = 32;
-  l.topExtension = 3;
-  return l;
-}
-
-AgentIslandLayout expandedLayout(double height, double zone) {
-  AgentIslandLayout l = compactLayout(440);
-  l.expanded = true;
-  l.height = height;
-  l.menuBarZoneHeight = zone;
-  l.topExtension = 14;
-  return l;
-}
 
 struct ZoneCase {
   std::string name;
@@ -387,51 +346,13 @@ TEST(IslandContentChoice, IdleWithoutASessionElseByTheLayout) {
   EXPECT_EQ(islandContentFor(withSession("expanded"), AgentIslandLayout{}), IslandContent::compact);
 }
 
-// ---- What a press in the menu-bar zone asks when released
-
-struct PressCase {
-  std::string name;
-  AgentIslandLayout layout;
-  double startX;
-  ui::Point release;
-  std::optional<double> lastCompactWidth;
-  IslandClickRequest request;
-};
-
-AgentIslandLayout expandedAround(bool notch) {
-  AgentIslandLayout l;
-  l.expanded = true;
-  l.width = 440;
-  l.hasHardwareNotch = notch;
-  l.notchWidth = 200;
-  return l;
+// A running snap springs even during its drag; a drag alone follows the pointer.
+TEST(IslandSceneAnimationChoice, ASnapOutranksADrag) {
+  EXPECT_EQ(islandSceneAnimation(false, false), IslandSceneAnimation::open);
+  EXPECT_EQ(islandSceneAnimation(true, false), IslandSceneAnimation::none);
+  EXPECT_EQ(islandSceneAnimation(true, true), IslandSceneAnimation::compactSnap);
+  EXPECT_EQ(islandSceneAnimation(false, true), IslandSceneAnimation::compactSnap);
 }
-
-class PressRelease : public ::testing::TestWithParam<PressCase> {};
-
-// The carrier is centred on x 756; presses go down at y 970.
-TEST_P(PressRelease, AsksWhatTheClickMeans) {
-  const auto& c = GetParam();
-  const IslandPress press{{c.startX, 970}, 756, c.layout};
-  EXPECT_EQ(pressRequest(press, c.release, c.lastCompactWidth), c.request);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PressRelease,
-    ::testing::Values(
-        PressCase{"CompactStillExpands", compactLayout(264), 756, {760, 966}, std::nullopt, IslandClickRequest::expand},
-        PressCase{"MovedMoreThanFourIsNoClick", compactLayout(264), 756, {761, 970}, std::nullopt, IslandClickRequest::none},
-        PressCase{"ExpandedWithinTheCompactSpanCollapses", expandedAround(true), 870, {870, 970}, 264,
-                  IslandClickRequest::collapse},
-        PressCase{"ExpandedNearItsRightEndKeepsItsControls", expandedAround(true), 880, {880, 970}, 264,
-                  IslandClickRequest::none},
-        PressCase{"ExpandedBesideTheCompactSpanAsksNothing", expandedAround(true), 620, {620, 970}, 264,
-                  IslandClickRequest::none},
-        PressCase{"WithoutACompactWidthTheNotchIsTheSpan", expandedAround(true), 650, {650, 970}, std::nullopt,
-                  IslandClickRequest::none},
-        PressCase{"WithoutANotchTheSpanIs210", expandedAround(false), 652, {652, 970}, std::nullopt,
-                  IslandClickRequest::collapse}),
-    testkit::CaseName());
 
 TEST(MascotAnimation, PhasesMapToStates) {
   EXPECT_EQ(mascotAnimationState("needs-interaction"), AgentIslandMascotAnimationState::waitingApproval);

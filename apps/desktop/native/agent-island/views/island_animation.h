@@ -1,7 +1,7 @@
 #pragma once
 // The island's springs as the view kit runs them.
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 #include "ui/animation.h"
 
 namespace notchbar {

@@ -1,7 +1,8 @@
 #include "apps/desktop/native/agent-island/views/root_view.h"
 
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
-#include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
+#include "apps/desktop/native/agent-island/views/content/island_content_view.h"
 #include "apps/desktop/native/agent-island/views/island_animation.h"
 #include "apps/desktop/native/agent-island/views/notch_shape.h"
 #include "apps/desktop/native/agent-island/views/tracking_layer.h"
@@ -18,6 +19,15 @@ base::Json animationKey(const AgentIslandLayout& l) {
                             l.shadowRadius, l.shadowY, l.shadowOpacity, l.expanded, l.hasHardwareNotch, l.notchWidth});
 }
 
+std::optional<ui::Animation> animationOf(IslandSceneAnimation animation) {
+  switch (animation) {
+    case IslandSceneAnimation::open: return islandAnimation(kAgentIslandOpenAnimation);
+    case IslandSceneAnimation::compactSnap: return islandAnimation(kAgentIslandCompactSnapAnimation);
+    case IslandSceneAnimation::none: break;
+  }
+  return std::nullopt;
+}
+
 // Takes all the space offered, its content at the top.
 ui::FlexibleFrame fillingFromTop() {
   ui::FlexibleFrame f;
@@ -31,73 +41,29 @@ NotchShape outlineOf(const AgentIslandLayout& layout) {
   return NotchShape{layout.topExtension, layout.bottomRadius, layout.menuBarZoneHeight};
 }
 
-// The content views of each kind draw inside the outline; the outline alone shows until they
-// are there.
-ui::View contentView(IslandContent kind, const AgentIslandLayout& layout) {
-  switch (kind) {
-    case IslandContent::idle: return ui::emptyView().frame(std::nullopt, layout.height).id("idle");
-    case IslandContent::expanded:
-      return ui::emptyView()
-          .frame(fillingFromTop())
-          .id("expanded");
-    case IslandContent::compact: return ui::emptyView().frame(std::nullopt, layout.height).id("compact");
-  }
-  return ui::emptyView();
-}
-
-ui::View islandBody(const AgentIslandModel& model, const AgentIslandLayout& layout) {
+ui::View islandBody(const IslandScene& scene) {
+  const AgentIslandLayout& layout = scene.layout;
   const ui::Shape outline = outlineOf(layout).shape();
   ui::View shadow = ui::fill(outline, ui::Color::black())
                         .shadow(ui::Color::black().opacity(layout.shadowOpacity), layout.shadowRadius, 0, layout.shadowY);
-  ui::View content = ui::zStack({contentView(islandContentFor(model.state.get(), layout), layout)}, ui::Alignment::top())
+  ui::View content = ui::zStack({islandContentView(scene.content, layout)}, ui::Alignment::top())
                          .frame(layout.width, layout.height, ui::Alignment::top())
                          .compositingGroup()
                          .clipShape(outline);
   return ui::zStack({std::move(shadow), std::move(content)}, ui::Alignment::top());
 }
 
-void observeModel(ui::Component& c, const AgentIslandModel& m) {
-  for (const ui::Observable* o : std::initializer_list<const ui::Observable*>{
-           &m.state, &m.carrierWidth, &m.preferredContentWidth, &m.notchBaselineHeight, &m.screenMetrics,
-           &m.hardwareNotchLayoutEnabled, &m.mascotAnimationsActive, &m.mascotAnimationEpoch, &m.locallyHovered,
-           &m.layoutDragActive, &m.layoutSnapAnimating, &m.layoutDragMode}) {
-    c.observe(*o);
-  }
-}
-
 }  // namespace
 
-IslandContent islandContentFor(const AgentIslandDisplayState& state, const AgentIslandLayout& layout) {
-  if (!state.currentSession()) return IslandContent::idle;
-  return layout.expanded ? IslandContent::expanded : IslandContent::compact;
-}
-
-AgentIslandLayout layoutFromModel(const AgentIslandModel& model, double availableWidth) {
-  return AgentIslandLayout::compute({model.state.get(), availableWidth, model.locallyHovered.get(),
-                                     model.notchBaselineHeight.get(), model.screenMetrics.get(),
-                                     model.hardwareNotchLayoutEnabled.get(), model.preferredContentWidth.get()});
-}
-
-ui::View agentIslandRootView(AgentIslandModel& model, IslandHoverHandler onHover, IslandClickDecision& clicks) {
-  return ui::component("AgentIslandRootView", [&model, onHover = std::move(onHover), &clicks](ui::Component& c) {
-    observeModel(c, model);
-    const bool dragActive = model.layoutDragActive.get();
-    const bool snapAnimating = model.layoutSnapAnimating.get();
-    // Only what the island needs of the state, not a copy of the whole state for every rebuild.
-    const bool visible = model.state.get().visible;
-
-    return ui::geometryReader([&model, &clicks, onHover, dragActive, snapAnimating, visible](ui::Size size) {
-      const AgentIslandLayout layout = layoutFromModel(model, size.width);
-      std::optional<ui::Animation> animation = islandAnimation(kAgentIslandOpenAnimation);
-      if (snapAnimating) {
-        animation = islandAnimation(kAgentIslandCompactSnapAnimation);
-      } else if (dragActive) {
-        animation.reset();
-      }
+ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandViewEventSink onEvent) {
+  return ui::component("AgentIslandRootView", [&scene, onEvent = std::move(onEvent)](ui::Component& c) {
+    c.observe(scene);
+    return ui::geometryReader([s = scene.get(), onEvent](ui::Size size) {
+      const AgentIslandLayout& layout = s.layout;
       // During a drag or resize the island follows the pointer exactly.
-      const bool followPointer = dragActive && !snapAnimating;
+      const bool followPointer = s.animation == IslandSceneAnimation::none;
 
-      ui::View island = islandBody(model, layout)
+      ui::View island = islandBody(s)
                             .frame(layout.width, layout.height, ui::Alignment::top())
                             .position(size.width / 2, layout.height / 2)
                             .transaction([followPointer](ui::Transaction& t) {
@@ -105,16 +71,16 @@ ui::View agentIslandRootView(AgentIslandModel& model, IslandHoverHandler onHover
                               t.animation.reset();
                               t.disablesAnimations = true;
                             })
-                            .animation(animation, animationKey(layout))
-                            .onTap([&clicks, layout] { clicks.decide(tapRequest(layout)); });
+                            .animation(animationOf(s.animation), animationKey(layout))
+                            .onTap([onEvent] { onEvent(IslandTapped{}); });
 
-      TrackingValues tracking{layout, visible, dragActive, model.layoutDragMode.get(),
-                              [onHover](IslandHover hover) { onHover(hover.menuBar, hover.panel); }};
+      TrackingValues tracking{layout, s.visible, s.dragActive, s.dragMode,
+                              [onEvent](IslandHover hover) { onEvent(IslandHoverChanged{hover.menuBar, hover.panel}); }};
       return trackingLayer(std::move(island), std::move(tracking))
           .frame(fillingFromTop())
-          .opacity(visible ? 1 : 0)
-          .environment(kAgentIslandMascotAnimationsActive, model.mascotAnimationsActive.get())
-          .environment(kAgentIslandMascotAnimationEpoch, model.mascotAnimationEpoch.get());
+          .opacity(s.visible ? 1 : 0)
+          .environment(kAgentIslandMascotAnimationsActive, s.mascotAnimationsActive)
+          .environment(kAgentIslandMascotAnimationEpoch, s.mascotAnimationEpoch);
     });
   });
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
 

@@ -1,8 +1,8 @@
-#include "apps/desktop/native/agent-island/views/island_click.h"
+#include "apps/desktop/native/agent-island/runtime/island_click.h"
 
 #include <cmath>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 #include "platform/runloop.h"
 
 namespace notchbar {

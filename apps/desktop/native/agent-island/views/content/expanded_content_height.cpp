@@ -1,4 +1,4 @@
-#include "apps/desktop/native/agent-island/layout/expanded_content_height.h"
+#include "apps/desktop/native/agent-island/views/content/expanded_content_height.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #pragma once
 // What one still click on the island asks of the host. The controller's press handling and the
-// root view's tap both hear the same click (the controller's monitors first, then the panel's
-// content, within one dispatch of the event), so both hand their reading of it here and it is
-// decided once: one click sends one request.
+// root view's tap (reported to the controller as an event) both hear the same click (the
+// controller's monitors first, then the panel's content, within one dispatch of the event), so
+// both hand their reading of it here and it is decided once: one click sends one request.
 
 #include <memory>
 #include <optional>
 
 #include "apps/desktop/native/agent-island/layout/island_layout.h"
-#include "apps/desktop/native/agent-island/runtime/event_sink.h"
+#include "apps/desktop/native/agent-island/scene/event_sink.h"
 #include "platform/screens.h"
 
 namespace notchbar {
