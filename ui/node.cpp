@@ -178,14 +178,14 @@ namespace {
 
 // Where the layout before placed the view `id` among the children of `before`: most often at the
 // same index.
-const RenderNode* counterpart(const RenderNode* before, std::size_t index, ViewId id) {
-  if (!before) return nullptr;
+std::optional<std::size_t> counterpart(const RenderNode* before, std::size_t index, ViewId id) {
+  if (!before) return std::nullopt;
   const auto& kids = before->children;
-  if (index < kids.size() && kids[index].id == id) return &kids[index];
-  for (const RenderNode& k : kids) {
-    if (k.id == id) return &k;
+  if (index < kids.size() && kids[index].id == id) return index;
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    if (kids[i].id == id) return i;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // Content a geometry reader built is resolved while it is placed, so its components are kept
@@ -197,12 +197,8 @@ bool placedAlike(const RenderNode& before, const RenderNode& now) {
          !(before.holds & kHoldsBuiltContent);
 }
 
-}  // namespace
-
-RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
-                       std::size_t slot, std::optional<Proposal> offered) {
-  if (slot == kNextSlot) slot = parent.children.size();
-  const std::size_t index = parent.children.size();
+RenderNode placing(const RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
+                   std::size_t slot, std::optional<Proposal> offered) {
   RenderNode placing;
   placing.node = &child.node();
   placing.id = child.node().identity(parent.id, slot);
@@ -212,18 +208,46 @@ RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame,
   placing.env = scope.env;
   placing.hitTestable = parent.hitTestable;
   placing.opacity = parent.opacity;
-  // The same node placed alike places its children as it did: what is below it is copied (and
-  // shared, not placed again).
-  const RenderNode* before = counterpart(scope.previous, index, placing.id);
-  if (before && placedAlike(*before, placing)) return parent.children.edit().emplace_back(*before);
-  RenderNode& node = parent.children.edit().emplace_back(std::move(placing));
+  return placing;
+}
+
+void placeInto(RenderNode& node, const RenderNode* before, const LayoutScope& scope) {
   LayoutScope own = scope;
-  own.offered = offered;
+  own.offered = node.offered;
   own.previous = before;
   if (scope.cache) scope.cache->countPlaced();
-  child.node().place(node, own);
+  node.node->place(node, own);
   summarizeHolds(node);
-  return node;
+}
+
+}  // namespace
+
+const RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
+                             std::size_t slot, std::optional<Proposal> offered) {
+  const std::size_t index = parent.children.size();
+  if (slot == kNextSlot) slot = index;
+  RenderNode node = placing(parent, child, frame, scope, slot, offered);
+  // The same node placed alike places its children as it did: it is shared, not placed again.
+  const std::optional<std::size_t> at = counterpart(scope.previous, index, node.id);
+  const RenderNode* before = at ? &scope.previous->children[*at] : nullptr;
+  if (before && placedAlike(*before, node)) {
+    if (scope.cache) scope.cache->countShared();
+    return parent.children.shareFrom(scope.previous->children, *at);
+  }
+  RenderNode& placed = parent.children.emplace_back(std::move(node));
+  placeInto(placed, before, scope);
+  return placed;
+}
+
+void placeChildAgain(RenderNode& parent, std::size_t index, const View& child, const Rect& frame,
+                     const LayoutScope& scope, std::size_t slot, std::optional<Proposal> offered) {
+  RenderNode node = placing(parent, child, frame, scope, slot, offered);
+  const RenderNode* before = scope.previous && index < scope.previous->children.size() &&
+                                     scope.previous->children[index].id == node.id
+                                 ? &scope.previous->children[index]
+                                 : nullptr;
+  if (before && placedAlike(*before, node)) return;
+  placeInto(parent.children.replace(index, std::move(node)), before, scope);
 }
 
 void summarizeHolds(RenderNode& n) {
