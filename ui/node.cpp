@@ -38,7 +38,7 @@ const MeasureCache::Memory* MeasureCache::memoryOf(const Node* node) const {
 MeasureCache::Memory& MeasureCache::memoryFor(const Node* node) {
   auto [it, made] = nodes_.try_emplace(node);
   if (made) {
-    ++madeSinceSweep_;
+    young_.push_back(node);
     it->second.owner = node->weak_from_this();
     if (it->second.owner.expired()) unheld_.push_back(node);
   }
@@ -102,14 +102,26 @@ void MeasureCache::beginRound() { stats_ = {}; }
 void MeasureCache::endRound() {
   for (const Node* n : unheld_) nodes_.erase(n);
   unheld_.clear();
-  // A sweep looks at every node kept, so it waits until about as many have come since the last.
   constexpr std::size_t kLeastBetweenSweeps = 256;
-  if (madeSinceSweep_ >= kLeastBetweenSweeps && madeSinceSweep_ * 2 >= nodes_.size()) sweep();
+  if (young_.size() >= kLeastBetweenSweeps) sweep();
 }
 
 void MeasureCache::sweep() {
-  madeSinceSweep_ = 0;
-  std::erase_if(nodes_, [](const auto& entry) { return entry.second.owner.expired(); });
+  for (const Node* n : young_) {
+    auto it = nodes_.find(n);
+    if (it == nodes_.end()) continue;
+    if (it->second.owner.expired()) {
+      nodes_.erase(it);
+    } else {
+      ++stayedSinceFullSweep_;
+    }
+  }
+  young_.clear();
+  // What stays goes later, unseen: all is looked at once as much has stayed as was there before.
+  if (stayedSinceFullSweep_ * 2 >= nodes_.size()) {
+    stayedSinceFullSweep_ = 0;
+    std::erase_if(nodes_, [](const auto& entry) { return entry.second.owner.expired(); });
+  }
 }
 
 std::string guideName(const GuideKey& key) {
@@ -123,6 +135,13 @@ std::string guideName(const GuideKey& key) {
 void Node::place(RenderNode&, const LayoutScope&) const {}
 
 std::shared_ptr<const Node> Node::withChildren(std::vector<View>) const { return nullptr; }
+
+std::shared_ptr<const Node> Node::withChild(std::size_t index, View child) const {
+  const ChildViews held(*this);
+  std::vector<View> children(held.views().begin(), held.views().end());
+  children.at(index) = std::move(child);
+  return withChildren(std::move(children));
+}
 
 std::shared_ptr<const Node> WrapperNode::withChildren(std::vector<View> children) const {
   auto node = copy();

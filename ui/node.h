@@ -51,8 +51,9 @@ struct TransactionRule {
 // long as it lives, so what was worked out for a node the next tree shares answers again there,
 // however many layouts ago it was asked. What is kept for a node holds the node's storage (nodes
 // are made with std::make_shared, whose block a weak reference holds), so no other node can take
-// its address while it is kept; what is kept for nodes that are gone is swept out once about as
-// many nodes have come as are kept.
+// its address while it is kept; what is kept for nodes that are gone is swept out, for the nodes
+// that came since the last sweep once a few hundred have, and for all once about as many have
+// stayed as were kept before.
 class MeasureCache {
  public:
   // `texts`, when given, keeps shaped texts beyond this layout.
@@ -84,6 +85,8 @@ class MeasureCache {
   void countPlanKept() { ++stats_.plansKept; }
   void countShared() { ++stats_.viewsShared; }
   const LayoutStats& stats() const { return stats_; }
+  // The nodes whose answers are kept.
+  std::size_t nodesKept() const { return nodes_.size(); }
   // Starts a layout; ends one.
   void beginRound();
   void endRound();
@@ -113,7 +116,8 @@ class MeasureCache {
   const Memory* memoryOf(const Node* node) const;
   // The memory of `node`, made on first use; it holds the node's storage while it is kept.
   Memory& memoryFor(const Node* node);
-  // Forgets what was worked out for nodes that are gone.
+  // Forgets what was worked out for nodes that are gone: those kept since the last sweep, and
+  // once about as many have stayed as were kept before them, all.
   void sweep();
   ShapedTextCache* shaped_;
   LayoutStats stats_;
@@ -121,7 +125,10 @@ class MeasureCache {
   // Nodes no shared pointer owns (made on the stack): what they answered is forgotten when the
   // layout ends, since nothing keeps their address from being taken.
   std::vector<const Node*> unheld_;
-  std::size_t madeSinceSweep_ = 0;
+  // Nodes kept since the last sweep: most nodes go soon after they come (a row built again
+  // replaces the nodes it built before), so a sweep looks at these, not at every node kept.
+  std::vector<const Node*> young_;
+  std::size_t stayedSinceFullSweep_ = 0;
 };
 
 // Turns the stateful views of a tree built during layout (geometry readers) into what they
@@ -429,6 +436,8 @@ class Node : public std::enable_shared_from_this<Node> {
   // The same views where the node keeps them side by side, to be read without a copy.
   virtual std::optional<std::span<const View>> heldChildren() const { return std::nullopt; }
   virtual std::shared_ptr<const Node> withChildren(std::vector<View> children) const;
+  // A copy that holds `child` in the place of child `index`, the others as they are.
+  virtual std::shared_ptr<const Node> withChild(std::size_t index, View child) const;
   // The position among its siblings that identifies child `index`.
   virtual std::size_t childSlot(std::size_t index) const { return index; }
   // How this view is known when placed at `slot` under `parent`.

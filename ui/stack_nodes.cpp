@@ -82,6 +82,12 @@ class StackNode final : public Node {
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<StackNode>(axis_, reslot(std::move(children), slots_), alignment_, spacing_);
   }
+  std::shared_ptr<const Node> withChild(std::size_t index, View child) const override {
+    if (child.isEmpty()) return Node::withChild(index, std::move(child));
+    auto copy = std::make_shared<StackNode>(*this);
+    copy->children_.at(index) = std::move(child);
+    return copy;
+  }
 
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope)->size; }
 

@@ -241,7 +241,8 @@ std::optional<View> TreeResolver::walkPaths(const View& before, std::size_t dept
   }
   const ChildViews earlier(before.node());
   const std::span<const View> children = earlier.views();
-  std::optional<std::vector<View>> remadeChildren;
+  // Children made again, by index: most often one, so the node is copied with that one changed.
+  std::vector<std::pair<std::size_t, View>> remade;
   for (std::size_t from = 0; from < targets.size();) {
     if (targets[from].record->path.size() <= depth) return std::nullopt;
     const std::uint32_t index = targets[from].record->path[depth];
@@ -251,16 +252,21 @@ std::optional<View> TreeResolver::walkPaths(const View& before, std::size_t dept
     if (index >= children.size()) return std::nullopt;
     std::optional<View> child = walkPaths(children[index], depth + 1, targets.subspan(from, to - from));
     if (!child) return std::nullopt;
-    if (&child->node() != &children[index].node()) {
-      if (!remadeChildren) remadeChildren.emplace(children.begin(), children.end());
-      (*remadeChildren)[index] = std::move(*child);
-    }
+    if (&child->node() != &children[index].node()) remade.emplace_back(index, std::move(*child));
     from = to;
   }
-  if (!remadeChildren) return before;
-  View remade(before.node().withChildren(std::move(*remadeChildren)));
-  predecessors_.emplace(&remade.node(), before);
-  return remade;
+  if (remade.empty()) return before;
+  std::shared_ptr<const Node> node;
+  if (remade.size() == 1) {
+    node = before.node().withChild(remade.front().first, std::move(remade.front().second));
+  } else {
+    std::vector<View> all(children.begin(), children.end());
+    for (auto& [index, child] : remade) all[index] = std::move(child);
+    node = before.node().withChildren(std::move(all));
+  }
+  View made(std::move(node));
+  predecessors_.emplace(&made.node(), before);
+  return made;
 }
 
 View TreeResolver::resolveComponent(const View& view, const ComponentNode& node, ViewId id, const Environment& env) {
