@@ -223,6 +223,23 @@ std::optional<View> TreeResolver::resolveAlongPaths(detail::ComponentRecord& rec
     found.push_back({target});
   }
   std::sort(found.begin(), found.end(), [](const Target& a, const Target& b) { return a.record->path < b.record->path; });
+  // Every path is checked before any body runs: a body run on the way to a path that no longer
+  // leads anywhere would run again in the whole walk that follows.
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const std::vector<std::uint32_t>& path = found[i].record->path;
+    if (i + 1 < found.size()) {
+      const std::vector<std::uint32_t>& next = found[i + 1].record->path;
+      if (next.size() >= path.size() && std::equal(path.begin(), path.end(), next.begin())) return std::nullopt;
+    }
+    View at = before;
+    for (std::uint32_t index : path) {
+      const ChildViews children(at.node());
+      if (index >= children.views().size()) return std::nullopt;
+      View next = children.views()[index];
+      at = std::move(next);
+    }
+    if (&at.node() != &found[i].record->resolved->node()) return std::nullopt;
+  }
   enclosing_.push_back({&record, path_.size(), false});
   std::optional<View> resolved = walkPaths(before, 0, found);
   enclosing_.pop_back();
