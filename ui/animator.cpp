@@ -75,12 +75,12 @@ void refuseHits(RenderNode& n) {
 template <class StillPlaced>
 void dropMovedSources(RenderNode& n, const StillPlaced& stillPlaced) {
   if (!(n.holds & kHoldsMatchedSource) || n.children.empty()) return;
-  auto& children = n.children.edit();
-  std::erase_if(children, [&](const RenderNode& c) {
+  n.children.eraseIf([&](const RenderNode& c) {
     const MatchedGeometryNode* m = c.node->matchedGeometry();
     return m && m->isSource() && stillPlaced(c.id);
   });
-  for (RenderNode& c : children) dropMovedSources(c, stillPlaced);
+  for (std::size_t i = 0; i < n.children.size(); ++i)
+    if (n.children[i].holds & kHoldsMatchedSource) dropMovedSources(n.children.at(i), stillPlaced);
 }
 
 void recomputeOpacity(RenderNode& n, double parent) {
@@ -174,9 +174,7 @@ void Animator::addGhosts(RenderNode& n, platform::MonoTime now) {
     if (g.parent != n.id) continue;
     RenderNode ghost = g.node;
     apply(ghost, valueAt(g.track, now));
-    const std::size_t at = std::min(g.index + added, n.children.size());
-    auto& children = n.children.edit();
-    children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), std::move(ghost));
+    n.children.insert(g.index + added, std::move(ghost));
     ++added;
   }
 }

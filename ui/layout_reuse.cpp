@@ -85,6 +85,8 @@ class Comparison {
     const std::span<const View> ours = ourViews.views(), theirs = theirViews.views();
     if (ours.size() != theirs.size()) return false;
     for (std::size_t i = 0; i < ours.size(); ++i) {
+      // A shared child is equal without its identity worked out: a long list costs its changes.
+      if (&ours[i].node() == &theirs[i].node()) continue;
       if (!same(ours[i], theirs[i], ours[i].node().identity(id, a.childSlot(i)), readers)) return false;
     }
     return true;

@@ -38,7 +38,8 @@ void follow(RenderNode& n, const SourceFrames& sources, const LayoutScope& scope
     }
   }
   if (n.children.empty()) return;
-  for (RenderNode& c : n.children.edit()) follow(c, sources, scope);
+  for (std::size_t i = 0; i < n.children.size(); ++i)
+    if (n.children[i].holds & kHoldsMatchedFollower) follow(n.children.at(i), sources, scope);
   summarizeHolds(n);
 }
 

@@ -38,7 +38,7 @@ const MeasureCache::Memory* MeasureCache::memoryOf(const Node* node) const {
 MeasureCache::Memory& MeasureCache::memoryFor(const Node* node) {
   auto [it, made] = nodes_.try_emplace(node);
   if (made) {
-    ++madeSinceSweep_;
+    young_.push_back(node);
     it->second.owner = node->weak_from_this();
     if (it->second.owner.expired()) unheld_.push_back(node);
   }
@@ -102,14 +102,26 @@ void MeasureCache::beginRound() { stats_ = {}; }
 void MeasureCache::endRound() {
   for (const Node* n : unheld_) nodes_.erase(n);
   unheld_.clear();
-  // A sweep looks at every node kept, so it waits until about as many have come since the last.
   constexpr std::size_t kLeastBetweenSweeps = 256;
-  if (madeSinceSweep_ >= kLeastBetweenSweeps && madeSinceSweep_ * 2 >= nodes_.size()) sweep();
+  if (young_.size() >= kLeastBetweenSweeps) sweep();
 }
 
 void MeasureCache::sweep() {
-  madeSinceSweep_ = 0;
-  std::erase_if(nodes_, [](const auto& entry) { return entry.second.owner.expired(); });
+  for (const Node* n : young_) {
+    auto it = nodes_.find(n);
+    if (it == nodes_.end()) continue;
+    if (it->second.owner.expired()) {
+      nodes_.erase(it);
+    } else {
+      ++stayedSinceFullSweep_;
+    }
+  }
+  young_.clear();
+  // What stays goes later, unseen: all is looked at once as much has stayed as was there before.
+  if (stayedSinceFullSweep_ * 2 >= nodes_.size()) {
+    stayedSinceFullSweep_ = 0;
+    std::erase_if(nodes_, [](const auto& entry) { return entry.second.owner.expired(); });
+  }
 }
 
 std::string guideName(const GuideKey& key) {
@@ -123,6 +135,13 @@ std::string guideName(const GuideKey& key) {
 void Node::place(RenderNode&, const LayoutScope&) const {}
 
 std::shared_ptr<const Node> Node::withChildren(std::vector<View>) const { return nullptr; }
+
+std::shared_ptr<const Node> Node::withChild(std::size_t index, View child) const {
+  const ChildViews held(*this);
+  std::vector<View> children(held.views().begin(), held.views().end());
+  children.at(index) = std::move(child);
+  return withChildren(std::move(children));
+}
 
 std::shared_ptr<const Node> WrapperNode::withChildren(std::vector<View> children) const {
   auto node = copy();
@@ -178,14 +197,14 @@ namespace {
 
 // Where the layout before placed the view `id` among the children of `before`: most often at the
 // same index.
-const RenderNode* counterpart(const RenderNode* before, std::size_t index, ViewId id) {
-  if (!before) return nullptr;
+std::optional<std::size_t> counterpart(const RenderNode* before, std::size_t index, ViewId id) {
+  if (!before) return std::nullopt;
   const auto& kids = before->children;
-  if (index < kids.size() && kids[index].id == id) return &kids[index];
-  for (const RenderNode& k : kids) {
-    if (k.id == id) return &k;
+  if (index < kids.size() && kids[index].id == id) return index;
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    if (kids[i].id == id) return i;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // Content a geometry reader built is resolved while it is placed, so its components are kept
@@ -197,12 +216,8 @@ bool placedAlike(const RenderNode& before, const RenderNode& now) {
          !(before.holds & kHoldsBuiltContent);
 }
 
-}  // namespace
-
-RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
-                       std::size_t slot, std::optional<Proposal> offered) {
-  if (slot == kNextSlot) slot = parent.children.size();
-  const std::size_t index = parent.children.size();
+RenderNode placing(const RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
+                   std::size_t slot, std::optional<Proposal> offered) {
   RenderNode placing;
   placing.node = &child.node();
   placing.id = child.node().identity(parent.id, slot);
@@ -212,18 +227,46 @@ RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame,
   placing.env = scope.env;
   placing.hitTestable = parent.hitTestable;
   placing.opacity = parent.opacity;
-  // The same node placed alike places its children as it did: what is below it is copied (and
-  // shared, not placed again).
-  const RenderNode* before = counterpart(scope.previous, index, placing.id);
-  if (before && placedAlike(*before, placing)) return parent.children.edit().emplace_back(*before);
-  RenderNode& node = parent.children.edit().emplace_back(std::move(placing));
+  return placing;
+}
+
+void placeInto(RenderNode& node, const RenderNode* before, const LayoutScope& scope) {
   LayoutScope own = scope;
-  own.offered = offered;
+  own.offered = node.offered;
   own.previous = before;
   if (scope.cache) scope.cache->countPlaced();
-  child.node().place(node, own);
+  node.node->place(node, own);
   summarizeHolds(node);
-  return node;
+}
+
+}  // namespace
+
+const RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
+                             std::size_t slot, std::optional<Proposal> offered) {
+  const std::size_t index = parent.children.size();
+  if (slot == kNextSlot) slot = index;
+  RenderNode node = placing(parent, child, frame, scope, slot, offered);
+  // The same node placed alike places its children as it did: it is shared, not placed again.
+  const std::optional<std::size_t> at = counterpart(scope.previous, index, node.id);
+  const RenderNode* before = at ? &scope.previous->children[*at] : nullptr;
+  if (before && placedAlike(*before, node)) {
+    if (scope.cache) scope.cache->countShared();
+    return parent.children.shareFrom(scope.previous->children, *at);
+  }
+  RenderNode& placed = parent.children.emplace_back(std::move(node));
+  placeInto(placed, before, scope);
+  return placed;
+}
+
+void placeChildAgain(RenderNode& parent, std::size_t index, const View& child, const Rect& frame,
+                     const LayoutScope& scope, std::size_t slot, std::optional<Proposal> offered) {
+  RenderNode node = placing(parent, child, frame, scope, slot, offered);
+  const RenderNode* before = scope.previous && index < scope.previous->children.size() &&
+                                     scope.previous->children[index].id == node.id
+                                 ? &scope.previous->children[index]
+                                 : nullptr;
+  if (before && placedAlike(*before, node)) return;
+  placeInto(parent.children.replace(index, std::move(node)), before, scope);
 }
 
 void summarizeHolds(RenderNode& n) {

@@ -3,11 +3,14 @@
 // for a proposed size, places its children in the frame it is given, draws, and describes
 // itself for the render-tree dump. Internal to the kit.
 
+#include <algorithm>
 #include <any>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -48,8 +51,9 @@ struct TransactionRule {
 // long as it lives, so what was worked out for a node the next tree shares answers again there,
 // however many layouts ago it was asked. What is kept for a node holds the node's storage (nodes
 // are made with std::make_shared, whose block a weak reference holds), so no other node can take
-// its address while it is kept; what is kept for nodes that are gone is swept out once about as
-// many nodes have come as are kept.
+// its address while it is kept; what is kept for nodes that are gone is swept out, for the nodes
+// that came since the last sweep once a few hundred have, and for all once about as many have
+// stayed as were kept before.
 class MeasureCache {
  public:
   // `texts`, when given, keeps shaped texts beyond this layout.
@@ -79,7 +83,10 @@ class MeasureCache {
   void storeGuide(const Key& k, std::string guide, std::optional<double> value);
   void countPlaced() { ++stats_.viewsPlaced; }
   void countPlanKept() { ++stats_.plansKept; }
+  void countShared() { ++stats_.viewsShared; }
   const LayoutStats& stats() const { return stats_; }
+  // The nodes whose answers are kept.
+  std::size_t nodesKept() const { return nodes_.size(); }
   // Starts a layout; ends one.
   void beginRound();
   void endRound();
@@ -109,7 +116,8 @@ class MeasureCache {
   const Memory* memoryOf(const Node* node) const;
   // The memory of `node`, made on first use; it holds the node's storage while it is kept.
   Memory& memoryFor(const Node* node);
-  // Forgets what was worked out for nodes that are gone.
+  // Forgets what was worked out for nodes that are gone: those kept since the last sweep, and
+  // once about as many have stayed as were kept before them, all.
   void sweep();
   ShapedTextCache* shaped_;
   LayoutStats stats_;
@@ -117,7 +125,10 @@ class MeasureCache {
   // Nodes no shared pointer owns (made on the stack): what they answered is forgotten when the
   // layout ends, since nothing keeps their address from being taken.
   std::vector<const Node*> unheld_;
-  std::size_t madeSinceSweep_ = 0;
+  // Nodes kept since the last sweep: most nodes go soon after they come (a row built again
+  // replaces the nodes it built before), so a sweep looks at these, not at every node kept.
+  std::vector<const Node*> young_;
+  std::size_t stayedSinceFullSweep_ = 0;
 };
 
 // Turns the stateful views of a tree built during layout (geometry readers) into what they
@@ -193,32 +204,97 @@ struct PresentationEffect {
 
 struct RenderNode;
 
-// A placed view's children. A layout shares with the one before it every subtree that came out
-// the same, and so does a copy of a placed view: copying a tree costs what its root holds, not
-// what lies below. Reading never copies; `edit` gives the children as a list of their own.
+// A placed view's children. A layout shares with the one before it every placed child that came
+// out the same, one by one, and so does a copy of a placed view: copying a tree costs what its
+// root holds, not what lies below, and a list with one child placed anew holds the others as they
+// were. Reading never copies; changing a child copies that child alone, and only when another
+// list shares it.
 class PlacedChildren {
  public:
-  using List = std::vector<RenderNode>;
-  using const_iterator = List::const_iterator;
-  using const_reverse_iterator = List::const_reverse_iterator;
+  using Entry = std::shared_ptr<RenderNode>;
+  using List = std::vector<Entry>;
+
+  template <class Base, class Value>
+  class Iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = RenderNode;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Value*;
+    using reference = Value&;
+    Iterator() = default;
+    explicit Iterator(Base it) : it_(it) {}
+    reference operator*() const;
+    pointer operator->() const { return &**this; }
+    Iterator& operator++() { ++it_; return *this; }
+    Iterator operator++(int) { Iterator old = *this; ++it_; return old; }
+    Iterator& operator--() { --it_; return *this; }
+    Iterator operator--(int) { Iterator old = *this; --it_; return old; }
+    Iterator& operator+=(difference_type n) { it_ += n; return *this; }
+    Iterator& operator-=(difference_type n) { it_ -= n; return *this; }
+    Iterator operator+(difference_type n) const { return Iterator(it_ + n); }
+    Iterator operator-(difference_type n) const { return Iterator(it_ - n); }
+    difference_type operator-(const Iterator& o) const { return it_ - o.it_; }
+    reference operator[](difference_type n) const { return *(*this + n); }
+    bool operator==(const Iterator& o) const { return it_ == o.it_; }
+    auto operator<=>(const Iterator& o) const { return it_ <=> o.it_; }
+
+   private:
+    Base it_{};
+  };
+  using const_iterator = Iterator<List::const_iterator, const RenderNode>;
+  using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+  // Each child reached through it is made its own first (copied when shared).
+  using iterator = Iterator<List::iterator, RenderNode>;
+
+  // The children to change: the list made its own, its children made so as they are reached.
+  class Editing {
+   public:
+    explicit Editing(List& list) : list_(list) {}
+    iterator begin() const { return iterator(list_.begin()); }
+    iterator end() const { return iterator(list_.end()); }
+    RenderNode& front() const { return *begin(); }
+
+   private:
+    List& list_;
+  };
 
   const_iterator begin() const;
   const_iterator end() const;
-  const_reverse_iterator rbegin() const;
-  const_reverse_iterator rend() const;
-  std::size_t size() const;
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+  std::size_t size() const { return items_ ? items_->size() : 0; }
   bool empty() const { return size() == 0; }
-  const RenderNode& operator[](std::size_t i) const;
-  const RenderNode& front() const;
-  // The list to change, copied first when another placed view shares it.
-  List& edit();
-  RenderNode& emplace_back();
+  const RenderNode& operator[](std::size_t i) const { return *(*items_)[i]; }
+  const RenderNode& front() const { return *items_->front(); }
+  Editing edit() { return Editing(own()); }
+  // Child `i`, made its own to change.
+  RenderNode& at(std::size_t i) { return *iterator(own().begin() + static_cast<std::ptrdiff_t>(i)); }
+  RenderNode& emplace_back(RenderNode node);
+  // Adds child `i` of `other`, shared, not copied.
+  const RenderNode& shareFrom(const PlacedChildren& other, std::size_t i) {
+    return *own().emplace_back((*other.items_)[i]);
+  }
+  // Puts `node` in the place of child `i`.
+  RenderNode& replace(std::size_t i, RenderNode node);
+  void insert(std::size_t i, RenderNode node);
+  template <class Pred>
+  void eraseIf(Pred pred) {
+    std::erase_if(own(), [&](const Entry& e) { return pred(static_cast<const RenderNode&>(*e)); });
+  }
+  void reserve(std::size_t n) { own().reserve(n); }
   void clear() { items_.reset(); }
-  // Whether both are the very same children, not just equal ones.
+  // Whether both are the very same children, not just equal ones; and whether child `i` of each
+  // is the very same placed child.
   bool sameAs(const PlacedChildren& other) const { return items_ == other.items_; }
+  bool sharesChild(const PlacedChildren& other, std::size_t i) const {
+    return i < size() && i < other.size() && (*items_)[i] == (*other.items_)[i];
+  }
 
  private:
   static const List& none();
+  // The list, copied first when another placed view shares it.
+  List& own();
   std::shared_ptr<List> items_;
 };
 
@@ -257,18 +333,24 @@ inline const PlacedChildren::List& PlacedChildren::none() {
   static const List empty;
   return empty;
 }
-inline PlacedChildren::const_iterator PlacedChildren::begin() const { return (items_ ? *items_ : none()).begin(); }
-inline PlacedChildren::const_iterator PlacedChildren::end() const { return (items_ ? *items_ : none()).end(); }
-inline PlacedChildren::const_reverse_iterator PlacedChildren::rbegin() const {
-  return (items_ ? *items_ : none()).rbegin();
+template <class Base, class Value>
+inline typename PlacedChildren::Iterator<Base, Value>::reference PlacedChildren::Iterator<Base, Value>::operator*()
+    const {
+  if constexpr (std::is_const_v<Value>) {
+    return **it_;
+  } else {
+    Entry& entry = *it_;
+    if (entry.use_count() > 1) entry = std::make_shared<RenderNode>(*entry);
+    return *entry;
+  }
 }
-inline PlacedChildren::const_reverse_iterator PlacedChildren::rend() const {
-  return (items_ ? *items_ : none()).rend();
+inline PlacedChildren::const_iterator PlacedChildren::begin() const {
+  return const_iterator((items_ ? *items_ : none()).begin());
 }
-inline std::size_t PlacedChildren::size() const { return items_ ? items_->size() : 0; }
-inline const RenderNode& PlacedChildren::operator[](std::size_t i) const { return (*items_)[i]; }
-inline const RenderNode& PlacedChildren::front() const { return items_->front(); }
-inline PlacedChildren::List& PlacedChildren::edit() {
+inline PlacedChildren::const_iterator PlacedChildren::end() const {
+  return const_iterator((items_ ? *items_ : none()).end());
+}
+inline PlacedChildren::List& PlacedChildren::own() {
   if (!items_) {
     items_ = std::make_shared<List>();
   } else if (items_.use_count() > 1) {
@@ -276,7 +358,19 @@ inline PlacedChildren::List& PlacedChildren::edit() {
   }
   return *items_;
 }
-inline RenderNode& PlacedChildren::emplace_back() { return edit().emplace_back(); }
+inline RenderNode& PlacedChildren::emplace_back(RenderNode node) {
+  return *own().emplace_back(std::make_shared<RenderNode>(std::move(node)));
+}
+inline RenderNode& PlacedChildren::replace(std::size_t i, RenderNode node) {
+  Entry& entry = own().at(i);
+  entry = std::make_shared<RenderNode>(std::move(node));
+  return *entry;
+}
+inline void PlacedChildren::insert(std::size_t i, RenderNode node) {
+  List& list = own();
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(i, list.size())),
+              std::make_shared<RenderNode>(std::move(node)));
+}
 
 class DrawMemory;
 
@@ -344,6 +438,8 @@ class Node : public std::enable_shared_from_this<Node> {
   // The same views where the node keeps them side by side, to be read without a copy.
   virtual std::optional<std::span<const View>> heldChildren() const { return std::nullopt; }
   virtual std::shared_ptr<const Node> withChildren(std::vector<View> children) const;
+  // A copy that holds `child` in the place of child `index`, the others as they are.
+  virtual std::shared_ptr<const Node> withChild(std::size_t index, View child) const;
   // The position among its siblings that identifies child `index`.
   virtual std::size_t childSlot(std::size_t index) const { return index; }
   // How this view is known when placed at `slot` under `parent`.
@@ -431,8 +527,12 @@ inline constexpr std::size_t kNextSlot = static_cast<std::size_t>(-1);
 // Places `child` under `parent`; its identity comes from `slot`, by default its position among
 // the children placed so far. `offered` is the proposal that gave the frame its size, which the
 // child lays itself out for; without it, the child is offered its frame's size.
-RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
-                       std::size_t slot = kNextSlot, std::optional<Proposal> offered = std::nullopt);
+const RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
+                             std::size_t slot = kNextSlot, std::optional<Proposal> offered = std::nullopt);
+// The same for child `index` of `parent`, whose children are already those placed last time
+// (shared with `scope.previous`): it takes the place of the one placed there before.
+void placeChildAgain(RenderNode& parent, std::size_t index, const View& child, const Rect& frame,
+                     const LayoutScope& scope, std::size_t slot, std::optional<Proposal> offered);
 // A container's plan for `proposal`, made by `make` once per layout. A plan answers only the
 // proposal it was made for: its size, its guides and its placement all ask for that proposal.
 template <class Plan, class Make>

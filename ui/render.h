@@ -45,6 +45,7 @@ struct LayoutStats {
   int textsSet = 0;
   int viewsPlaced = 0;  // views placed anew, not copied from the layout before
   int plansKept = 0;    // containers rebuilt around a changed child that kept their last plan
+  int viewsShared = 0;  // placed views taken one by one from the layout before
 };
 
 class RenderTree {

@@ -82,22 +82,34 @@ class StackNode final : public Node {
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<StackNode>(axis_, reslot(std::move(children), slots_), alignment_, spacing_);
   }
+  std::shared_ptr<const Node> withChild(std::size_t index, View child) const override {
+    if (child.isEmpty()) return Node::withChild(index, std::move(child));
+    auto copy = std::make_shared<StackNode>(*this);
+    copy->children_.at(index) = std::move(child);
+    return copy;
+  }
 
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope)->size; }
 
   void place(RenderNode& self, const LayoutScope& scope) const override {
-    const std::shared_ptr<const Plan> held = this->plan(scope.offeredFor(self.frame), scope);
+    const Proposal offered = scope.offeredFor(self.frame);
+    const std::shared_ptr<const Plan> held = this->plan(offered, scope);
     const Plan& plan = *held;
     const LayoutScope inner = scope.inStack(axis_);
+    const StackNode* was = placedBefore(self, offered, held, scope);
+    if (!was) self.children.reserve(children_.size());
     double position = along(Size{self.frame.x, self.frame.y}, axis_);
     const double acrossStart = across(Size{self.frame.x, self.frame.y}, axis_);
-    self.children.edit().reserve(children_.size());
     for (std::size_t i = 0; i < children_.size(); ++i) {
       const Size s = plan.sizes[i];
       const double a = acrossStart + plan.acrossOffsets[i];
       const Rect r = axis_ == Axis::horizontal ? Rect{position, a, s.width, s.height}
                                                : Rect{a, position, s.width, s.height};
-      placeChild(self, children_[i], r, inner, slots_[i], plan.offers[i]);
+      if (!was) {
+        placeChild(self, children_[i], r, inner, slots_[i], plan.offers[i]);
+      } else if (&children_[i].node() != &was->children_[i].node()) {
+        placeChildAgain(self, i, children_[i], r, inner, slots_[i], plan.offers[i]);
+      }
       position += along(s, axis_) + spacing_;
     }
   }
@@ -180,6 +192,26 @@ class StackNode final : public Node {
     }
     scope.cache->storePlan(key, plan);
     return plan;
+  }
+
+  // The stack this one was made from, when it was placed last time where this one is placed now,
+  // alike, with the very plan this one keeps: then every child it shares is placed as it was, and
+  // the children placed then are taken over whole, to place again only those that changed.
+  const StackNode* placedBefore(RenderNode& self, const Proposal& offered, const std::shared_ptr<const Plan>& plan,
+                                const LayoutScope& scope) const {
+    const RenderNode* before = scope.previous;
+    if (!before || !scope.cache || !scope.resolver || (before->holds & kHoldsBuiltContent)) return nullptr;
+    const Node* was = scope.resolver->predecessor(*this);
+    if (!was || before->node != was || typeid(*was) != typeid(*this)) return nullptr;
+    const auto& stack = static_cast<const StackNode&>(*was);
+    if (stack.children_.size() != children_.size() || before->children.size() != children_.size()) return nullptr;
+    if (!(before->frame == self.frame) || before->offered != self.offered || before->hitTestable != self.hitTestable ||
+        before->opacity != self.opacity || !(before->env == scope.env || *before->env == *scope.env))
+      return nullptr;
+    const std::any* hit = scope.cache->findPlan(cacheKey(stack, offered, scope));
+    if (!hit || std::any_cast<const std::shared_ptr<const Plan>&>(*hit) != plan) return nullptr;
+    self.children = before->children;
+    return &stack;
   }
 
   // The plan the stack this one was made from had for `p`, when every child that changed asks

@@ -1,5 +1,6 @@
 #include "ui/state_store.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -21,24 +22,39 @@ bool StateStore::markDirty(ViewId id) {
   auto it = records_.find(id);
   if (it == records_.end()) return true;  // gone: nothing of it is shown
   it->second->dirty = true;
+  marked_.push_back(id);
   return !it->second->builtDuringLayout;
 }
 
 void StateStore::markAllDirty() {
   for (auto& [id, record] : records_) record->dirty = true;
+  allDirty_ = true;
 }
 
 void StateStore::beginBuild() {
+  ++build_;
   order_.clear();
+  visited_ = 0;
+  kept_ = 0;
   dirtyBelow_.clear();
-  for (auto& [id, record] : records_) {
-    record->seen = false;
-    if (!record->dirty) continue;
-    for (auto up = record->parent; up && dirtyBelow_.insert(*up).second;) {
-      auto parent = records_.find(*up);
-      up = parent == records_.end() ? std::nullopt : parent->second->parent;
+  // Every body runs again, so every component is visited and whatever left is found.
+  sweep_ = std::exchange(allDirty_, false);
+  keepLayoutBuilt_ = false;
+  for (ViewId id : marked_) {
+    const detail::ComponentRecord* at = find(id);
+    if (!at || !at->dirty) continue;
+    // Up to the first component already on another marked one's path.
+    for (auto up = at->parent; up;) {
+      std::vector<ViewId>& below = dirtyBelow_[*up];
+      const bool known = !below.empty();
+      if (std::find(below.begin(), below.end(), at->id) == below.end()) below.push_back(at->id);
+      if (known) break;
+      at = find(*up);
+      if (!at) break;
+      up = at->parent;
     }
   }
+  marked_.clear();
 }
 
 detail::ComponentRecord& StateStore::record(ViewId id) {
@@ -50,13 +66,18 @@ detail::ComponentRecord& StateStore::record(ViewId id) {
   return *slot;
 }
 
+detail::ComponentRecord* StateStore::find(ViewId id) {
+  auto it = records_.find(id);
+  return it == records_.end() ? nullptr : it->second.get();
+}
+
 detail::ComponentRecord& StateStore::enter(ViewId id) {
   detail::ComponentRecord& record = this->record(id);
   // A view placed twice under one identity is built twice; its state is shared.
-  if (record.seen) {
+  if (record.seenIn == build_) {
     record.placedTwice = true;
   } else {
-    record.seen = true;
+    record.seenIn = build_;
     record.taskCursor = 0;
     record.subscriptions.clear();
     order_.push_back(id);
@@ -65,20 +86,23 @@ detail::ComponentRecord& StateStore::enter(ViewId id) {
   return record;
 }
 
-void StateStore::keep(detail::ComponentRecord& record, bool withInner) {
-  if (record.seen) return;
-  record.seen = true;
+void StateStore::keep(detail::ComponentRecord& record) {
+  if (record.seenIn == build_) return;
+  record.seenIn = build_;
   order_.push_back(record.id);
-  if (!withInner) return;
-  for (ViewId inner : record.inner) {
-    if (auto it = records_.find(inner); it != records_.end()) keep(*it->second, true);
-  }
+  ++kept_;
 }
 
-void StateStore::keepBuiltDuringLayout() {
-  for (auto& [id, record] : records_) {
-    if (record->builtDuringLayout && !record->seen) keep(*record, true);
-  }
+bool StateStore::alive(const detail::ComponentRecord& record, std::unordered_map<ViewId, bool>& known) {
+  if (record.seenIn == build_ || (keepLayoutBuilt_ && record.builtDuringLayout)) return true;
+  if (!record.parent) return false;
+  if (auto it = known.find(record.id); it != known.end()) return it->second;
+  known.emplace(record.id, false);  // a cycle of parents keeps nothing
+  const detail::ComponentRecord* parent = find(*record.parent);
+  const bool placed = parent && alive(*parent, known) &&
+                      std::find(parent->inner.begin(), parent->inner.end(), record.id) != parent->inner.end();
+  known[record.id] = placed;
+  return placed;
 }
 
 std::vector<std::function<void()>> StateStore::endBuild() {
@@ -90,8 +114,14 @@ std::vector<std::function<void()>> StateStore::endBuild() {
     for (auto& w : record.afterBuild) work.push_back(std::move(w));
     record.afterBuild.clear();
   }
+  if (!std::exchange(sweep_, false)) return work;
+  std::unordered_map<ViewId, bool> known;
+  std::unordered_set<ViewId> gone;
+  for (auto& [id, record] : records_) {
+    if (!alive(*record, known)) gone.insert(id);
+  }
   for (auto it = records_.begin(); it != records_.end();) {
-    if (it->second->seen) {
+    if (!gone.contains(it->first)) {
       ++it;
       continue;
     }
@@ -111,11 +141,13 @@ View TreeResolver::build(const std::function<View(Size)>& content, Size size, Vi
   }
   View built = content(size);
   // What it builds hangs off no component's body: it is found again only by laying out.
-  std::vector<detail::ComponentRecord*> enclosing = std::exchange(enclosing_, {});
+  std::vector<Enclosing> enclosing = std::exchange(enclosing_, {});
+  std::vector<std::uint32_t> path = std::exchange(path_, {});
   ++duringLayout_;
   View resolved = resolve(built, built.node().identity(id, 0), env);
   --duringLayout_;
   enclosing_ = std::move(enclosing);
+  path_ = std::move(path);
   return resolved;
 }
 
@@ -149,7 +181,9 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   bool asBefore = matched;
   // Copied only once a child resolves to another view.
   std::optional<std::vector<View>> resolvedChildren;
+  path_.push_back(0);
   for (std::size_t i = 0; i < children.size(); ++i) {
+    path_.back() = static_cast<std::uint32_t>(i);
     View resolved = resolveAgainst(children[i], children[i].node().identity(id, node.childSlot(i)), *inner,
                                    matched ? &earlier->views()[i] : nullptr);
     if (asBefore && &resolved.node() != &earlier->views()[i].node()) asBefore = false;
@@ -158,6 +192,7 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
       (*resolvedChildren)[i] = std::move(resolved);
     }
   }
+  path_.pop_back();
   if (asBefore) return *before;
   if (!resolvedChildren) return view;
   View remade(node.withChildren(std::move(*resolvedChildren)));
@@ -170,30 +205,125 @@ const Node* TreeResolver::predecessor(const Node& node) const {
   return it == predecessors_.end() ? nullptr : &it->second.node();
 }
 
+namespace {
+
+const View& builtOf(const View& resolved) { return static_cast<const ComponentNode&>(resolved.node()).child(); }
+
+}  // namespace
+
+std::optional<View> TreeResolver::resolveAlongPaths(detail::ComponentRecord& record, const View& before,
+                                                    const std::vector<ViewId>& targets) {
+  std::vector<Target> found;
+  found.reserve(targets.size());
+  for (ViewId id : targets) {
+    detail::ComponentRecord* target = store_.find(id);
+    if (!target || target->parent != record.id || !target->input || !target->env || !target->resolved ||
+        target->builtDuringLayout || target->placedTwice || store_.placedInThisBuild(*target))
+      return std::nullopt;
+    found.push_back({target});
+  }
+  std::sort(found.begin(), found.end(), [](const Target& a, const Target& b) { return a.record->path < b.record->path; });
+  // Every path is checked before any body runs: a body run on the way to a path that no longer
+  // leads anywhere would run again in the whole walk that follows.
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const std::vector<std::uint32_t>& path = found[i].record->path;
+    if (i + 1 < found.size()) {
+      const std::vector<std::uint32_t>& next = found[i + 1].record->path;
+      if (next.size() >= path.size() && std::equal(path.begin(), path.end(), next.begin())) return std::nullopt;
+    }
+    View at = before;
+    for (std::uint32_t index : path) {
+      const ChildViews children(at.node());
+      if (index >= children.views().size()) return std::nullopt;
+      View next = children.views()[index];
+      at = std::move(next);
+    }
+    if (&at.node() != &found[i].record->resolved->node()) return std::nullopt;
+  }
+  enclosing_.push_back({&record, path_.size(), false});
+  std::optional<View> resolved = walkPaths(before, 0, found);
+  enclosing_.pop_back();
+  return resolved;
+}
+
+std::optional<View> TreeResolver::walkPaths(const View& before, std::size_t depth, std::span<const Target> targets) {
+  const Target& first = targets.front();
+  if (first.record->path.size() == depth) {
+    // The component itself, where it was resolved last time.
+    if (targets.size() != 1 || &before.node() != &first.record->resolved->node()) return std::nullopt;
+    detail::ComponentRecord& target = *first.record;
+    const View input = *target.input;
+    const Environment env = *target.env;
+    return resolveComponent(input, static_cast<const ComponentNode&>(input.node()), target.id, env);
+  }
+  const ChildViews earlier(before.node());
+  const std::span<const View> children = earlier.views();
+  // Children made again, by index: most often one, so the node is copied with that one changed.
+  std::vector<std::pair<std::size_t, View>> remade;
+  for (std::size_t from = 0; from < targets.size();) {
+    if (targets[from].record->path.size() <= depth) return std::nullopt;
+    const std::uint32_t index = targets[from].record->path[depth];
+    std::size_t to = from + 1;
+    while (to < targets.size() && targets[to].record->path.size() > depth && targets[to].record->path[depth] == index)
+      ++to;
+    if (index >= children.size()) return std::nullopt;
+    std::optional<View> child = walkPaths(children[index], depth + 1, targets.subspan(from, to - from));
+    if (!child) return std::nullopt;
+    if (&child->node() != &children[index].node()) remade.emplace_back(index, std::move(*child));
+    from = to;
+  }
+  if (remade.empty()) return before;
+  std::shared_ptr<const Node> node;
+  if (remade.size() == 1) {
+    node = before.node().withChild(remade.front().first, std::move(remade.front().second));
+  } else {
+    std::vector<View> all(children.begin(), children.end());
+    for (auto& [index, child] : remade) all[index] = std::move(child);
+    node = before.node().withChildren(std::move(all));
+  }
+  View made(std::move(node));
+  predecessors_.emplace(&made.node(), before);
+  return made;
+}
+
 View TreeResolver::resolveComponent(const View& view, const ComponentNode& node, ViewId id, const Environment& env) {
-  detail::ComponentRecord* outer = enclosing_.empty() ? nullptr : enclosing_.back();
-  if (outer) outer->inner.push_back(id);
+  store_.countVisit();
+  Enclosing* outer = enclosing_.empty() ? nullptr : &enclosing_.back();
   detail::ComponentRecord& record = store_.record(id);
-  record.parent = outer ? std::optional(outer->id) : std::nullopt;
+  if (outer) {
+    record.parent = outer->record->id;
+    if (outer->collects) {
+      outer->record->inner.push_back(id);
+      record.path.assign(path_.begin() + static_cast<std::ptrdiff_t>(outer->pathStart), path_.end());
+    }
+  } else {
+    record.parent = std::nullopt;
+  }
   record.builtDuringLayout = duringLayout_ > 0;
-  const auto builtOf = [](const View& resolved) -> const View& {
-    return static_cast<const ComponentNode&>(resolved.node()).child();
-  };
-  const bool unchanged = reuse_ && !record.seen && !record.placedTwice && !record.dirty &&
-                         record.resolved && &record.input->node() == &node && record.env &&
-                         *record.env == env;
-  if (unchanged && !store_.dirtyBelow(id)) {
-    store_.keep(record, true);
+  if (record.builtDuringLayout) store_.mayHaveRemoved();
+  const bool unchanged = reuse_ && !store_.placedInThisBuild(record) && !record.placedTwice && !record.dirty &&
+                         record.resolved && &record.input->node() == &node && record.env && *record.env == env;
+  const std::vector<ViewId>* dirtyBelow = unchanged ? store_.dirtyBelow(id) : nullptr;
+  if (unchanged && !dirtyBelow) {
+    store_.keep(record);
     return *record.resolved;
   }
-  enclosing_.push_back(&record);
-  record.inner.clear();
+  std::vector<ViewId> innerBefore;
+  innerBefore.swap(record.inner);
   if (unchanged) {
-    // Its own body stands; only components below it are built again.
-    store_.keep(record, false);
-    View resolved = resolveAgainst(*record.body, record.body->node().identity(id, 0), env, &builtOf(*record.resolved));
-    enclosing_.pop_back();
-    if (&resolved.node() != &builtOf(*record.resolved).node()) record.resolved = View(node.withBody(std::move(resolved)));
+    // Its own body stands; only components below it are built again, found along their paths.
+    store_.keep(record);
+    const View& before = builtOf(*record.resolved);
+    std::optional<View> resolved = resolveAlongPaths(record, before, *dirtyBelow);
+    if (resolved) {
+      record.inner.swap(innerBefore);
+    } else {
+      enclosing_.push_back({&record, path_.size(), true});
+      resolved = resolveAgainst(*record.body, record.body->node().identity(id, 0), env, &before);
+      enclosing_.pop_back();
+      if (record.inner != innerBefore) store_.mayHaveRemoved();
+    }
+    if (&resolved->node() != &before.node()) record.resolved = View(node.withBody(std::move(*resolved)));
     return *record.resolved;
   }
   store_.enter(id);
@@ -202,8 +332,10 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
     Component context(record, env, store_.host());
     body = node.body()(context);
   }
+  enclosing_.push_back({&record, path_.size(), true});
   View resolved = resolve(body, body.node().identity(id, 0), env);
   enclosing_.pop_back();
+  if (record.inner != innerBefore) store_.mayHaveRemoved();
   record.input = view;
   record.env = env;
   record.body = std::move(body);

@@ -3,10 +3,12 @@
 // tree's components into what they show before layout. Internal to the kit.
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,7 +38,7 @@ struct ComponentRecord {
   std::vector<Subscription> subscriptions;
   std::vector<std::function<void()>> afterBuild;  // run once the rebuild is laid out
   bool appeared = false;
-  bool seen = false;
+  std::uint64_t seenIn = 0;  // the last build that placed it
   std::optional<platform::MonoTime> rebuildDue;
 
   // What the last build of this component was made from and made: the component view as its
@@ -49,6 +51,9 @@ struct ComponentRecord {
   std::optional<View> resolved;
   std::vector<ViewId> inner;          // the components its body's views hold, outside other components
   std::optional<ViewId> parent;       // the component whose body holds it
+  // Where it sits in its parent's body: the child index taken at each view down from the body's
+  // root, so that a change below a body that stands is found without looking at its siblings.
+  std::vector<std::uint32_t> path;
   bool dirty = true;                  // its state or an observable it reads changed
   bool builtDuringLayout = false;     // what a geometry reader built: resolved only while laid out
   bool placedTwice = false;           // built twice in one build: never answered from memory
@@ -76,25 +81,51 @@ class StateStore {
   detail::ComponentRecord& enter(ViewId id);
   // The record of `id` as it is, without readying it for its body.
   detail::ComponentRecord& record(ViewId id);
-  // Keeps the component `id` for this build without running its body: its handlers, tasks and
-  // subscriptions stay as its last run left them; with `withInner`, so do those of the
-  // components its body holds.
-  void keep(detail::ComponentRecord& record, bool withInner);
-  // Whether a component below `id` is to be built again in this build.
-  bool dirtyBelow(ViewId id) const { return dirtyBelow_.contains(id); }
+  detail::ComponentRecord* find(ViewId id);
+  // Keeps the component for this build without running its body: its handlers, tasks and
+  // subscriptions stay as its last run left them, and so do those of the components its body
+  // holds, which are not visited.
+  void keep(detail::ComponentRecord& record);
+  bool placedInThisBuild(const detail::ComponentRecord& record) const { return record.seenIn == build_; }
+  // The components of the body of `id` that are to be built again in this build, or hold one
+  // that is; none when nothing below `id` is.
+  const std::vector<ViewId>* dirtyBelow(ViewId id) const {
+    auto it = dirtyBelow_.find(id);
+    return it == dirtyBelow_.end() ? nullptr : &it->second;
+  }
+  // Some component may have left in this build: a body placed other components than it did
+  // before, or a geometry reader built some. Only then are the records looked through.
+  void mayHaveRemoved() { sweep_ = true; }
   // Keeps, as the layout kept, the components that geometry readers built in it.
-  void keepBuiltDuringLayout();
+  void keepBuiltDuringLayout() { keepLayoutBuilt_ = true; }
   // Forgets the components this build did not place and returns what is to run now that the
   // build is laid out, in the order the components were built: their appear, change and task
   // handlers, then the disappear handlers of those that left.
   std::vector<std::function<void()>> endBuild();
   bool contains(ViewId id) const { return records_.contains(id); }
+  // What this build has looked at so far: components met, and bodies run.
+  void countVisit() { ++visited_; }
+  int componentsVisited() const { return visited_; }
+  int bodiesRun() const { return static_cast<int>(order_.size()) - kept_; }
 
  private:
+  // Whether the component is placed after this build: placed in it, kept by the layout, or held
+  // by a body that stands and a parent that is.
+  bool alive(const detail::ComponentRecord& record, std::unordered_map<ViewId, bool>& known);
+
   std::weak_ptr<detail::Invalidator> host_;
   std::unordered_map<ViewId, std::unique_ptr<detail::ComponentRecord>> records_;
   std::vector<ViewId> order_;
-  std::unordered_set<ViewId> dirtyBelow_;
+  // Components marked since the last build, and for each component above one of them the
+  // components of its body through which they are reached.
+  std::vector<ViewId> marked_;
+  std::unordered_map<ViewId, std::vector<ViewId>> dirtyBelow_;
+  std::uint64_t build_ = 0;
+  bool allDirty_ = false;
+  bool sweep_ = false;
+  bool keepLayoutBuilt_ = false;
+  int visited_ = 0;
+  int kept_ = 0;
 };
 
 // Resolves a tree's components with a store, before layout and, for what geometry readers
@@ -118,11 +149,30 @@ class TreeResolver final : public Resolver {
   // the same views as then answers that again.
   View resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before);
   View resolveComponent(const View& view, const ComponentNode& node, ViewId id, const Environment& env);
+  // What the body of `record`, which stands, resolves to when only the components `targets`
+  // below it are built again: only the views on the paths down to them are made again, from
+  // `before`, what the body resolved to last time. None when a path no longer leads where it
+  // led, and the whole body is to be walked.
+  std::optional<View> resolveAlongPaths(detail::ComponentRecord& record, const View& before,
+                                        const std::vector<ViewId>& targets);
+  struct Target {
+    detail::ComponentRecord* record;
+  };
+  std::optional<View> walkPaths(const View& before, std::size_t depth, std::span<const Target> targets);
+
+  // The component whose body is being resolved, where its views start in `path_`, and whether
+  // the components met are its body's own (false while only paths to changes are walked).
+  struct Enclosing {
+    detail::ComponentRecord* record;
+    std::size_t pathStart;
+    bool collects;
+  };
 
   StateStore& store_;
   bool reuse_;
   int duringLayout_ = 0;
-  std::vector<detail::ComponentRecord*> enclosing_;
+  std::vector<Enclosing> enclosing_;
+  std::vector<std::uint32_t> path_;
   std::unordered_map<ViewId, std::pair<Size, View>> ahead_;
   // Nodes made again from the ones resolved last time, with what they were made from.
   std::unordered_map<const Node*, View> predecessors_;

@@ -75,6 +75,8 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
       // What the last layout worked out for the views both trees share answers again, unless
       // the size, environment or fonts it was worked out for have changed.
       if (!sameSetting) layoutMemory_ = std::make_unique<MeasureCache>();
+      // Components a geometry reader built hang off no body: only laying out finds them again.
+      if (tree && (tree->rootNode().holds & kHoldsBuiltContent)) store_->mayHaveRemoved();
       tree = std::make_shared<const RenderTree>(RenderTree::layoutResolved(
           std::move(resolved), size_, environment_, &resolver, &texts_, layoutMemory_.get(),
           tree && !fresh && sameSetting ? &tree->rootNode() : nullptr));
@@ -189,6 +191,9 @@ void ViewHost::releaseBuilds() {
 }
 
 LayoutStats ViewHost::lastLayoutStats() const { return impl_->layoutStats_; }
+ViewHost::BuildStats ViewHost::lastBuildStats() const {
+  return {impl_->store_->componentsVisited(), impl_->store_->bodiesRun()};
+}
 
 void ViewHost::animateChanges(const Transaction& transaction) { impl_->schedule(transaction); }
 

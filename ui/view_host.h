@@ -79,6 +79,13 @@ class ViewHost {
   bool isAnimating() const;
   // What the last rebuild's layout cost; nothing when it kept the tree placed before.
   LayoutStats lastLayoutStats() const;
+  // What the last rebuild's resolving cost: the components it looked at (kept or built again)
+  // and the bodies it ran.
+  struct BuildStats {
+    int componentsVisited = 0;
+    int bodiesRun = 0;
+  };
+  BuildStats lastBuildStats() const;
   // Called on the main queue after each rebuild and at each frame while something moves.
   void setOnFrame(std::function<void()> onFrame);
   // Called on the main thread with the placed tree shown, now and whenever that changes (each

@@ -219,5 +219,30 @@ TEST_F(KeptLayout, ComponentsAGeometryReaderBuildsKeepTheirStateAndAppearOnce) {
   EXPECT_EQ(tasks, 1);
 }
 
+// A long list's nodes stay while one row is built again round after round: what the nodes that
+// stay answered is kept, and what the gone ones answered goes, so the memory holds the list and
+// about one sweep's worth of gone nodes, however many rounds pass.
+TEST(MeasureCacheMemory, KeepsWhatLiveNodesAnsweredAndForgetsTheGoneOnes) {
+  MeasureCache cache;
+  const auto key = [](const View& v) { return MeasureCache::Key{&v.node(), Font::system(12), -1, 100, 20}; };
+  std::vector<View> staying;
+  cache.beginRound();
+  for (int i = 0; i < 2000; ++i) {
+    staying.push_back(text("row " + std::to_string(i)));
+    cache.store(key(staying.back()), {1, 2});
+  }
+  cache.endRound();
+  for (int round = 0; round < 3000; ++round) {
+    const View changing = text("changing " + std::to_string(round));
+    cache.beginRound();
+    cache.store(key(changing), {3, 4});
+    cache.endRound();
+  }
+  EXPECT_LE(cache.nodesKept(), 2000u + 300u);
+  int answered = 0;
+  for (const View& v : staying) answered += cache.find(key(v)) == std::optional<Size>(Size{1, 2}) ? 1 : 0;
+  EXPECT_EQ(answered, 2000);
+}
+
 }  // namespace
 }  // namespace ui

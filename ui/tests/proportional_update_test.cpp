@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,6 +98,7 @@ TEST_F(ProportionalUpdates, ALeafStateChangeRunsOneBodyAndLaysOutOnlyItsPath) {
 
   EXPECT_EQ(tree.runs.at("row 7.3"), 2);
   EXPECT_EQ(tree.totalRuns(), 112) << "only the row whose state changed runs again";
+  EXPECT_EQ(host().lastBuildStats().componentsVisited, 3) << "the root, the row's section and the row";
   // Placed anew: the root, its stack, the section's component and stack, the row's id and
   // component, and the row's own views; a few dozen at most, of a thousand. Measured: those, for
   // each proposal their stacks ask them, against every view of the tree for a layout afresh.
@@ -245,14 +247,14 @@ TEST_F(ProportionalUpdates, AKeptRowKeepsItsAnimationKeysPreferencesAndFocus) {
          EXPECT_TRUE(host().type("hi"));
          settle();
          EXPECT_EQ(**name, "hi");
-       },
-       false},
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TwoRows rows;
     c.build(rows);
     show(rows.root());
+    settle();
     std::vector<std::shared_ptr<const RenderNode>> shown;
     host().setOnPresented([&](std::shared_ptr<const RenderNode> t) { shown.push_back(std::move(t)); });
     rows.otherCount->set(1);
@@ -347,6 +349,193 @@ TEST_F(ProportionalUpdates, AStackKeepsItsPlanWhileTheChangedRowTakesTheRoomItTo
   }
 }
 
+// The placed view of the list's stack: the first stack under the root.
+const RenderNode& placedStack(const RenderNode& root) {
+  const RenderNode* at = &root;
+  while (at->node->kind() != std::string("vStack")) at = &at->children.front();
+  return *at;
+}
+
+// Rows changed in one turn of a long list: the host looks at the components on the paths down to
+// them and at no other, and the rows that did not change stay the very views placed before, not
+// copies of them, so a change costs the rows it touches, not the list.
+TEST_F(ProportionalUpdates, RowChangesVisitOnlyTheirPathsAndKeepEveryOtherPlacedRow) {
+  const LongList::Look plain{"row", 200, 20};
+  struct Case {
+    const char* name;
+    std::vector<int> rows;
+    LongList::Look changed;
+    int placedAtMost;  // the list's component and stack, and each changed row's five views
+  };
+  const std::vector<Case> cases = {
+      {"one row, in the room it took", {117}, {"changed row", 200, 20}, 7},
+      {"two rows in one turn", {3, 190}, {"changed row", 200, 20}, 12},
+      {"the first and the last row", {0, LongList::kRows - 1}, {"changed row", 200, 20}, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LongList list{{plain, c.changed}};
+    show(list.root(), LongList::kSize);
+    std::vector<std::shared_ptr<const RenderNode>> shown;
+    host().setOnPresented([&](std::shared_ptr<const RenderNode> t) { shown.push_back(std::move(t)); });
+    for (int row : c.rows) list.chosen[static_cast<std::size_t>(row)]->set(1);
+    settle();
+
+    const int changed = static_cast<int>(c.rows.size());
+    EXPECT_EQ(host().lastBuildStats().bodiesRun, changed);
+    EXPECT_EQ(host().lastBuildStats().componentsVisited, 1 + changed) << "the list and the changed rows";
+    const LayoutStats stats = host().lastLayoutStats();
+    EXPECT_LE(stats.viewsPlaced, c.placedAtMost);
+    EXPECT_EQ(stats.viewsShared, 0) << "the stack takes its placed rows over whole, not one by one";
+
+    ASSERT_EQ(shown.size(), 2u);
+    const RenderNode& before = placedStack(*shown[0]);
+    const RenderNode& after = placedStack(*shown[1]);
+    ASSERT_EQ(after.children.size(), static_cast<std::size_t>(LongList::kRows));
+    for (int i = 0; i < LongList::kRows; ++i) {
+      const bool wasChanged = std::find(c.rows.begin(), c.rows.end(), i) != c.rows.end();
+      EXPECT_EQ(after.children.sharesChild(before.children, static_cast<std::size_t>(i)), !wasChanged) << "row " << i;
+    }
+
+    LongList fresh{{plain, c.changed}};
+    ViewHost freshHost(fresh.root(), LongList::kSize);
+    for (int row : c.rows) fresh.chosen[static_cast<std::size_t>(row)]->set(1);
+    freshHost.flush();
+    EXPECT_EQ(host().dump(), freshHost.dump());
+  }
+}
+
+// A component that leaves a body built again below a body that stands disappears with its state;
+// the components of the rows not looked at keep theirs.
+TEST_F(ProportionalUpdates, ADetailThatLeavesBelowAListThatStandsDisappearsAndItsSiblingsKeepTheirState) {
+  constexpr int kRows = 50;
+  std::vector<std::optional<State<bool>>> open(kRows);
+  std::vector<std::optional<State<int>>> notes(kRows);
+  std::vector<int> gone;
+  auto detail = [&](int i) {
+    return component("Detail", [&, i](Component& c) {
+      notes[static_cast<std::size_t>(i)] = c.state("notes", 0);
+      c.onDisappear([&gone, i] { gone.push_back(i); });
+      return text("notes " + std::to_string(**notes[static_cast<std::size_t>(i)]));
+    });
+  };
+  show(component("List",
+                 [&](Component&) {
+                   std::vector<View> rows;
+                   for (int i = 0; i < kRows; ++i) {
+                     rows.push_back(component("Row", [&, i](Component& c) {
+                       open[static_cast<std::size_t>(i)] = c.state("open", false);
+                       if (!**open[static_cast<std::size_t>(i)]) return text("row " + std::to_string(i));
+                       return vStack({text("row " + std::to_string(i)), detail(i)});
+                     }));
+                   }
+                   return vStack(std::move(rows));
+                 }),
+       {300, 2000});
+  open[5]->set(true);
+  open[9]->set(true);
+  settle();
+  notes[5]->set(1);
+  notes[9]->set(2);
+  settle();
+  ASSERT_TRUE(testing::textNode(host().dump(), "notes 2").contains("frame"));
+
+  open[5]->set(false);
+  settle();
+  EXPECT_EQ(gone, std::vector<int>{5});
+  EXPECT_EQ(host().lastBuildStats().componentsVisited, 2) << "the list and the closed row";
+  notes[9]->set(3);
+  settle();
+  EXPECT_TRUE(testing::textNode(host().dump(), "notes 3").contains("frame")) << "the open detail still lives";
+  open[9]->set(false);
+  settle();
+  open[9]->set(true);
+  settle();
+  EXPECT_EQ(gone, (std::vector<int>{5, 9}));
+  EXPECT_EQ(**notes[9], 0) << "opened again, the detail starts afresh";
+  EXPECT_TRUE(testing::textNode(host().dump(), "notes 0").contains("frame"));
+}
+
+// What a geometry reader builds hangs off no body: it leaves with the reader, though the body
+// that held the reader held no other component before or after.
+TEST_F(ProportionalUpdates, AComponentAGeometryReaderBuiltLeavesWithTheReader) {
+  std::optional<State<bool>> reading;
+  int gone = 0;
+  show(component("Holder", [&](Component& c) {
+    reading = c.state("reading", true);
+    if (!**reading) return text("none");
+    return geometryReader([&](Size) {
+      return component("Inside", [&](Component& inside) {
+        inside.onDisappear([&] { ++gone; });
+        return text("inside");
+      });
+    });
+  }));
+  ASSERT_EQ(gone, 0);
+  reading->set(false);
+  settle();
+  EXPECT_EQ(gone, 1);
+}
+
+// A text field is a component whose handlers are new functions on every build: built again
+// with its row, or beside a row that changed, it keeps its placed views, focused or not.
+TEST_F(ProportionalUpdates, ARowHoldingATextFieldKeepsTheFieldsPlacedViews) {
+  struct Case {
+    const char* name;
+    bool focused;
+    int changedRow;  // the field's own row is row 0
+  };
+  const std::vector<Case> cases = {
+      {"its own row built again", false, 0},
+      {"its own row built again while it has the focus", true, 0},
+      {"a sibling row changed", false, 1},
+      {"a sibling row changed while it has the focus", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::optional<State<int>>> counts(2);
+    std::optional<State<std::string>> name;
+    show(component("Rows",
+                   [&](Component&) {
+                     std::vector<View> rows;
+                     rows.push_back(component("Row", [&](Component& r) {
+                       counts[0] = r.state("count", 0);
+                       name = r.state<std::string>("name", "ada");
+                       return hStack({text(std::to_string(**counts[0])).frame(40, 20), textField("name", *name)});
+                     }));
+                     rows.push_back(component("Row", [&](Component& r) {
+                       counts[1] = r.state("count", 0);
+                       return text(std::to_string(**counts[1])).frame(40, 20);
+                     }));
+                     return vStack(std::move(rows));
+                   }),
+         {300, 200});
+    if (c.focused) {
+      const Rect field = frame("name");
+      host().pointer({PointerPhase::down, {field.x + 5, field.y + 5}});
+      host().pointer({PointerPhase::up, {field.x + 5, field.y + 5}});
+      settle();
+    }
+    std::vector<std::shared_ptr<const RenderNode>> shown;
+    host().setOnPresented([&](std::shared_ptr<const RenderNode> t) { shown.push_back(std::move(t)); });
+    counts[static_cast<std::size_t>(c.changedRow)]->set(1);
+    settle();
+    ASSERT_EQ(shown.size(), 2u);
+    const RenderNode* before = placedComponent(*shown[0], "textField");
+    const RenderNode* after = placedComponent(*shown[1], "textField");
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(after, before) << "the field's placed view is the one placed before";
+    // The rows' component and stack, the changed row and its label; the field's row stack when
+    // the field's row changed.
+    EXPECT_LE(host().lastLayoutStats().viewsPlaced, 6);
+    if (c.focused) {
+      EXPECT_TRUE(host().type("!"));
+      settle();
+      EXPECT_NE(name->get().find('!'), std::string::npos) << "the kept field still takes typing";
+    }
+  }
+}
+
 // Handlers are matched by where they sit, not by what they hold: a rebuilt view with another
 // set of handlers is another view.
 TEST_F(ProportionalUpdates, AViewThatGainsOrLosesAHandlerIsLaidOutAgain) {
@@ -369,3 +558,4 @@ TEST_F(ProportionalUpdates, AViewThatGainsOrLosesAHandlerIsLaidOutAgain) {
 
 }  // namespace
 }  // namespace ui
+
