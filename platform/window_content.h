@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "platform/clock.h"
 #include "platform/content_accessibility.h"
 #include "platform/application.h"
 #include "platform/cursor.h"
@@ -72,6 +73,19 @@ class HitRegion {
   Test test_;
 };
 
+// How a content moves to a size it prefers: over `duration`, having come `progress(f)` of the
+// way at each fraction f of it (0 at the start, 1 at the end; a spring may overshoot).
+struct ContentMotion {
+  Duration duration{};
+  std::function<double(double)> progress;
+};
+
+// A size a content prefers, and how the change that brought it moves (none: at once).
+struct PreferredContentSize {
+  Size size{};
+  std::optional<ContentMotion> motion;
+};
+
 class WindowContent {
  public:
   virtual ~WindowContent() = default;
@@ -92,6 +106,13 @@ class WindowContent {
   virtual bool key(const InputEvent& event) = 0;
   // The cursor it asks for at `p`; none leaves the arrow.
   virtual std::optional<cursor::StandardCursor> cursorAt(Point p) const = 0;
+  // The size it would take if its window let it choose; none when it leaves its size to the
+  // window. A window that follows its content takes it (app_window.h).
+  virtual std::optional<Size> preferredSize() const { return std::nullopt; }
+  // The window showing it sets `changed`, told on the main thread of each new preferred size
+  // as soon as the content has it; the window may resize the content from there. A content
+  // that prefers none never calls it.
+  virtual void setOnPreferredSize(std::function<void(const PreferredContentSize&)> /*changed*/) {}
   // What it offers assistive technology, published as what it shows changes. Any thread may
   // read it; it lives as long as the content. A content made of no views offers nothing.
   virtual const AccessibilityPublication& accessibility() const {
