@@ -1,9 +1,9 @@
 #pragma once
 // The panel's content: the page router that the status controller hosts in the panel once and
 // keeps there for the life of the program. It observes the store itself (every change of what it
-// reads builds it again), sizes nothing (each page reports its height to the store, from which
-// the controller sizes the panel), and reaches the host and the panel only through the
-// controller it is given.
+// reads builds it again), builds the page the store names from its row in the page table
+// (panel_pages.h), and prefers the height that page asks for, from which the controller sizes
+// the panel. It reaches the host and the panel only through the controller it is given.
 
 #include "ui/view.h"
 

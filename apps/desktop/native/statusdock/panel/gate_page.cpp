@@ -15,7 +15,8 @@
 namespace statusdock::panel {
 namespace {
 
-ui::View gateContent(MenubarStore& store, const MBView& view, StatusController& controller) {
+ui::View gateContent(MenubarStore& store, const MBView& view, StatusController& controller,
+                     const ui::State<double>& asked) {
   ui::TextStyle title;
   title.tracking = -0.3;
   ui::TextStyle body;
@@ -42,18 +43,18 @@ ui::View gateContent(MenubarStore& store, const MBView& view, StatusController& 
   };
   const auto content = heightKey("gate");
   ui::View page = ui::vStack(std::move(stack), ui::HorizontalAlignment::leading(), 0).fixedSize(false, true);
-  return measured(page, content)
-      .frame(maxWidthFrame(ui::kInfinity, ui::Alignment::topLeading()))
-      .onPreferenceChange(content, [&store](const double& h) {
-        reportHeight(store.mainContentHeight, std::ceil(h + 1));
-      });
+  return askingHeight(measured(page, content)
+                          .frame(maxWidthFrame(ui::kInfinity, ui::Alignment::topLeading()))
+                          .onPreferenceChange(content, [asked](const double& h) { askHeight(asked, std::ceil(h + 1)); }),
+                      *asked);
 }
 
 }  // namespace
 
 ui::View gatePage(MenubarStore& store, const MBView& view, StatusController& controller) {
-  return ui::component("GatePage",
-                       [&store, view, &controller](ui::Component&) { return gateContent(store, view, controller); });
+  return ui::component("GatePage", [&store, view, &controller](ui::Component& c) {
+    return gateContent(store, view, controller, c.state("askedHeight", 0.0));
+  });
 }
 
 }  // namespace statusdock::panel

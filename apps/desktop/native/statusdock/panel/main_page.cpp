@@ -167,8 +167,10 @@ ui::View mainPage(MenubarStore& store, const MBView& view, StatusController& con
     ui::State<double> footHeight = c.state("footHeight", 0.0);
     ui::State<double> viewportHeight = c.state("viewportHeight", 0.0);
 
-    auto report = [&store, contentHeight, topHeight, footHeight](const double&, const double&) {
-      reportHeight(store.mainContentHeight, wantedHeight(*topHeight, *contentHeight, *footHeight));
+    ui::State<double> asked = c.state("askedHeight", 0.0);
+
+    auto report = [asked, contentHeight, topHeight, footHeight](const double&, const double&) {
+      askHeight(asked, wantedHeight(*topHeight, *contentHeight, *footHeight));
     };
     c.onChange<double>("contentHeight", *contentHeight, report);
     c.onChange<double>("topHeight", *topHeight, report);
@@ -182,12 +184,14 @@ ui::View mainPage(MenubarStore& store, const MBView& view, StatusController& con
     ui::View footRow = ui::hStack({openAppPill(store, controller), ui::spacer(0), settingsGear(store)},
                                   ui::VerticalAlignment::center(), 6)
                            .padding(ui::EdgeInsets{8, 12, 12, 10});
-    return ui::vStack({measured(topBar(store, view, controller), top), edgeLine(*offset > 2), measured(scroll, viewport),
-                       edgeLine(*contentHeight - 2 > *offset + *viewportHeight), measured(footRow, foot)},
-                      ui::HorizontalAlignment::center(), 0)
-        .onPreferenceChange(top, keep(topHeight))
-        .onPreferenceChange(viewport, keep(viewportHeight))
-        .onPreferenceChange(foot, keep(footHeight));
+    ui::View page = ui::vStack({measured(topBar(store, view, controller), top), edgeLine(*offset > 2),
+                                measured(scroll, viewport), edgeLine(*contentHeight - 2 > *offset + *viewportHeight),
+                                measured(footRow, foot)},
+                               ui::HorizontalAlignment::center(), 0)
+                        .onPreferenceChange(top, keep(topHeight))
+                        .onPreferenceChange(viewport, keep(viewportHeight))
+                        .onPreferenceChange(foot, keep(footHeight));
+    return askingHeight(std::move(page), *asked);
   });
 }
 
