@@ -34,8 +34,7 @@ ui::View placeholderPage(const std::string& name) {
 }
 
 ui::View mainOrGate(const PageContext& p) {
-  return p.view.gate ? panel::gatePage(p.store, p.view, p.controller)
-                     : panel::mainPage(p.store, p.view, p.controller, p.logo);
+  return p.view.gate ? panel::gatePage(p.store, p.view) : panel::mainPage(p.store, p.view);
 }
 
 ui::View detail(const PageContext& p) {

@@ -5,7 +5,6 @@
 
 #include <span>
 
-#include "apps/desktop/native/statusdock/panel/source_cells.h"
 #include "apps/desktop/native/statusdock/records.h"
 #include "apps/desktop/native/statusdock/store_types.h"
 #include "ui/view.h"
@@ -13,7 +12,6 @@
 namespace statusdock {
 
 class MenubarStore;
-class StatusController;
 
 // How tall the panel is for a page, from the heights the pages last asked for.
 enum class HeightRule {
@@ -26,9 +24,7 @@ enum class HeightRule {
 struct PageContext {
   MenubarStore& store;
   const MBView& view;
-  StatusController& controller;
   const Page& shown;
-  const panel::LogoFn& logo;
 };
 
 struct PanelPage {

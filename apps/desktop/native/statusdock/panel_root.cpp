@@ -8,12 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "apps/desktop/native/statusdock/logos.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel_pages.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/panel_assets.h"
-#include "apps/desktop/native/statusdock/status_controller.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
@@ -60,10 +58,11 @@ ui::View panelBackdrop() {
       .allowsHitTesting(false);
 }
 
-ui::View panelRoot(MenubarStore& store, StatusController& controller) {
+ui::View panelRoot(MenubarStore& store, std::shared_ptr<const panel::PanelActions> actions) {
   const panel::PanelAssets& assets = panel::PanelAssets::process();
   auto wordmark = std::make_shared<const panel::WordmarkImages>(assets.wordmark);
-  return ui::component("PanelRoot", [&store, &controller, numbers = assets.numbers, wordmark](ui::Component& c) {
+  return ui::component("PanelRoot", [&store, actions = std::move(actions), numbers = assets.numbers,
+                                     wordmark](ui::Component& c) {
     c.observe(store.panelVisible);
     c.observe(store.view);
     c.observe(store.narrowWidth);
@@ -85,10 +84,7 @@ ui::View panelRoot(MenubarStore& store, StatusController& controller) {
       const ui::Transition sideways =
           ui::Transition::offset(-0.3 * width, 0).combined(ui::Transition::opacity());
       const ui::Transition pushed = ui::Transition::move(ui::Edge::trailing).combined(ui::Transition::opacity());
-      const panel::LogoFn logo = [&logos = controller.logos()](const std::string& svg, ui::Color tint, double size) {
-        return logoView(logos, svg, tint, size);
-      };
-      const PageContext context{store, *view, controller, shown, logo};
+      const PageContext context{store, *view, shown};
       std::vector<ui::View> slots;
       for (const PanelPage& row : panelPages()) {
         ui::View p = row.kind == shown.kind() ? row.build(context) : ui::emptyView();
@@ -113,7 +109,8 @@ ui::View panelRoot(MenubarStore& store, StatusController& controller) {
         .environmentValue("locale", [locale](ui::Environment& e) { e.locale = locale; }, std::any(locale),
                           ui::equalityOf<std::string>())
         .environment(panel::kNumFontKey, numbers)
-        .environment(panel::kWordmarkKey, wordmark);
+        .environment(panel::kWordmarkKey, wordmark)
+        .environment(panel::kPanelActionsKey, actions);
   });
 }
 

@@ -158,13 +158,26 @@ app::Window* StatusController::ensurePanel() {
   ui::Environment environment;
   environment.appearance = app::effectiveAppearance() == app::Appearance::dark ? ui::Appearance::dark : ui::Appearance::light;
   environment.reduceMotion = app::reduceMotion();
-  hosting_ = std::make_shared<ui::ViewHost>(PanelBackground::around(panelRoot(store_, *this)),
+  std::weak_ptr<StatusController*> weak = self_;
+  // The logos live as long as the controller, which outlives the panel's views.
+  auto actions = std::make_shared<const panel::PanelActions>(panel::PanelActions{
+      .emitAndClose =
+          [weak](const base::Json& event) {
+            if (auto self = weak.lock()) (*self)->emitAndClose(event);
+          },
+      .openApp =
+          [weak] {
+            if (auto self = weak.lock()) (*self)->openApp();
+          },
+      .logo = [&logos = logos_](const std::string& svg, ui::Color tint, double size) {
+        return logoView(logos, svg, tint, size);
+      }});
+  hosting_ = std::make_shared<ui::ViewHost>(PanelBackground::around(panelRoot(store_, std::move(actions))),
                                             ui::Size{MenubarPanel::kInitialWidth, MenubarPanel::kInitialHeight},
                                             environment);
   // The panel does not follow its content: the content's preferred height is the height the
   // shown page asks for, which the controller places within the screen.
   panel_->setContent(std::make_shared<ui::WindowHosting>(hosting_, environment, ui::PreferredSizing::heightAtWidth));
-  std::weak_ptr<StatusController*> weak = self_;
   panel_->setDelegate(app::WindowDelegate{.didResignKey =
                                               [weak] {
                                                 if (auto self = weak.lock()) (*self)->windowDidResignKey();

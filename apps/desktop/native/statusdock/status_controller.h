@@ -82,8 +82,6 @@ class StatusController {
   // The panel's window, once it has been opened.
   platform::app::Window* panel() const { return panel_.get(); }
   platform::app::StatusItem* statusItem() const { return statusItem_.get(); }
-  // The logos of this process, for the views that show one.
-  Logos& logos() { return logos_; }
 
  private:
   struct Anchor {

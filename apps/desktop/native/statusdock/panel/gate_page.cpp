@@ -15,7 +15,7 @@
 namespace statusdock::panel {
 namespace {
 
-ui::View gateContent(MenubarStore& store, const MBView& view, StatusController& controller,
+ui::View gateContent(MenubarStore& store, const MBView& view, const std::shared_ptr<const PanelActions>& actions,
                      const ui::State<double>& asked) {
   ui::TextStyle title;
   title.tracking = -0.3;
@@ -23,7 +23,7 @@ ui::View gateContent(MenubarStore& store, const MBView& view, StatusController& 
   body.lineSpacing = 2;
   std::vector<ui::View> stack{
       wordmark().frame(std::nullopt, 13).padding(ui::EdgeInsets{18, 18, 0, 18}),
-      remoteControlBlock(store, view, controller, ui::EdgeInsets{8, 8, 4, 8}),
+      remoteControlBlock(store, view, actions, ui::EdgeInsets{8, 8, 4, 8}),
       ui::symbol("person.crop.circle")
           .font(ui::Font::system(26))
           .foregroundColor(color(Palette::ink3))
@@ -38,7 +38,7 @@ ui::View gateContent(MenubarStore& store, const MBView& view, StatusController& 
           .foregroundColor(color(Palette::ink3))
           .fixedSize(false, true)
           .padding(ui::EdgeInsets{6, 20, 0, 20}),
-      ui::hStack({openAppPill(store, controller), ui::spacer(0), settingsGear(store)}, ui::VerticalAlignment::center(), 6)
+      ui::hStack({openAppPill(store, actions), ui::spacer(0), settingsGear(store)}, ui::VerticalAlignment::center(), 6)
           .padding(ui::EdgeInsets{20, 12, 12, 10}),
   };
   const auto content = heightKey("gate");
@@ -51,9 +51,9 @@ ui::View gateContent(MenubarStore& store, const MBView& view, StatusController& 
 
 }  // namespace
 
-ui::View gatePage(MenubarStore& store, const MBView& view, StatusController& controller) {
-  return ui::component("GatePage", [&store, view, &controller](ui::Component& c) {
-    return gateContent(store, view, controller, c.state("askedHeight", 0.0));
+ui::View gatePage(MenubarStore& store, const MBView& view) {
+  return ui::component("GatePage", [&store, view](ui::Component& c) {
+    return gateContent(store, view, panelActions(c.environment()), c.state("askedHeight", 0.0));
   });
 }
 

@@ -9,11 +9,10 @@
 
 namespace statusdock {
 class MenubarStore;
-class StatusController;
 }  // namespace statusdock
 
 namespace statusdock::panel {
 
-ui::View gatePage(MenubarStore& store, const MBView& view, StatusController& controller);
+ui::View gatePage(MenubarStore& store, const MBView& view);
 
 }  // namespace statusdock::panel

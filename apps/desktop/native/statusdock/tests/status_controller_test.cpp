@@ -196,7 +196,7 @@ TEST_F(ControllerTest, ThePanelRebuiltFromAnUnchangedStoreKeepsItsPlacedViews) {
   std::optional<MBView> view = MBView::fromJson(testing::validViewJson(), error);
   ASSERT_TRUE(view) << error;
   store.apply(*view);
-  ui::ViewHost host(panelRoot(store, controller), {360, 600});
+  ui::ViewHost host(panelRoot(store, std::make_shared<const panel::PanelActions>()), {360, 600});
   ASSERT_GT(host.lastLayoutStats().viewsPlaced, 0);
   host.invalidate();
   host.flush();
