@@ -89,8 +89,8 @@ struct PreferredContentSize {
 class WindowContent {
  public:
   virtual ~WindowContent() = default;
-  // The window gives the content its size and appearance; the content never asks for another
-  // size.
+  // The window gives the content its size and appearance; the content asks for another size
+  // only by preferring one (below).
   virtual void setSize(Size size) = 0;
   virtual void setAppearance(Appearance appearance) = 0;
   // What it shows now, for tests.

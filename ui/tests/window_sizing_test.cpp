@@ -130,5 +130,21 @@ TEST_F(WindowSizing, AWindowThatDoesNotFollowIsToldEachChangeOnce) {
   EXPECT_EQ(told.size(), before + 1);
 }
 
+// A view that states its ideal height prefers it, yet offered a size it is laid out as its
+// content: the fill takes the whole window that does not follow it.
+TEST_F(WindowSizing, AStatedIdealHeightIsPreferredButLaysOutAsTheContent) {
+  FlexibleFrame filling;
+  filling.maxWidth = kInfinity;
+  filling.maxHeight = kInfinity;
+  View stated = fill(Shape::rectangle(), Color::hex(0x30d158)).frame(filling).idealSize(std::nullopt, 120);
+  auto w = window(false, PreferredSizing::heightAtWidth, std::move(stated), {100, 550, 300, 200});
+  settle();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), (platform::Size{300, 120}));
+  const base::Json shape = w->content()->dump()["children"][0]["children"][0];
+  ASSERT_EQ(shape.value("kind", ""), "shape") << w->content()->dump().dump();
+  EXPECT_EQ(shape["frame"], (base::Json{0, 0, 300, 200}));
+}
+
 }  // namespace
 }  // namespace ui
