@@ -265,6 +265,29 @@ TEST_F(PanelPages, TheGatePageReportsItsMeasuredHeightPlusOneRoundedUpAndThePane
   }
 }
 
+// Each page the panel shows asks for its own height through the content, and the panel takes it
+// by the page's rule: a detail never shorter than the main page, the usage page its own.
+TEST_F(PanelPages, ThePanelTakesTheHeightEachShownPageAsksFor) {
+  open(viewJson());
+  const double main = asked();
+  ASSERT_GT(main, 100);
+  struct Case {
+    Page page;
+    bool atLeastMain;
+  };
+  for (const Case& c : {Case{Page::usage(), false}, Case{Page::detail("a"), true}, Case{Page::manage(), false}}) {
+    store.go(c.page);
+    advance(1);
+    const double own = asked();
+    EXPECT_LT(own, main);  // a placeholder is shorter than the main page
+    EXPECT_EQ(controller.panel()->frame().height, c.atLeastMain ? main : own);
+    store.go(Page::main());
+    advance(1);
+    EXPECT_EQ(asked(), main);
+    EXPECT_EQ(controller.panel()->frame().height, main);
+  }
+}
+
 TEST_F(PanelPages, TheShortLayoutUsesSmallerHeadlinesAndTubes) {
   base::Json v = viewJson();
   v["headlineSecondary"] = "Quota low";
