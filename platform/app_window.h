@@ -46,6 +46,10 @@ struct WindowOptions {
   bool panel = false;          // a panel rather than a document window
   bool canBecomeKey = true;
   bool canBecomeMain = true;
+  // The window takes the size its content prefers (window_content.h), moving as the content's
+  // change moves, its top left corner staying where it is. Otherwise only setFrame and animate
+  // size it.
+  bool followsContentSize = false;
 };
 
 struct WindowDelegate {
@@ -55,6 +59,8 @@ struct WindowDelegate {
   // open. Without it the window closes: willClose runs and it leaves the screen.
   std::function<bool()> shouldClose{};
   std::function<void()> willClose{};
+  // The content's preferred size changed; a window that follows it has begun moving to it.
+  std::function<void(Size)> contentPrefersSize{};
 };
 
 // Timing curves of animation groups: a cubic Bézier from (0, 0) to (1, 1).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "platform/clock.h"
 #include "platform/content_accessibility.h"
 #include "platform/content_help.h"
 #include "platform/application.h"
@@ -73,11 +74,24 @@ class HitRegion {
   Test test_;
 };
 
+// How a content moves to a size it prefers: over `duration`, having come `progress(f)` of the
+// way at each fraction f of it (0 at the start, 1 at the end; a spring may overshoot).
+struct ContentMotion {
+  Duration duration{};
+  std::function<double(double)> progress;
+};
+
+// A size a content prefers, and how the change that brought it moves (none: at once).
+struct PreferredContentSize {
+  Size size{};
+  std::optional<ContentMotion> motion;
+};
+
 class WindowContent {
  public:
   virtual ~WindowContent() = default;
-  // The window gives the content its size and appearance; the content never asks for another
-  // size.
+  // The window gives the content its size and appearance; the content asks for another size
+  // only by preferring one (below).
   virtual void setSize(Size size) = 0;
   virtual void setAppearance(Appearance appearance) = 0;
   // What it shows now, for tests.
@@ -96,6 +110,13 @@ class WindowContent {
   // The help of the view under `p`, which the window system shows as a tooltip once the
   // pointer rests there; none shows no tooltip.
   virtual std::optional<ContentHelp> helpAt(Point /*p*/) const { return std::nullopt; }
+  // The size it would take if its window let it choose; none when it leaves its size to the
+  // window. A window that follows its content takes it (app_window.h).
+  virtual std::optional<Size> preferredSize() const { return std::nullopt; }
+  // The window showing it sets `changed`, told on the main thread of each new preferred size
+  // as soon as the content has it; the window may resize the content from there. A content
+  // that prefers none never calls it.
+  virtual void setOnPreferredSize(std::function<void(const PreferredContentSize&)> /*changed*/) {}
   // What it offers assistive technology, published as what it shows changes. Any thread may
   // read it; it lives as long as the content. A content made of no views offers nothing.
   virtual const AccessibilityPublication& accessibility() const {

@@ -40,6 +40,8 @@ class Animation {
   double response() const { return response_; }
   double dampingFraction() const { return damping_; }
   double duration() const { return duration_; }
+  double delaySeconds() const { return delay_; }
+  double speedFactor() const { return speed_; }
 
   // How far a change has come at `t`, 0 at the start and 1 at its end; springs may overshoot.
   // A spring's progress assumes it starts at rest.

@@ -307,6 +307,24 @@ class FixedSizeNode final : public CopyableWrapper<FixedSizeNode> {
   bool horizontal_, vertical_;
 };
 
+class IdealSizeNode final : public CopyableWrapper<IdealSizeNode> {
+ public:
+  IdealSizeNode(View child, std::optional<double> width, std::optional<double> height)
+      : CopyableWrapper(std::move(child)), width_(width), height_(height) {}
+  const char* kind() const override { return "idealSize"; }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const IdealSizeNode&>(other);
+    return width_ == o.width_ && height_ == o.height_;
+  }
+  Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
+    const Size s = measure(child(), p, scope);
+    return {p.width ? s.width : width_.value_or(s.width), p.height ? s.height : height_.value_or(s.height)};
+  }
+
+ private:
+  std::optional<double> width_, height_;
+};
+
 class AlignmentGuideNode final : public CopyableWrapper<AlignmentGuideNode> {
  public:
   AlignmentGuideNode(View child, GuideKey key, std::function<double(Size)> value)
@@ -336,6 +354,10 @@ View View::frame(std::optional<double> width, std::optional<double> height, Alig
 }
 
 View View::frame(const FlexibleFrame& f) const { return View(std::make_shared<FlexibleFrameNode>(*this, f)); }
+
+View View::idealSize(std::optional<double> width, std::optional<double> height) const {
+  return View(std::make_shared<IdealSizeNode>(*this, width, height));
+}
 
 View View::offset(double x, double y) const { return View(std::make_shared<OffsetNode>(*this, x, y)); }
 

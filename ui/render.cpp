@@ -92,7 +92,8 @@ RenderTree RenderTree::layout(const View& root, Size size, const Environment& en
 }
 
 RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& environment, Resolver* resolver,
-                                      ShapedTextCache* texts, MeasureCache* memory, const RenderNode* previous) {
+                                      ShapedTextCache* texts, MeasureCache* memory, const RenderNode* previous,
+                                      std::optional<Proposal> ideal) {
   MeasureCache own(texts);
   MeasureCache& cache = memory ? *memory : own;
   cache.setShapedTexts(texts);
@@ -112,9 +113,13 @@ RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& e
   summarizeHolds(*node);
   followMatchedSources(*node, scope);
   deliverLayoutResults(*node);
+  std::optional<Size> preferred;
+  if (ideal) preferred = measure(root, *ideal, scope);
   if (texts) texts->endRound();
   cache.endRound();
-  return RenderTree(std::move(root), size, std::move(node), cache.stats());
+  RenderTree tree(std::move(root), size, std::move(node), cache.stats());
+  tree.preferred_ = preferred;
+  return tree;
 }
 
 base::Json RenderTree::dump() const { return base::Json::parse(dumpNode(*node_).dump()); }

@@ -58,10 +58,11 @@ class RenderTree {
   // `texts`, when given, keeps the texts it sets for later layouts and reuses those of earlier ones.
   // `memory`, when given, keeps what this layout works out for the next and answers with what
   // the last one worked out for the nodes this tree shares; `previous`, the tree the last one
-  // placed, lends the placed views that come out the same.
+  // placed, lends the placed views that come out the same. `ideal`, when given, is a proposal
+  // the root is also measured for: what it answers is the tree's preferred size.
   static RenderTree layoutResolved(View root, Size size, const Environment& environment, Resolver* resolver,
                                    ShapedTextCache* texts = nullptr, MeasureCache* memory = nullptr,
-                                   const RenderNode* previous = nullptr);
+                                   const RenderNode* previous = nullptr, std::optional<Proposal> ideal = std::nullopt);
   RenderTree(RenderTree&&) noexcept;
   RenderTree& operator=(RenderTree&&) noexcept;
   ~RenderTree();
@@ -81,6 +82,8 @@ class RenderTree {
   // The view laid out, its components resolved.
   const View& root() const { return root_; }
   const LayoutStats& layoutStats() const { return stats_; }
+  // The root's size for the `ideal` proposal it was laid out with; none without one.
+  std::optional<Size> preferredSize() const { return preferred_; }
 
  private:
   RenderTree(View root, Size size, std::unique_ptr<RenderNode> node, LayoutStats stats);
@@ -88,6 +91,7 @@ class RenderTree {
   Size size_;
   LayoutStats stats_;
   std::unique_ptr<RenderNode> node_;
+  std::optional<Size> preferred_;
 };
 
 base::Json dumpRenderTree(const View& root, Size size, Appearance appearance = Appearance::light);

@@ -68,6 +68,9 @@ class View {
   View frame(std::optional<double> width, std::optional<double> height,
              Alignment alignment = Alignment::center()) const;
   View frame(const FlexibleFrame& frame) const;
+  // The size the view reports in a dimension offered no size (its ideal), in place of its
+  // content's; offered a size there, it is laid out as its content.
+  View idealSize(std::optional<double> width, std::optional<double> height) const;
   // Drawn moved; the layout around it does not change.
   View offset(double x, double y) const;
   // Takes the offered space and centres the view on this point of it.

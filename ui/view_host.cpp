@@ -79,13 +79,16 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
       if (tree && (tree->rootNode().holds & kHoldsBuiltContent)) store_->mayHaveRemoved();
       tree = std::make_shared<const RenderTree>(RenderTree::layoutResolved(
           std::move(resolved), size_, environment_, &resolver, &texts_, layoutMemory_.get(),
-          tree && !fresh && sameSetting ? &tree->rootNode() : nullptr));
+          tree && !fresh && sameSetting ? &tree->rootNode() : nullptr, idealProposal()));
       laidOut_ = tree;
       placed_ = std::make_unique<PlacedViews>(tree->rootNode());
       laidOutIn_ = environment_;
       laidOutFonts_ = fonts;
       layoutStats_ = tree->layoutStats();
     }
+    preferred_ = tree->preferredSize();
+    // At the width it has, whatever width the content takes inside it.
+    if (preferred_ && sizing_ == PreferredSizing::heightAtWidth) preferred_->width = size_.width;
     std::vector<std::function<void()>> work = preferences_.collect(tree->rootNode());
     animator_.retarget(std::move(tree), transaction, platform::monotonicNow());
     for (auto& w : store_->endBuild()) work.push_back(std::move(w));
@@ -94,6 +97,26 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     const auto shown = presented();
     input_.treeChanged(*shown);
     frame(shown);
+    tellPreferred(transaction);
+  }
+
+  std::optional<Proposal> idealProposal() const {
+    switch (sizing_) {
+      case PreferredSizing::none: return std::nullopt;
+      case PreferredSizing::ideal: return Proposal::unspecified();
+      case PreferredSizing::heightAtWidth: return Proposal{size_.width, std::nullopt};
+    }
+    return std::nullopt;
+  }
+
+  // Tells of a preferred size that differs from the last one told, at the end of the rebuild
+  // that worked it out.
+  void tellPreferred(const Transaction& t) {
+    if (!preferred_ || preferred_ == told_ || !onPreferred_) return;
+    told_ = preferred_;
+    // The listener may resize the host, which rebuilds: it is called on a copy.
+    const auto changed = onPreferred_;
+    changed(PreferredSizeChange{*preferred_, t.disablesAnimations ? std::nullopt : t.animation});
   }
 
   std::shared_ptr<const RenderNode> presented() { return animator_.present(platform::monotonicNow()); }
@@ -141,6 +164,10 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   std::unique_ptr<platform::Timer> timer_;
   std::function<void()> onFrame_;
   std::function<void(std::shared_ptr<const RenderNode>)> onPresented_;
+  PreferredSizing sizing_ = PreferredSizing::none;
+  std::function<void(const PreferredSizeChange&)> onPreferred_;
+  // The preferred size of the last layout, and the last one told.
+  std::optional<Size> preferred_, told_;
 };
 
 ViewHost::ViewHost(View root, Size size, Environment environment)
@@ -189,6 +216,16 @@ void ViewHost::holdBuilds() { ++impl_->held_; }
 void ViewHost::releaseBuilds() {
   if (--impl_->held_ == 0) flush();
 }
+
+void ViewHost::setPreferredSizing(PreferredSizing sizing, std::function<void(const PreferredSizeChange&)> changed) {
+  impl_->onPreferred_ = std::move(changed);
+  impl_->told_.reset();
+  impl_->sizing_ = sizing;
+  impl_->freshLayout_ = true;
+  impl_->invalidate({});
+}
+
+std::optional<Size> ViewHost::preferredSize() const { return impl_->preferred_; }
 
 LayoutStats ViewHost::lastLayoutStats() const { return impl_->layoutStats_; }
 ViewHost::BuildStats ViewHost::lastBuildStats() const {

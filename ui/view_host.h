@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -22,6 +23,16 @@
 typedef struct _cairo cairo_t;
 
 namespace ui {
+
+// What a host tells whoever sizes it: nothing (the default), the size its content takes when
+// offered none (its ideal size), or the height it takes at the width it has.
+enum class PreferredSizing { none, ideal, heightAtWidth };
+
+// A new preferred size, with the animation of the change that brought it (none: at once).
+struct PreferredSizeChange {
+  Size size;
+  std::optional<Animation> animation;
+};
 
 class ViewHost {
  public:
@@ -77,6 +88,13 @@ class ViewHost {
     releaseBuilds();
   }
   bool isAnimating() const;
+  // Works out the preferred size `sizing` asks for with each layout, and tells `changed` of
+  // each new one at the end of the rebuild that brought it (so whoever follows it sees the
+  // page it was worked out for); `changed` may resize the host. Nothing is told, and nothing
+  // wakes, while it stays the same.
+  void setPreferredSizing(PreferredSizing sizing, std::function<void(const PreferredSizeChange&)> changed);
+  // The one the last layout worked out; none without a sizing.
+  std::optional<Size> preferredSize() const;
   // What the last rebuild's layout cost; nothing when it kept the tree placed before.
   LayoutStats lastLayoutStats() const;
   // What the last rebuild's resolving cost: the components it looked at (kept or built again)

@@ -29,9 +29,27 @@ std::optional<EditCommand> editCommandOf(const std::string& characters) {
   return std::nullopt;
 }
 
+// A change's animation as its window follows it: a run that does not repeat, for as long as it
+// moves. What repeats forever has no end to follow, so the window goes there at once.
+std::optional<platform::app::ContentMotion> windowMotion(const std::optional<Animation>& animation) {
+  if (!animation || animation->repeats()) return std::nullopt;
+  // A curve ends after its delay and duration; a spring once it has settled, found a frame at a
+  // time.
+  double seconds = animation->delaySeconds() + animation->duration() / animation->speedFactor();
+  if (animation->isSpring()) {
+    constexpr double kFrame = 1.0 / 60;
+    constexpr double kLongest = 10;
+    for (seconds = 0; seconds < kLongest && !animation->isFinished(seconds);) seconds += kFrame;
+  }
+  if (seconds <= 0) return std::nullopt;
+  return platform::app::ContentMotion{
+      .duration = platform::seconds(seconds),
+      .progress = [a = *animation, seconds](double fraction) { return a.progress(fraction * seconds); }};
+}
+
 }  // namespace
 
-WindowHosting::WindowHosting(std::shared_ptr<ViewHost> host, Environment environment)
+WindowHosting::WindowHosting(std::shared_ptr<ViewHost> host, Environment environment, PreferredSizing sizing)
     : host_(std::move(host)), environment_(std::move(environment)) {
   // The region keeps the tree shown until the next one replaces it; tests of it read that tree
   // alone, which never changes, so the window server may run them on its own thread.
@@ -42,6 +60,15 @@ WindowHosting::WindowHosting(std::shared_ptr<ViewHost> host, Environment environ
     region->publish([shown](platform::Point p) { return !hitPath(*shown, p).empty(); });
     accessibility->publish([shown = std::move(shown)] { return accessibilityElements(*shown); });
   });
+  if (sizing != PreferredSizing::none) {
+    host_->setPreferredSizing(sizing, [listener = onPreferredSize_](const PreferredSizeChange& change) {
+      if (*listener) (*listener)({.size = change.size, .motion = windowMotion(change.animation)});
+    });
+  }
+}
+
+void WindowHosting::setOnPreferredSize(std::function<void(const platform::app::PreferredContentSize&)> changed) {
+  *onPreferredSize_ = std::move(changed);
 }
 
 void WindowHosting::setSize(platform::Size size) { host_->setSize(size); }

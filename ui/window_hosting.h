@@ -14,7 +14,9 @@ namespace ui {
 
 class WindowHosting final : public platform::app::WindowContent {
  public:
-  explicit WindowHosting(std::shared_ptr<ViewHost> host, Environment environment = {});
+  // `sizing` is the size it tells its window it prefers (ui/view_host.h).
+  explicit WindowHosting(std::shared_ptr<ViewHost> host, Environment environment = {},
+                         PreferredSizing sizing = PreferredSizing::none);
 
   ViewHost& host() { return *host_; }
 
@@ -30,6 +32,8 @@ class WindowHosting final : public platform::app::WindowContent {
   std::optional<platform::app::ContentHelp> helpAt(platform::Point p) const override;
   const platform::app::AccessibilityPublication& accessibility() const override { return *accessibility_; }
   bool performAccessibilityAction(const std::vector<std::size_t>& path, std::string_view action) override;
+  std::optional<platform::Size> preferredSize() const override { return host_->preferredSize(); }
+  void setOnPreferredSize(std::function<void(const platform::app::PreferredContentSize&)> changed) override;
 
  private:
   std::shared_ptr<ViewHost> host_;
@@ -40,6 +44,9 @@ class WindowHosting final : public platform::app::WindowContent {
       std::make_shared<platform::app::AccessibilityPublication>();
   // The tree shown now, whose views an accessibility action reaches; shared with the hook.
   std::shared_ptr<std::shared_ptr<const RenderNode>> shown_ = std::make_shared<std::shared_ptr<const RenderNode>>();
+  // The window's listener of the preferred size; shared with the host's hook.
+  std::shared_ptr<std::function<void(const platform::app::PreferredContentSize&)>> onPreferredSize_ =
+      std::make_shared<std::function<void(const platform::app::PreferredContentSize&)>>();
 };
 
 }  // namespace ui

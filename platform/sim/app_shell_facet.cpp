@@ -95,7 +95,8 @@ template <class T>
 T Animated<T>::at(MonoTime now) const {
   if (duration <= Duration::zero() || now >= start + duration) return to;
   if (now <= start) return from;
-  return interpolate(from, to, curve.at(toSeconds(now - start) / toSeconds(duration)));
+  const double fraction = toSeconds(now - start) / toSeconds(duration);
+  return interpolate(from, to, progress ? progress(fraction) : curve.at(fraction));
 }
 template struct Animated<double>;
 template struct Animated<Rect>;

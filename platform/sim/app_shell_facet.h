@@ -57,11 +57,14 @@ struct Animated {
   MonoTime start{};
   Duration duration{};
   base::CubicCurve curve{};
+  // In place of the curve: how far it has come at each fraction of the duration.
+  std::function<double(double)> progress{};
 
   T at(MonoTime now) const;
   void set(T value) {
     from = to = value;
     duration = Duration::zero();
+    progress = nullptr;
   }
   void animateTo(T value, MonoTime now, Duration d, base::CubicCurve c) {
     from = at(now);
@@ -69,6 +72,11 @@ struct Animated {
     start = now;
     duration = d;
     curve = c;
+    progress = nullptr;
+  }
+  void animateTo(T value, MonoTime now, Duration d, std::function<double(double)> p) {
+    animateTo(value, now, d, base::CubicCurve{});
+    progress = std::move(p);
   }
 };
 

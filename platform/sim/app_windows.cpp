@@ -5,6 +5,8 @@
 #include "platform/app_window.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "platform/sim/app_shell_facet.h"
 
@@ -21,6 +23,33 @@ auto underLock(Work&& work) {
 void tellKeyChange(const std::shared_ptr<WindowRecord>& resigned, const std::shared_ptr<WindowRecord>& became) {
   if (resigned && resigned->delegate.didResignKey) resigned->delegate.didResignKey();
   if (became && became->delegate.didBecomeKey) became->delegate.didBecomeKey();
+}
+
+// The content of `record` prefers `wanted`: a window that follows its content moves there, its
+// top left corner staying put, and the content takes the new size; then the delegate is told.
+void contentPrefers(const std::shared_ptr<WindowRecord>& record, const app::PreferredContentSize& wanted) {
+  std::optional<Size> resized;
+  const auto [content, tell] = withAppShell([&](AppShellFacet& f) {
+    const Rect now = record->frame.to;
+    const Rect next{now.x, now.maxY() - wanted.size.height, wanted.size.width, wanted.size.height};
+    if (record->options.followsContentSize && next != now) {
+      const Duration duration = wanted.motion ? wanted.motion->duration : Duration::zero();
+      if (wanted.motion) {
+        record->frame.animateTo(next, monotonicNow(), duration, wanted.motion->progress);
+      } else {
+        record->frame.set(next);
+      }
+      f.publish(*record);
+      f.record("window-follows-content", {{"window", record->number},
+                                          {"width", next.width},
+                                          {"height", next.height},
+                                          {"duration", toSeconds(duration)}});
+      if (next.size() != now.size()) resized = next.size();
+    }
+    return std::pair{record->content, record->delegate.contentPrefersSize};
+  });
+  if (resized && content) content->setSize(*resized);
+  if (tell) tell(wanted.size);
 }
 
 class SimAppWindow final : public app::Window {
@@ -154,13 +183,24 @@ class SimAppWindow final : public app::Window {
   }
 
   void setContent(std::shared_ptr<app::WindowContent> content) override {
-    const auto [size, appearance] = withAppShell([&](AppShellFacet& f) {
-      r_->content = content;
-      return std::pair{r_->frame.to.size(), f.effectiveAppearance()};
+    const auto [size, appearance, replaced] = withAppShell([&](AppShellFacet& f) {
+      auto was = std::exchange(r_->content, content);
+      return std::tuple{r_->frame.to.size(), f.effectiveAppearance(), std::move(was)};
     });
+    if (replaced && replaced != content) replaced->setOnPreferredSize(nullptr);
     if (!content) return;
+    std::weak_ptr<WindowRecord> weak = r_;
+    auto heard = std::make_shared<bool>(false);
+    content->setOnPreferredSize([weak, heard](const app::PreferredContentSize& wanted) {
+      *heard = true;
+      if (auto record = weak.lock()) contentPrefers(record, wanted);
+    });
     content->setAppearance(appearance);
     content->setSize(size);
+    // What it preferred before it came here, unless taking the window's size changed it.
+    if (const auto preferred = content->preferredSize(); preferred && !*heard) {
+      contentPrefers(r_, {.size = *preferred, .motion = std::nullopt});
+    }
   }
   app::WindowContent* content() const override {
     return underLock([&] { return r_->content.get(); });

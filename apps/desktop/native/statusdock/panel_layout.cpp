@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "apps/desktop/native/statusdock/store.h"
+#include "apps/desktop/native/statusdock/panel_pages.h"
 
 namespace statusdock {
 namespace {
@@ -16,15 +16,27 @@ constexpr double kMaxScreenShare = 0.86;
 
 }  // namespace
 
-double wantedPanelHeight(const Page& page, const MenubarStore& store) {
-  const double main = store.mainContentHeight.get();
+bool PageHeights::ask(Page::Kind kind, double height) {
+  if (!(height > 0)) return false;
+  double& kept = heights_[kind];
+  if (std::abs(height - kept) <= 0.5) return false;
+  kept = height;
+  return true;
+}
+
+double PageHeights::of(Page::Kind kind) const {
+  const auto it = heights_.find(kind);
+  return it == heights_.end() ? 0 : it->second;
+}
+
+double wantedPanelHeight(const Page& page, const PageHeights& heights) {
+  const double main = heights.of(Page::Kind::main);
   const double base = main > 0 ? main : kMainHeightBeforeReport;
-  const auto reported = [base](double height) { return height > 0 ? height : base; };
-  switch (page.kind()) {
-    case Page::Kind::main: return base;
-    case Page::Kind::usage: return reported(store.usageContentHeight.get());
-    case Page::Kind::manage: return reported(store.manageContentHeight.get());
-    case Page::Kind::detail: return std::max(store.detailContentHeight.get(), base);
+  const double own = heights.of(page.kind());
+  switch (panelPage(page.kind()).height) {
+    case HeightRule::own: return own > 0 ? own : kMainHeightBeforeReport;
+    case HeightRule::ownElseMain: return own > 0 ? own : base;
+    case HeightRule::atLeastMain: return std::max(own, base);
   }
   return base;
 }

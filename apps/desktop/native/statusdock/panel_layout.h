@@ -3,6 +3,7 @@
 // screen, as tall as the shown page wants within what the screen leaves under the menu bar.
 // Screen coordinates, y upwards, in points.
 
+#include <map>
 #include <optional>
 
 #include "apps/desktop/native/statusdock/store_types.h"
@@ -10,11 +11,22 @@
 
 namespace statusdock {
 
-class MenubarStore;
+// The heights the pages last asked for, by kind of page, kept for the life of the process: a
+// page that comes back is placed at its last height until it asks again.
+class PageHeights {
+ public:
+  // Keeps `height` for `kind` when it is above 0 and differs from the one kept by more than half
+  // a point; whether it did.
+  bool ask(Page::Kind kind, double height);
+  // 0 before the page has asked.
+  double of(Page::Kind kind) const;
 
-// The height a page wants: its reported height, else the main page's, else 640 before any page
-// has reported one. A detail page takes at least the main page's height.
-double wantedPanelHeight(const Page& page, const MenubarStore& store);
+ private:
+  std::map<Page::Kind, double> heights_;
+};
+
+// The height `page` wants by its row's height rule (panel_pages.h).
+double wantedPanelHeight(const Page& page, const PageHeights& heights);
 
 // The panel's frame under `anchor` (the button's frame; none places it near the right end of
 // the menu bar) on a screen with the visible frame `visible`.

@@ -8,14 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "apps/desktop/native/statusdock/logos.h"
 #include "apps/desktop/native/statusdock/palette.h"
-#include "apps/desktop/native/statusdock/panel/gate_page.h"
+#include "apps/desktop/native/statusdock/panel_pages.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
-#include "apps/desktop/native/statusdock/panel/main_page.h"
-#include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "apps/desktop/native/statusdock/panel/panel_assets.h"
-#include "apps/desktop/native/statusdock/status_controller.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
@@ -54,36 +50,6 @@ ui::View spinner() {
   });
 }
 
-// The detail, usage and manage pages until they are drawn: the page's name, reporting its
-// height so that the panel takes its size.
-template <class Writer>
-ui::View placeholderPage(const std::string& name, ui::Published<double, Writer>& height) {
-  const auto key = panel::heightKey("placeholder");
-  return panel::measured(ui::text(name).font(ui::Font::system(13)).foregroundColor(color(Palette::ink3)).padding(24), key)
-      .frame(filling(ui::Alignment::top()))
-      .onPreferenceChange(key, [&height](const double& h) { panel::reportHeight(height, panel::wantedHeight(0, h, 0)); });
-}
-
-ui::View page(MenubarStore& store, const MBView& view, StatusController& controller, const Page& shown, int slot) {
-  const panel::LogoFn logo = [&logos = controller.logos()](const std::string& svg, ui::Color tint, double size) {
-    return logoView(logos, svg, tint, size);
-  };
-  switch (slot) {
-    case 1:
-      if (shown.kind() != Page::Kind::main) return ui::emptyView();
-      return view.gate ? panel::gatePage(store, view, controller) : panel::mainPage(store, view, controller, logo);
-    case 2:
-      if (!shown.isDetail() || !view.details.contains(shown.detailId())) return ui::emptyView();
-      return placeholderPage("detail: " + shown.detailId(), store.detailContentHeight);
-    case 3:
-      if (shown.kind() != Page::Kind::manage) return ui::emptyView();
-      return placeholderPage("manage", store.manageContentHeight);
-    default:
-      if (shown.kind() != Page::Kind::usage) return ui::emptyView();
-      return placeholderPage("usage", store.usageContentHeight);
-  }
-}
-
 }  // namespace
 
 ui::View panelBackdrop() {
@@ -92,10 +58,11 @@ ui::View panelBackdrop() {
       .allowsHitTesting(false);
 }
 
-ui::View panelRoot(MenubarStore& store, StatusController& controller) {
+ui::View panelRoot(MenubarStore& store, std::shared_ptr<const panel::PanelActions> actions) {
   const panel::PanelAssets& assets = panel::PanelAssets::process();
   auto wordmark = std::make_shared<const panel::WordmarkImages>(assets.wordmark);
-  return ui::component("PanelRoot", [&store, &controller, numbers = assets.numbers, wordmark](ui::Component& c) {
+  return ui::component("PanelRoot", [&store, actions = std::move(actions), numbers = assets.numbers,
+                                     wordmark](ui::Component& c) {
     c.observe(store.panelVisible);
     c.observe(store.view);
     c.observe(store.narrowWidth);
@@ -110,20 +77,22 @@ ui::View panelRoot(MenubarStore& store, StatusController& controller) {
     if (!store.panelVisible.get()) {
       content = ui::emptyView();
     } else if (!view) {
-      content = spinner();
+      // No page yet, so no height to ask for.
+      content = spinner().idealSize(std::nullopt, 0);
     } else {
       const double width = store.narrowWidth.get();
       const ui::Transition sideways =
           ui::Transition::offset(-0.3 * width, 0).combined(ui::Transition::opacity());
       const ui::Transition pushed = ui::Transition::move(ui::Edge::trailing).combined(ui::Transition::opacity());
+      const PageContext context{store, *view, shown};
       std::vector<ui::View> slots;
-      for (int slot = 1; slot <= 4; ++slot) {
-        ui::View p = page(store, *view, controller, shown, slot);
+      for (const PanelPage& row : panelPages()) {
+        ui::View p = row.kind == shown.kind() ? row.build(context) : ui::emptyView();
         if (p.isEmpty()) {
           slots.push_back(ui::emptyView());
           continue;
         }
-        slots.push_back(p.frame(width, std::nullopt, ui::Alignment::top()).transition(slot == 1 ? sideways : pushed));
+        slots.push_back(p.frame(width, std::nullopt, ui::Alignment::top()).transition(row.slidesOver ? pushed : sideways));
       }
       content = ui::zStack(std::move(slots), ui::Alignment::topTrailing());
     }
@@ -140,7 +109,8 @@ ui::View panelRoot(MenubarStore& store, StatusController& controller) {
         .environmentValue("locale", [locale](ui::Environment& e) { e.locale = locale; }, std::any(locale),
                           ui::equalityOf<std::string>())
         .environment(panel::kNumFontKey, numbers)
-        .environment(panel::kWordmarkKey, wordmark);
+        .environment(panel::kWordmarkKey, wordmark)
+        .environment(panel::kPanelActionsKey, actions);
   });
 }
 

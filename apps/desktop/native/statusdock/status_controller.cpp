@@ -6,6 +6,7 @@
 #include "apps/desktop/native/statusdock/menubar_panel.h"
 #include "apps/desktop/native/statusdock/panel_keys.h"
 #include "apps/desktop/native/statusdock/panel_layout.h"
+#include "apps/desktop/native/statusdock/panel_pages.h"
 #include "apps/desktop/native/statusdock/panel_root.h"
 #include "apps/desktop/native/statusdock/status_button_presentation.h"
 #include "platform/application.h"
@@ -104,20 +105,21 @@ void StatusController::subscribeToStore() {
   // The first delivery carries the view the store starts with.
   later(platform::Duration::zero(), present);
   onChange(store_.page, kDistinct, [](StatusController& c) { c.layoutPanel(c.store_.page.get(), true); });
-  onChange(store_.mainContentHeight, kDistinct, [](StatusController& c) {
-    if (c.isOpen_) c.layoutPanel(c.store_.page.get(), false);
-  });
   onChange(store_.narrowWidth, kDistinct, [](StatusController& c) {
     if (c.isOpen_) c.layoutPanel(c.store_.page.get(), true);
   });
-  onChange(store_.manageContentHeight, kDistinct, [](StatusController& c) {
-    if (c.isOpen_ && c.store_.page.get() == Page::manage()) c.layoutPanel(Page::manage(), true);
-  });
-  onChange(store_.detailContentHeight, kDistinct, [](StatusController& c) {
-    if (c.isOpen_ && c.store_.page.get().isDetail()) c.layoutPanel(c.store_.page.get(), true);
-  });
-  onChange(store_.usageContentHeight, kDistinct, [](StatusController& c) {
-    if (c.isOpen_ && c.store_.page.get() == Page::usage()) c.layoutPanel(Page::usage(), true);
+}
+
+void StatusController::pageAskedForHeight(double height) {
+  // The content was built for the page the store names now.
+  const Page::Kind kind = store_.page.get().kind();
+  if (!heights_.ask(kind, height)) return;
+  later(platform::Duration::zero(), [kind](StatusController& c) {
+    if (!c.isOpen_) return;
+    // The main page's height counts on every page; another page's only while it is shown.
+    const Page& shown = c.store_.page.get();
+    if (kind != Page::Kind::main && shown.kind() != kind) return;
+    c.layoutPanel(shown, !panelPage(kind).resizesAtOnce);
   });
 }
 
@@ -156,14 +158,34 @@ app::Window* StatusController::ensurePanel() {
   ui::Environment environment;
   environment.appearance = app::effectiveAppearance() == app::Appearance::dark ? ui::Appearance::dark : ui::Appearance::light;
   environment.reduceMotion = app::reduceMotion();
-  hosting_ = std::make_shared<ui::ViewHost>(PanelBackground::around(panelRoot(store_, *this)),
+  std::weak_ptr<StatusController*> weak = self_;
+  // The logos live as long as the controller, which outlives the panel's views.
+  auto actions = std::make_shared<const panel::PanelActions>(panel::PanelActions{
+      .emitAndClose =
+          [weak](const base::Json& event) {
+            if (auto self = weak.lock()) (*self)->emitAndClose(event);
+          },
+      .openApp =
+          [weak] {
+            if (auto self = weak.lock()) (*self)->openApp();
+          },
+      .logo = [&logos = logos_](const std::string& svg, ui::Color tint, double size) {
+        return logoView(logos, svg, tint, size);
+      }});
+  hosting_ = std::make_shared<ui::ViewHost>(PanelBackground::around(panelRoot(store_, std::move(actions))),
                                             ui::Size{MenubarPanel::kInitialWidth, MenubarPanel::kInitialHeight},
                                             environment);
-  panel_->setContent(std::make_shared<ui::WindowHosting>(hosting_, environment));
-  std::weak_ptr<StatusController*> weak = self_;
-  panel_->setDelegate(app::WindowDelegate{.didResignKey = [weak] {
-    if (auto self = weak.lock()) (*self)->windowDidResignKey();
-  }});
+  // The panel does not follow its content: the content's preferred height is the height the
+  // shown page asks for, which the controller places within the screen.
+  panel_->setContent(std::make_shared<ui::WindowHosting>(hosting_, environment, ui::PreferredSizing::heightAtWidth));
+  panel_->setDelegate(app::WindowDelegate{.didResignKey =
+                                              [weak] {
+                                                if (auto self = weak.lock()) (*self)->windowDidResignKey();
+                                              },
+                                          .contentPrefersSize =
+                                              [weak](platform::Size size) {
+                                                if (auto self = weak.lock()) (*self)->pageAskedForHeight(size.height);
+                                              }});
   return panel_.get();
 }
 
@@ -257,7 +279,7 @@ void StatusController::layoutPanel(const Page& page, bool animated) {
   if (!screen) return;
   const platform::Rect next =
       panelFrame(anchor ? std::optional(anchor->frame) : std::nullopt, screen->visibleFrame, screen->frame,
-                 store_.narrowWidth.get(), wantedPanelHeight(page, store_));
+                 store_.narrowWidth.get(), wantedPanelHeight(page, heights_));
   const platform::Rect now = panel_->frame();
   if (next == now) return;
   const bool widthChanged = std::abs(next.width - now.width) > kSizeTolerance;

@@ -2,8 +2,8 @@
 // The one controller of what the user sees of statusdock outside the panel's pages: the status
 // item and its button, and the panel that drops down under the button. It opens and closes the
 // panel with short animations on the platform clock, places it from the button, the screen and
-// the heights the pages report to the store, closes it on clicks elsewhere and on its keys, and
-// tells the host with "panel" events. Main thread only.
+// the heights the pages ask for (the preferred height of the panel's content), closes it on
+// clicks elsewhere and on its keys, and tells the host with "panel" events. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "apps/desktop/native/statusdock/bridge.h"
 #include "apps/desktop/native/statusdock/logos.h"
+#include "apps/desktop/native/statusdock/panel_layout.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "platform/app_window.h"
 #include "platform/clock.h"
@@ -73,13 +74,14 @@ class StatusController {
   void openForPreview(Page page, std::function<void()> ready);
   // Places the panel for `page`, animated when asked and the size changes.
   void layoutPanel(const Page& page, bool animated);
+  // The page shown asks for `height` (the panel's content prefers it): kept for that page, and
+  // the open panel placed again for it by its row in the page table.
+  void pageAskedForHeight(double height);
 
   bool isOpen() const { return isOpen_; }
   // The panel's window, once it has been opened.
   platform::app::Window* panel() const { return panel_.get(); }
   platform::app::StatusItem* statusItem() const { return statusItem_.get(); }
-  // The logos of this process, for the views that show one.
-  Logos& logos() { return logos_; }
 
  private:
   struct Anchor {
@@ -112,6 +114,7 @@ class StatusController {
   std::unique_ptr<platform::app::EventMonitor> outsideMonitor_;
   std::unique_ptr<platform::app::EventMonitor> keyMonitor_;
   std::vector<ui::Subscription> subscriptions_;
+  PageHeights heights_;
   bool isOpen_ = false;
   bool closing_ = false;
   int openRetries_ = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // MenubarStore: the one state of the panel. It holds the host's latest view and the interface
-// state that outlives any single view (page, task tab, usage choices, reported heights, panel
-// width, short-lived flags), looks texts up for the views, and edits the source order and
-// visibility on the manage page. Main thread only.
+// state that outlives any single view (page, task tab, usage choices, panel width, short-lived
+// flags), looks texts up for the views, and edits the source order and visibility on the manage
+// page. Main thread only.
 //
 // Observation: each published value announces every assignment once it has landed, even of an
 // equal value, to the store's change signal and then to its own subscribers, who are handed the
@@ -60,11 +60,7 @@ class MenubarStore {
   ui::Published<TaskTab, MenubarStore> taskTab{TaskTab::ongoing, objectChanged};
   ui::Published<bool> tasksExpanded{false, objectChanged};
   ui::Published<std::optional<std::vector<std::string>>> draftOrder{std::nullopt, objectChanged};
-  ui::Published<double> mainContentHeight{0, objectChanged};
   ui::Published<double, MenubarStore> narrowWidth{368, objectChanged};
-  ui::Published<double> detailContentHeight{0, objectChanged};
-  ui::Published<double> usageContentHeight{0, objectChanged};
-  ui::Published<double> manageContentHeight{0, objectChanged};
   ui::Published<std::optional<std::string>, MenubarStore> shakeId{std::nullopt, objectChanged};
   // The compact layout for short screens.
   ui::Published<bool> shortLayout{false, objectChanged};

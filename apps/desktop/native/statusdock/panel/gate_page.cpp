@@ -15,14 +15,15 @@
 namespace statusdock::panel {
 namespace {
 
-ui::View gateContent(MenubarStore& store, const MBView& view, StatusController& controller) {
+ui::View gateContent(MenubarStore& store, const MBView& view, const std::shared_ptr<const PanelActions>& actions,
+                     const ui::State<double>& asked) {
   ui::TextStyle title;
   title.tracking = -0.3;
   ui::TextStyle body;
   body.lineSpacing = 2;
   std::vector<ui::View> stack{
       wordmark().frame(std::nullopt, 13).padding(ui::EdgeInsets{18, 18, 0, 18}),
-      remoteControlBlock(store, view, controller, ui::EdgeInsets{8, 8, 4, 8}),
+      remoteControlBlock(store, view, actions, ui::EdgeInsets{8, 8, 4, 8}),
       ui::symbol("person.crop.circle")
           .font(ui::Font::system(26))
           .foregroundColor(color(Palette::ink3))
@@ -37,23 +38,23 @@ ui::View gateContent(MenubarStore& store, const MBView& view, StatusController& 
           .foregroundColor(color(Palette::ink3))
           .fixedSize(false, true)
           .padding(ui::EdgeInsets{6, 20, 0, 20}),
-      ui::hStack({openAppPill(store, controller), ui::spacer(0), settingsGear(store)}, ui::VerticalAlignment::center(), 6)
+      ui::hStack({openAppPill(store, actions), ui::spacer(0), settingsGear(store)}, ui::VerticalAlignment::center(), 6)
           .padding(ui::EdgeInsets{20, 12, 12, 10}),
   };
   const auto content = heightKey("gate");
   ui::View page = ui::vStack(std::move(stack), ui::HorizontalAlignment::leading(), 0).fixedSize(false, true);
-  return measured(page, content)
-      .frame(maxWidthFrame(ui::kInfinity, ui::Alignment::topLeading()))
-      .onPreferenceChange(content, [&store](const double& h) {
-        reportHeight(store.mainContentHeight, std::ceil(h + 1));
-      });
+  return askingHeight(measured(page, content)
+                          .frame(maxWidthFrame(ui::kInfinity, ui::Alignment::topLeading()))
+                          .onPreferenceChange(content, [asked](const double& h) { askHeight(asked, std::ceil(h + 1)); }),
+                      *asked);
 }
 
 }  // namespace
 
-ui::View gatePage(MenubarStore& store, const MBView& view, StatusController& controller) {
-  return ui::component("GatePage",
-                       [&store, view, &controller](ui::Component&) { return gateContent(store, view, controller); });
+ui::View gatePage(MenubarStore& store, const MBView& view) {
+  return ui::component("GatePage", [&store, view](ui::Component& c) {
+    return gateContent(store, view, panelActions(c.environment()), c.state("askedHeight", 0.0));
+  });
 }
 
 }  // namespace statusdock::panel

@@ -10,7 +10,6 @@
 #include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "apps/desktop/native/statusdock/panel/remote_control_card.h"
 #include "apps/desktop/native/statusdock/panel/wordmark.h"
-#include "apps/desktop/native/statusdock/status_controller.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
@@ -24,7 +23,7 @@ const ui::Animation kRefreshTurn = ui::Animation::timingCurve(0.4, 0.1, 0.3, 1.0
 
 std::string wholeNumber(double value) { return std::to_string(static_cast<long long>(value)); }
 
-ui::View topBar(MenubarStore& store, const MBView& view, StatusController& controller) {
+ui::View topBar(MenubarStore& store, const MBView& view, const std::shared_ptr<const PanelActions>& actions) {
   ui::TextStyle oneLine;
   oneLine.lineLimit = 1;
   ui::View age = ui::timeline(kAgeLinePeriod, [&store, updatedAtMs = view.updatedAtMs](platform::WallTime now) {
@@ -40,7 +39,7 @@ ui::View topBar(MenubarStore& store, const MBView& view, StatusController& contr
   ui::View row = ui::hStack({wordmark().frame(std::nullopt, 13), age, ui::spacer(0), refreshButton(store)},
                             ui::VerticalAlignment::center(), 0)
                      .padding(ui::EdgeInsets{14, 18, 4, 12});
-  return ui::vStack({row, remoteControlBlock(store, view, controller, ui::EdgeInsets{0, 8, 4, 8})},
+  return ui::vStack({row, remoteControlBlock(store, view, actions, ui::EdgeInsets{0, 8, 4, 8})},
                     ui::HorizontalAlignment::center(), 0);
 }
 
@@ -125,21 +124,21 @@ ui::View refreshButton(MenubarStore& store) {
   });
 }
 
-ui::View remoteControlBlock(MenubarStore& store, const MBView& view, StatusController& controller,
+ui::View remoteControlBlock(MenubarStore& store, const MBView& view, const std::shared_ptr<const PanelActions>& actions,
                             ui::EdgeInsets insets) {
   if (!view.remotelyControlled.value_or(false)) return ui::emptyView();
   RemoteControlCard card{.title = store.s("remoteControlTitle"),
                          .detail = store.s("remoteControlBody"),
                          .names = view.remoteControllerNames.value_or(std::vector<std::string>{}),
                          .actionLabel = store.s("settings"),
-                         .action = [&controller] {
-                           controller.emitAndClose(base::Json{{"type", "open-remote-control-settings"}});
+                         .action = [actions] {
+                           actions->emitAndClose(base::Json{{"type", "open-remote-control-settings"}});
                          }};
   return ui::vStack({remoteControlStatus(std::move(card)).padding(insets), hairline().padding(ui::EdgeInsets::horizontal(18))},
                     ui::HorizontalAlignment::center(), 0);
 }
 
-ui::View openAppPill(MenubarStore& store, StatusController& controller) {
+ui::View openAppPill(MenubarStore& store, const std::shared_ptr<const PanelActions>& actions) {
   return inkPillButton({.title = store.s("openApp"),
                         .shortcut = "\u2318O",
                         .height = 30,
@@ -147,7 +146,7 @@ ui::View openAppPill(MenubarStore& store, StatusController& controller) {
                         .disabled = false,
                         .brandMark = true,
                         .replayToken = store.fillToken.get(),
-                        .action = [&controller] { controller.openApp(); }});
+                        .action = [actions] { actions->openApp(); }});
 }
 
 ui::View settingsGear(MenubarStore& store) {
@@ -159,16 +158,19 @@ ui::View settingsGear(MenubarStore& store) {
                      .action = [&store] { store.go(Page::manage()); }});
 }
 
-ui::View mainPage(MenubarStore& store, const MBView& view, StatusController& controller, const LogoFn& logo) {
-  return ui::component("MainPage", [&store, view, &controller, logo](ui::Component& c) {
+ui::View mainPage(MenubarStore& store, const MBView& view) {
+  return ui::component("MainPage", [&store, view](ui::Component& c) {
+    const std::shared_ptr<const PanelActions> actions = panelActions(c.environment());
     ui::State<double> offset = c.state("offset", 0.0);
     ui::State<double> contentHeight = c.state("contentHeight", 0.0);
     ui::State<double> topHeight = c.state("topHeight", 0.0);
     ui::State<double> footHeight = c.state("footHeight", 0.0);
     ui::State<double> viewportHeight = c.state("viewportHeight", 0.0);
 
-    auto report = [&store, contentHeight, topHeight, footHeight](const double&, const double&) {
-      reportHeight(store.mainContentHeight, wantedHeight(*topHeight, *contentHeight, *footHeight));
+    ui::State<double> asked = c.state("askedHeight", 0.0);
+
+    auto report = [asked, contentHeight, topHeight, footHeight](const double&, const double&) {
+      askHeight(asked, wantedHeight(*topHeight, *contentHeight, *footHeight));
     };
     c.onChange<double>("contentHeight", *contentHeight, report);
     c.onChange<double>("topHeight", *topHeight, report);
@@ -177,17 +179,19 @@ ui::View mainPage(MenubarStore& store, const MBView& view, StatusController& con
     const auto top = heightKey("top"), viewport = heightKey("viewport"), foot = heightKey("foot");
     auto keep = [](ui::State<double> state) { return [state](const double& h) { if (*state != h) state.set(h); }; };
 
-    ui::View scroll = trackedScroll(column(store, view, logo), keep(offset), keep(contentHeight))
+    ui::View scroll = trackedScroll(column(store, view, actions->logo), keep(offset), keep(contentHeight))
                           .frame(store.narrowWidth.get(), std::nullopt, ui::Alignment::leading());
-    ui::View footRow = ui::hStack({openAppPill(store, controller), ui::spacer(0), settingsGear(store)},
+    ui::View footRow = ui::hStack({openAppPill(store, actions), ui::spacer(0), settingsGear(store)},
                                   ui::VerticalAlignment::center(), 6)
                            .padding(ui::EdgeInsets{8, 12, 12, 10});
-    return ui::vStack({measured(topBar(store, view, controller), top), edgeLine(*offset > 2), measured(scroll, viewport),
-                       edgeLine(*contentHeight - 2 > *offset + *viewportHeight), measured(footRow, foot)},
-                      ui::HorizontalAlignment::center(), 0)
-        .onPreferenceChange(top, keep(topHeight))
-        .onPreferenceChange(viewport, keep(viewportHeight))
-        .onPreferenceChange(foot, keep(footHeight));
+    ui::View page = ui::vStack({measured(topBar(store, view, actions), top), edgeLine(*offset > 2),
+                                measured(scroll, viewport), edgeLine(*contentHeight - 2 > *offset + *viewportHeight),
+                                measured(footRow, foot)},
+                               ui::HorizontalAlignment::center(), 0)
+                        .onPreferenceChange(top, keep(topHeight))
+                        .onPreferenceChange(viewport, keep(viewportHeight))
+                        .onPreferenceChange(foot, keep(footHeight));
+    return askingHeight(std::move(page), *asked);
   });
 }
 

@@ -2,24 +2,23 @@
 // The panel's default page: a fixed top bar (wordmark, the age of the data, refresh, and the
 // remote-control card while this Mac is controlled), a scrolling column (headline, source
 // tubes, sources without a measurement) and a fixed foot (open the host application, settings).
-// It measures its three regions and reports the height it wants to the store.
+// It measures its three regions and asks the panel for the height they make together.
 
 #include <optional>
 #include <string>
 
-#include "apps/desktop/native/statusdock/panel/source_cells.h"
+#include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/records.h"
 #include "platform/clock.h"
 #include "ui/view.h"
 
 namespace statusdock {
 class MenubarStore;
-class StatusController;
 }  // namespace statusdock
 
 namespace statusdock::panel {
 
-ui::View mainPage(MenubarStore& store, const MBView& view, StatusController& controller, const LogoFn& logo);
+ui::View mainPage(MenubarStore& store, const MBView& view);
 
 // The age line's text at `now` for data from `updatedAtMs`: empty without a time, then just
 // now, whole minutes, hours or days.
@@ -30,9 +29,9 @@ ui::View refreshButton(MenubarStore& store);
 
 // What the main page and the gate page share: the remote-control card with its hairline (only
 // while remotely controlled), the open-app pill and the settings gear.
-ui::View remoteControlBlock(MenubarStore& store, const MBView& view, StatusController& controller,
+ui::View remoteControlBlock(MenubarStore& store, const MBView& view, const std::shared_ptr<const PanelActions>& actions,
                             ui::EdgeInsets insets);
-ui::View openAppPill(MenubarStore& store, StatusController& controller);
+ui::View openAppPill(MenubarStore& store, const std::shared_ptr<const PanelActions>& actions);
 ui::View settingsGear(MenubarStore& store);
 
 }  // namespace statusdock::panel

@@ -13,6 +13,14 @@ std::optional<double> wantedHeight(double above, double content, double below) {
   return std::ceil(above + content + below + 1);
 }
 
+void askHeight(const ui::State<double>& asked, std::optional<double> wanted) {
+  if (!wanted || *wanted <= 0) return;
+  const double difference = *wanted - *asked;
+  if (difference > 0.5 || difference < -0.5) asked.set(*wanted);
+}
+
+ui::View askingHeight(ui::View page, double asked) { return page.idealSize(std::nullopt, asked); }
+
 ui::PreferenceKey<double> heightKey(const char* region) {
   return ui::PreferenceKey<double>{std::string("statusdock.height.") + region, 0,
                                    [](const double&, const double& next) { return next; }};

@@ -1,8 +1,11 @@
-// Where the panel goes for a button, a screen and the heights the pages report.
+// Where the panel goes for a button, a screen and the heights the pages ask for.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "apps/desktop/native/statusdock/panel_layout.h"
-#include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/case_name.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
 
@@ -50,37 +53,44 @@ TEST(PanelFrame, ButtonBelowTheVisibleTopHangsThePanelFromTheButton) {
   EXPECT_EQ(panelFrame(Rect{800, 900, 22, 20}, kVisible, kScreen, 368, 400), (Rect{627, 494, 368, 400}));
 }
 
-class WantedHeight : public ::testing::Test {
- protected:
-  testing::CapturedOutput output;
-  Bridge bridge = output.bridge();
-  Fmt fmt{[] { return Date{}; }};
-  MenubarStore store{bridge, fmt};
-};
-
-TEST_F(WantedHeight, UnreportedPagesTakeTheMainHeightOr640) {
-  for (const Page& page : {Page::main(), Page::usage(), Page::manage(), Page::detail("a")}) {
-    EXPECT_EQ(wantedPanelHeight(page, store), 640);
-  }
-  store.mainContentHeight.set(500);
-  for (const Page& page : {Page::main(), Page::usage(), Page::manage(), Page::detail("a")}) {
-    EXPECT_EQ(wantedPanelHeight(page, store), 500);
+// The heights pages asked for, and the height the panel wants for each page by its row's rule.
+TEST(WantedHeight, EachPageTakesItsOwnHeightByItsRule) {
+  using K = Page::Kind;
+  const Page main = Page::main(), usage = Page::usage(), manage = Page::manage(), detail = Page::detail("a");
+  struct Case {
+    std::string name;
+    std::vector<std::pair<K, double>> asked;
+    std::vector<std::pair<Page, double>> wanted;
+  };
+  const Case cases[] = {
+      {"NothingAskedYet", {}, {{main, 640}, {usage, 640}, {manage, 640}, {detail, 640}}},
+      {"OnlyTheMainPage", {{K::main, 500}}, {{main, 500}, {usage, 500}, {manage, 500}, {detail, 500}}},
+      {"EveryPage",
+       {{K::main, 500}, {K::usage, 300}, {K::manage, 700}, {K::detail, 420}},
+       {{main, 500}, {usage, 300}, {manage, 700}, {detail, 500}}},
+      {"ATallDetail", {{K::main, 500}, {K::detail, 620}}, {{detail, 620}, {main, 500}}},
+      {"ADetailBeforeTheMainPage", {{K::detail, 420}}, {{detail, 640}, {main, 640}}},
+      {"AUsagePageBeforeTheMainPage", {{K::usage, 300}}, {{usage, 300}, {manage, 640}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageHeights heights;
+    for (const auto& [kind, height] : c.asked) EXPECT_TRUE(heights.ask(kind, height));
+    for (const auto& [page, wanted] : c.wanted) EXPECT_EQ(wantedPanelHeight(page, heights), wanted);
   }
 }
 
-TEST_F(WantedHeight, EachPageTakesItsOwnReportAndADetailAtLeastTheMainHeight) {
-  store.mainContentHeight.set(500);
-  store.usageContentHeight.set(300);
-  store.manageContentHeight.set(700);
-  store.detailContentHeight.set(420);
-  EXPECT_EQ(wantedPanelHeight(Page::usage(), store), 300);
-  EXPECT_EQ(wantedPanelHeight(Page::manage(), store), 700);
-  EXPECT_EQ(wantedPanelHeight(Page::detail("a"), store), 500);
-  store.detailContentHeight.set(620);
-  EXPECT_EQ(wantedPanelHeight(Page::detail("a"), store), 620);
-  store.mainContentHeight.set(0);
-  store.detailContentHeight.set(420);
-  EXPECT_EQ(wantedPanelHeight(Page::detail("a"), store), 640);
+// Heights that have not been measured, and moves of half a point or less, are not kept.
+TEST(WantedHeight, AHeightIsKeptWhenItIsAboveZeroAndMovesByMoreThanHalfAPoint) {
+  PageHeights heights;
+  EXPECT_FALSE(heights.ask(Page::Kind::main, 0));
+  EXPECT_EQ(heights.of(Page::Kind::main), 0);
+  EXPECT_TRUE(heights.ask(Page::Kind::main, 515));
+  EXPECT_FALSE(heights.ask(Page::Kind::main, 515.5));
+  EXPECT_FALSE(heights.ask(Page::Kind::main, 515));
+  EXPECT_TRUE(heights.ask(Page::Kind::main, 516));
+  EXPECT_EQ(heights.of(Page::Kind::main), 516);
+  EXPECT_EQ(heights.of(Page::Kind::usage), 0);
 }
 
 }  // namespace

@@ -134,23 +134,31 @@ TEST_F(ControllerTest, ReopeningDuringTheFadeEndsOnScreenAndOpaque) {
   EXPECT_EQ(controller.panel()->frame(), kOpenFrame);
 }
 
-TEST_F(ControllerTest, ReportedHeightsResizeTheOpenPanelFromItsTop) {
+TEST_F(ControllerTest, AskedHeightsResizeTheOpenPanelFromItsTop) {
   controller.open();
   ASSERT_TRUE(clock.advance(1s));
-  store.mainContentHeight.set(500);
-  ASSERT_TRUE(clock.advance(1ms));  // the main height lands at once
+  controller.pageAskedForHeight(500);  // the main page's lands at once
+  ASSERT_TRUE(clock.advance(1ms));
   EXPECT_EQ(controller.panel()->frame(), (platform::Rect{1132, 438, 368, 500}));
 
-  store.usageContentHeight.set(300);  // not the page shown: nothing
+  store.go(Page::usage());  // not asked yet: the main page's height, so nothing moves
   ASSERT_TRUE(clock.advance(1ms));
   EXPECT_EQ(controller.panel()->frame().height, 500);
-
-  store.go(Page::usage());  // a change of height animates over 0.25 s
+  controller.pageAskedForHeight(300);  // a change of height animates over 0.25 s
   ASSERT_TRUE(clock.advance(125ms));
   EXPECT_GT(controller.panel()->frame().height, 300);
   EXPECT_LT(controller.panel()->frame().height, 500);
   ASSERT_TRUE(clock.advance(125ms));
   EXPECT_EQ(controller.panel()->frame(), (platform::Rect{1132, 638, 368, 300}));
+
+  // Back on the main page, and on the usage page again: each is placed at the height it asked
+  // for last.
+  store.go(Page::main());
+  ASSERT_TRUE(clock.advance(1s));
+  EXPECT_EQ(controller.panel()->frame().height, 500);
+  store.go(Page::usage());
+  ASSERT_TRUE(clock.advance(1s));
+  EXPECT_EQ(controller.panel()->frame().height, 300);
 }
 
 TEST_F(ControllerTest, LosingKeyClosesUnlessPinned) {
@@ -188,7 +196,7 @@ TEST_F(ControllerTest, ThePanelRebuiltFromAnUnchangedStoreKeepsItsPlacedViews) {
   std::optional<MBView> view = MBView::fromJson(testing::validViewJson(), error);
   ASSERT_TRUE(view) << error;
   store.apply(*view);
-  ui::ViewHost host(panelRoot(store, controller), {360, 600});
+  ui::ViewHost host(panelRoot(store, std::make_shared<const panel::PanelActions>()), {360, 600});
   ASSERT_GT(host.lastLayoutStats().viewsPlaced, 0);
   host.invalidate();
   host.flush();

@@ -1,6 +1,6 @@
 // The panel's pages in the real panel window on the virtual clock: the router's choice and
 // slides, the main and gate pages' actions on views found by label (events, then the panel
-// closing where it should), the heights they report, the age line and the headline.
+// closing where it should), the heights they ask for, the age line and the headline.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "platform/app_window.h"
 #include "platform/virtual_clock.h"
 #include "ui/render.h"
+#include "ui/view_host.h"
 #include "ui/tests/dump_queries.h"
 
 namespace statusdock::panel {
@@ -39,20 +40,32 @@ TEST(PageHeight, TheCeilingOfThePartsPlusOneAndNothingBeforeTheContentIsMeasured
   EXPECT_EQ(wantedHeight(50, -3, 60), std::nullopt);
 }
 
-TEST(PageHeight, TheStoreIsWrittenOnlyWhenTheHeightMovesByMoreThanHalfAPoint) {
-  ui::Signal<> willChange;
-  ui::Published<double> stored{0, willChange};
-  int writes = 0;
-  const ui::Subscription counting = stored.subscribe([&](const double&) { ++writes; });
-  reportHeight(stored, 515.0);
-  reportHeight(stored, 515.4);
-  reportHeight(stored, std::nullopt);
-  reportHeight(stored, 0.0);
-  EXPECT_EQ(stored.get(), 515);
-  EXPECT_EQ(writes, 1);
-  reportHeight(stored, 515.6);
-  EXPECT_EQ(stored.get(), 515.6);
-  EXPECT_EQ(writes, 2);
+// A page asks for a new height only when it moves by more than half a point, and its content
+// prefers the height asked for, whatever size the page itself takes.
+TEST(PageHeight, AskedOnlyWhenTheHeightMovesByMoreThanHalfAPoint) {
+  platform::VirtualClock clock;
+  ui::Signal<> changed;
+  ui::Published<double> measuredHeight{0, changed};
+  const ui::View page = ui::component("Page", [&](ui::Component& c) {
+    c.observe(measuredHeight);
+    const ui::State<double> asked = c.state("asked", 0.0);
+    c.onChange<double>("measured", measuredHeight.get(), [asked](const double&, const double& now) {
+      askHeight(asked, now > 0 ? std::optional(now) : std::nullopt);
+    });
+    return askingHeight(ui::emptyView().frame(10, 10), *asked);
+  });
+  ui::ViewHost host(page, {100, 100});
+  host.setPreferredSizing(ui::PreferredSizing::heightAtWidth, nullptr);
+  struct Step {
+    double measured;
+    double asked;
+  };
+  for (const Step& step : {Step{515, 515}, Step{515.4, 515}, Step{0, 515}, Step{514.6, 515}, Step{515.6, 515.6}}) {
+    measuredHeight.set(step.measured);
+    ASSERT_TRUE(clock.advance(0ms));
+    ASSERT_TRUE(host.preferredSize()) << step.measured;
+    EXPECT_EQ(host.preferredSize()->height, step.asked) << step.measured;
+  }
 }
 
 class PanelPages : public ::testing::Test {
@@ -76,6 +89,8 @@ class PanelPages : public ::testing::Test {
   }
   void advance(double s) { ASSERT_TRUE(clock.advance(platform::seconds(s))); }
   platform::app::WindowContent& content() { return *controller.panel()->content(); }
+  // The height the page shown asks for, as the panel's content prefers it.
+  double asked() { return content().preferredSize().value_or(platform::Size{}).height; }
   base::Json dump() { return content().dump(); }
   bool shows(const std::string& label) { return content().frameOfLabel(label).has_value(); }
   void click(const std::string& label) {
@@ -207,7 +222,7 @@ TEST_F(PanelPages, TheRemoteCardAndItsHairlineStandBetweenTheWordmarkAndThePerso
   base::Json v = viewJson();
   v["gate"] = "signin";
   open(v);
-  const double plain = store.mainContentHeight.get();
+  const double plain = asked();
   EXPECT_FALSE(shows("remoteControlTitle, remoteControlBody"));
   v["remotelyControlled"] = true;
   apply(v);
@@ -218,12 +233,12 @@ TEST_F(PanelPages, TheRemoteCardAndItsHairlineStandBetweenTheWordmarkAndThePerso
   ASSERT_EQ(person.size(), 1u);
   EXPECT_GT(frameOf(person[0]).y, card->y + card->height);
   // The page grows by the card, its insets and its hairline.
-  EXPECT_NEAR(store.mainContentHeight.get() - plain, card->height + 8 + 4 + 0.5, 1.0);
+  EXPECT_NEAR(asked() - plain, card->height + 8 + 4 + 0.5, 1.0);
 }
 
 TEST_F(PanelPages, TheMainPageReportsTheCeilingOfItsTopBarContentAndFoot) {
   open(viewJson());
-  const double reported = store.mainContentHeight.get();
+  const double reported = asked();
   EXPECT_EQ(reported, std::floor(reported));
   const auto scroll = ofKind(dump(), "scroll");
   ASSERT_EQ(scroll.size(), 1u);
@@ -243,10 +258,33 @@ TEST_F(PanelPages, TheGatePageReportsItsMeasuredHeightPlusOneRoundedUpAndThePane
     const auto gate = ofKind(dump(), "GatePage");
     ASSERT_EQ(gate.size(), 1u) << controlled;
     const double measured = frameOf(gate[0]).height;
-    EXPECT_EQ(store.mainContentHeight.get(), std::ceil(measured + 1)) << measured;
-    EXPECT_EQ(controller.panel()->frame().height, store.mainContentHeight.get()) << measured;
+    EXPECT_EQ(asked(), std::ceil(measured + 1)) << measured;
+    EXPECT_EQ(controller.panel()->frame().height, asked()) << measured;
     controller.close();
     advance(1);
+  }
+}
+
+// Each page the panel shows asks for its own height through the content, and the panel takes it
+// by the page's rule: a detail never shorter than the main page, the usage page its own.
+TEST_F(PanelPages, ThePanelTakesTheHeightEachShownPageAsksFor) {
+  open(viewJson());
+  const double main = asked();
+  ASSERT_GT(main, 100);
+  struct Case {
+    Page page;
+    bool atLeastMain;
+  };
+  for (const Case& c : {Case{Page::usage(), false}, Case{Page::detail("a"), true}, Case{Page::manage(), false}}) {
+    store.go(c.page);
+    advance(1);
+    const double own = asked();
+    EXPECT_LT(own, main);  // a placeholder is shorter than the main page
+    EXPECT_EQ(controller.panel()->frame().height, c.atLeastMain ? main : own);
+    store.go(Page::main());
+    advance(1);
+    EXPECT_EQ(asked(), main);
+    EXPECT_EQ(controller.panel()->frame().height, main);
   }
 }
 
