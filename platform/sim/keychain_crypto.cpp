@@ -109,18 +109,7 @@ bool verifyDer(const EVP_PKEY* key, ByteView message, ByteView der) {
   return EVP_DigestVerify(ctx.get(), der.data(), der.size(), message.data(), message.size()) == 1;
 }
 
-std::optional<SecretBytes> ecdh(const EVP_PKEY* key, const EVP_PKEY* peer) {
-  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, const_cast<EVP_PKEY*>(key), nullptr));
-  if (!ctx || EVP_PKEY_derive_init(ctx.get()) != 1 ||
-      EVP_PKEY_derive_set_peer(ctx.get(), const_cast<EVP_PKEY*>(peer)) != 1) {
-    return std::nullopt;
-  }
-  std::size_t length = 0;
-  if (EVP_PKEY_derive(ctx.get(), nullptr, &length) != 1 || length != 32) return std::nullopt;
-  SecretBytes secret(length);
-  if (EVP_PKEY_derive(ctx.get(), secret.data(), &length) != 1 || length != 32) return std::nullopt;
-  return secret;
-}
+std::optional<SecretBytes> ecdh(const EVP_PKEY* key, const EVP_PKEY* peer) { return agreeP256(key, peer); }
 
 std::optional<Bytes> randomBytes(std::size_t count) {
   Bytes out(count);

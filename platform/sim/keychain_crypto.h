@@ -36,6 +36,7 @@ std::optional<Bytes> x963Of(const EVP_PKEY* key);
 
 std::optional<Bytes> signDer(const EVP_PKEY* key, ByteView message);
 bool verifyDer(const EVP_PKEY* key, ByteView message, ByteView der);
+// `peer` is a key from publicFromX963, which checked its point, or a key made here.
 std::optional<SecretBytes> ecdh(const EVP_PKEY* key, const EVP_PKEY* peer);
 
 std::optional<Bytes> randomBytes(std::size_t count);

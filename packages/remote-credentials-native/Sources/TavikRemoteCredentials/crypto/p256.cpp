@@ -52,7 +52,7 @@ bool P256PublicKey::verify(ByteView message, ByteView rawSignature) const {
 }
 
 std::optional<P256PrivateKey> P256PrivateKey::generate() {
-  PkeyPtr pkey(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
+  PkeyPtr pkey = generateP256Key();
   if (!pkey) return std::nullopt;
   const auto point = encodedPoint(pkey.get());
   if (!point) return std::nullopt;
@@ -72,19 +72,9 @@ std::optional<Bytes> P256PrivateKey::sign(ByteView message) const {
   return ecdsaDerToRaw(der);
 }
 
+// The peer's point was checked when fromX963 made it.
 std::optional<SecretBytes> P256PrivateKey::agree(const P256PublicKey& peer) const {
-  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, pkey_.get(), nullptr));
-  if (!ctx || EVP_PKEY_derive_init(ctx.get()) != 1 ||
-      EVP_PKEY_derive_set_peer(ctx.get(), const_cast<EVP_PKEY*>(peer.pkey())) != 1) {
-    return std::nullopt;
-  }
-  std::size_t length = 0;
-  if (EVP_PKEY_derive(ctx.get(), nullptr, &length) != 1 || length != kP256SharedSecretSize) return std::nullopt;
-  SecretBytes secret(length);
-  if (EVP_PKEY_derive(ctx.get(), secret.data(), &length) != 1 || length != kP256SharedSecretSize) {
-    return std::nullopt;
-  }
-  return secret;
+  return agreeP256(pkey_.get(), peer.pkey());
 }
 
 std::optional<Bytes> ecdsaDerToRaw(ByteView der) {

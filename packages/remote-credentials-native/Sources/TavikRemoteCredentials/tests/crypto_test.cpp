@@ -139,8 +139,11 @@ TEST(P256, PublicPointsAreCheckedExactly) {
   tooLong.push_back(0);
   Bytes zeros(kP256X963Size, 0);
   zeros[0] = 0x04;
+  const Bytes infinity{0x00};
   EXPECT_TRUE(P256PublicKey::fromX963(good));
-  for (const Bytes& bad : {offCurve, compressedPrefix, tooShort, tooLong, zeros}) {
+  EXPECT_TRUE(P256PublicKey::fromX963(fromHex(testing::kPointAtXZero)));
+  for (const Bytes& bad :
+       {offCurve, compressedPrefix, tooShort, tooLong, zeros, infinity, fromHex(testing::kPointAtXZeroWrittenAsP)}) {
     EXPECT_FALSE(P256PublicKey::fromX963(bad)) << hexEncode(bad);
   }
 }

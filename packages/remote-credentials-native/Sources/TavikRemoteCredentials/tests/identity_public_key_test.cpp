@@ -73,11 +73,21 @@ TEST(IdentityPublicKey, ThumbprintIsTheRfc7638Digest) {
   EXPECT_NE(changed.thumbprint(), key.thumbprint());
 }
 
+// The JWK of an uncompressed point given in hexadecimal.
+IdentityPublicKey jwkOf(std::string_view x963) {
+  const Bytes point = fromHex(x963);
+  return {"EC", "P-256", base::base64UrlEncode(ByteView(point).subspan(1, 32)),
+          base::base64UrlEncode(ByteView(point).subspan(33))};
+}
+
 TEST(IdentityPublicKey, SecurityKeyAcceptsAValidPoint) {
-  const auto platformKey = rfc6979Key().securityKey();
-  ASSERT_TRUE(platformKey);
-  EXPECT_EQ(keychain::copyExternalRepresentation(*platformKey), fromHex(testing::kRfc6979Point));
-  EXPECT_EQ(IdentityPublicKey::fromKey(*platformKey).value(), rfc6979Key());
+  for (const std::string_view point : {testing::kRfc6979Point, testing::kPointAtXZero}) {
+    const auto platformKey = jwkOf(point).securityKey();
+    ASSERT_TRUE(platformKey) << point;
+    EXPECT_EQ(keychain::copyExternalRepresentation(*platformKey), fromHex(point));
+    EXPECT_EQ(IdentityPublicKey::fromKey(*platformKey).value(), jwkOf(point));
+  }
+  EXPECT_EQ(jwkOf(testing::kRfc6979Point), rfc6979Key());
 }
 
 TEST(IdentityPublicKey, SecurityKeyRefusesInTheStatedOrder) {
@@ -107,6 +117,7 @@ TEST(IdentityPublicKey, SecurityKeyRefusesInTheStatedOrder) {
       {"33-byte x", {"EC", "P-256", x33, good.y}, CredentialError::invalidIdentity},
       {"padded x before short y", {"EC", "P-256", good.x + "=", x31}, CredentialError::invalidMessage},
       {"point off the curve", {"EC", "P-256", good.x, offCurveY}, CredentialError::invalidIdentity},
+      {"x written as the field prime", jwkOf(testing::kPointAtXZeroWrittenAsP), CredentialError::invalidIdentity},
   };
   for (const auto& c : cases) {
     const auto result = c.key.securityKey();
