@@ -408,7 +408,7 @@ keychain::DataResult KeychainFacet::createSignature(const keychain::KeyRef& key,
     if (locked_) return {Status::interactionNotAllowed, {}};
     if (!trusts(key->access())) return {untrustedStatus_, {}};
   }
-  auto der = kc::signDer(key->pkey(), message);
+  auto der = key->signDer(message);
   if (!der) return {Status::param, {}};
   return {Status::success, std::move(*der)};
 }
@@ -420,7 +420,7 @@ keychain::SecretResult KeychainFacet::keyExchange(const keychain::KeyRef& key, c
     if (locked_) return {Status::interactionNotAllowed, {}};
     if (!trusts(key->access())) return {untrustedStatus_, {}};
   }
-  auto secret = kc::ecdh(key->pkey(), peer->pkey());
+  auto secret = key->ecdh(*peer);
   if (!secret) return {Status::param, {}};
   return {Status::success, std::move(*secret)};
 }
