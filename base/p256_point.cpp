@@ -42,13 +42,23 @@ PkeyPtr importP256Point(std::span<const std::uint8_t> x963) {
   return key;
 }
 
-PkeyPtr generateP256Key() {
+PkeyCtxPtr p256KeyGenerationContext() {
   const EVP_PKEY* parameters = p256Parameters();
   if (parameters == nullptr) return nullptr;
   PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, const_cast<EVP_PKEY*>(parameters), nullptr));
+  if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1) return nullptr;
+  return ctx;
+}
+
+PkeyPtr generateP256Key(EVP_PKEY_CTX* generation) {
   EVP_PKEY* key = nullptr;
-  if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_keygen(ctx.get(), &key) != 1) return nullptr;
+  if (generation == nullptr || EVP_PKEY_keygen(generation, &key) != 1) return nullptr;
   return PkeyPtr(key);
+}
+
+PkeyPtr generateP256Key() {
+  const auto ctx = p256KeyGenerationContext();
+  return generateP256Key(ctx.get());
 }
 
 PkeyCtxPtr p256AgreementContext(const EVP_PKEY* own) {

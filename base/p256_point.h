@@ -20,6 +20,9 @@ PkeyPtr importP256Point(std::span<const std::uint8_t> x963);
 // A fresh P-256 key pair, made from the curve's parameters held once rather than from the
 // curve's name, which builds the group anew for every key.
 PkeyPtr generateP256Key();
+// The same from a context made once by p256KeyGenerationContext and kept. Null on failure.
+PkeyCtxPtr p256KeyGenerationContext();
+PkeyPtr generateP256Key(EVP_PKEY_CTX* generation);
 
 // Plain ECDH: the 32-byte x coordinate of own * peer. The peer is not checked again here: every
 // public key that reaches an agreement came from importP256Point, which is its one check (or is

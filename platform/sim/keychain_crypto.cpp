@@ -36,6 +36,7 @@ Pkey fromParams(OSSL_PARAM_BLD* builder, int selection) {
 }  // namespace
 
 Pkey generateP256() { return adopt(base::openssl::generateP256Key().release()); }
+Pkey generateP256(EVP_PKEY_CTX* generation) { return adopt(base::openssl::generateP256Key(generation).release()); }
 
 Pkey privateFromScalar(ByteView scalar) {
   if (scalar.size() != 32) return nullptr;

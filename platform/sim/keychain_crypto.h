@@ -27,6 +27,9 @@ struct PkeyFree {
 using Pkey = std::shared_ptr<EVP_PKEY>;
 
 Pkey generateP256();
+// The same from a kept context (base::openssl::p256KeyGenerationContext), used by one thread
+// at a time.
+Pkey generateP256(EVP_PKEY_CTX* generation);
 // Private key from its 32-byte scalar (as kept in the encrypted keychain file).
 Pkey privateFromScalar(ByteView scalar);
 // The 32-byte scalar of a private key, for the encrypted keychain file only.

@@ -101,6 +101,9 @@ class KeychainFacet : public Facet {
   std::optional<std::string> applyConfig(const base::Json& section, bool initial);
   void record(std::string_view operation, keychain::Status status, base::Json details = base::Json::object());
 
+  // Generates every key, under the desktop's lock; made on first use and kept, as setting one up
+  // costs a tenth of making a key.
+  base::openssl::PkeyCtxPtr keyGeneration_;
   std::optional<KeychainStore> store_;
   bool locked_ = false;
   keychain::Status untrustedStatus_ = keychain::Status::authFailed;
