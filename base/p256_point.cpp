@@ -42,13 +42,47 @@ PkeyPtr importP256Point(std::span<const std::uint8_t> x963) {
   return key;
 }
 
-PkeyPtr generateP256Key() {
+PkeyCtxPtr p256KeyGenerationContext() {
   const EVP_PKEY* parameters = p256Parameters();
   if (parameters == nullptr) return nullptr;
   PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, const_cast<EVP_PKEY*>(parameters), nullptr));
+  if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1) return nullptr;
+  return ctx;
+}
+
+PkeyPtr generateP256Key(EVP_PKEY_CTX* generation) {
   EVP_PKEY* key = nullptr;
-  if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_keygen(ctx.get(), &key) != 1) return nullptr;
+  if (generation == nullptr || EVP_PKEY_keygen(generation, &key) != 1) return nullptr;
   return PkeyPtr(key);
+}
+
+PkeyPtr generateP256Key() {
+  const auto ctx = p256KeyGenerationContext();
+  return generateP256Key(ctx.get());
+}
+
+PkeyCtxPtr p256AgreementContext(const EVP_PKEY* own) {
+  if (own == nullptr) return nullptr;
+  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, const_cast<EVP_PKEY*>(own), nullptr));
+  if (!ctx || EVP_PKEY_derive_init(ctx.get()) != 1) return nullptr;
+  return ctx;
+}
+
+std::optional<SecretBytes> agreeP256(EVP_PKEY_CTX* agreement, const EVP_PKEY* checkedPeer) {
+  constexpr std::size_t kSecretSize = 32;
+  if (agreement == nullptr || checkedPeer == nullptr ||
+      EVP_PKEY_derive_set_peer_ex(agreement, const_cast<EVP_PKEY*>(checkedPeer), 0) != 1) {
+    return std::nullopt;
+  }
+  SecretBytes secret(kSecretSize);
+  std::size_t length = secret.size();
+  if (EVP_PKEY_derive(agreement, secret.data(), &length) != 1 || length != kSecretSize) return std::nullopt;
+  return secret;
+}
+
+std::optional<SecretBytes> agreeP256(const EVP_PKEY* own, const EVP_PKEY* checkedPeer) {
+  const auto ctx = p256AgreementContext(own);
+  return agreeP256(ctx.get(), checkedPeer);
 }
 
 }  // namespace base::openssl

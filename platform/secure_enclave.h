@@ -59,8 +59,9 @@ class PrivateKey {
     std::optional<base::SecretBytes> secret;  // the shared point's x coordinate
     std::optional<Error> error;               // set when there is no secret
   };
-  // Plain ECDH with a peer's X9.63 public key. A key bound to biometry evaluates its context
-  // first, with the context's reason; that may block, so never call it on the main thread.
+  // Plain ECDH with a peer's X9.63 public key. A peer that is not a point of the curve is
+  // refused as invalidPeer before anything else. A key bound to biometry then evaluates its
+  // context, with the context's reason; that may block, so never call it on the main thread.
   virtual Agreement sharedSecret(ByteView peerX963) const = 0;
 };
 

@@ -113,7 +113,7 @@ DataResult createSignature(const KeyRef& privateKey, KeyAlgorithm algorithm, Byt
 
 bool verifySignature(const KeyRef& publicKey, KeyAlgorithm algorithm, ByteView message, ByteView signature) {
   if (!isAlgorithmSupported(publicKey, KeyOperation::verify, algorithm) || publicKey->pkey() == nullptr) return false;
-  return kc::verifyDer(publicKey->pkey(), message, signature);
+  return publicKey->verifyDer(message, signature);
 }
 
 SecretResult copyKeyExchangeResult(const KeyRef& privateKey, KeyAlgorithm algorithm, const KeyRef& publicKey) {

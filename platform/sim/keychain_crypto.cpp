@@ -3,6 +3,7 @@
 #include "base/openssl_handles.h"
 #include "base/p256_point.h"
 
+#include <array>
 #include <climits>
 
 #include <openssl/bn.h>
@@ -35,6 +36,7 @@ Pkey fromParams(OSSL_PARAM_BLD* builder, int selection) {
 }  // namespace
 
 Pkey generateP256() { return adopt(base::openssl::generateP256Key().release()); }
+Pkey generateP256(EVP_PKEY_CTX* generation) { return adopt(base::openssl::generateP256Key(generation).release()); }
 
 Pkey privateFromScalar(ByteView scalar) {
   if (scalar.size() != 32) return nullptr;
@@ -79,47 +81,67 @@ std::optional<Bytes> x963Of(const EVP_PKEY* key) {
   return out;
 }
 
-// A context that signs or checks once: told so, OpenSSL finishes it in place instead of
-// copying it to keep it usable.
-MdCtxPtr oneShotContext() {
-  MdCtxPtr ctx(EVP_MD_CTX_new());
-  if (ctx) EVP_MD_CTX_set_flags(ctx.get(), EVP_MD_CTX_FLAG_FINALISE);
+std::optional<SecretBytes> ecdh(const EVP_PKEY* key, const EVP_PKEY* peer) { return agreeP256(key, peer); }
+
+namespace {
+
+// Fetched once: EVP_sha256() is looked up in the library's store again by every digest.
+const EVP_MD* sha256() {
+  static const MdPtr md(EVP_MD_fetch(nullptr, "SHA256", nullptr));
+  return md.get();
+}
+
+std::optional<std::array<std::uint8_t, 32>> digestOf(ByteView message) {
+  std::array<std::uint8_t, 32> digest{};
+  unsigned int length = 0;
+  const EVP_MD* md = sha256();
+  if (md == nullptr || EVP_Digest(message.data(), message.size(), digest.data(), &length, md, nullptr) != 1 ||
+      length != digest.size()) {
+    return std::nullopt;
+  }
+  return digest;
+}
+
+// A context for signing or checking ECDSA over SHA-256 digests with `key`.
+PkeyCtxPtr signatureContext(const EVP_PKEY* key, bool signing) {
+  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, const_cast<EVP_PKEY*>(key), nullptr));
+  const EVP_MD* md = sha256();
+  if (!ctx || md == nullptr || (signing ? EVP_PKEY_sign_init(ctx.get()) : EVP_PKEY_verify_init(ctx.get())) != 1 ||
+      EVP_PKEY_CTX_set_signature_md(ctx.get(), md) != 1) {
+    return nullptr;
+  }
   return ctx;
 }
 
-std::optional<Bytes> signDer(const EVP_PKEY* key, ByteView message) {
-  auto ctx = oneShotContext();
-  if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, const_cast<EVP_PKEY*>(key)) != 1) {
-    return std::nullopt;
-  }
+}  // namespace
+
+std::optional<Bytes> KeyContexts::signDer(const EVP_PKEY* key, ByteView message) {
+  const auto digest = digestOf(message);
   const int most = EVP_PKEY_get_size(key);
-  if (most <= 0) return std::nullopt;
+  if (!digest || most <= 0) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  if (!signing_) signing_ = signatureContext(key, true);
   std::size_t length = static_cast<std::size_t>(most);
   Bytes der(length);
-  if (EVP_DigestSign(ctx.get(), der.data(), &length, message.data(), message.size()) != 1) return std::nullopt;
+  if (!signing_ || EVP_PKEY_sign(signing_.get(), der.data(), &length, digest->data(), digest->size()) != 1) {
+    return std::nullopt;
+  }
   der.resize(length);
   return der;
 }
 
-bool verifyDer(const EVP_PKEY* key, ByteView message, ByteView der) {
-  auto ctx = oneShotContext();
-  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, const_cast<EVP_PKEY*>(key)) != 1) {
-    return false;
-  }
-  return EVP_DigestVerify(ctx.get(), der.data(), der.size(), message.data(), message.size()) == 1;
+bool KeyContexts::verifyDer(const EVP_PKEY* key, ByteView message, ByteView der) {
+  const auto digest = digestOf(message);
+  if (!digest) return false;
+  std::lock_guard lock(mutex_);
+  if (!checking_) checking_ = signatureContext(key, false);
+  return checking_ && EVP_PKEY_verify(checking_.get(), der.data(), der.size(), digest->data(), digest->size()) == 1;
 }
 
-std::optional<SecretBytes> ecdh(const EVP_PKEY* key, const EVP_PKEY* peer) {
-  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, const_cast<EVP_PKEY*>(key), nullptr));
-  if (!ctx || EVP_PKEY_derive_init(ctx.get()) != 1 ||
-      EVP_PKEY_derive_set_peer(ctx.get(), const_cast<EVP_PKEY*>(peer)) != 1) {
-    return std::nullopt;
-  }
-  std::size_t length = 0;
-  if (EVP_PKEY_derive(ctx.get(), nullptr, &length) != 1 || length != 32) return std::nullopt;
-  SecretBytes secret(length);
-  if (EVP_PKEY_derive(ctx.get(), secret.data(), &length) != 1 || length != 32) return std::nullopt;
-  return secret;
+std::optional<SecretBytes> KeyContexts::ecdh(const EVP_PKEY* key, const EVP_PKEY* peer) {
+  std::lock_guard lock(mutex_);
+  if (!agreeing_) agreeing_ = p256AgreementContext(key);
+  return agreeP256(agreeing_.get(), peer);
 }
 
 std::optional<Bytes> randomBytes(std::size_t count) {

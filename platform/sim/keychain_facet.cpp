@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "base/base64.h"
+#include "base/p256_point.h"
 #include "platform/codesign.h"
 
 namespace platform::sim {
@@ -321,9 +322,10 @@ keychain::KeyResult KeychainFacet::createRandomKey(const keychain::KeyGeneration
   if (generation.type != keychain::KeyType::ecSecPrimeRandom || generation.sizeInBits != 256) {
     return {nullptr, Status::param};
   }
+  if (!keyGeneration_) keyGeneration_ = base::openssl::p256KeyGenerationContext();
   if (!generation.permanent) {
     if (auto fault = takeFault("createRandomKey")) return {nullptr, *fault};
-    auto pkey = kc::generateP256();
+    auto pkey = kc::generateP256(keyGeneration_.get());
     if (!pkey) return {nullptr, Status::param};
     return {std::make_shared<keychain::Key>(keychain::KeyClass::privateKey, std::move(pkey), std::nullopt, false),
             Status::success};
@@ -333,7 +335,7 @@ keychain::KeyResult KeychainFacet::createRandomKey(const keychain::KeyGeneration
     record("createRandomKey", *refused, where);
     return {nullptr, *refused};
   }
-  auto pkey = kc::generateP256();
+  auto pkey = kc::generateP256(keyGeneration_.get());
   auto scalar = pkey ? kc::scalarOf(pkey.get()) : std::nullopt;
   if (!scalar) return {nullptr, Status::param};
   Status status = Status::success;
@@ -408,7 +410,7 @@ keychain::DataResult KeychainFacet::createSignature(const keychain::KeyRef& key,
     if (locked_) return {Status::interactionNotAllowed, {}};
     if (!trusts(key->access())) return {untrustedStatus_, {}};
   }
-  auto der = kc::signDer(key->pkey(), message);
+  auto der = key->signDer(message);
   if (!der) return {Status::param, {}};
   return {Status::success, std::move(*der)};
 }
@@ -420,7 +422,7 @@ keychain::SecretResult KeychainFacet::keyExchange(const keychain::KeyRef& key, c
     if (locked_) return {Status::interactionNotAllowed, {}};
     if (!trusts(key->access())) return {untrustedStatus_, {}};
   }
-  auto secret = kc::ecdh(key->pkey(), peer->pkey());
+  auto secret = key->ecdh(*peer);
   if (!secret) return {Status::param, {}};
   return {Status::success, std::move(*secret)};
 }

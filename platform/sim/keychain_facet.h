@@ -41,6 +41,11 @@ class Key {
     }
     return pkey_.get();
   }
+  // Signing, checking a signature and agreeing with this key, through contexts kept with it.
+  // The peer of an agreement is a public key of this keychain, so its point was checked.
+  std::optional<Bytes> signDer(ByteView message) const { return contexts_.signDer(pkey(), message); }
+  bool verifyDer(ByteView message, ByteView der) const { return contexts_.verifyDer(pkey(), message, der); }
+  std::optional<SecretBytes> ecdh(const Key& peer) const { return contexts_.ecdh(pkey(), peer.pkey()); }
   // The uncompressed point when it was known at creation.
   const std::optional<Bytes>& point() const { return point_; }
   const std::optional<Access>& access() const { return access_; }
@@ -50,6 +55,7 @@ class Key {
   KeyClass keyClass_;
   mutable ::platform::sim::keychain_crypto::Pkey pkey_;
   mutable std::once_flag made_;
+  mutable ::platform::sim::keychain_crypto::KeyContexts contexts_;
   std::optional<Bytes> point_;
   std::optional<Access> access_;
   bool stored_;
@@ -95,6 +101,9 @@ class KeychainFacet : public Facet {
   std::optional<std::string> applyConfig(const base::Json& section, bool initial);
   void record(std::string_view operation, keychain::Status status, base::Json details = base::Json::object());
 
+  // Generates every key, under the desktop's lock; made on first use and kept, as setting one up
+  // costs a tenth of making a key.
+  base::openssl::PkeyCtxPtr keyGeneration_;
   std::optional<KeychainStore> store_;
   bool locked_ = false;
   keychain::Status untrustedStatus_ = keychain::Status::authFailed;

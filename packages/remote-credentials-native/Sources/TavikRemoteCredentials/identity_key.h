@@ -23,6 +23,7 @@ class IdentityKey {
   const IdentityPublicKey& publicKey() const { return publicKey_; }
 
  private:
+  static Result<std::shared_ptr<const IdentityKey>> wrap(platform::keychain::KeyRef key, bool selfCheck);
   IdentityKey(platform::keychain::KeyRef key, IdentityPublicKey publicKey)
       : key_(std::move(key)), publicKey_(std::move(publicKey)) {}
   platform::keychain::KeyRef key_;

@@ -24,12 +24,18 @@ std::vector<std::string_view> splitCompact(std::string_view token) {
   }
 }
 
-std::optional<base::Json> readProtectedHeader(std::string_view token) {
+std::optional<std::string> protectedHeaderText(std::string_view token) {
   const auto piece = token.substr(0, token.find('.'));
   if (piece.size() > kMaxProtectedHeaderBytes) return std::nullopt;
   const auto bytes = decodeCanonicalBase64Url(piece);
   if (!bytes) return std::nullopt;
-  return base::parseJsonObject(asText(*bytes));
+  return std::string(asText(*bytes));
+}
+
+std::optional<base::Json> readProtectedHeader(std::string_view token) {
+  const auto text = protectedHeaderText(token);
+  if (!text) return std::nullopt;
+  return base::parseJsonObject(*text);
 }
 
 bool hasExactMembers(const base::Json& object, std::initializer_list<std::string_view> names) {

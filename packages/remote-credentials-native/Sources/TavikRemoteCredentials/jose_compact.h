@@ -22,8 +22,10 @@ inline constexpr std::size_t kMaxProtectedHeaderBytes = 4096;
 // The pieces between ".", empty ones kept; a text without "." is one piece.
 std::vector<std::string_view> splitCompact(std::string_view token);
 
-// The protected header of a compact token (its first piece): at most kMaxProtectedHeaderBytes,
-// canonical base64url, one JSON object. nullopt otherwise.
+// The text of the protected header of a compact token (its first piece): at most
+// kMaxProtectedHeaderBytes, canonical base64url. nullopt otherwise.
+std::optional<std::string> protectedHeaderText(std::string_view token);
+// That text as one JSON object; nullopt otherwise.
 std::optional<base::Json> readProtectedHeader(std::string_view token);
 
 // True when the object's member names are exactly `names`.

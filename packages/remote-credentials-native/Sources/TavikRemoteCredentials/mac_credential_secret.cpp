@@ -83,7 +83,7 @@ Result<SecretBytes> openProtected(const Bytes& keyData, const Bytes& peerData, c
                                   const std::string& salt, std::shared_ptr<platform::biometry::Context> context) {
   const auto enclave = se::restoreKeyAgreementKey(keyData, std::move(context));
   if (!enclave.key) return fromEnclave(enclave.error.value_or(se::Error{}));
-  if (!crypto::P256PublicKey::fromX963(peerData)) return CredentialError::savedReadDenied;
+  // The enclave reads the peer's point and checks it before the prompt, as the one check.
   auto agreement = enclave.key->sharedSecret(peerData);
   if (!agreement.secret) return fromEnclave(agreement.error.value_or(se::Error{}));
   auto key = derivedKey(agreement.secret->view(), salt);

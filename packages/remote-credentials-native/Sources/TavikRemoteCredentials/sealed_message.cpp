@@ -1,5 +1,7 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/sealed_message.h"
 
+#include <algorithm>
+
 #include "base/base64.h"
 #include "base/text.h"
 #include "base/uuid.h"
@@ -26,6 +28,73 @@ std::optional<SecretBytes> contentKey(const keychain::KeyRef& privateKey, const 
   return crypto::concatKdfSha256(shared.view(), kContentEncryption, {}, {}, kContentKeyBits);
 }
 
+base::OrderedJson innerHeader(const IdentityPublicKey& epk) {
+  base::OrderedJson header = base::OrderedJson::object();
+  header["alg"] = "ECDH-ES";
+  header["enc"] = kContentEncryption;
+  header["typ"] = kSealedMessageType;
+  header["epk"] = epk.toJson();
+  return header;
+}
+
+bool isUrlAlphabet(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
+// The inner header is the same text for every message but for its key's two coordinates, which
+// are base64url and so stand in the JSON as they are. Its form is written once by the JSON
+// writer around empty coordinates and cut there, so a header is put together without building
+// and writing a JSON value, and a received header of this very form with URL-alphabet
+// coordinates is read without the parser, as the parser would read it. Any other spelling is
+// parsed and judged. Null if the writer's text could not be cut (then every header is written
+// and parsed).
+struct InnerHeaderForm {
+  std::string beforeX;    // up to and with the opening quote of x
+  std::string betweenXY;  // from the closing quote of x to the opening quote of y
+  std::string afterY;     // from the closing quote of y
+};
+
+const std::optional<InnerHeaderForm>& innerHeaderForm() {
+  static const std::optional<InnerHeaderForm> form = []() -> std::optional<InnerHeaderForm> {
+    const auto text =
+        base::writeJson(innerHeader({"EC", "P-256", "", ""}), {.sortKeys = false, .escapeSlash = false});
+    constexpr std::string_view kCoordinates = R"("x":"","y":"")";
+    const auto at = text ? text->find(kCoordinates) : std::string::npos;
+    if (at == std::string::npos || text->find(kCoordinates, at + 1) != std::string::npos) return std::nullopt;
+    return InnerHeaderForm{text->substr(0, at + 5), R"(","y":")", text->substr(at + kCoordinates.size() - 1)};
+  }();
+  return form;
+}
+
+std::optional<std::string> innerHeaderText(const IdentityPublicKey& epk) {
+  const auto& form = innerHeaderForm();
+  if (form && isUrlAlphabet(epk.x) && isUrlAlphabet(epk.y)) {
+    std::string text;
+    text.reserve(form->beforeX.size() + epk.x.size() + form->betweenXY.size() + epk.y.size() + form->afterY.size());
+    text.append(form->beforeX).append(epk.x).append(form->betweenXY).append(epk.y).append(form->afterY);
+    return text;
+  }
+  return base::writeJson(innerHeader(epk), {.sortKeys = false, .escapeSlash = false});
+}
+
+// The key of a received header of the known form; nullopt for any other text.
+std::optional<IdentityPublicKey> epkOfKnownForm(std::string_view text) {
+  const auto& form = innerHeaderForm();
+  if (!form || text.size() < form->beforeX.size() + form->betweenXY.size() + form->afterY.size() ||
+      !text.starts_with(form->beforeX) || !text.ends_with(form->afterY)) {
+    return std::nullopt;
+  }
+  const auto coordinates = text.substr(form->beforeX.size(), text.size() - form->beforeX.size() - form->afterY.size());
+  const auto cut = coordinates.find(form->betweenXY);
+  if (cut == std::string_view::npos) return std::nullopt;
+  const auto x = coordinates.substr(0, cut);
+  const auto y = coordinates.substr(cut + form->betweenXY.size());
+  if (!isUrlAlphabet(x) || !isUrlAlphabet(y)) return std::nullopt;
+  return IdentityPublicKey{"EC", "P-256", std::string(x), std::string(y)};
+}
+
 std::optional<std::string> sealedJwe(ByteView plaintext, const keychain::KeyRef& recipient) {
   keychain::KeyGeneration generation;
   generation.type = keychain::KeyType::ecSecPrimeRandom;
@@ -35,24 +104,20 @@ std::optional<std::string> sealedJwe(ByteView plaintext, const keychain::KeyRef&
   const auto ephemeralPublic = IdentityPublicKey::fromKey(keychain::copyPublicKey(ephemeral.key));
   if (!ephemeralPublic) return std::nullopt;
 
-  base::OrderedJson header = base::OrderedJson::object();
-  header["alg"] = "ECDH-ES";
-  header["enc"] = kContentEncryption;
-  header["typ"] = kSealedMessageType;
-  header["epk"] = ephemeralPublic->toJson();
-  const auto encodedHeader = jose::encodeProtectedHeader(header);
-  if (!encodedHeader) return std::nullopt;
+  const auto headerText = innerHeaderText(*ephemeralPublic);
+  if (!headerText) return std::nullopt;
+  const auto encodedHeader = base::base64UrlEncode(*headerText);
 
   const auto key = contentKey(ephemeral.key, recipient);
   const auto iv = crypto::randomBytes(crypto::kAesGcmIvSize);
   if (!key || !iv) return std::nullopt;
-  const auto sealed = crypto::aesGcmSeal(key->view(), *iv, plaintext, asBytes(*encodedHeader));
+  const auto sealed = crypto::aesGcmSeal(key->view(), *iv, plaintext, asBytes(encodedHeader));
   if (!sealed) return std::nullopt;
   // Direct key agreement: the encrypted-key piece is empty.
   const auto ciphertext = base::base64UrlEncode(sealed->ciphertext);
   std::string jwe;
-  jwe.reserve(encodedHeader->size() + ciphertext.size() + 48);
-  jwe.append(*encodedHeader).append("..").append(base::base64UrlEncode(*iv)).append(".").append(ciphertext);
+  jwe.reserve(encodedHeader.size() + ciphertext.size() + 48);
+  jwe.append(encodedHeader).append("..").append(base::base64UrlEncode(*iv)).append(".").append(ciphertext);
   jwe.append(".").append(base::base64UrlEncode(sealed->tag));
   return jwe;
 }
@@ -114,10 +179,22 @@ std::optional<Bytes> decodePiece(std::string_view piece, bool mayBeEmpty) {
   return std::move(*bytes);
 }
 
-std::optional<SecretBytes> openedJwe(std::string_view token, const IdentityKey& recipient) {
-  const auto header = jose::readProtectedHeader(token);
+// The sender's per-message key named by a received inner header, checked.
+std::optional<keychain::KeyRef> ephemeralKeyOfHeader(std::string_view token) {
+  const auto text = jose::protectedHeaderText(token);
+  if (!text) return std::nullopt;
+  if (const auto epk = epkOfKnownForm(*text)) {
+    auto key = epk->securityKey();
+    if (!key) return std::nullopt;
+    return std::move(*key);
+  }
+  const auto header = base::parseJsonObject(*text);
   if (!header || !isInnerHeader(*header)) return std::nullopt;
-  const auto ephemeral = ephemeralKeyOf(header->at("epk"));
+  return ephemeralKeyOf(header->at("epk"));
+}
+
+std::optional<SecretBytes> openedJwe(std::string_view token, const IdentityKey& recipient) {
+  const auto ephemeral = ephemeralKeyOfHeader(token);
   if (!ephemeral) return std::nullopt;
 
   const auto pieces = jose::splitCompact(token);

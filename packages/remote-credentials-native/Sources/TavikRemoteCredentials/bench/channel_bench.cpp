@@ -11,7 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <openssl/core_names.h>
+#include <openssl/ec.h>
 #include <openssl/evp.h>
+#include <openssl/obj_mac.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -75,10 +77,26 @@ BENCHMARK(channelSealAndOpen)->Arg(256)->Arg(65536)->Unit(benchmark::kMicrosecon
 
 // ---- The same work with OpenSSL alone -------------------------------------------------------
 
-// The one-call form, which builds the curve's group from its name for every key; the keychain
-// copies it from parameters made once, which leaves the channel about 5% of bareOpenSsl ahead
-// on this step alone.
-PkeyPtr p256Key() { return PkeyPtr(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256")); }
+// The curve's parameters made once, as a careful program does: building the group from the
+// curve's name for every key costs about as much again as making the key.
+const EVP_PKEY* p256Parameters() {
+  static const PkeyPtr parameters = [] {
+    PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
+    EVP_PKEY* made = nullptr;
+    check(ctx && EVP_PKEY_paramgen_init(ctx.get()) == 1 &&
+          EVP_PKEY_CTX_set_ec_paramgen_curve_nid(ctx.get(), NID_X9_62_prime256v1) == 1 &&
+          EVP_PKEY_paramgen(ctx.get(), &made) == 1);
+    return PkeyPtr(made);
+  }();
+  return parameters.get();
+}
+
+PkeyPtr p256Key() {
+  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, const_cast<EVP_PKEY*>(p256Parameters()), nullptr));
+  EVP_PKEY* key = nullptr;
+  check(ctx && EVP_PKEY_keygen_init(ctx.get()) == 1 && EVP_PKEY_keygen(ctx.get(), &key) == 1);
+  return PkeyPtr(key);
+}
 
 // A public key's uncompressed point, as a sealed message carries its ephemeral key.
 Bytes exportPoint(EVP_PKEY* key) {
@@ -92,9 +110,8 @@ Bytes exportPoint(EVP_PKEY* key) {
 // A peer's point read back into a key and checked to lie on the curve, with the curve's
 // parameters copied from a key made once rather than built from its name each time.
 PkeyPtr importPoint(const Bytes& point) {
-  static const PkeyPtr curve = p256Key();
   PkeyPtr key(EVP_PKEY_new());
-  check(key && EVP_PKEY_copy_parameters(key.get(), curve.get()) == 1 &&
+  check(key && EVP_PKEY_copy_parameters(key.get(), const_cast<EVP_PKEY*>(p256Parameters())) == 1 &&
         EVP_PKEY_set1_encoded_public_key(key.get(), point.data(), point.size()) == 1);
   PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr));
   check(ctx && EVP_PKEY_public_check_quick(ctx.get()) == 1);
@@ -107,11 +124,13 @@ Bytes freshNonce() {
   return iv;
 }
 
+// The peer is a key made here or one importPoint checked, so the agreement does not check it
+// again.
 Bytes ecdh(EVP_PKEY* own, EVP_PKEY* peer) {
   PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, own, nullptr));
   std::size_t length = 32;
   Bytes secret(length);
-  check(ctx && EVP_PKEY_derive_init(ctx.get()) == 1 && EVP_PKEY_derive_set_peer(ctx.get(), peer) == 1 &&
+  check(ctx && EVP_PKEY_derive_init(ctx.get()) == 1 && EVP_PKEY_derive_set_peer_ex(ctx.get(), peer, 0) == 1 &&
         EVP_PKEY_derive(ctx.get(), secret.data(), &length) == 1);
   return secret;
 }

@@ -1,26 +1,54 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/p256.h"
 
 #include <algorithm>
-#include <climits>
+#include <span>
 
 #include <openssl/core_names.h>
-#include <openssl/obj_mac.h>
 
 #include "base/p256_point.h"
 
 namespace credentials::crypto {
 namespace {
 
+// The group order n, big-endian: signature halves must lie in [1, n-1].
+constexpr std::array<std::uint8_t, kP256CoordinateSize> kOrder = {
+    0xff, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+    0xbc, 0xe6, 0xfa, 0xad, 0xa7, 0x17, 0x9e, 0x84, 0xf3, 0xb9, 0xca, 0xc2, 0xfc, 0x63, 0x25, 0x51};
 
-// The group order n: signature halves must lie in [1, n-1].
-const BIGNUM* curveOrder() {
-  static const EcGroupPtr group(EC_GROUP_new_by_curve_name(NID_X9_62_prime256v1));
-  return group ? EC_GROUP_get0_order(group.get()) : nullptr;
+// A half of kP256CoordinateSize big-endian bytes. Signatures are public, so the comparison
+// need not take constant time.
+bool inSignatureRange(ByteView half) {
+  return std::any_of(half.begin(), half.end(), [](std::uint8_t b) { return b != 0; }) &&
+         std::lexicographical_compare(half.begin(), half.end(), kOrder.begin(), kOrder.end());
 }
 
-bool inSignatureRange(const BIGNUM* value) {
-  const BIGNUM* order = curveOrder();
-  return order != nullptr && !BN_is_zero(value) && !BN_is_negative(value) && BN_cmp(value, order) < 0;
+// The DER INTEGER of a positive half: no leading zero bytes but the one that keeps it positive.
+void appendDerInteger(Bytes& out, ByteView half) {
+  std::size_t start = 0;
+  while (start + 1 < half.size() && half[start] == 0) ++start;
+  const bool signByte = (half[start] & 0x80) != 0;
+  out.push_back(0x02);
+  out.push_back(static_cast<std::uint8_t>(half.size() - start + (signByte ? 1 : 0)));
+  if (signByte) out.push_back(0);
+  out.insert(out.end(), half.begin() + static_cast<std::ptrdiff_t>(start), half.end());
+}
+
+// One minimally encoded, positive DER INTEGER of at most kP256CoordinateSize value bytes at
+// `at`, right-aligned into `half`; `at` moves past it.
+bool readDerInteger(ByteView der, std::size_t& at, std::span<std::uint8_t, kP256CoordinateSize> half) {
+  if (der.size() - at < 2 || der[at] != 0x02) return false;
+  const std::size_t length = der[at + 1];  // a long-form length byte exceeds every length allowed
+  at += 2;
+  if (length == 0 || length > kP256CoordinateSize + 1 || der.size() - at < length) return false;
+  const auto value = der.subspan(at, length);
+  at += length;
+  if ((value[0] & 0x80) != 0) return false;  // negative
+  if (value[0] == 0 && (length == 1 || (value[1] & 0x80) == 0)) return false;  // zero or padded
+  const auto digits = value[0] == 0 ? value.subspan(1) : value;
+  if (digits.size() > kP256CoordinateSize) return false;
+  std::fill(half.begin(), half.end(), std::uint8_t{0});
+  std::copy(digits.begin(), digits.end(), half.end() - static_cast<std::ptrdiff_t>(digits.size()));
+  return true;
 }
 
 std::optional<std::array<std::uint8_t, kP256X963Size>> encodedPoint(const EVP_PKEY* pkey) {
@@ -52,7 +80,7 @@ bool P256PublicKey::verify(ByteView message, ByteView rawSignature) const {
 }
 
 std::optional<P256PrivateKey> P256PrivateKey::generate() {
-  PkeyPtr pkey(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
+  PkeyPtr pkey = generateP256Key();
   if (!pkey) return std::nullopt;
   const auto point = encodedPoint(pkey.get());
   if (!point) return std::nullopt;
@@ -72,40 +100,22 @@ std::optional<Bytes> P256PrivateKey::sign(ByteView message) const {
   return ecdsaDerToRaw(der);
 }
 
+// The peer's point was checked when fromX963 made it.
 std::optional<SecretBytes> P256PrivateKey::agree(const P256PublicKey& peer) const {
-  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, pkey_.get(), nullptr));
-  if (!ctx || EVP_PKEY_derive_init(ctx.get()) != 1 ||
-      EVP_PKEY_derive_set_peer(ctx.get(), const_cast<EVP_PKEY*>(peer.pkey())) != 1) {
-    return std::nullopt;
-  }
-  std::size_t length = 0;
-  if (EVP_PKEY_derive(ctx.get(), nullptr, &length) != 1 || length != kP256SharedSecretSize) return std::nullopt;
-  SecretBytes secret(length);
-  if (EVP_PKEY_derive(ctx.get(), secret.data(), &length) != 1 || length != kP256SharedSecretSize) {
-    return std::nullopt;
-  }
-  return secret;
+  return agreeP256(pkey_.get(), peer.pkey());
 }
 
+// Written out rather than through OpenSSL's signature object: the two fixed-size integers need
+// no big numbers, and the conversion runs for every signature a channel makes or checks.
 std::optional<Bytes> ecdsaDerToRaw(ByteView der) {
-  if (der.empty() || der.size() > static_cast<std::size_t>(LONG_MAX)) return std::nullopt;
-  const unsigned char* cursor = der.data();
-  EcdsaSigPtr sig(d2i_ECDSA_SIG(nullptr, &cursor, static_cast<long>(der.size())));
-  if (!sig || cursor != der.data() + der.size()) return std::nullopt;
-  // The parser tolerates some non-minimal encodings; only the canonical one may pass.
-  unsigned char* reencoded = nullptr;
-  const int reencodedLength = i2d_ECDSA_SIG(sig.get(), &reencoded);
-  const bool canonical = reencodedLength > 0 && static_cast<std::size_t>(reencodedLength) == der.size() &&
-                         std::equal(der.begin(), der.end(), reencoded);
-  OPENSSL_free(reencoded);
-  if (!canonical) return std::nullopt;
-  const BIGNUM* r = nullptr;
-  const BIGNUM* s = nullptr;
-  ECDSA_SIG_get0(sig.get(), &r, &s);
-  if (!inSignatureRange(r) || !inSignatureRange(s)) return std::nullopt;
+  // The longest signature is 70 bytes, so its sequence length always takes the short form.
+  if (der.size() < 2 || der[0] != 0x30 || der[1] >= 0x80 || der[1] != der.size() - 2) return std::nullopt;
   Bytes raw(kP256RawSignatureSize);
-  if (BN_bn2binpad(r, raw.data(), kP256CoordinateSize) != static_cast<int>(kP256CoordinateSize) ||
-      BN_bn2binpad(s, raw.data() + kP256CoordinateSize, kP256CoordinateSize) != static_cast<int>(kP256CoordinateSize)) {
+  const std::span<std::uint8_t, kP256CoordinateSize> r(raw.data(), kP256CoordinateSize);
+  const std::span<std::uint8_t, kP256CoordinateSize> s(raw.data() + kP256CoordinateSize, kP256CoordinateSize);
+  std::size_t at = 2;
+  if (!readDerInteger(der, at, r) || !readDerInteger(der, at, s) || at != der.size() || !inSignatureRange(r) ||
+      !inSignatureRange(s)) {
     return std::nullopt;
   }
   return raw;
@@ -113,19 +123,15 @@ std::optional<Bytes> ecdsaDerToRaw(ByteView der) {
 
 std::optional<Bytes> ecdsaRawToDer(ByteView raw) {
   if (raw.size() != kP256RawSignatureSize) return std::nullopt;
-  BignumPtr r(BN_bin2bn(raw.data(), kP256CoordinateSize, nullptr));
-  BignumPtr s(BN_bin2bn(raw.data() + kP256CoordinateSize, kP256CoordinateSize, nullptr));
-  if (!r || !s || !inSignatureRange(r.get()) || !inSignatureRange(s.get())) return std::nullopt;
-  EcdsaSigPtr sig(ECDSA_SIG_new());
-  if (!sig || ECDSA_SIG_set0(sig.get(), r.get(), s.get()) != 1) return std::nullopt;
-  r.release();  // owned by sig now
-  s.release();
-  unsigned char* der = nullptr;
-  const int length = i2d_ECDSA_SIG(sig.get(), &der);
-  if (length <= 0) return std::nullopt;
-  Bytes out(der, der + length);
-  OPENSSL_free(der);
-  return out;
+  const auto r = raw.first(kP256CoordinateSize);
+  const auto s = raw.subspan(kP256CoordinateSize);
+  if (!inSignatureRange(r) || !inSignatureRange(s)) return std::nullopt;
+  Bytes der{0x30, 0};
+  der.reserve(2 + 2 * (3 + kP256CoordinateSize));
+  appendDerInteger(der, r);
+  appendDerInteger(der, s);
+  der[1] = static_cast<std::uint8_t>(der.size() - 2);
+  return der;
 }
 
 }  // namespace credentials::crypto

@@ -139,8 +139,11 @@ TEST(P256, PublicPointsAreCheckedExactly) {
   tooLong.push_back(0);
   Bytes zeros(kP256X963Size, 0);
   zeros[0] = 0x04;
+  const Bytes infinity{0x00};
   EXPECT_TRUE(P256PublicKey::fromX963(good));
-  for (const Bytes& bad : {offCurve, compressedPrefix, tooShort, tooLong, zeros}) {
+  EXPECT_TRUE(P256PublicKey::fromX963(fromHex(testing::kPointAtXZero)));
+  for (const Bytes& bad :
+       {offCurve, compressedPrefix, tooShort, tooLong, zeros, infinity, fromHex(testing::kPointAtXZeroWrittenAsP)}) {
     EXPECT_FALSE(P256PublicKey::fromX963(bad)) << hexEncode(bad);
   }
 }
@@ -175,7 +178,13 @@ TEST(EcdsaSignatureForms, RefuseAnythingButTheCanonicalForms) {
       {"r zero", std::string(64, '0') + one},
       {"s zero", one + std::string(64, '0')},
       {"r equal to the order", n + one},
+      {"s equal to the order", one + n},
   };
+  // The largest half, n - 1, still converts both ways.
+  const std::string nMinusOne = n.substr(0, 62) + "50";
+  const auto largest = ecdsaRawToDer(fromHex(nMinusOne + nMinusOne));
+  ASSERT_TRUE(largest);
+  EXPECT_EQ(ecdsaDerToRaw(*largest), fromHex(nMinusOne + nMinusOne));
   for (const auto& c : rawCases) EXPECT_FALSE(ecdsaRawToDer(fromHex(c.raw))) << c.what;
 
   const struct {
@@ -189,6 +198,13 @@ TEST(EcdsaSignatureForms, RefuseAnythingButTheCanonicalForms) {
       {"negative integer", "30060201ff020102"},
       {"zero integer", "3006020100020102"},
       {"one integer only", "3003020101"},
+      {"s equal to the order", "3026020101022100ffffffff00000000ffffffffffffffffbce6faada7179e84f3b9cac2fc632551"},
+      {"integer of 33 value bytes", "3026020101022101ffffffff00000000ffffffffffffffffbce6faada7179e84f3b9cac2fc632550"},
+      {"a set, not a sequence", "3106020101020102"},
+      {"bit string for an integer", "3006030101020102"},
+      {"sequence longer than the bytes", "3007020101020102"},
+      {"integer longer than the bytes", "3006020101020202"},
+      {"zero length integer", "30050201010200"},
   };
   for (const auto& c : derCases) EXPECT_FALSE(ecdsaDerToRaw(fromHex(c.der))) << c.what;
 }

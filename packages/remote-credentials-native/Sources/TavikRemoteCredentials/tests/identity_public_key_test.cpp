@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "base/base64.h"
 #include "base/hex.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/canonical_base64url.h"
@@ -73,11 +79,21 @@ TEST(IdentityPublicKey, ThumbprintIsTheRfc7638Digest) {
   EXPECT_NE(changed.thumbprint(), key.thumbprint());
 }
 
+// The JWK of an uncompressed point given in hexadecimal.
+IdentityPublicKey jwkOf(std::string_view x963) {
+  const Bytes point = fromHex(x963);
+  return {"EC", "P-256", base::base64UrlEncode(ByteView(point).subspan(1, 32)),
+          base::base64UrlEncode(ByteView(point).subspan(33))};
+}
+
 TEST(IdentityPublicKey, SecurityKeyAcceptsAValidPoint) {
-  const auto platformKey = rfc6979Key().securityKey();
-  ASSERT_TRUE(platformKey);
-  EXPECT_EQ(keychain::copyExternalRepresentation(*platformKey), fromHex(testing::kRfc6979Point));
-  EXPECT_EQ(IdentityPublicKey::fromKey(*platformKey).value(), rfc6979Key());
+  for (const std::string_view point : {testing::kRfc6979Point, testing::kPointAtXZero}) {
+    const auto platformKey = jwkOf(point).securityKey();
+    ASSERT_TRUE(platformKey) << point;
+    EXPECT_EQ(keychain::copyExternalRepresentation(*platformKey), fromHex(point));
+    EXPECT_EQ(IdentityPublicKey::fromKey(*platformKey).value(), jwkOf(point));
+  }
+  EXPECT_EQ(jwkOf(testing::kRfc6979Point), rfc6979Key());
 }
 
 TEST(IdentityPublicKey, SecurityKeyRefusesInTheStatedOrder) {
@@ -107,6 +123,7 @@ TEST(IdentityPublicKey, SecurityKeyRefusesInTheStatedOrder) {
       {"33-byte x", {"EC", "P-256", x33, good.y}, CredentialError::invalidIdentity},
       {"padded x before short y", {"EC", "P-256", good.x + "=", x31}, CredentialError::invalidMessage},
       {"point off the curve", {"EC", "P-256", good.x, offCurveY}, CredentialError::invalidIdentity},
+      {"x written as the field prime", jwkOf(testing::kPointAtXZeroWrittenAsP), CredentialError::invalidIdentity},
   };
   for (const auto& c : cases) {
     const auto result = c.key.securityKey();
@@ -165,6 +182,58 @@ TEST_F(IdentityKeyTest, CopiedPublicHalfVerifiesAndAgreesLikeTheKeyItCameFrom) {
   // The copy is public: it neither signs nor agrees.
   EXPECT_EQ(keychain::createSignature(publicA, kEcdsa, asBytes("offer")).status, keychain::Status::param);
   EXPECT_EQ(keychain::copyKeyExchangeResult(publicA, kEcdh, publicB).status, keychain::Status::param);
+}
+
+// A key serves one channel's every packet: each signature draws its own nonce, a refused
+// signature leaves the next check unaffected, each agreement is with the peer it is given, and
+// threads may use the key at once.
+TEST_F(IdentityKeyTest, AKeyUsedOverAndOverSignsAnewAndAgreesWithEachPeerInTurn) {
+  constexpr auto kEcdsa = keychain::KeyAlgorithm::ecdsaSignatureMessageX962Sha256;
+  constexpr auto kEcdh = keychain::KeyAlgorithm::ecdhKeyExchangeStandard;
+  const auto own = IdentityKey::ephemeral().value();
+  const auto ownPublic = keychain::copyPublicKey(own->key());
+  const auto message = asBytes("ready");
+
+  const auto first = keychain::createSignature(own->key(), kEcdsa, message);
+  const auto second = keychain::createSignature(own->key(), kEcdsa, message);
+  ASSERT_EQ(first.status, keychain::Status::success);
+  ASSERT_EQ(second.status, keychain::Status::success);
+  // Equal first halves would mean a nonce used twice, which gives the private key away.
+  const auto raw1 = crypto::ecdsaDerToRaw(first.data).value();
+  const auto raw2 = crypto::ecdsaDerToRaw(second.data).value();
+  EXPECT_FALSE(std::equal(raw1.begin(), raw1.begin() + 32, raw2.begin()));
+  EXPECT_FALSE(keychain::verifySignature(ownPublic, kEcdsa, asBytes("ready!"), first.data));
+  EXPECT_TRUE(keychain::verifySignature(ownPublic, kEcdsa, message, first.data));
+  EXPECT_TRUE(keychain::verifySignature(ownPublic, kEcdsa, message, second.data));
+
+  std::vector<base::SecretBytes> secrets;
+  for (int peer = 0; peer < 3; ++peer) {
+    const auto other = IdentityKey::ephemeral().value();
+    const auto mine = keychain::copyKeyExchangeResult(own->key(), kEcdh, keychain::copyPublicKey(other->key()));
+    const auto theirs = keychain::copyKeyExchangeResult(other->key(), kEcdh, ownPublic);
+    ASSERT_EQ(mine.status, keychain::Status::success);
+    EXPECT_TRUE(mine.data == theirs.data) << peer;
+    for (const auto& earlier : secrets) EXPECT_FALSE(earlier == mine.data) << peer;
+    secrets.push_back(mine.data);
+  }
+
+  std::vector<std::thread> threads;
+  std::atomic<int> good{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      const std::string text = "packet " + std::to_string(t);
+      for (int i = 0; i < 10; ++i) {
+        const auto signature = keychain::createSignature(own->key(), kEcdsa, asBytes(text));
+        if (signature.status == keychain::Status::success &&
+            keychain::verifySignature(ownPublic, kEcdsa, asBytes(text), signature.data) &&
+            !keychain::verifySignature(ownPublic, kEcdsa, message, signature.data)) {
+          ++good;
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(good.load(), 40);
 }
 
 TEST_F(IdentityKeyTest, RefusesKeysThatCannotServe) {

@@ -10,6 +10,7 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/sha256.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/mac_credential_secret.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/keychain_test_support.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/test_bytes.h"
 #include "platform/keychain.h"
 #include "testkit/sim_desktop.h"
 
@@ -184,6 +185,27 @@ TEST_F(SavedPasswordTest, AChangedEnrolmentMakesTheKeyInvalidWithoutAPrompt) {
   // A password protected after the change opens again.
   const auto fresh = sealSavedPassword(pw(kPassword), binding(), true);
   EXPECT_TRUE(openSavedPassword(fresh->view(), binding(), context()));
+}
+
+TEST_F(SavedPasswordTest, APeerThatIsNoPointOfTheCurveIsRefusedBeforeThePrompt) {
+  const auto sealed = *base::parseJson(sealSavedPassword(pw(kPassword), binding(), true)->text());
+  auto offCurve = *base::base64Decode(sealed["peer"].get<std::string>());
+  offCurve.back() ^= 1;
+  const std::vector<std::pair<const char*, Bytes>> peers = {
+      {"off the curve", offCurve},
+      {"x written as the field prime", testing::fromHex(testing::kPointAtXZeroWrittenAsP)},
+      {"the point at infinity", Bytes{0x00}},
+  };
+  for (const auto& [name, peer] : peers) {
+    auto envelope = sealed;
+    envelope["peer"] = base::base64Encode(peer);
+    script({"success"});
+    const auto before = promptsLogged().size();
+    const auto opened = openSavedPassword(asBytes(envelope.dump()), binding(), context());
+    ASSERT_FALSE(opened) << name;
+    EXPECT_EQ(opened.error(), CredentialError::savedReadDenied) << name;
+    EXPECT_EQ(promptsLogged().size(), before) << name;
+  }
 }
 
 TEST_F(SavedPasswordTest, WithoutASecureEnclaveOnlyTheUnprotectedFormIsMade) {

@@ -72,6 +72,10 @@ TEST_F(SealedMessageTest, WritesTheProfileHeadersAndFreshKeysPerMessage) {
   EXPECT_TRUE(epkKey->securityKey());
   header.erase("epk");
   EXPECT_EQ(header, (base::Json{{"alg", "ECDH-ES"}, {"enc", "A256GCM"}, {"typ", "tavik-remote-desktop-v1"}}));
+  // Byte for byte what the JSON writer makes of the members in this order.
+  const base::OrderedJson written = {
+      {"alg", "ECDH-ES"}, {"enc", "A256GCM"}, {"typ", "tavik-remote-desktop-v1"}, {"epk", epkKey->toJson()}};
+  EXPECT_EQ(jose::protectedHeaderText(inner), base::writeJson(written, {.sortKeys = false, .escapeSlash = false}));
 
   const auto otherInner = testing::splitSealed(second).inner;
   EXPECT_NE(headerOf(otherInner)["epk"], epk);
@@ -306,6 +310,11 @@ TEST_F(SealedMessageTest, AcceptsAnEpkKidOnlyWhenItIsAUuid) {
       {"epk off the curve", [&](auto& epk) { epk["y"] = alice.publicKey().y; }},
       {"epk on another curve", [](auto& epk) { epk["crv"] = "P-384"; }},
       {"epk x not canonical", [](auto& epk) { epk["x"] = epk["x"].template get<std::string>() + "="; }},
+      {"epk x empty", [](auto& epk) { epk["x"] = ""; }},
+      {"epk x one character short", [](auto& epk) { epk["x"] = epk["x"].template get<std::string>().substr(1); }},
+      {"epk x and y swapped", [](auto& epk) { std::swap(epk["x"], epk["y"]); }},
+      {"epk y with an escaped character",
+       [](auto& epk) { epk["y"] = epk["y"].template get<std::string>().substr(1) + "\n"; }},
       {"epk not an object", [](auto& epk) { epk = "key"; }},
   };
   for (const auto& c : badKeys) {

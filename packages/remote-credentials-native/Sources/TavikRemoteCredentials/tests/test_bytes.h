@@ -25,4 +25,14 @@ inline constexpr std::string_view kRfc6979SampleSignatureDer =
     "3046022100efd48b2aacb6a8fd1140dd9cd45e81d69d2c877b56aaf991c34d0ea84eaf3716"
     "022100f7cb1c942d657c41d436c7a1b6e29f65f3e900dbb9aff4064dc4ab2f843acda8";
 
+// The P-256 point whose x is 0, a valid point, and the same point with x written as the field
+// prime p: a coordinate out of range, which every import must refuse. Nothing later checks a
+// point again, so an agreement with such an encoding would trust whatever the decoder made of it.
+inline constexpr std::string_view kPointAtXZero =
+    "040000000000000000000000000000000000000000000000000000000000000000"
+    "66485c780e2f83d72433bd5d84a06bb6541c2af31dae871728bf856a174f93f4";
+inline constexpr std::string_view kPointAtXZeroWrittenAsP =
+    "04ffffffff00000001000000000000000000000000ffffffffffffffffffffffff"
+    "66485c780e2f83d72433bd5d84a06bb6541c2af31dae871728bf856a174f93f4";
+
 }  // namespace credentials::testing
