@@ -1,0 +1,96 @@
+// Writes strips of mascot frames to look at: notchbar_mascot_frames <out.png>
+// One row per skin and state, one column per moment of the scene's clock, on the island's dark
+// backdrop, at scale 2.
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
+#include "apps/desktop/native/agent-island/mascots/wimbly_mascot_view.h"
+#include "platform/virtual_clock.h"
+#include "ui/render.h"
+#include "ui/shape_view.h"
+#include "ui/text_view.h"
+#include "ui/view_host.h"
+
+namespace {
+
+using notchbar::AgentIslandMascotAnimationState;
+
+constexpr double kScale = 2;
+constexpr double kMascot = 64;
+constexpr double kCell = 84;
+constexpr double kTitle = 150;
+constexpr int kFrames = 10;
+constexpr double kStep = 0.21;  // seconds between columns
+
+struct Row {
+  std::string title;
+  AgentIslandMascotAnimationState state;
+};
+
+const char* stateName(AgentIslandMascotAnimationState s) {
+  switch (s) {
+    case AgentIslandMascotAnimationState::idle: return "idle";
+    case AgentIslandMascotAnimationState::working: return "working";
+    case AgentIslandMascotAnimationState::waitingApproval: return "waitingApproval";
+    case AgentIslandMascotAnimationState::completed: return "completed";
+  }
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <out.png>\n", argv[0]);
+    return 2;
+  }
+  std::vector<Row> rows;
+  for (auto state : {AgentIslandMascotAnimationState::idle, AgentIslandMascotAnimationState::working,
+                     AgentIslandMascotAnimationState::waitingApproval, AgentIslandMascotAnimationState::completed}) {
+    rows.push_back({std::string("wimbly ") + stateName(state), state});
+  }
+  const ui::Size size{kTitle + kFrames * kCell, static_cast<double>(rows.size()) * kCell};
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
+                                                        static_cast<int>(size.height * kScale));
+  cairo_t* cr = cairo_create(surface);
+  ui::RenderTree::layout(ui::fillRect(ui::Color::hex(0x161618)), size).draw(cr, kScale);
+
+  // Exact moments of each scene, on a clock of its own.
+  platform::VirtualClock clock;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const double y = static_cast<double>(r) * kCell;
+    cairo_save(cr);
+    cairo_translate(cr, 0, y * kScale);
+    ui::RenderTree::layout(ui::text(rows[r].title)
+                               .font(ui::Font::system(12, ui::FontWeight::medium))
+                               .foregroundColor(ui::Color::white(0.85))
+                               .padding(10)
+                               .frame(kTitle, kCell, ui::Alignment::leading()),
+                           {kTitle, kCell})
+        .draw(cr, kScale);
+    cairo_restore(cr);
+    ui::ViewHost host(notchbar::wimblyMascotView(kMascot, rows[r].state).frame(kCell, kCell), {kCell, kCell});
+    clock.advance(platform::Duration::zero());
+    for (int f = 0; f < kFrames; ++f) {
+      cairo_save(cr);
+      cairo_translate(cr, (kTitle + f * kCell) * kScale, y * kScale);
+      host.draw(cr, kScale);
+      cairo_restore(cr);
+      clock.advance(platform::seconds(kStep));
+    }
+  }
+  cairo_surface_flush(surface);
+  const cairo_status_t status = cairo_surface_write_to_png(surface, argv[1]);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    std::fprintf(stderr, "notchbar_mascot_frames: cannot write %s: %s\n", argv[1], cairo_status_to_string(status));
+    return 1;
+  }
+  return 0;
+}
