@@ -78,6 +78,19 @@ void CanvasContext::stroke(const Path& path, const Paint& paint, const StrokeSty
   paintCurrentPath(paint, paintFrame, true);
 }
 
+void CanvasContext::draw(const ImageData& image, const Rect& rect) {
+  CairoSave save(cr_);
+  cairo_set_matrix(cr_, &transform_);
+  if (opacity_ >= 1) {
+    image.draw(cr_, rect);
+    return;
+  }
+  cairo_push_group(cr_);
+  image.draw(cr_, rect);
+  cairo_pop_group_to_source(cr_);
+  cairo_paint_with_alpha(cr_, opacity_);
+}
+
 void CanvasContext::setBlendMode(BlendMode mode) {
   switch (mode) {
     case BlendMode::normal: cairo_set_operator(cr_, CAIRO_OPERATOR_OVER); break;

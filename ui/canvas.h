@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include "ui/color.h"
+#include "ui/image.h"
 #include "ui/paint.h"
 #include "ui/path.h"
 #include "ui/view.h"
@@ -27,6 +28,8 @@ class CanvasContext {
             std::optional<Rect> paintFrame = std::nullopt);
   void stroke(const Path& path, const Paint& paint, const StrokeStyle& style = {},
               std::optional<Rect> paintFrame = std::nullopt);
+  // The image's current frame stretched over `rect`, at this context's opacity.
+  void draw(const ImageData& image, const Rect& rect);
   // Applies to what is drawn after it; `clear` erases wherever later fills cover.
   void setBlendMode(BlendMode mode);
   void clip(const Path& path);

@@ -1,5 +1,5 @@
-// Writes strips of mascot frames to look at: notchbar_mascot_frames <out.png>
-// One row per skin and state, one column per moment of the scene's clock, on the island's dark
+// Writes strips of mascot frames to look at: notchbar_mascot_frames <out.png> [skin...]
+// One row per skin (default "wimbly") and state, one column per moment of the scene's clock, on the island's dark
 // backdrop, at scale 2.
 
 #include <cairo.h>
@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
-#include "apps/desktop/native/agent-island/mascots/wimbly_mascot_view.h"
+#include "apps/desktop/native/agent-island/mascots/mascot_view.h"
+#include "platform/process.h"
 #include "platform/virtual_clock.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
@@ -28,7 +29,7 @@ constexpr int kFrames = 10;
 constexpr double kStep = 0.21;  // seconds between columns
 
 struct Row {
-  std::string title;
+  std::string skin;
   AgentIslandMascotAnimationState state;
 };
 
@@ -45,14 +46,20 @@ const char* stateName(AgentIslandMascotAnimationState s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <out.png>\n", argv[0]);
+  // The sprite pictures are found beside the program, as the island finds them.
+  platform::initProcess(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <out.png> [skin...]\n", argv[0]);
     return 2;
   }
+  std::vector<std::string> skins(argv + 2, argv + argc);
+  if (skins.empty()) skins.push_back("wimbly");
   std::vector<Row> rows;
-  for (auto state : {AgentIslandMascotAnimationState::idle, AgentIslandMascotAnimationState::working,
-                     AgentIslandMascotAnimationState::waitingApproval, AgentIslandMascotAnimationState::completed}) {
-    rows.push_back({std::string("wimbly ") + stateName(state), state});
+  for (const auto& skin : skins) {
+    for (auto state : {AgentIslandMascotAnimationState::idle, AgentIslandMascotAnimationState::working,
+                       AgentIslandMascotAnimationState::waitingApproval, AgentIslandMascotAnimationState::completed}) {
+      rows.push_back({skin, state});
+    }
   }
   const ui::Size size{kTitle + kFrames * kCell, static_cast<double>(rows.size()) * kCell};
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
@@ -66,7 +73,7 @@ int main(int argc, char** argv) {
     const double y = static_cast<double>(r) * kCell;
     cairo_save(cr);
     cairo_translate(cr, 0, y * kScale);
-    ui::RenderTree::layout(ui::text(rows[r].title)
+    ui::RenderTree::layout(ui::text(rows[r].skin + " " + stateName(rows[r].state))
                                .font(ui::Font::system(12, ui::FontWeight::medium))
                                .foregroundColor(ui::Color::white(0.85))
                                .padding(10)
@@ -74,7 +81,7 @@ int main(int argc, char** argv) {
                            {kTitle, kCell})
         .draw(cr, kScale);
     cairo_restore(cr);
-    ui::ViewHost host(notchbar::wimblyMascotView(kMascot, rows[r].state).frame(kCell, kCell), {kCell, kCell});
+    ui::ViewHost host(notchbar::agentIslandMascotView(rows[r].skin, rows[r].state, kMascot).frame(kCell, kCell), {kCell, kCell});
     clock.advance(platform::Duration::zero());
     for (int f = 0; f < kFrames; ++f) {
       cairo_save(cr);
