@@ -1,6 +1,8 @@
-// Writes strips of mascot frames to look at: notchbar_mascot_frames <out.png> [skin...]
-// One row per skin (default "wimbly") and state, one column per moment of the scene's clock, on the island's dark
-// backdrop, at scale 2.
+// Pictures of the mascots to look at, on the island's dark backdrop, at scale 2.
+//   notchbar_mascot_frames <out.png> [skin...]: one row per skin (default "wimbly") and state,
+//     one column per moment of the scene's clock.
+//   notchbar_mascot_frames --sheet <exported dir> <out.png>: the pictures `notchbar
+//     --export-mascots` wrote, one row per skin, one column per exported state.
 
 #include <cairo.h>
 
@@ -9,10 +11,13 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
+#include "apps/desktop/native/agent-island/mascots/mascot_catalog.h"
+#include "apps/desktop/native/agent-island/mascots/mascot_export.h"
 #include "apps/desktop/native/agent-island/mascots/mascot_view.h"
 #include "platform/process.h"
 #include "platform/virtual_clock.h"
 #include "ui/render.h"
+#include "ui/image.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
 #include "ui/view_host.h"
@@ -43,9 +48,49 @@ const char* stateName(AgentIslandMascotAnimationState s) {
   return "";
 }
 
+int writeSheet(const std::string& folder, const std::string& out) {
+  const auto label = [](const std::string& text, double width) {
+    return ui::text(text)
+        .font(ui::Font::system(12, ui::FontWeight::medium))
+        .foregroundColor(ui::Color::white(0.85))
+        .frame(width, 24, ui::Alignment::leading());
+  };
+  std::vector<ui::View> header{label("", 90)};
+  for (const auto& row : notchbar::AgentIslandMascotExport::rows) header.push_back(label(std::string(row.suffix), kCell));
+  std::vector<ui::View> rows{ui::hStack(std::move(header), ui::VerticalAlignment::center(), 0)};
+  for (std::string_view skin : notchbar::AgentIslandMascotCatalog::skins) {
+    std::vector<ui::View> cells{label(std::string(skin), 90)};
+    for (const auto& row : notchbar::AgentIslandMascotExport::rows) {
+      const std::string file = folder + "/" + std::string(skin) + "-" + std::string(row.suffix) + ".png";
+      std::string error;
+      auto picture = ui::ImageData::fromFile(file, &error);
+      if (!picture) {
+        std::fprintf(stderr, "notchbar_mascot_frames: %s: %s\n", file.c_str(), error.c_str());
+        return 1;
+      }
+      ui::ImageOptions stretched;
+      stretched.resizable = true;
+      cells.push_back(ui::image(*picture, stretched).frame(kMascot, kMascot).frame(kCell, kCell));
+    }
+    rows.push_back(ui::hStack(std::move(cells), ui::VerticalAlignment::center(), 0));
+  }
+  const ui::Size size{90 + 3 * kCell + 20, 24 + 10 * kCell + 20};
+  const ui::View sheet = ui::vStack(std::move(rows), ui::HorizontalAlignment::leading(), 0)
+                             .padding(10)
+                             .frame(size.width, size.height, ui::Alignment::topLeading())
+                             .background(ui::fillRect(ui::Color::hex(0x161618)));
+  std::string error;
+  if (!ui::renderPng(sheet, size, kScale, out, ui::Appearance::dark, &error)) {
+    std::fprintf(stderr, "notchbar_mascot_frames: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--sheet") return writeSheet(argv[2], argv[3]);
   // The sprite pictures are found beside the program, as the island finds them.
   platform::initProcess(argc, argv);
   if (argc < 2) {
