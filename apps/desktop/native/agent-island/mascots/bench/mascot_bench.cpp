@@ -1,7 +1,8 @@
 // The mascots drawn by the view kit against a bare Cairo program drawing the same paths:
 //   - one frame of the vector mascot at work, 64 points at scale 2: the kit's timeline builds
 //     its canvas for the next moment on the virtual clock and the host draws it, against Cairo
-//     drawing the figure for the same pose;
+//     drawing the figure for the same pose; then the frame split into its drawing and its
+//     timeline's turn;
 //   - the export of the thirty still pictures, against Cairo drawing the same still frames
 //     (the pictures loaded once, as the program keeps them) and encoding each as PNG.
 // The closing lines give the ratios.
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,9 +25,9 @@
 #include "apps/desktop/native/agent-island/mascots/sprite_pose.h"
 #include "apps/desktop/native/agent-island/mascots/wimbly_mascot_view.h"
 #include "apps/desktop/native/agent-island/mascots/wimbly_pose.h"
-#include "platform/process.h"
 #include "platform/virtual_clock.h"
 #include "testkit/bench/ratio_reporter.h"
+#include "ui/component.h"
 #include "ui/view_host.h"
 
 namespace notchbar {
@@ -107,10 +109,15 @@ void bareSprite(cairo_t* cr, cairo_surface_t* picture, const SpriteMascotConfig&
   cairo_rotate(cr, p.tilt);
   cairo_scale(cr, p.sx * k.bodyScale, p.sy * k.bodyScale);
   cairo_translate(cr, -s.x(8 + p.lx), -s.x(8.1 + p.dy));
+  // The picture as the kit draws one: clipped to its square, its edges padded, filtered well.
   cairo_save(cr);
+  cairo_rectangle(cr, s.x(p.lx), s.x(p.dy), s.x(16), s.x(16));
+  cairo_clip(cr);
   cairo_translate(cr, s.x(p.lx), s.x(p.dy));
   cairo_scale(cr, s.x(16) / cairo_image_surface_get_width(picture), s.x(16) / cairo_image_surface_get_height(picture));
   cairo_set_source_surface(cr, picture, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_paint(cr);
   cairo_restore(cr);
   const SpriteEyeRadii eye = spriteEyeRadii(k, p.e);
@@ -222,6 +229,42 @@ void exportBare(benchmark::State& state) {
 
 BENCHMARK(vectorFrameKit);
 BENCHMARK(vectorFrameBare);
+// The frame split in two: a settled frame drawn again (against Cairo drawing the same pose),
+// and the timeline's turn alone (the clock, the new canvas, the layout), without drawing.
+void drawOnlyKit(benchmark::State& state) {
+  platform::VirtualClock clock;
+  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
+  clock.advance(platform::Duration::zero());
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
+  cairo_t* cr = cairo_create(surface);
+  for (auto _ : state) {
+    clear(cr);
+    host.draw(cr, kScale);
+    cairo_surface_flush(surface);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(drawOnlyKit);
+void rebuildOnlyKit(benchmark::State& state) {
+  platform::VirtualClock clock;
+  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
+  clock.advance(platform::Duration::zero());
+  for (auto _ : state) clock.advance(platform::seconds(kStep));
+}
+BENCHMARK(rebuildOnlyKit);
+void drawOnlyBare(benchmark::State& state) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
+  cairo_t* cr = cairo_create(surface);
+  for (auto _ : state) {
+    clear(cr);
+    bareWimbly(cr, wimblyWorkPose(0));
+    cairo_surface_flush(surface);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(drawOnlyBare);
 BENCHMARK(exportKit)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportBare)->Unit(benchmark::kMillisecond);
 
@@ -229,9 +272,15 @@ BENCHMARK(exportBare)->Unit(benchmark::kMillisecond);
 }  // namespace notchbar
 
 int main(int argc, char** argv) {
-  // The sprite pictures are found beside the program, as the island finds them.
-  platform::initProcess(argc, argv);
+  namespace fs = std::filesystem;
+  // The sprite pictures lie beside the program. The folder is named through the environment
+  // rather than by starting the simulated desktop, whose threads the clock would wait on.
+  if (argc > 0) {
+    const std::string folder = fs::absolute(argv[0]).parent_path().string();
+    ::setenv("QJT_AGENT_ISLAND_ASSET_DIR", folder.c_str(), 0);
+  }
   return testkit::bench::runWithRatios(argc, argv,
                                        {{"vector mascot frame", "vectorFrameKit", "vectorFrameBare"},
+                                        {"settled frame drawn again", "drawOnlyKit", "drawOnlyBare"},
                                         {"export of 30 pictures", "exportKit", "exportBare"}});
 }
