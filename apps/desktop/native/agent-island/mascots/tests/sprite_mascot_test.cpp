@@ -148,6 +148,27 @@ TEST_F(SpriteDrawing, ThePictureFillsTheSquareUnderTheEyes) {
   EXPECT_TRUE(near(at(mascot, 5.95, 9.07), config.eyeColor)) << "golden eye over the dark face";
 }
 
+// A sprite runs on the same clock as the vector mascot: its scene moves with the virtual
+// clock, shows its skin's badge colour, and starts over with a new epoch.
+TEST(SpriteClock, CompletionBadgeInTheSkinsColourAndARestartOnANewEpoch) {
+  platform::VirtualClock clock;
+  SpriteMascotConfig config = *AgentIslandMascotCatalog::spriteConfig("movelo");
+  config.image.reset();
+  const auto root = [&](std::int64_t epoch) {
+    return spriteMascotView(64, State::completed, config).environment(kAgentIslandMascotAnimationEpoch, epoch);
+  };
+  ui::ViewHost host(root(0), {64, 64});
+  const auto centre = [&] {
+    EXPECT_TRUE(clock.advance(platform::Duration::zero()));
+    return host.rasterize(2).at(64, 56);  // (8, 7) in units
+  };
+  EXPECT_TRUE(near(centre(), config.fallbackColor)) << "standing at the start";
+  ASSERT_TRUE(clock.advance(platform::seconds(1.5)));
+  EXPECT_TRUE(near(centre(), config.completionBadgeColor)) << "the badge, in the skin's colour";
+  host.setRoot(root(1));
+  EXPECT_TRUE(near(centre(), config.fallbackColor)) << "a new epoch starts the scene over";
+}
+
 std::string mascotKind(const std::string& skin) {
   platform::VirtualClock clock;
   ui::ViewHost host(agentIslandMascotView(skin, State::working, 20), {20, 20});
