@@ -127,6 +127,11 @@ std::optional<ImageData> ImageData::fromSvg(std::string_view svgText, std::strin
 
 const std::string& ImageData::format() const { return impl_->format; }
 Size ImageData::size() const { return impl_->size; }
+ImageData ImageData::withSize(Size points) const {
+  auto impl = std::make_shared<Impl>(*impl_);
+  impl->size = points;
+  return ImageData(std::move(impl), frame_);
+}
 std::size_t ImageData::frameCount() const { return impl_->svg ? 1 : impl_->frames.size(); }
 std::vector<int> ImageData::frameDelaysMs() const { return impl_->delaysMs; }
 ImageData ImageData::frame(std::size_t index) const {

@@ -26,6 +26,8 @@ class ImageData {
 
   const std::string& format() const;  // "png", "jpeg", "gif" or "svg"
   Size size() const;                   // in points
+  // The same pixels shown at another size in points; nothing is resampled.
+  ImageData withSize(Size points) const;
   // GIF frames (one for other formats) and their display times in milliseconds.
   std::size_t frameCount() const;
   std::vector<int> frameDelaysMs() const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,33 @@ TEST(Canvas, FillsStrokesAndClears) {
   expectColor(b.at(1, 1), {0, 1, 0, 1}, "fill");
   expectColor(b.at(10, 10), {0, 0, 0, 0}, "cleared");
   expectColor(b.at(10, 18), {0, 0, 1, 1}, "stroke");
+}
+
+// A copy of the context carries its own transform and opacity: what it draws is moved, turned
+// and faded, and the original draws afterwards as if the copy had never been changed.
+TEST(Canvas, CopiesTransformAndFadeOnTheirOwn) {
+  const View v = canvas([](CanvasContext& c) {
+    Path square;
+    square.addRect({0, 0, 4, 4});
+    CanvasContext moved = c;
+    moved.translateBy(20, 10);
+    moved.rotate(std::numbers::pi / 4);
+    moved.scaleBy(2, 2);
+    moved.multiplyOpacity(0.5);
+    moved.fill(square, Color::rgb(1, 0, 0));
+    c.fill(square, Color::rgb(0, 0, 1));
+    Path bar;
+    bar.moveTo({0, 30});
+    bar.lineTo({10, 30});
+    moved.stroke(bar, Color::rgb(0, 1, 0));
+  });
+  const Bitmap b = renderBitmap(v.frame(40, 40), {40, 40}, 1);
+  expectColor(b.at(2, 2), {0, 0, 1, 1}, "original, untouched by the copy");
+  // The square turned by 45° about (20, 10) and doubled: its diagonal points straight down.
+  expectColor(b.at(20, 15), {1, 0, 0, 0.5}, "copy, faded");
+  EXPECT_EQ(b.at(24, 11).a, 0) << "the square is turned, not upright";
+  // The stroke's width scales with the copy too (2 points), along the turned line.
+  EXPECT_EQ(b.at(2, 30).a, 0) << "the copy's line is not where the original would draw it";
 }
 
 TEST(Symbols, SizedByFontAndTintedByForeground) {

@@ -184,19 +184,22 @@ TEST(NotchbarRunModes, ExportAndPreviewAreRoutedAwayFromTheHostStream) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
+    int status;
   };
   const Case cases[] = {
-      {"Export", {"--export-mascots", "/tmp/notchbar-mascots"}},
-      {"ExportWinsOverPreview", {"--mascot-preview", "--export-mascots", "/tmp/notchbar-mascots"}},
-      {"Preview", {"--mascot-preview"}},
+      {"Export", {"--export-mascots", "/tmp/notchbar-mascots"}, 0},
+      {"ExportWinsOverPreview", {"--mascot-preview", "--export-mascots", "/tmp/notchbar-mascots"}, 0},
+      // The preview window is not built yet, so that mode fails and says so.
+      {"Preview", {"--mascot-preview"}, 1},
   };
   for (const auto& c : cases) {
-    // Neither mode can draw mascots yet, so both fail; what matters here is that neither
-    // announces itself on the host stream nor reads it.
+    // What matters here is that neither mode announces itself on the host stream nor reads it.
     const auto result = testkit::runToEnd(notchbar(c.args), R"({"type":"shutdown"})" "\n");
-    EXPECT_EQ(result.status, ExitStatus::exited(1)) << c.name;
+    EXPECT_EQ(result.status, ExitStatus::exited(c.status)) << c.name;
     EXPECT_EQ(result.output, "") << c.name;
-    EXPECT_NE(result.errors.find("mascot"), std::string::npos) << c.name << ": " << result.errors;
+    if (c.status != 0) {
+      EXPECT_NE(result.errors.find("mascot"), std::string::npos) << c.name << ": " << result.errors;
+    }
   }
 }
 

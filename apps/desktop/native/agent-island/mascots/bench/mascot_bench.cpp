@@ -1,0 +1,286 @@
+// The mascots drawn by the view kit against a bare Cairo program drawing the same paths:
+//   - one frame of the vector mascot at work, 64 points at scale 2: the kit's timeline builds
+//     its canvas for the next moment on the virtual clock and the host draws it, against Cairo
+//     drawing the figure for the same pose; then the frame split into its drawing and its
+//     timeline's turn;
+//   - the export of the thirty still pictures, against Cairo drawing the same still frames
+//     (the pictures loaded once, as the program keeps them) and encoding each as PNG.
+// The closing lines give the ratios.
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "apps/desktop/native/agent-island/mascots/mascot_assets.h"
+#include "apps/desktop/native/agent-island/mascots/mascot_catalog.h"
+#include "apps/desktop/native/agent-island/mascots/mascot_export.h"
+#include "apps/desktop/native/agent-island/mascots/sprite_mascot_config.h"
+#include "apps/desktop/native/agent-island/mascots/sprite_pose.h"
+#include "apps/desktop/native/agent-island/mascots/wimbly_mascot_view.h"
+#include "apps/desktop/native/agent-island/mascots/wimbly_pose.h"
+#include "platform/virtual_clock.h"
+#include "testkit/bench/ratio_reporter.h"
+#include "ui/component.h"
+#include "ui/view_host.h"
+
+namespace notchbar {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kPoints = 64;
+constexpr double kScale = 2;
+constexpr int kPixels = 128;
+constexpr double kStep = 0.03;
+
+// ---- Bare Cairo: the same shapes, in device pixels of the 128-pixel square.
+
+struct Square {
+  double u = kPoints / 16 * kScale;
+  double x(double units) const { return units * u; }
+};
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
+void capsule(cairo_t* cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+void fill(cairo_t* cr, double r, double g, double b, double a = 1) {
+  cairo_set_source_rgba(cr, r, g, b, a);
+  cairo_fill(cr);
+}
+
+void bareWimbly(cairo_t* cr, const WimblyPose& p) {
+  const Square s;
+  const double faceY = 6.95 + 1.7 * (1 - p.sy) + p.dy;
+  ellipse(cr, s.x(8), s.x(8.15 + 2.2 * (1 - p.sy) + p.dy), s.x(5.95 * p.sx), s.x(5.95 * p.sy));
+  fill(cr, 0.91, 0.93, 0.96);
+  cairo_save(cr);
+  if (std::abs(p.tilt) > 0.001) {
+    cairo_translate(cr, s.x(8), s.x(faceY));
+    cairo_rotate(cr, p.tilt);
+    cairo_translate(cr, -s.x(8), -s.x(faceY));
+  }
+  ellipse(cr, s.x(8), s.x(faceY), s.x(4.15 * p.sx), s.x(4.15 * p.sy));
+  fill(cr, 0.29, 0.29, 0.34);
+  const WimblyEyeSize eye = wimblyEyeSize(p.e);
+  const double r = std::min(eye.width, eye.height) / 2;
+  const double eyeY = 6.72 + p.dy + p.ey;
+  for (double x : {6.05, 9.95}) {
+    capsule(cr, s.x(x - eye.width / 2 - 0.1), s.x(eyeY - eye.height / 2 - 0.12), s.x(eye.width + 0.2),
+            s.x(eye.height + 0.24), s.x(r));
+    fill(cr, 0.52, 0.61, 1.0, 0.26);
+  }
+  for (double x : {6.05, 9.95}) {
+    capsule(cr, s.x(x - eye.width / 2), s.x(eyeY - eye.height / 2), s.x(eye.width), s.x(eye.height), s.x(r));
+    fill(cr, 1, 1, 1);
+  }
+  cairo_restore(cr);
+  ellipse(cr, s.x(4.45), s.x(11.25 + p.dy), s.x(1.1), s.x(1.25));
+  fill(cr, 0.95, 0.85, 0.45);
+  ellipse(cr, s.x(11.55), s.x(11.25 + p.dy), s.x(1.1), s.x(1.25));
+  fill(cr, 0.95, 0.85, 0.45);
+}
+
+void bareSprite(cairo_t* cr, cairo_surface_t* picture, const SpriteMascotConfig& k, const SpritePose& p) {
+  const Square s;
+  cairo_save(cr);
+  cairo_translate(cr, s.x(8 + p.lx), s.x(8.1 + p.dy));
+  cairo_rotate(cr, p.tilt);
+  cairo_scale(cr, p.sx * k.bodyScale, p.sy * k.bodyScale);
+  cairo_translate(cr, -s.x(8 + p.lx), -s.x(8.1 + p.dy));
+  // The picture as the kit draws one: clipped to its square, its edges padded, filtered well.
+  cairo_save(cr);
+  cairo_rectangle(cr, s.x(p.lx), s.x(p.dy), s.x(16), s.x(16));
+  cairo_clip(cr);
+  cairo_translate(cr, s.x(p.lx), s.x(p.dy));
+  cairo_scale(cr, s.x(16) / cairo_image_surface_get_width(picture), s.x(16) / cairo_image_surface_get_height(picture));
+  cairo_set_source_surface(cr, picture, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  const SpriteEyeRadii eye = spriteEyeRadii(k, p.e);
+  const ui::Rgba c = k.eyeColor.resolve(ui::Appearance::light);
+  for (double x : {k.eyeLeftX, k.eyeRightX}) {
+    ellipse(cr, s.x(x + p.lx), s.x(k.eyeY + p.dy + p.ey), s.x(eye.rx), s.x(eye.ry));
+    fill(cr, c.r, c.g, c.b, c.a * p.eyeOpacity);
+  }
+  cairo_restore(cr);
+}
+
+void clear(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+// ---- One frame
+
+void vectorFrameKit(benchmark::State& state) {
+  platform::VirtualClock clock;
+  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
+  clock.advance(platform::Duration::zero());
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
+  cairo_t* cr = cairo_create(surface);
+  for (auto _ : state) {
+    clock.advance(platform::seconds(kStep));
+    clear(cr);
+    host.draw(cr, kScale);
+    cairo_surface_flush(surface);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+void vectorFrameBare(benchmark::State& state) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
+  cairo_t* cr = cairo_create(surface);
+  double t = 0;
+  for (auto _ : state) {
+    t += kStep;
+    clear(cr);
+    bareWimbly(cr, wimblyWorkPose(t));
+    cairo_surface_flush(surface);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+// ---- The export
+
+fs::path scratch(const char* side) {
+  const fs::path dir = fs::temp_directory_path() / ("notchbar-mascot-bench-" + std::to_string(::getpid()) + "-" + side);
+  fs::create_directories(dir);
+  return dir;
+}
+
+void exportKit(benchmark::State& state) {
+  const fs::path dir = scratch("kit");
+  for (auto _ : state) {
+    if (!AgentIslandMascotExport::run(dir)) state.SkipWithError("the export failed");
+  }
+  fs::remove_all(dir);
+}
+
+void exportBare(benchmark::State& state) {
+  const fs::path dir = scratch("bare");
+  // The pictures, decoded once, as the program keeps them.
+  std::map<std::string, cairo_surface_t*> pictures;
+  for (std::string_view skin : AgentIslandMascotCatalog::skins) {
+    for (const auto& file : AgentIslandAssets::mascotCandidateURLs(std::string(skin) + ".png")) {
+      cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+      if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
+        pictures[std::string(skin)] = png;
+        break;
+      }
+      cairo_surface_destroy(png);
+    }
+  }
+  for (auto _ : state) {
+    for (std::string_view skin : AgentIslandMascotCatalog::skins) {
+      const auto config = AgentIslandMascotCatalog::spriteConfig(skin);
+      for (const auto& row : AgentIslandMascotExport::rows) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
+        cairo_t* cr = cairo_create(surface);
+        using S = AgentIslandMascotAnimationState;
+        if (config && pictures.count(std::string(skin))) {
+          const SpritePose pose = row.state == S::working           ? spriteWorkPose(0)
+                                  : row.state == S::waitingApproval ? spriteAlertFrame(0).pose
+                                                                    : spriteCompletionFrame(0).pose;
+          bareSprite(cr, pictures[std::string(skin)], *config, pose);
+        } else {
+          const WimblyPose pose = row.state == S::working           ? wimblyWorkPose(0)
+                                  : row.state == S::waitingApproval ? wimblyAlertFrame(0).pose
+                                                                    : wimblyCompletionFrame(0).pose;
+          bareWimbly(cr, pose);
+        }
+        cairo_destroy(cr);
+        const fs::path file = dir / (std::string(skin) + "-" + std::string(row.suffix) + ".png");
+        if (cairo_surface_write_to_png(surface, file.c_str()) != CAIRO_STATUS_SUCCESS) state.SkipWithError("write failed");
+        cairo_surface_destroy(surface);
+      }
+    }
+  }
+  for (auto& [skin, png] : pictures) cairo_surface_destroy(png);
+  fs::remove_all(dir);
+}
+
+BENCHMARK(vectorFrameKit);
+BENCHMARK(vectorFrameBare);
+// The frame split in two: a settled frame drawn again (against Cairo drawing the same pose),
+// and the timeline's turn alone (the clock, the new canvas, the layout), without drawing.
+void drawOnlyKit(benchmark::State& state) {
+  platform::VirtualClock clock;
+  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
+  clock.advance(platform::Duration::zero());
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
+  cairo_t* cr = cairo_create(surface);
+  for (auto _ : state) {
+    clear(cr);
+    host.draw(cr, kScale);
+    cairo_surface_flush(surface);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(drawOnlyKit);
+void rebuildOnlyKit(benchmark::State& state) {
+  platform::VirtualClock clock;
+  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
+  clock.advance(platform::Duration::zero());
+  for (auto _ : state) clock.advance(platform::seconds(kStep));
+}
+BENCHMARK(rebuildOnlyKit);
+void drawOnlyBare(benchmark::State& state) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
+  cairo_t* cr = cairo_create(surface);
+  for (auto _ : state) {
+    clear(cr);
+    bareWimbly(cr, wimblyWorkPose(0));
+    cairo_surface_flush(surface);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(drawOnlyBare);
+BENCHMARK(exportKit)->Unit(benchmark::kMillisecond);
+BENCHMARK(exportBare)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace notchbar
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  // The sprite pictures lie beside the program. The folder is named through the environment
+  // rather than by starting the simulated desktop, whose threads the clock would wait on.
+  if (argc > 0) {
+    const std::string folder = fs::absolute(argv[0]).parent_path().string();
+    ::setenv("QJT_AGENT_ISLAND_ASSET_DIR", folder.c_str(), 0);
+  }
+  return testkit::bench::runWithRatios(argc, argv,
+                                       {{"vector mascot frame", "vectorFrameKit", "vectorFrameBare"},
+                                        {"settled frame drawn again", "drawOnlyKit", "drawOnlyBare"},
+                                        {"export of 30 pictures", "exportKit", "exportBare"}});
+}
