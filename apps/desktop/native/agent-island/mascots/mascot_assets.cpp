@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "apps/desktop/native/agent-island/runtime/constants.h"
+#include "apps/desktop/native/agent-island/scene/constants.h"
 #include "platform/environment.h"
 #include "platform/process.h"
 
