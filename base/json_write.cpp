@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/json_number.h"
 #include "base/json_secret.h"
 #include "base/json_stream.h"
 #include "base/text.h"
@@ -171,20 +172,10 @@ void appendInteger(Out& out, Int v) {
 
 template <class Out>
 bool appendDouble(Out& out, double d) {
-  constexpr double kTwo53 = 9007199254740992.0;
-  // Whole numbers below 2^53 go out as integers (-0 as 0). The range is checked before the
-  // conversion, which is undefined outside it; a number that is not finite fails the check.
-  if (std::fabs(d) < kTwo53) {
-    if (const auto whole = static_cast<std::int64_t>(d); static_cast<double>(whole) == d) {
-      appendInteger(out, whole);
-      return true;
-    }
-  } else if (!std::isfinite(d)) {
-    return false;
-  }
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, d);
-  put(out, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+  char buf[kJsonNumberMost];
+  const char* end = writeJsonNumber(buf, d);
+  if (end == nullptr) return false;
+  put(out, std::string_view(buf, static_cast<std::size_t>(end - buf)));
   return true;
 }
 

@@ -123,7 +123,7 @@ bool TrackpadCapture::gesture(const InputEvent& e, platform::app::WindowObject& 
     waitingForLift_ = activeCount != 0;
     return true;
   }
-  std::string_view phase;
+  TouchChange change;
   if (!tracking_) {
     if (activeCount != 2) {
       suppressGestures_ = false;
@@ -133,9 +133,9 @@ bool TrackpadCapture::gesture(const InputEvent& e, platform::app::WindowObject& 
     knownIdentities_ = 0;
     tracking_ = true;
     suppressGestures_ = true;
-    phase = "begin";
+    change = TouchChange::begin;
   } else {
-    phase = activeCount == 0 ? "end" : "change";
+    change = activeCount == 0 ? TouchChange::end : TouchChange::change;
   }
   std::array<ListedTouch, 2> listed{};
   for (std::size_t i = 0; i < activeCount; ++i) {
@@ -153,7 +153,7 @@ bool TrackpadCapture::gesture(const InputEvent& e, platform::app::WindowObject& 
     }
     listed[i] = {static_cast<int>(found - identities_.begin()), t};
   }
-  if (const auto json = payloads_.touches(phase, std::span(listed).first(activeCount))) emit(*json);
+  if (const auto json = payloads_.touches(change, std::span(listed).first(activeCount))) emit(*json);
   if (activeCount == 0) tracking_ = false;
   return true;
 }

@@ -109,7 +109,7 @@ Napi::Value Touches(const Napi::CallbackInfo& info) {
   capture->finish();
   PayloadWriter payloads;
   const ListedTouch listed[] = {{0, &e.touches[0]}, {1, &e.touches[1]}};
-  const auto text = payloads.touches("change", listed);
+  const auto text = payloads.touches(TouchChange::change, listed);
   return Napi::String::New(info.Env(), text->data(), text->size());
 }
 
