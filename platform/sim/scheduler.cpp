@@ -46,6 +46,7 @@ void Scheduler::useVirtualClock(WallTime start, bool autoAdvance) {
   virtualWallStart_ = start;
   autoAdvance_ = autoAdvance;
   changed_.notify_all();
+  timerWake_.notify_all();
 }
 
 void Scheduler::useRealClock() {
@@ -54,6 +55,7 @@ void Scheduler::useRealClock() {
   autoAdvance_ = false;
   mainResumed_ = false;
   changed_.notify_all();
+  timerWake_.notify_all();
 }
 
 void Scheduler::discardPending() {
@@ -74,7 +76,10 @@ std::uint64_t Scheduler::schedule(MonoTime deadline, Poster poster, Block block)
   const bool earliest = deadlines_.empty() || deadline < deadlines_.begin()->first;
   entries_.emplace(id, std::make_pair(deadline, Entry{std::move(poster), std::move(block)}));
   deadlines_.emplace(deadline, id);
-  if (earliest) changed_.notify_all();
+  if (earliest) {
+    changed_.notify_all();
+    wakeTimerLocked();
+  }
   return id;
 }
 
@@ -121,7 +126,20 @@ int Scheduler::fireDueLocked(std::unique_lock<std::mutex>& lock) {
   lock.lock();
   inFlight_ -= static_cast<int>(due.size());
   changed_.notify_all();
+  wakeTimerLocked();
   return static_cast<int>(due.size());
+}
+
+bool Scheduler::timerHasWorkLocked() const {
+  return !virtual_ || (!deadlines_.empty() && deadlines_.begin()->first <= virtualNow_);
+}
+
+// On real time the timer thread sleeps until its earliest deadline, which any new one may
+// precede; on virtual time it has work only when a block falls due at the current instant
+// outside `advance` (which fires what falls due itself). Waking it for every move of the
+// clock cost each frame a system call and a context switch for nothing.
+void Scheduler::wakeTimerLocked() {
+  if (timerHasWorkLocked()) timerWake_.notify_all();
 }
 
 void Scheduler::timerThreadMain() {
@@ -131,20 +149,18 @@ void Scheduler::timerThreadMain() {
       fireDueLocked(lock);
       if (virtual_) continue;
       if (deadlines_.empty()) {
-        changed_.wait(lock);
+        timerWake_.wait(lock);
       } else {
         // A copy: the entry may be cancelled (and its node freed) while this thread waits.
         const MonoTime next = deadlines_.begin()->first;
-        changed_.wait_until(lock, next);
+        timerWake_.wait_until(lock, next);
       }
     } else {
       // Virtual time moves only under advance or auto-advance, which fire what falls due; a
       // block scheduled for the current instant is this thread's to post. Waiting on the
       // condition rather than on a wake-up alone: one may have come while this thread posted.
       fireDueLocked(lock);
-      changed_.wait(lock, [&] {
-        return !virtual_ || (!deadlines_.empty() && deadlines_.begin()->first <= virtualNow_);
-      });
+      timerWake_.wait(lock, [&] { return timerHasWorkLocked(); });
     }
   }
 }
@@ -157,6 +173,7 @@ void Scheduler::moveVirtualTo(MonoTime t, std::unique_lock<std::mutex>& lock) {
   }
   virtualNow_ = std::max(virtualNow_, t);
   changed_.notify_all();
+  wakeTimerLocked();
 }
 
 bool Scheduler::autoAdvanceTo(MonoTime t) {
@@ -306,6 +323,7 @@ bool Scheduler::advance(Duration d, const std::function<bool()>& settle) {
     virtualNow_ = next;
   }
   changed_.notify_all();
+  wakeTimerLocked();
   return settled;
 }
 

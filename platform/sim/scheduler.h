@@ -104,9 +104,14 @@ class Scheduler {
   // With mutex_ held: posts every entry due at now_ and returns how many.
   int fireDueLocked(std::unique_lock<std::mutex>& lock);
   void moveVirtualTo(MonoTime t, std::unique_lock<std::mutex>& lock);
+  // With mutex_ held: whether the timer thread has something to do now, and its wake-up.
+  bool timerHasWorkLocked() const;
+  void wakeTimerLocked();
 
   std::mutex mutex_;
   std::condition_variable changed_;
+  // The timer thread's own: it is woken only when it has work (wakeTimerLocked).
+  std::condition_variable timerWake_;
   bool virtual_ = false;
   bool autoAdvance_ = false;
   MonoTime virtualNow_{};
