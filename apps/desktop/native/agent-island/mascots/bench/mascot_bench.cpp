@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -20,6 +21,7 @@
 
 #include "apps/desktop/native/agent-island/mascots/mascot_assets.h"
 #include "apps/desktop/native/agent-island/mascots/mascot_catalog.h"
+#include "apps/desktop/native/agent-island/mascots/mascot_clock.h"
 #include "apps/desktop/native/agent-island/mascots/mascot_export.h"
 #include "apps/desktop/native/agent-island/mascots/sprite_mascot_config.h"
 #include "apps/desktop/native/agent-island/mascots/sprite_pose.h"
@@ -47,21 +49,34 @@ struct Square {
   double x(double units) const { return units * u; }
 };
 
+// The kit's own shapes, so both sides fill the same outlines: an ellipse as four cubics, and a
+// capsule whose corners are the kit's continuous ones (a single cubic each, reaching half the
+// short side from the corner).
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  const double k = 0.5522847498;
+  cairo_move_to(cr, cx + rx, cy);
+  cairo_curve_to(cr, cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry);
+  cairo_curve_to(cr, cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy);
+  cairo_curve_to(cr, cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry);
+  cairo_curve_to(cr, cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy);
+  cairo_close_path(cr);
 }
 
 void capsule(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  const double half = std::min(w, h) / 2;
+  r = std::clamp(r, 0.0, half);
+  const double reach = std::min(r * 1.528665, half);
+  const double inset = (1.0 - (4.0 - 8.0 * (1.0 - M_SQRT1_2) * r / reach) / 3.0) * reach;
+  const double x1 = x + w, y1 = y + h;
+  cairo_move_to(cr, x + reach, y);
+  cairo_line_to(cr, x1 - reach, y);
+  cairo_curve_to(cr, x1 - inset, y, x1, y + inset, x1, y + reach);
+  cairo_line_to(cr, x1, y1 - reach);
+  cairo_curve_to(cr, x1, y1 - inset, x1 - inset, y1, x1 - reach, y1);
+  cairo_line_to(cr, x + reach, y1);
+  cairo_curve_to(cr, x + inset, y1, x, y1 - inset, x, y1 - reach);
+  cairo_line_to(cr, x, y + reach);
+  cairo_curve_to(cr, x, y + inset, x + inset, y, x + reach, y);
   cairo_close_path(cr);
 }
 
@@ -227,6 +242,49 @@ void exportBare(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
+// The pair is fair only if both sides make the same pictures: the frames of a few seconds of
+// work, drawn by each side at the same moments, compared pixel by pixel.
+struct FrameComparison {
+  int frames = 0;
+  int identical = 0;
+  int maxDifference = 0;  // the largest difference of one channel, 0 to 255
+};
+
+FrameComparison compareFrames(int frames) {
+  FrameComparison result;
+  platform::VirtualClock clock;
+  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
+  clock.advance(platform::Duration::zero());
+  cairo_surface_t* kit = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
+  cairo_surface_t* bare = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
+  cairo_t* kitCr = cairo_create(kit);
+  cairo_t* bareCr = cairo_create(bare);
+  // The bare side draws at the kit's own time, read off the clock as the kit reads it.
+  const double start = mascotReferenceSeconds();
+  for (int i = 1; i <= frames; ++i) {
+    clock.advance(platform::seconds(kStep));
+    clear(kitCr);
+    host.draw(kitCr, kScale);
+    clear(bareCr);
+    bareWimbly(bareCr, wimblyWorkPose(mascotReferenceSeconds() - start));
+    cairo_surface_flush(kit);
+    cairo_surface_flush(bare);
+    const unsigned char* a = cairo_image_surface_get_data(kit);
+    const unsigned char* b = cairo_image_surface_get_data(bare);
+    const int bytes = cairo_image_surface_get_stride(kit) * kPixels;
+    int worst = 0;
+    for (int k = 0; k < bytes; ++k) worst = std::max(worst, std::abs(int(a[k]) - int(b[k])));
+    ++result.frames;
+    if (worst == 0) ++result.identical;
+    result.maxDifference = std::max(result.maxDifference, worst);
+  }
+  cairo_destroy(kitCr);
+  cairo_destroy(bareCr);
+  cairo_surface_destroy(kit);
+  cairo_surface_destroy(bare);
+  return result;
+}
+
 BENCHMARK(vectorFrameKit);
 BENCHMARK(vectorFrameBare);
 // The frame split in two: a settled frame drawn again (against Cairo drawing the same pose),
@@ -279,6 +337,9 @@ int main(int argc, char** argv) {
     const std::string folder = fs::absolute(argv[0]).parent_path().string();
     ::setenv("QJT_AGENT_ISLAND_ASSET_DIR", folder.c_str(), 0);
   }
+  const auto same = notchbar::compareFrames(100);
+  std::printf("vector mascot frames identical on both sides: %d of %d (largest channel difference %d)\n",
+              same.identical, same.frames, same.maxDifference);
   return testkit::bench::runWithRatios(argc, argv,
                                        {{"vector mascot frame", "vectorFrameKit", "vectorFrameBare"},
                                         {"settled frame drawn again", "drawOnlyKit", "drawOnlyBare"},
