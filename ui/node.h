@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -208,11 +209,44 @@ struct RenderNode;
 // out the same, one by one, and so does a copy of a placed view: copying a tree costs what its
 // root holds, not what lies below, and a list with one child placed anew holds the others as they
 // were. Reading never copies; changing a child copies that child alone, and only when another
-// list shares it.
+// list shares it. The list itself is held in chunks of a few dozen children, each shared on its
+// own: a list of hundreds that changes one child copies that child's chunk and the chunk
+// pointers, not an entry per child.
 class PlacedChildren {
  public:
   using Entry = std::shared_ptr<RenderNode>;
-  using List = std::vector<Entry>;
+  static constexpr std::size_t kChunkSize = 32;
+  using Chunk = std::vector<Entry>;
+  // Every chunk but the last holds kChunkSize children.
+  struct List {
+    std::vector<std::shared_ptr<Chunk>> chunks;
+    std::size_t size = 0;
+  };
+
+  // A position in a list, by index: the chunk is found when it is read.
+  template <class ListT, class EntryT>
+  class Cursor {
+   public:
+    Cursor() = default;
+    Cursor(ListT* list, std::ptrdiff_t i) : list_(list), i_(i) {}
+    EntryT& operator*() const {
+      const auto i = static_cast<std::size_t>(i_);
+      return (*list_->chunks[i / kChunkSize])[i % kChunkSize];
+    }
+    Cursor& operator++() { ++i_; return *this; }
+    Cursor& operator--() { --i_; return *this; }
+    Cursor& operator+=(std::ptrdiff_t n) { i_ += n; return *this; }
+    Cursor& operator-=(std::ptrdiff_t n) { i_ -= n; return *this; }
+    Cursor operator+(std::ptrdiff_t n) const { return Cursor(list_, i_ + n); }
+    Cursor operator-(std::ptrdiff_t n) const { return Cursor(list_, i_ - n); }
+    std::ptrdiff_t operator-(const Cursor& o) const { return i_ - o.i_; }
+    bool operator==(const Cursor& o) const { return i_ == o.i_; }
+    auto operator<=>(const Cursor& o) const { return i_ <=> o.i_; }
+
+   private:
+    ListT* list_ = nullptr;
+    std::ptrdiff_t i_ = 0;
+  };
 
   template <class Base, class Value>
   class Iterator {
@@ -242,17 +276,18 @@ class PlacedChildren {
    private:
     Base it_{};
   };
-  using const_iterator = Iterator<List::const_iterator, const RenderNode>;
+  using const_iterator = Iterator<Cursor<const List, const Entry>, const RenderNode>;
   using const_reverse_iterator = std::reverse_iterator<const_iterator>;
   // Each child reached through it is made its own first (copied when shared).
-  using iterator = Iterator<List::iterator, RenderNode>;
+  using iterator = Iterator<Cursor<List, Entry>, RenderNode>;
 
-  // The children to change: the list made its own, its children made so as they are reached.
+  // The children to change: the list and its chunks made its own, its children made so as they
+  // are reached.
   class Editing {
    public:
     explicit Editing(List& list) : list_(list) {}
-    iterator begin() const { return iterator(list_.begin()); }
-    iterator end() const { return iterator(list_.end()); }
+    iterator begin() const { return iterator(Cursor<List, Entry>(&list_, 0)); }
+    iterator end() const { return iterator(Cursor<List, Entry>(&list_, static_cast<std::ptrdiff_t>(list_.size))); }
     RenderNode& front() const { return *begin(); }
 
    private:
@@ -263,38 +298,45 @@ class PlacedChildren {
   const_iterator end() const;
   const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
   const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
-  std::size_t size() const { return items_ ? items_->size() : 0; }
+  std::size_t size() const { return items_ ? items_->size : 0; }
   bool empty() const { return size() == 0; }
-  const RenderNode& operator[](std::size_t i) const { return *(*items_)[i]; }
-  const RenderNode& front() const { return *items_->front(); }
-  Editing edit() { return Editing(own()); }
+  const RenderNode& operator[](std::size_t i) const { return *entry(i); }
+  const RenderNode& front() const { return *entry(0); }
+  Editing edit();
   // Child `i`, made its own to change.
-  RenderNode& at(std::size_t i) { return *iterator(own().begin() + static_cast<std::ptrdiff_t>(i)); }
+  RenderNode& at(std::size_t i);
   RenderNode& emplace_back(RenderNode node);
   // Adds child `i` of `other`, shared, not copied.
-  const RenderNode& shareFrom(const PlacedChildren& other, std::size_t i) {
-    return *own().emplace_back((*other.items_)[i]);
-  }
+  const RenderNode& shareFrom(const PlacedChildren& other, std::size_t i);
   // Puts `node` in the place of child `i`.
   RenderNode& replace(std::size_t i, RenderNode node);
   void insert(std::size_t i, RenderNode node);
   template <class Pred>
   void eraseIf(Pred pred) {
-    std::erase_if(own(), [&](const Entry& e) { return pred(static_cast<const RenderNode&>(*e)); });
+    std::vector<Entry> all = entries();
+    std::erase_if(all, [&](const Entry& e) { return pred(static_cast<const RenderNode&>(*e)); });
+    assign(std::move(all));
   }
-  void reserve(std::size_t n) { own().reserve(n); }
+  void reserve(std::size_t) {}
   void clear() { items_.reset(); }
   // Whether both are the very same children, not just equal ones; and whether child `i` of each
   // is the very same placed child.
   bool sameAs(const PlacedChildren& other) const { return items_ == other.items_; }
   bool sharesChild(const PlacedChildren& other, std::size_t i) const {
-    return i < size() && i < other.size() && (*items_)[i] == (*other.items_)[i];
+    return i < size() && i < other.size() && entry(i) == other.entry(i);
   }
+  // How many of the children are held in the very chunks that hold them in `other`.
+  std::size_t childrenHeldAlike(const PlacedChildren& other) const;
 
  private:
   static const List& none();
-  // The list, copied first when another placed view shares it.
+  const Entry& entry(std::size_t i) const { return (*items_->chunks[i / kChunkSize])[i % kChunkSize]; }
+  std::vector<Entry> entries() const;
+  void assign(std::vector<Entry> all);
+  // The list, copied first when another placed view shares it (its chunks stay shared).
   List& own();
+  // Chunk `c` of the list made its own, copied first when another list shares it.
+  Chunk& ownChunk(std::size_t c);
   std::shared_ptr<List> items_;
 };
 
@@ -345,10 +387,11 @@ inline typename PlacedChildren::Iterator<Base, Value>::reference PlacedChildren:
   }
 }
 inline PlacedChildren::const_iterator PlacedChildren::begin() const {
-  return const_iterator((items_ ? *items_ : none()).begin());
+  return const_iterator(Cursor<const List, const Entry>(items_ ? items_.get() : &none(), 0));
 }
 inline PlacedChildren::const_iterator PlacedChildren::end() const {
-  return const_iterator((items_ ? *items_ : none()).end());
+  return const_iterator(Cursor<const List, const Entry>(items_ ? items_.get() : &none(),
+                                                        static_cast<std::ptrdiff_t>(size())));
 }
 inline PlacedChildren::List& PlacedChildren::own() {
   if (!items_) {
@@ -358,18 +401,73 @@ inline PlacedChildren::List& PlacedChildren::own() {
   }
   return *items_;
 }
+inline PlacedChildren::Chunk& PlacedChildren::ownChunk(std::size_t c) {
+  std::shared_ptr<Chunk>& chunk = own().chunks[c];
+  if (chunk.use_count() > 1) chunk = std::make_shared<Chunk>(*chunk);
+  return *chunk;
+}
+inline PlacedChildren::Editing PlacedChildren::edit() {
+  List& list = own();
+  for (std::size_t c = 0; c < list.chunks.size(); ++c) ownChunk(c);
+  return Editing(list);
+}
+inline RenderNode& PlacedChildren::at(std::size_t i) {
+  Entry& e = ownChunk(i / kChunkSize).at(i % kChunkSize);
+  if (e.use_count() > 1) e = std::make_shared<RenderNode>(*e);
+  return *e;
+}
+inline const RenderNode& PlacedChildren::shareFrom(const PlacedChildren& other, std::size_t i) {
+  Entry shared = other.entry(i);
+  List& list = own();
+  if (list.size % kChunkSize == 0) list.chunks.push_back(std::make_shared<Chunk>());
+  Chunk& last = ownChunk(list.chunks.size() - 1);
+  if (last.empty()) last.reserve(kChunkSize);
+  ++list.size;
+  return *last.emplace_back(std::move(shared));
+}
 inline RenderNode& PlacedChildren::emplace_back(RenderNode node) {
-  return *own().emplace_back(std::make_shared<RenderNode>(std::move(node)));
+  List& list = own();
+  if (list.size % kChunkSize == 0) list.chunks.push_back(std::make_shared<Chunk>());
+  Chunk& last = ownChunk(list.chunks.size() - 1);
+  if (last.empty()) last.reserve(kChunkSize);
+  ++list.size;
+  return *last.emplace_back(std::make_shared<RenderNode>(std::move(node)));
 }
 inline RenderNode& PlacedChildren::replace(std::size_t i, RenderNode node) {
-  Entry& entry = own().at(i);
-  entry = std::make_shared<RenderNode>(std::move(node));
-  return *entry;
+  if (i >= size()) throw std::out_of_range("PlacedChildren::replace");
+  Entry& e = ownChunk(i / kChunkSize)[i % kChunkSize];
+  e = std::make_shared<RenderNode>(std::move(node));
+  return *e;
 }
 inline void PlacedChildren::insert(std::size_t i, RenderNode node) {
-  List& list = own();
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(i, list.size())),
-              std::make_shared<RenderNode>(std::move(node)));
+  std::vector<Entry> all = entries();
+  all.insert(all.begin() + static_cast<std::ptrdiff_t>(std::min(i, all.size())),
+             std::make_shared<RenderNode>(std::move(node)));
+  assign(std::move(all));
+}
+inline std::vector<PlacedChildren::Entry> PlacedChildren::entries() const {
+  std::vector<Entry> all;
+  all.reserve(size());
+  if (items_)
+    for (const auto& chunk : items_->chunks) all.insert(all.end(), chunk->begin(), chunk->end());
+  return all;
+}
+inline void PlacedChildren::assign(std::vector<Entry> all) {
+  auto list = std::make_shared<List>();
+  list->size = all.size();
+  for (std::size_t at = 0; at < all.size(); at += kChunkSize) {
+    const auto from = all.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto to = all.begin() + static_cast<std::ptrdiff_t>(std::min(at + kChunkSize, all.size()));
+    list->chunks.push_back(std::make_shared<Chunk>(std::make_move_iterator(from), std::make_move_iterator(to)));
+  }
+  items_ = std::move(list);
+}
+inline std::size_t PlacedChildren::childrenHeldAlike(const PlacedChildren& other) const {
+  if (!items_ || !other.items_) return 0;
+  std::size_t alike = 0;
+  for (std::size_t c = 0; c < items_->chunks.size() && c < other.items_->chunks.size(); ++c)
+    if (items_->chunks[c] == other.items_->chunks[c]) alike += items_->chunks[c]->size();
+  return alike;
 }
 
 class DrawMemory;

@@ -68,19 +68,21 @@ Slotted withoutEmpty(std::vector<View> children) {
 class StackNode final : public Node {
  public:
   StackNode(Axis axis, Slotted children, GuideKey alignment, double spacing)
-      : axis_(axis), children_(std::move(children.views)), slots_(std::move(children.slots)),
+      : axis_(axis), children_(std::move(children.views)),
+        slots_(std::make_shared<const std::vector<std::size_t>>(std::move(children.slots))),
         alignment_(std::move(alignment)), spacing_(spacing) {}
 
   const char* kind() const override { return axis_ == Axis::horizontal ? "hStack" : "vStack"; }
   bool sameAs(const Node& other) const override {
     const auto& o = static_cast<const StackNode&>(other);
-    return axis_ == o.axis_ && slots_ == o.slots_ && alignment_ == o.alignment_ && spacing_ == o.spacing_;
+    return axis_ == o.axis_ && (slots_ == o.slots_ || *slots_ == *o.slots_) && alignment_ == o.alignment_ &&
+           spacing_ == o.spacing_;
   }
   std::vector<View> children() const override { return children_; }
   std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(children_); }
-  std::size_t childSlot(std::size_t index) const override { return slots_.at(index); }
+  std::size_t childSlot(std::size_t index) const override { return slots_->at(index); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
-    return std::make_shared<StackNode>(axis_, reslot(std::move(children), slots_), alignment_, spacing_);
+    return std::make_shared<StackNode>(axis_, reslot(std::move(children), *slots_), alignment_, spacing_);
   }
   std::shared_ptr<const Node> withChild(std::size_t index, View child) const override {
     if (child.isEmpty()) return Node::withChild(index, std::move(child));
@@ -106,9 +108,9 @@ class StackNode final : public Node {
       const Rect r = axis_ == Axis::horizontal ? Rect{position, a, s.width, s.height}
                                                : Rect{a, position, s.width, s.height};
       if (!was) {
-        placeChild(self, children_[i], r, inner, slots_[i], plan.offers[i]);
+        placeChild(self, children_[i], r, inner, (*slots_)[i], plan.offers[i]);
       } else if (&children_[i].node() != &was->children_[i].node()) {
-        placeChildAgain(self, i, children_[i], r, inner, slots_[i], plan.offers[i]);
+        placeChildAgain(self, i, children_[i], r, inner, (*slots_)[i], plan.offers[i]);
       }
       position += along(s, axis_) + spacing_;
     }
@@ -312,7 +314,8 @@ class StackNode final : public Node {
 
   Axis axis_;
   std::vector<View> children_;
-  std::vector<std::size_t> slots_;
+  // Never changed once made: a copy around one changed child shares them.
+  std::shared_ptr<const std::vector<std::size_t>> slots_;
   GuideKey alignment_;
   double spacing_;
 };

@@ -396,6 +396,9 @@ TEST_F(ProportionalUpdates, RowChangesVisitOnlyTheirPathsAndKeepEveryOtherPlaced
       const bool wasChanged = std::find(c.rows.begin(), c.rows.end(), i) != c.rows.end();
       EXPECT_EQ(after.children.sharesChild(before.children, static_cast<std::size_t>(i)), !wasChanged) << "row " << i;
     }
+    // The list of placed rows is copied a chunk at a time: only the chunks of the changed rows.
+    EXPECT_GE(after.children.childrenHeldAlike(before.children),
+              static_cast<std::size_t>(LongList::kRows) - c.rows.size() * PlacedChildren::kChunkSize);
 
     LongList fresh{{plain, c.changed}};
     ViewHost freshHost(fresh.root(), LongList::kSize);
@@ -554,6 +557,59 @@ TEST_F(ProportionalUpdates, AViewThatGainsOrLosesAHandlerIsLaidOutAgain) {
   host().pointer({PointerPhase::down, {100, 50}});
   host().pointer({PointerPhase::up, {100, 50}});
   EXPECT_EQ(heard, std::vector<std::string>{"tap"});
+}
+
+
+// The placed children of a long list, held in chunks: each change, wherever it falls among the
+// chunks, shows in the list it was made to and in no copy made before it.
+TEST(PlacedChildrenChunks, EditsShowInTheirOwnListAndNotInACopy) {
+  auto placedAt = [](double x) {
+    RenderNode n;
+    n.frame.x = x;
+    return n;
+  };
+  auto xs = [](const PlacedChildren& list) {
+    std::vector<double> out;
+    for (const RenderNode& n : list) out.push_back(n.frame.x);
+    return out;
+  };
+  const std::size_t count = 2 * PlacedChildren::kChunkSize + 6;
+  struct Case {
+    const char* name;
+    std::function<void(PlacedChildren&)> change;
+    std::function<void(std::vector<double>&)> expected;
+  };
+  const double last = static_cast<double>(count - 1);
+  const std::vector<Case> cases = {
+      {"replace in the second chunk", [&](PlacedChildren& l) { l.replace(40, placedAt(-1)); },
+       [](std::vector<double>& v) { v[40] = -1; }},
+      {"change the last child in place", [&](PlacedChildren& l) { l.at(count - 1).frame.x = -2; },
+       [&](std::vector<double>& v) { v[count - 1] = -2; }},
+      {"insert at a chunk's end", [&](PlacedChildren& l) { l.insert(PlacedChildren::kChunkSize - 1, placedAt(-3)); },
+       [](std::vector<double>& v) { v.insert(v.begin() + PlacedChildren::kChunkSize - 1, -3); }},
+      {"append past the last chunk", [&](PlacedChildren& l) { for (int i = 0; i < 30; ++i) l.emplace_back(placedAt(-4)); },
+       [](std::vector<double>& v) { v.insert(v.end(), 30, -4); }},
+      {"erase every third", [](PlacedChildren& l) { l.eraseIf([](const RenderNode& n) { return static_cast<int>(n.frame.x) % 3 == 0; }); },
+       [](std::vector<double>& v) { std::erase_if(v, [](double x) { return static_cast<int>(x) % 3 == 0; }); }},
+      {"edit every child", [](PlacedChildren& l) { for (RenderNode& n : l.edit()) n.frame.x += 1000; },
+       [](std::vector<double>& v) { for (double& x : v) x += 1000; }},
+      {"share a child from the copy", [&](PlacedChildren& l) { PlacedChildren c = l; l.clear(); l.shareFrom(c, count - 1); },
+       [&](std::vector<double>& v) { v = {last}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlacedChildren list;
+    for (std::size_t i = 0; i < count; ++i) list.emplace_back(placedAt(static_cast<double>(i)));
+    const PlacedChildren copy = list;
+    const std::vector<double> before = xs(list);
+    std::vector<double> expected = before;
+    c.change(list);
+    c.expected(expected);
+    EXPECT_EQ(xs(list), expected);
+    ASSERT_EQ(list.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(list[i].frame.x, expected[i]) << i;
+    EXPECT_EQ(xs(copy), before) << "the copy made before the change";
+  }
 }
 
 }  // namespace
