@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,11 +76,14 @@ class MascotPreview : public ::testing::Test {
     program_->control().requestOk({{"cmd", "click"}, {"label", label}});
     program_->control().sync();
   }
-  // The window drawn into a PNG under the test's folder; its bytes.
+  // The window drawn into a PNG under the test's folder; its bytes. With
+  // NOTCHBAR_PREVIEW_PICTURES set (scripts/demo sets it) the picture is kept there too.
   std::string snapshot(const std::string& name) {
     const auto path = pictures_ / (name + ".png");
     program_->control().requestOk({{"cmd", "snapshot"}, {"window", windowNumber()}, {"path", path.string()}});
-    if (const char* keep = std::getenv("NOTCHBAR_PREVIEW_PICTURES")) fs::copy_file(path, fs::path(keep) / path.filename(), fs::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("NOTCHBAR_PREVIEW_PICTURES")) {
+      fs::copy_file(path, fs::path(keep) / path.filename(), fs::copy_options::overwrite_existing);
+    }
     return readFile(path);
   }
 
