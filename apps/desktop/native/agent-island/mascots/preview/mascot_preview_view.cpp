@@ -25,6 +25,8 @@ using ui::View;
 constexpr Color kSecondary{ui::Rgba{0, 0, 0, 0.5}, ui::Rgba{1, 1, 1, 0.55}};
 constexpr Color kTertiary{ui::Rgba{0, 0, 0, 0.26}, ui::Rgba{1, 1, 1, 0.25}};
 constexpr Color kAccent{ui::Rgba{0, 0.478, 1, 1}, ui::Rgba{0.039, 0.518, 1, 1}};
+// A window's own background, which its text colours are chosen against.
+constexpr Color kWindowBackground{ui::Rgba{0.925, 0.925, 0.925, 1}, ui::Rgba{0.196, 0.196, 0.196, 1}};
 
 ui::TextStyle oneLine() {
   ui::TextStyle style;
@@ -186,6 +188,7 @@ View agentIslandMascotPreviewView(AgentIslandMascotPreviewModel& model) {
     c.onAppear([m] { m->resetChoices(); });
     return ui::vStack({toolbar(*m), ui::fillRect(Color::primary().opacity(0.1)).frame(std::nullopt, 1), content(*m)},
                       ui::HorizontalAlignment::center(), 0)
+        .background(ui::fillRect(kWindowBackground))
         .frame(ui::FlexibleFrame{.minWidth = kAgentIslandMascotPreviewMinWidth,
                                  .idealWidth = std::nullopt,
                                  .maxWidth = ui::kInfinity,
