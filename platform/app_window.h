@@ -23,6 +23,7 @@ namespace platform::app {
 inline constexpr std::uint64_t kStyleBorderless = 0;
 inline constexpr std::uint64_t kStyleTitled = 1u << 0;
 inline constexpr std::uint64_t kStyleClosable = 1u << 1;
+inline constexpr std::uint64_t kStyleMiniaturizable = 1u << 2;
 inline constexpr std::uint64_t kStyleResizable = 1u << 3;
 inline constexpr std::uint64_t kStyleNonactivatingPanel = 1u << 7;
 inline constexpr std::uint64_t kStyleFullSizeContentView = 1u << 15;
@@ -116,6 +117,12 @@ class Window {
   virtual void makeKeyAndOrderFront() = 0;
   virtual void orderOut() = 0;
   virtual bool isVisible() const = 0;
+  // Minimising takes the window off the screen but leaves it open (its content, delegate and
+  // frame stay, and willClose does not run); restoring orders it in again. Only a titled,
+  // miniaturizable window minimises.
+  virtual void miniaturize() = 0;
+  virtual void deminiaturize() = 0;
+  virtual bool isMiniaturized() const = 0;
 
   virtual double backingScaleFactor() const = 0;
   // The screen that holds most of the window; none when it lies on no screen.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/compositor.h"
@@ -173,6 +174,33 @@ base::Json closeButton(const base::Json& request) {
   });
   withAppShell([&](AppShellFacet& f) { f.record("window-close-button", {{"window", number}, {"closed", closed}}); });
   return {{"closed", closed}};
+}
+
+// {"cmd":"minimize","window":N} and {"cmd":"restore","window":N}: the user presses the title
+// bar's minimise button, or picks the minimised window from the Dock. The window leaves the
+// screen and stays open, or comes back in front.
+base::Json minimize(const base::Json& request, bool minimise) {
+  base::FieldReader reader(request);
+  const auto number = reader.required<std::uint32_t>("window");
+  if (!reader.ok()) return failure(reader.error());
+  const auto window = withAppShell([&](AppShellFacet& f) { return f.window(number); });
+  if (!window) return failure("window: no such window of this application");
+  const auto [style, visible, minimised] = withAppShell([&](AppShellFacet&) {
+    return std::tuple{window->options.styleMask, window->visible, window->miniaturized};
+  });
+  if ((style & app::kStyleTitled) == 0 || (style & app::kStyleMiniaturizable) == 0) {
+    return failure("window: it has no minimise button");
+  }
+  if (minimise && !visible) return failure("window: it is not on screen");
+  if (!minimise && !minimised) return failure("window: it is not minimised");
+  mainQueue().sync([&] {
+    const auto resigned = withAppShell([&](AppShellFacet& f) {
+      f.setMiniaturized(*window, minimise);
+      return minimise && f.keyWindow() == number ? f.resignKey() : nullptr;
+    });
+    if (resigned && resigned->delegate.didResignKey) resigned->delegate.didResignKey();
+  });
+  return {{"minimized", minimise}};
 }
 
 // Draws a template image as a mask in the menu bar's ink colour.
@@ -363,7 +391,7 @@ base::Json notify(const base::Json& request) {
 }  // namespace
 
 std::vector<std::string> AppShellFacet::commands() const {
-  return {"click", "move", "drag", "scroll", "key", "closeButton", "snapshot", "notify"};
+  return {"click", "move", "drag", "scroll", "key", "closeButton", "minimize", "restore", "snapshot", "notify"};
 }
 
 bool AppShellFacet::commandTakesWorldLock(std::string_view /*cmd*/) const { return false; }
@@ -376,6 +404,8 @@ base::Json AppShellFacet::command(std::string_view cmd, const base::Json& reques
   if (cmd == "key") return key(request);
   if (cmd == "notify") return notify(request);
   if (cmd == "closeButton") return closeButton(request);
+  if (cmd == "minimize") return minimize(request, true);
+  if (cmd == "restore") return minimize(request, false);
   return snapshot(request);
 }
 

@@ -181,6 +181,7 @@ base::Json AppShellFacet::dump() const {
                      {"canBecomeKey", w->options.canBecomeKey && !w->statusButton},
                      {"content", w->content ? w->content->dump() : base::Json(nullptr)},
                      {"accessibility", w->content ? accessibleElementsJson(*w->content->accessibility().elements()) : base::Json::array()}};
+    if (w->miniaturized) entry["minimized"] = true;
     if (w->statusButton) entry["statusButton"] = statusButtonJson(*w->statusButton);
     windows.push_back(std::move(entry));
   }
@@ -346,6 +347,21 @@ void AppShellFacet::orderOut(WindowRecord& w) {
   publish(w);
   desktop().log("window-ordered-out", {{"window", w.number}});
   desktop().facet<TooltipFacet>().windowGone(w.number);
+}
+
+bool AppShellFacet::setMiniaturized(WindowRecord& w, bool miniaturized) {
+  const auto style = w.options.styleMask;
+  if ((style & app::kStyleTitled) == 0 || (style & app::kStyleMiniaturizable) == 0) return false;
+  if (w.miniaturized == miniaturized) return true;
+  if (miniaturized && !w.visible) return false;
+  w.miniaturized = miniaturized;
+  if (miniaturized) {
+    orderOut(w);
+  } else {
+    orderFront(w);
+  }
+  desktop().log(miniaturized ? "window-minimized" : "window-restored", {{"window", w.number}});
+  return true;
 }
 
 std::shared_ptr<WindowRecord> AppShellFacet::makeKey(const std::shared_ptr<WindowRecord>& w) {

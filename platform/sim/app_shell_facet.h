@@ -112,6 +112,8 @@ struct WindowRecord {
   bool visible = false;
   // Closed by its close button and not ordered in since: closing it again tells nobody.
   bool closed = false;
+  // Minimised: off the screen, still open, until restored.
+  bool miniaturized = false;
   std::shared_ptr<app::WindowContent> content;
   app::WindowDelegate delegate;
   // The window of a status item's button: placed by the status bar, never key.
@@ -171,6 +173,8 @@ class AppShellFacet final : public Facet {
   void publish(const WindowRecord& window);
   void orderFront(WindowRecord& window);
   void orderOut(WindowRecord& window);
+  // Minimises or restores a titled, miniaturizable window; false when it cannot be. Logged.
+  bool setMiniaturized(WindowRecord& window, bool miniaturized);
   // The key window changes; returns the window that resigned key, whose delegate the caller
   // tells outside the lock.
   std::shared_ptr<WindowRecord> makeKey(const std::shared_ptr<WindowRecord>& window);

@@ -140,6 +140,7 @@ class SimAppWindow final : public app::Window {
   void orderFront() override {
     withAppShell([&](AppShellFacet& f) {
       r_->closed = false;
+      r_->miniaturized = false;
       f.orderFront(*r_);
     });
   }
@@ -159,6 +160,20 @@ class SimAppWindow final : public app::Window {
   }
   bool isVisible() const override {
     return underLock([&] { return r_->visible; });
+  }
+  void miniaturize() override {
+    const auto resigned = withAppShell([&](AppShellFacet& f) {
+      const bool wasShown = r_->visible && !r_->miniaturized;
+      if (!f.setMiniaturized(*r_, true) || !wasShown) return std::shared_ptr<WindowRecord>();
+      return f.keyWindow() == r_->number ? f.resignKey() : nullptr;
+    });
+    tellKeyChange(resigned, nullptr);
+  }
+  void deminiaturize() override {
+    withAppShell([&](AppShellFacet& f) { f.setMiniaturized(*r_, false); });
+  }
+  bool isMiniaturized() const override {
+    return underLock([&] { return r_->miniaturized; });
   }
 
   double backingScaleFactor() const override {

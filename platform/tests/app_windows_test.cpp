@@ -128,6 +128,53 @@ TEST_F(AppWindows, AWindowIsListedAtItsLevelOnlyWhileOrderedInAndGoneWhenClosed)
   EXPECT_TRUE(app::applicationWindows().empty());
 }
 
+// Minimising takes the window off the screen and
+// leaves it open: closing is never announced, and restoring brings it back in front.
+TEST_F(AppWindows, AMinimisedWindowLeavesTheScreenStaysOpenAndComesBackWhenRestored) {
+  auto content = std::make_shared<RecordingContent>();
+  int closes = 0;
+  int resigned = 0;
+  auto window = app::Window::create(
+      {.contentRect = {100, 300, 300, 400}, .styleMask = app::kStyleTitled | app::kStyleClosable | app::kStyleMiniaturizable});
+  window->setContent(content);
+  window->setDelegate({.didResignKey = [&] { ++resigned; }, .willClose = [&] { ++closes; }});
+  const auto number = window->windowNumber();
+  const auto expectMinimised = [&](bool minimised) {
+    settle();
+    EXPECT_EQ(window->isMiniaturized(), minimised);
+    EXPECT_EQ(window->isVisible(), !minimised);
+    EXPECT_EQ(listed(number)->onScreen, !minimised);
+    if (minimised) {
+      EXPECT_FALSE(window->isKey());
+    }
+  };
+  window->makeKeyAndOrderFront();
+  window->miniaturize();
+  expectMinimised(true);
+  window->deminiaturize();
+  expectMinimised(false);
+  // Ordering a minimised window in restores it too.
+  window->miniaturize();
+  expectMinimised(true);
+  window->makeKeyAndOrderFront();
+  expectMinimised(false);
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(resigned, 1) << "a minimised key window resigns key, once";
+  EXPECT_EQ(logSince(mark_, "window-minimized").size(), 2u);
+  EXPECT_EQ(logSince(mark_, "window-restored").size(), 1u);
+  EXPECT_EQ(content->sizes.back(), (platform::Size{300, 400}));
+
+  // Restoring what is not minimised, and minimising a window without the button, are refused
+  // (the commands that do act wait for the main thread, so the program's end-to-end tests use them).
+  EXPECT_TRUE(control({{"cmd", "restore"}, {"window", number}}).contains("error"));
+  auto plain = panel(std::make_shared<RecordingContent>());
+  plain->orderFront();
+  EXPECT_TRUE(control({{"cmd", "minimize"}, {"window", plain->windowNumber()}}).contains("error"));
+  plain->miniaturize();
+  EXPECT_TRUE(plain->isVisible());
+  EXPECT_FALSE(plain->isMiniaturized());
+}
+
 // Hosts order their window front on every update, so ordering front a window that is already
 // in front takes a short way; these are the cases where it must not.
 TEST_F(AppWindows, OrderingFrontAgainBringsTheWindowOverAnotherOfItsLevelAndListsItWhereTheScreensNowPutIt) {

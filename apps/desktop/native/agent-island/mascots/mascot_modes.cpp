@@ -1,6 +1,5 @@
 #include "apps/desktop/native/agent-island/mascots/mascot_modes.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -15,10 +14,6 @@ bool runMascotExport(const std::string& directory) {
   return AgentIslandMascotExport::run(error ? std::filesystem::path(directory) : absolute);
 }
 
-// The preview window is not built yet; it says so rather than pretending to open.
-bool presentMascotPreview() {
-  std::fputs("notchbar: cannot open the mascot preview: the preview window is not available in this build\n", stderr);
-  return false;
-}
+std::unique_ptr<AgentIslandMascotPreview> presentMascotPreview() { return AgentIslandMascotPreview::present(); }
 
 }  // namespace notchbar

@@ -33,7 +33,8 @@ int IslandApp::run(const std::vector<std::string>& arguments) {
     return runMascotExport(exportRun->directory) ? 0 : 1;
   }
   if (std::holds_alternative<MascotPreviewRun>(mode)) {
-    if (!presentMascotPreview()) return 1;
+    const auto preview = presentMascotPreview();
+    if (!preview) return 1;
     platform::runMain();
     return 0;
   }

@@ -189,8 +189,7 @@ TEST(NotchbarRunModes, ExportAndPreviewAreRoutedAwayFromTheHostStream) {
   const Case cases[] = {
       {"Export", {"--export-mascots", "/tmp/notchbar-mascots"}, 0},
       {"ExportWinsOverPreview", {"--mascot-preview", "--export-mascots", "/tmp/notchbar-mascots"}, 0},
-      // The preview window is not built yet, so that mode fails and says so.
-      {"Preview", {"--mascot-preview"}, 1},
+      // The preview alone runs until its window closes: notchbar_mascot_preview_tests.
   };
   for (const auto& c : cases) {
     // What matters here is that neither mode announces itself on the host stream nor reads it.
