@@ -13,7 +13,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/tests/started_notchbar.h"
@@ -71,6 +73,18 @@ class MascotPreview : public ::testing::Test {
   std::uint32_t windowNumber() { return window().at("number").get<std::uint32_t>(); }
   // What the window offers assistive technology, as text: every label and value shown.
   std::string shown() { return window().at("accessibility").dump(); }
+
+  // Presses the window's close button. Closing the window ends the program, which may be gone
+  // before the channel answers the press: then the channel's end is the answer, and the exit
+  // status tells the rest.
+  void pressCloseButtonToEnd(std::uint32_t number) {
+    try {
+      const auto reply = program_->control().request({{"cmd", "closeButton"}, {"window", number}});
+      EXPECT_EQ(reply.value("closed", false), true) << reply.dump();
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string_view(e.what()).find("ended before replying"), std::string_view::npos) << e.what();
+    }
+  }
 
   void click(const std::string& label) {
     program_->control().requestOk({{"cmd", "click"}, {"label", label}});
@@ -156,7 +170,7 @@ TEST_F(MascotPreview, OpensItsTitledFloatingWindowInFrontAndStartsNoIsland) {
   ASSERT_GE(labels.size(), toolbar.size());
   EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + toolbar.size()), toolbar);
   snapshot("preview-start");
-  program_->control().requestOk({{"cmd", "closeButton"}, {"window", windowNumber()}});
+  pressCloseButtonToEnd(windowNumber());
   EXPECT_EQ(program_->wait(), ExitStatus::exited(0));
   // Nothing for a host: no screen metrics, no "ready".
   EXPECT_EQ(program_->readAllOutput(), "");
@@ -293,7 +307,7 @@ TEST_F(MascotPreview, ClosingEndsTheProgramAndMinimisingDoesNot) {
   EXPECT_EQ(w.value("minimized", false), false);
   EXPECT_EQ(w.at("visible"), true);
 
-  EXPECT_EQ(program_->control().requestOk({{"cmd", "closeButton"}, {"window", number}}).at("closed"), true);
+  pressCloseButtonToEnd(number);
   EXPECT_EQ(program_->wait(), ExitStatus::exited(0));
 }
 
