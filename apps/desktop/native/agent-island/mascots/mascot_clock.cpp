@@ -11,9 +11,24 @@ namespace {
 // 1 January 2001 UTC in seconds since 1 January 1970.
 constexpr double kReferenceDateUnixSeconds = 978307200;
 constexpr double kSettleSeconds = 0.05;
+constexpr double kGlowHalfPeriodSeconds = 0.48;
+
+// What the clock was last started for.
+struct ClockInputs {
+  AgentIslandMascotAnimationState state;
+  std::int64_t epoch;
+  bool operator==(const ClockInputs&) const = default;
+};
 
 const ui::StateKey<bool> kAlive{"alive"};
-const ui::StateKey<double> kTimelineStart{"timelineStart"};
+// Kept as the platform's time rather than as seconds since 2001: a double of that size rounds to
+// a tenth of a microsecond, enough to move an edge pixel between two restarts.
+const ui::StateKey<platform::WallTime> kTimelineStart{"timelineStart"};
+const ui::StateKey<std::optional<ClockInputs>> kStartedFor{"startedFor"};
+
+std::string clockKey(AgentIslandMascotAnimationState state, std::int64_t epoch) {
+  return "epoch " + std::to_string(epoch) + " state " + std::to_string(static_cast<int>(state));
+}
 
 }  // namespace
 
@@ -24,26 +39,53 @@ double mascotReferenceSeconds() {
 MascotClock::MascotClock(ui::Component& component, AgentIslandMascotAnimationState state)
     : animationsActive_(component.environment().get(kAgentIslandMascotAnimationsActive)),
       epoch_(component.environment().get(kAgentIslandMascotAnimationEpoch)),
-      alive_(component.state(kAlive, false)),
-      timelineStart_(component.state(kTimelineStart, mascotReferenceSeconds())) {
-  auto restart = [alive = alive_, start = timelineStart_] {
+      state_(state) {
+  const auto startedFor = component.state(kStartedFor, std::nullopt);
+  if (*startedFor == ClockInputs{state, epoch_}) {
+    alive_ = *component.state(kAlive, false);
+    timelineStart_ = *component.state(kTimelineStart, platform::wallNow());
+    // Asked again with the same key, the restart is kept and not run again.
+    restartTimeline(component, timelineStart_);
+    return;
+  }
+  // Shown for the first time, or with a new state or epoch: the scene starts over with this very
+  // build, so no frame of the old scene time is drawn after the change, and every restart puts
+  // the same frames at the same times after it.
+  timelineStart_ = platform::wallNow();
+  alive_ = false;
+  restartTimeline(component, timelineStart_);
+}
+
+// A task keyed by the state and epoch: it runs once, after the build that shows the view first
+// or with a new key, and every build asks for it. The settling it schedules is dropped when
+// another restart comes first or the view goes.
+void MascotClock::restartTimeline(ui::Component& component, platform::WallTime now) {
+  component.task(clockKey(state_, epoch_), [alive = component.state(kAlive, false),
+                                            start = component.state(kTimelineStart, now),
+                                            startedFor = component.state(kStartedFor, std::nullopt),
+                                            inputs = ClockInputs{state_, epoch_}, now](ui::TaskToken token) {
     alive.set(false);
-    start.set(mascotReferenceSeconds());
-    // The state outlives nothing it should not: once the view is gone, setting it asks no host.
-    platform::mainQueue().asyncAfter(platform::seconds(kSettleSeconds), [alive] { alive.set(true); });
-  };
-  component.onAppear(restart);
-  component.onChange<AgentIslandMascotAnimationState>("state", state, [restart](const auto&, const auto&) { restart(); });
-  component.onChange<std::int64_t>("epoch", epoch_, [restart](const auto&, const auto&) { restart(); });
+    start.set(now);
+    startedFor.set(inputs);
+    platform::mainQueue().asyncAfter(platform::seconds(kSettleSeconds), [alive, token] {
+      if (!token.cancelled()) alive.set(true);
+    });
+  });
 }
 
 ui::View MascotClock::timeline(double periodSeconds, std::function<ui::View(double t)> content) const {
   if (!animationsActive_) return content(0);
   return ui::timeline(platform::seconds(periodSeconds),
-                      [start = *timelineStart_, content = std::move(content)](platform::WallTime) {
-                        return content(mascotReferenceSeconds() - start);
+                      [start = timelineStart_, content = std::move(content)](platform::WallTime date) {
+                        return content(platform::toSeconds(date - start));
                       })
-      .id("epoch " + std::to_string(epoch_));
+      .id(clockKey(state_, epoch_) + " every " + std::to_string(periodSeconds));
+}
+
+std::optional<ui::Animation> MascotClock::glowAnimation(bool on) const {
+  if (!animationsActive_) return ui::Animation::easeInOut();
+  if (!on) return std::nullopt;
+  return ui::Animation::easeInOut(kGlowHalfPeriodSeconds).repeatForever(true);
 }
 
 }  // namespace notchbar

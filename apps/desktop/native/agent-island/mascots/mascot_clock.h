@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
+#include "platform/clock.h"
+#include "ui/animation.h"
 #include "ui/component.h"
 #include "ui/view.h"
 
@@ -22,18 +25,26 @@ class MascotClock {
 
   bool animationsActive() const { return animationsActive_; }
   // False for a twentieth of a second after every restart; the alert glow starts on its flip.
-  bool alive() const { return *alive_; }
+  bool alive() const { return alive_; }
 
   // While animations run: content built every `periodSeconds` for the seconds since the last
-  // restart, a new epoch replacing it with a fresh one. Otherwise the still frame, built for 0,
-  // and nothing scheduled.
+  // restart, each restart replacing it with a fresh schedule. Otherwise the still frame, built
+  // for 0, and nothing scheduled. A scene's layers differ in their periods.
   ui::View timeline(double periodSeconds, std::function<ui::View(double t)> content) const;
 
+  // How the alert glow follows its flag (`alive` while animations run): it pulses up from
+  // nothing when it comes on; a restart puts it out at once, so that every restart pulses from
+  // nothing again; with animations switched off it fades out.
+  std::optional<ui::Animation> glowAnimation(bool on) const;
+
  private:
+  void restartTimeline(ui::Component& component, platform::WallTime now);
+
   bool animationsActive_;
   std::int64_t epoch_;
-  ui::State<bool> alive_;
-  ui::State<double> timelineStart_;
+  AgentIslandMascotAnimationState state_;
+  bool alive_ = false;
+  platform::WallTime timelineStart_{};
 };
 
 }  // namespace notchbar

@@ -47,14 +47,13 @@ ui::View completionCanvas(const Config& config, double t) {
   });
 }
 
-ui::View approvalGlow(double size, ui::Color color, bool on, bool animationsActive) {
-  const ui::Animation pulse =
-      animationsActive ? ui::Animation::easeInOut(0.48).repeatForever(true) : ui::Animation::easeInOut();
+ui::View approvalGlow(double size, ui::Color color, const MascotClock& clock) {
+  const bool on = clock.alive() && clock.animationsActive();
   return ui::fill(ui::Shape::circle(), color)
       .opacity(on ? 0.12 : 0)
       .frame(0.92 * size, std::nullopt)
       .blur(0.06 * size)
-      .animation(pulse, on);
+      .animation(clock.glowAnimation(on), on);
 }
 
 }  // namespace
@@ -100,8 +99,7 @@ ui::View spriteMascotView(double size, AgentIslandMascotAnimationState state, Sp
         layers.push_back(clock.timeline(0.03, [config](double t) { return workCanvas(config, t); }));
         break;
       case S::waitingApproval:
-        layers.push_back(approvalGlow(size, config->approvalGlowColor, clock.alive() && clock.animationsActive(),
-                                      clock.animationsActive()));
+        layers.push_back(approvalGlow(size, config->approvalGlowColor, clock));
         layers.push_back(clock.timeline(0.03, [config](double t) { return alertCanvas(config, t); }));
         break;
       case S::completed:

@@ -77,14 +77,13 @@ ui::View completionCanvas(double t) {
 }
 
 // Behind the figure while it waits for approval; pulses from nothing on every restart.
-ui::View approvalGlow(double size, bool on, bool animationsActive) {
-  const ui::Animation pulse =
-      animationsActive ? ui::Animation::easeInOut(0.48).repeatForever(true) : ui::Animation::easeInOut();
+ui::View approvalGlow(double size, const MascotClock& clock) {
+  const bool on = clock.alive() && clock.animationsActive();
   return ui::fill(ui::Shape::circle(), approvalGlowC)
       .opacity(on ? 0.14 : 0)
       .frame(0.86 * size, std::nullopt)
       .blur(0.06 * size)
-      .animation(pulse, on);
+      .animation(clock.glowAnimation(on), on);
 }
 
 }  // namespace
@@ -137,7 +136,7 @@ ui::View wimblyMascotView(double size, AgentIslandMascotAnimationState state) {
         layers.push_back(clock.timeline(0.03, workCanvas));
         break;
       case S::waitingApproval:
-        layers.push_back(approvalGlow(size, clock.alive() && clock.animationsActive(), clock.animationsActive()));
+        layers.push_back(approvalGlow(size, clock));
         layers.push_back(clock.timeline(0.03, alertCanvas));
         break;
       case S::completed:

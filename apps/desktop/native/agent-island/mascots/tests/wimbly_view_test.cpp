@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
 #include "apps/desktop/native/agent-island/mascots/wimbly_mascot_view.h"
@@ -60,6 +61,17 @@ class WimblyView : public ::testing::Test {
     return b.at(static_cast<int>((index * kSize + x * u) * kScale), static_cast<int>(y * u * kScale));
   }
   ui::Bitmap pixels() const { return host_->rasterize(kScale); }
+  // The pixels of mascot `index` alone, row by row.
+  std::vector<std::uint32_t> square(int index) const {
+    const ui::Bitmap b = pixels();
+    const int side = static_cast<int>(kSize * kScale);
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < side; ++y) {
+      const auto row = b.pixels.begin() + y * b.width + index * side;
+      out.insert(out.end(), row, row + side);
+    }
+    return out;
+  }
 
  private:
   platform::VirtualClock clock_;
@@ -154,6 +166,38 @@ TEST_F(WimblyView, AlertGlowWaitsForTheViewToSettleThenPulses) {
   show(Mascot{.state = State::waitingApproval, .animationsActive = false});
   advance(1);
   EXPECT_EQ(at(glowX, glowY).a, 0) << "never shown with animations off";
+}
+
+// Two ways into the alert scene at the same moment, each while the glow (or the scene before)
+// is mid-way: a change of state, and a new epoch while the glow pulses. Either way the glow goes
+// out at once, stays out until the view has settled, then pulses up from nothing, and the two
+// draw the same frames at the same times after the restart.
+TEST_F(WimblyView, EveryRestartOfTheAlertSceneDrawsTheSameFramesAfterIt) {
+  const double glowX = 1.6, glowY = 8;  // beside the shell, inside the glow's disc
+  show({Mascot{.state = State::working}, Mascot{.state = State::waitingApproval}});
+  advance(1.31);  // the second glow part-way up a pulse, not on a frame boundary of either scene
+  ASSERT_GT(at(glowX, glowY, 1).a, 0.01);
+  show({Mascot{.state = State::waitingApproval}, Mascot{.state = State::waitingApproval, .epoch = 1}});
+  struct Moment {
+    double after;  // seconds since the restart
+    bool glowOut;
+  };
+  const Moment moments[] = {{0, true}, {0.02, true}, {0.04, true}, {0.05 + 0.24, false},
+                            {0.05 + 0.48, false}, {0.8, false}, {1.37, false}};
+  double now = 0;
+  for (const auto& m : moments) {
+    advance(m.after - now);
+    now = m.after;
+    SCOPED_TRACE(m.after);
+    const double entered = at(glowX, glowY, 0).a, restarted = at(glowX, glowY, 1).a;
+    if (m.glowOut) {
+      EXPECT_EQ(entered, 0) << "the scene entered shows its glow before settling";
+      EXPECT_EQ(restarted, 0) << "the restarted scene kept its glow";
+    } else {
+      EXPECT_GT(entered, 0) << "the glow did not come on after settling";
+    }
+    EXPECT_TRUE(square(0) == square(1)) << "the two restarts draw different frames";
+  }
 }
 
 }  // namespace

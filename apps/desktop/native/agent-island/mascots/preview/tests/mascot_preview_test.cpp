@@ -287,6 +287,33 @@ TEST_F(MascotPreview, PauseHoldsTheMascotsAndReplayRestartsThem) {
   EXPECT_FALSE(snapshot("replay-again") == later) << "a second replay did not restart the animations";
 }
 
+// Two replays pressed at different moments of the running scenes (the alert glow part-way
+// through different pulses, the timelines between frames) show the same pictures at the same
+// times after each press.
+TEST_F(MascotPreview, EveryReplayShowsTheSameFramesAtTheSameTimesAfterThePress) {
+  const double offsets[] = {0, 0.03, 0.05, 0.35, 1.01};
+  ASSERT_NO_FATAL_FAILURE(start());
+  click("40 设置页");
+  const double waits[] = {1.31, 0.77};  // before each press
+  std::vector<std::vector<std::string>> replays;
+  for (const double wait : waits) {
+    program_->control().advance(wait);
+    program_->control().sync();
+    click("重新播放");
+    auto& pictures = replays.emplace_back();
+    double now = 0;
+    for (const double offset : offsets) {
+      if (offset > now) program_->control().advance(offset - now);
+      now = offset;
+      program_->control().sync();
+      pictures.push_back(snapshot("replay-" + std::to_string(replays.size()) + "-at-" + std::to_string(offset)));
+    }
+  }
+  for (std::size_t i = 0; i < std::size(offsets); ++i) {
+    EXPECT_TRUE(replays[0][i] == replays[1][i]) << "the replays differ " << offsets[i] << " s after the press";
+  }
+}
+
 TEST_F(MascotPreview, ClosingEndsTheProgramAndMinimisingDoesNot) {
   ASSERT_NO_FATAL_FAILURE(start());
   const auto number = windowNumber();
