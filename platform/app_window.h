@@ -56,8 +56,9 @@ struct WindowOptions {
 struct WindowDelegate {
   std::function<void()> didBecomeKey{};
   std::function<void()> didResignKey{};
-  // Asked when the user presses the close button of the title bar; false keeps the window
-  // open. Without it the window closes: willClose runs and it leaves the screen.
+  // Asked when the user presses the close button of the title bar, or gives the standard close
+  // command (Command-W) while the window is key and its content does not take the key; false
+  // keeps the window open. Without it the window closes: willClose runs and it leaves the screen.
   std::function<bool()> shouldClose{};
   std::function<void()> willClose{};
   // The content's preferred size changed; a window that follows it has begun moving to it.

@@ -155,23 +155,11 @@ base::Json closeButton(const base::Json& request) {
   if (!reader.ok()) return failure(reader.error());
   const auto window = withAppShell([&](AppShellFacet& f) { return f.window(number); });
   if (!window) return failure("window: no such window of this application");
-  const auto [style, visible] = withAppShell([&](AppShellFacet&) { return std::pair{window->options.styleMask, window->visible}; });
-  if ((style & app::kStyleTitled) == 0 || (style & app::kStyleClosable) == 0) return failure("window: it has no close button");
+  const auto [closable, visible] = withAppShell([&](AppShellFacet&) { return std::pair{hasCloseButton(*window), window->visible}; });
+  if (!closable) return failure("window: it has no close button");
   if (!visible) return failure("window: it is not on screen");
   bool closed = false;
-  mainQueue().sync([&] {
-    const auto delegate = withAppShell([&](AppShellFacet&) { return window->delegate; });
-    if (delegate.shouldClose && !delegate.shouldClose()) return;
-    if (delegate.willClose) delegate.willClose();
-    const auto resigned = withAppShell([&](AppShellFacet& f) {
-      auto was = f.keyWindow() == number ? f.resignKey() : nullptr;
-      window->closed = true;
-      f.orderOut(*window);
-      return was;
-    });
-    if (resigned && resigned->delegate.didResignKey) resigned->delegate.didResignKey();
-    closed = true;
-  });
+  mainQueue().sync([&] { closed = performClose(window); });
   withAppShell([&](AppShellFacet& f) { f.record("window-close-button", {{"window", number}, {"closed", closed}}); });
   return {{"closed", closed}};
 }

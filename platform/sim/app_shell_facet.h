@@ -232,6 +232,15 @@ class AppShellFacet final : public Facet {
   std::vector<base::Json> haptics_;
 };
 
+// Whether a window has a close button in a title bar: titled and closable.
+bool hasCloseButton(const WindowRecord& window);
+// Whether a key down is the standard close command: Command-W and no other modifier.
+bool isCloseCommand(const app::InputEvent& event);
+// Closes a window on screen with a close button as pressing that button does: the delegate's
+// shouldClose may keep it open; otherwise willClose runs, a key window resigns key and the
+// window leaves the screen. On the main thread, without the world lock; whether it closed.
+bool performClose(const std::shared_ptr<WindowRecord>& window);
+
 // Runs `work` on the facet under the world lock.
 template <class Work>
 auto withAppShell(Work&& work) {

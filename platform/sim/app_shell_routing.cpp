@@ -1,8 +1,8 @@
 // Input for the application shell: which application an event on the path goes to, the event
 // as the application sees it, and its dispatch on the main thread: to the monitors, and for
 // this application's own windows then to the window (its status button's action, or its
-// content's views, with key focus, hover and cursor), and what the pointer does to the
-// tooltip.
+// content's views, with key focus, hover and cursor, and the standard close command), and what
+// the pointer does to the tooltip.
 
 #include <string>
 #include <utility>
@@ -160,7 +160,13 @@ void deliverToWindow(const app::InputEvent& event) {
   if (!window) return;
   if (isMouseDown(event.type)) notePress();
   if (isKeyboard(event.type)) {
-    if (event.type == EventType::keyDown && window->content) window->content->key(event);
+    if (event.type != EventType::keyDown) return;
+    // As key equivalents go: the window's views first, then the standard close command.
+    if (window->content && window->content->key(event)) return;
+    if (isCloseCommand(event) && withAppShell([&](AppShellFacet&) { return hasCloseButton(*window); })) {
+      const bool closed = performClose(window);
+      withAppShell([&](AppShellFacet& f) { f.record("window-close-command", {{"window", window->number}, {"closed", closed}}); });
+    }
     return;
   }
   if (window->statusButton) {

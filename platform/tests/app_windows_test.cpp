@@ -53,7 +53,7 @@ class RecordingContent final : public app::WindowContent {
   void scroll(const app::ContentScroll& event) override { scrolls.push_back(event); }
   bool key(const app::InputEvent& event) override {
     keys.push_back(event.keyCode);
-    return true;
+    return takesKeys;
   }
   std::optional<platform::cursor::StandardCursor> cursorAt(Point) const override {
     return platform::cursor::StandardCursor::pointingHand;
@@ -64,6 +64,7 @@ class RecordingContent final : public app::WindowContent {
   std::vector<app::ContentPointer> pointers;
   std::vector<app::ContentScroll> scrolls;
   std::vector<std::uint16_t> keys;
+  bool takesKeys = true;
   app::HitRegion region;
 };
 
@@ -270,6 +271,62 @@ TEST_F(AppWindows, TheKeyWindowTakesKeysAndResignsWhenThePointerPressesElsewhere
   EXPECT_FALSE(window->isKey());
   inject({{"type", "keyDown"}, {"key", 53}});
   EXPECT_EQ(content->keys.size(), 1u);
+}
+
+// Command-W typed into the key window closes it as its close button does, when it has one and
+// its views do not take the keys themselves; any other modifier makes it another command.
+TEST_F(AppWindows, TheStandardCloseCommandClosesTheKeyWindowThatHasACloseButton) {
+  namespace ev = platform::events;
+  constexpr int kW = 13;
+  constexpr auto kTitledClosable = app::kStyleTitled | app::kStyleClosable;
+  struct Case {
+    const char* what;
+    std::uint64_t style;
+    std::uint64_t flags;
+    bool contentTakesKeys;
+    bool delegateKeepsOpen;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"Command-W", kTitledClosable, ev::kFlagCommand, false, false, true},
+      {"Command-W with Caps Lock on", kTitledClosable, ev::kFlagCommand | ev::kFlagAlphaShift, false, false, true},
+      {"the delegate keeps it open", kTitledClosable, ev::kFlagCommand, false, true, false},
+      {"its views take the key first", kTitledClosable, ev::kFlagCommand, true, false, false},
+      {"no close button", app::kStyleTitled | app::kStyleMiniaturizable, ev::kFlagCommand, false, false, false},
+      {"no title bar", app::kStyleClosable, ev::kFlagCommand, false, false, false},
+      {"W alone", kTitledClosable, 0, false, false, false},
+      {"Shift-Command-W", kTitledClosable, ev::kFlagCommand | ev::kFlagShift, false, false, false},
+      {"Option-Command-W", kTitledClosable, ev::kFlagCommand | ev::kFlagAlternate, false, false, false},
+      {"Control-Command-W", kTitledClosable, ev::kFlagCommand | ev::kFlagControl, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto mark = Desktop::instance().logEntries().size();
+    auto content = std::make_shared<RecordingContent>();
+    content->takesKeys = c.contentTakesKeys;
+    int asked = 0, closes = 0, resigned = 0;
+    auto window = app::Window::create({.contentRect = {100, 300, 300, 400}, .styleMask = c.style});
+    window->setContent(content);
+    window->setDelegate({.didResignKey = [&] { ++resigned; },
+                         .shouldClose = [&] { ++asked; return !c.delegateKeepsOpen; },
+                         .willClose = [&] { ++closes; }});
+    window->makeKeyAndOrderFront();
+    inject({{"type", "keyDown"}, {"key", kW}, {"flags", c.flags}});
+    EXPECT_EQ(content->keys, std::vector<std::uint16_t>{kW}) << "the views are offered the key first";
+    EXPECT_EQ(window->isVisible(), !c.closes);
+    EXPECT_EQ(window->isKey(), !c.closes);
+    EXPECT_EQ(closes, c.closes ? 1 : 0);
+    EXPECT_EQ(resigned, c.closes ? 1 : 0);
+    const bool closeCommand = c.closes || c.delegateKeepsOpen;
+    EXPECT_EQ(asked, closeCommand ? 1 : 0);
+    const auto logged = logSince(mark, "window-close-command");
+    ASSERT_EQ(logged.size(), closeCommand ? 1u : 0u);
+    if (closeCommand) {
+      EXPECT_EQ(logged[0].at("closed"), c.closes);
+    }
+    window.reset();
+    EXPECT_EQ(closes, 1) << "destroyed, the window closes once, however it was closed before";
+  }
 }
 
 TEST_F(AppWindows, MovingOverAContentShowsTheCursorItAsksForAndLeavingItEndsTheHover) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +33,8 @@ using testkit::Program;
 constexpr std::uint64_t kClosable = 1u << 1;
 constexpr std::uint64_t kMiniaturizable = 1u << 2;
 constexpr std::uint64_t kResizable = 1u << 3;
+constexpr int kKeyW = 13;
+constexpr std::uint64_t kFlagCommand = 0x100000;
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -74,15 +77,26 @@ class MascotPreview : public ::testing::Test {
   // What the window offers assistive technology, as text: every label and value shown.
   std::string shown() { return window().at("accessibility").dump(); }
 
-  // Presses the window's close button. Closing the window ends the program, which may be gone
-  // before the channel answers the press: then the channel's end is the answer, and the exit
-  // status tells the rest.
-  void pressCloseButtonToEnd(std::uint32_t number) {
+  // Sends what may end the program, which may then be gone before the channel answers: then
+  // the channel's end is the answer, and the exit status tells the rest.
+  std::optional<base::Json> requestThatMayEnd(base::Json request) {
     try {
-      const auto reply = program_->control().request({{"cmd", "closeButton"}, {"window", number}});
-      EXPECT_EQ(reply.value("closed", false), true) << reply.dump();
+      return program_->control().request(std::move(request));
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string_view(e.what()).find("ended before replying"), std::string_view::npos) << e.what();
+      return std::nullopt;
+    }
+  }
+  // Presses the window's close button.
+  void pressCloseButtonToEnd(std::uint32_t number) {
+    if (const auto reply = requestThatMayEnd({{"cmd", "closeButton"}, {"window", number}})) {
+      EXPECT_EQ(reply->value("closed", false), true) << reply->dump();
+    }
+  }
+  // Types Command-W, the standard close command.
+  void typeCloseCommand() {
+    if (const auto reply = requestThatMayEnd({{"cmd", "key"}, {"key", kKeyW}, {"flags", kFlagCommand}})) {
+      EXPECT_EQ(reply->value("delivered", false), true) << reply->dump();
     }
   }
 
@@ -336,6 +350,55 @@ TEST_F(MascotPreview, ClosingEndsTheProgramAndMinimisingDoesNot) {
 
   pressCloseButtonToEnd(number);
   EXPECT_EQ(program_->wait(), ExitStatus::exited(0));
+}
+
+// Command-W closes the key window as its close button does, which ends the program. A window
+// that is not key is not the command's to close: minimised, or behind another application
+// that took the key by a click on its window (where the keys then go), it stays open and the
+// program runs on until the window is closed.
+TEST_F(MascotPreview, TheStandardCloseCommandEndsTheProgramOnlyFromTheKeyWindow) {
+  struct Case {
+    const char* what;
+    std::function<void(testkit::ControlChannel&, std::uint32_t window)> before;
+    bool ends;
+    bool minimised = false;
+  };
+  const std::vector<Case> cases{
+      {"the preview's window is key", [](testkit::ControlChannel&, std::uint32_t) {}, true},
+      {"minimised",
+       [](testkit::ControlChannel& c, std::uint32_t window) {
+         c.requestOk({{"cmd", "minimize"}, {"window", window}});
+       },
+       false, true},
+      {"another application took the key",
+       [](testkit::ControlChannel& c, std::uint32_t) {
+         // Safari's window, left of the preview's.
+         c.requestOk({{"cmd", "click"}, {"x", 150}, {"y", 400}});
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto number = windowNumber();
+    c.before(program_->control(), number);
+    program_->control().sync();
+    typeCloseCommand();
+    if (c.ends) {
+      EXPECT_EQ(program_->wait(), ExitStatus::exited(0));
+      continue;
+    }
+    program_->control().sync();
+    EXPECT_FALSE(program_->wait(std::chrono::milliseconds(300))) << "the program ended";
+    EXPECT_TRUE(program_->control().logOf("window-close-command").empty());
+    const auto w = window();
+    EXPECT_EQ(w.at("key"), false);
+    EXPECT_EQ(w.value("minimized", false), c.minimised);
+    EXPECT_EQ(w.at("visible"), !c.minimised);
+    if (c.minimised) program_->control().requestOk({{"cmd", "restore"}, {"window", number}});
+    pressCloseButtonToEnd(number);
+    EXPECT_EQ(program_->wait(), ExitStatus::exited(0));
+  }
 }
 
 }  // namespace
