@@ -3,58 +3,29 @@
 #include <map>
 #include <mutex>
 
-#include "apps/desktop/native/agent-island/scene/constants.h"
-#include "platform/environment.h"
-#include "platform/process.h"
-
 namespace notchbar {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The folders searched, in order.
-std::vector<fs::path> baseFolders(const AssetSearchPlaces& places) {
-  std::vector<fs::path> folders;
-  if (places.assetDirectory && !places.assetDirectory->empty()) folders.emplace_back(*places.assetDirectory);
-  if (places.programPath && !places.programPath->empty()) {
-    folders.push_back((places.workingDirectory / *places.programPath).parent_path());
-  }
-  folders.push_back(places.workingDirectory / "apps" / "desktop" / "native" / "agent-island");
-  return folders;
-}
-
-AssetSearchPlaces processPlaces() {
-  AssetSearchPlaces places;
-  places.assetDirectory = platform::environmentVariable(kAssetDirVariable);
-  const auto arguments = platform::processArguments();
-  if (!arguments.empty()) places.programPath = arguments.front();
-  std::error_code error;
-  places.workingDirectory = fs::current_path(error);
-  return places;
-}
-
-}  // namespace
-
 std::vector<fs::path> AgentIslandAssets::mascotCandidateURLs(std::string_view fileName,
                                                              const AssetSearchPlaces& places) {
   std::vector<fs::path> candidates;
-  for (const auto& folder : baseFolders(places)) candidates.push_back(folder / "mascots" / fileName);
+  for (const auto& folder : agentIslandAssetFolders(places)) candidates.push_back(folder / "mascots" / fileName);
   return candidates;
 }
 
 std::vector<fs::path> AgentIslandAssets::runningAgentGifCandidateURLs(const AssetSearchPlaces& places) {
   std::vector<fs::path> candidates;
-  for (const auto& folder : baseFolders(places)) candidates.push_back(folder / runningAgentGifFileName);
+  for (const auto& folder : agentIslandAssetFolders(places)) candidates.push_back(folder / runningAgentGifFileName);
   return candidates;
 }
 
 std::vector<fs::path> AgentIslandAssets::mascotCandidateURLs(std::string_view fileName) {
-  return mascotCandidateURLs(fileName, processPlaces());
+  return mascotCandidateURLs(fileName, AssetSearchPlaces::ofProcess());
 }
 
 std::vector<fs::path> AgentIslandAssets::runningAgentGifCandidateURLs() {
-  return runningAgentGifCandidateURLs(processPlaces());
+  return runningAgentGifCandidateURLs(AssetSearchPlaces::ofProcess());
 }
 
 std::optional<ui::ImageData> AgentIslandAssets::loadFirst(const std::vector<fs::path>& candidates, double points) {

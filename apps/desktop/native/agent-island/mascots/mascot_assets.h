@@ -1,7 +1,6 @@
 #pragma once
 // Where the mascot pictures and the running-agent animation are found on disk, and their
-// loading: each picture is looked for in the environment's asset folder, the program's own
-// folder and the working directory's source tree, in that order.
+// loading: each picture is looked for in the program's asset folders (assets/asset_folders.h).
 
 #include <filesystem>
 #include <optional>
@@ -9,18 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/desktop/native/agent-island/assets/asset_folders.h"
 #include "ui/image.h"
 
 namespace notchbar {
 
 inline constexpr std::string_view runningAgentGifFileName = "running-agent.gif";
-
-// What the search starts from; read from the process for the lookups below.
-struct AssetSearchPlaces {
-  std::optional<std::string> assetDirectory;  // the environment's asset folder; empty counts as unset
-  std::optional<std::string> programPath;     // the first command-line argument, as invoked
-  std::filesystem::path workingDirectory;
-};
 
 struct AgentIslandAssets {
   // Candidate files in search order, whether or not they exist.

@@ -3,21 +3,14 @@
 #include <algorithm>
 
 #include "apps/desktop/native/agent-island/scene/constants.h"
-#include "platform/environment.h"
 
 namespace notchbar {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> soundBaseDirectories(const SoundSearchPlaces& places) {
-  std::vector<fs::path> folders;
-  if (places.assetDirectory && !places.assetDirectory->empty()) folders.emplace_back(*places.assetDirectory);
-  if (!places.programPath.empty()) folders.push_back(fs::path(places.programPath).parent_path());
-  folders.push_back(places.workingDirectory / "apps" / "desktop" / "native" / "agent-island");
-  return folders;
-}
+std::vector<fs::path> soundBaseDirectories(const AssetSearchPlaces& places) { return agentIslandAssetFolders(places); }
 
-std::optional<fs::path> soundURL(std::string_view soundId, const SoundSearchPlaces& places) {
+std::optional<fs::path> soundURL(std::string_view soundId, const AssetSearchPlaces& places) {
   for (const auto& folder : soundBaseDirectories(places)) {
     fs::path file = folder / "sounds" / (std::string(soundId) + ".mp3");
     std::error_code error;
@@ -30,10 +23,10 @@ bool isBuiltinSoundId(std::string_view soundId) {
   return std::find(kAgentIslandSoundIds.begin(), kAgentIslandSoundIds.end(), soundId) != kAgentIslandSoundIds.end();
 }
 
-SoundSearchPlaces AgentIslandSoundPlayer::places() const {
-  std::error_code error;
-  fs::path cwd = fs::current_path(error);
-  return {platform::environmentVariable(kAssetDirVariable), programPath_, error ? fs::path() : cwd};
+AssetSearchPlaces AgentIslandSoundPlayer::places() const {
+  AssetSearchPlaces places = AssetSearchPlaces::ofProcess();
+  places.programPath = programPath_;
+  return places;
 }
 
 void AgentIslandSoundPlayer::play(std::string_view soundId) {

@@ -11,24 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/desktop/native/agent-island/assets/asset_folders.h"
 #include "platform/sound.h"
 
 namespace notchbar {
 
 inline constexpr double kAgentIslandSoundVolume = 0.58;
 
-// Where the asset folders are looked for.
-struct SoundSearchPlaces {
-  std::optional<std::string> assetDirectory;  // the environment's asset folder; empty counts as unset
-  std::string programPath;                    // the first command-line argument
-  std::filesystem::path workingDirectory;
-};
-
-// The asset folders in search order: the environment's, the program's own folder, and the
-// working directory's "apps/desktop/native/agent-island".
-std::vector<std::filesystem::path> soundBaseDirectories(const SoundSearchPlaces& places);
+// The asset folders the sounds are looked for in: the program's (assets/asset_folders.h).
+std::vector<std::filesystem::path> soundBaseDirectories(const AssetSearchPlaces& places);
 // The first "sounds/<id>.mp3" that exists in those folders.
-std::optional<std::filesystem::path> soundURL(std::string_view soundId, const SoundSearchPlaces& places);
+std::optional<std::filesystem::path> soundURL(std::string_view soundId, const AssetSearchPlaces& places);
 bool isBuiltinSoundId(std::string_view soundId);
 
 class AgentIslandSoundPlayer {
@@ -45,7 +38,7 @@ class AgentIslandSoundPlayer {
 
  private:
   void playUrl(const std::filesystem::path& file);
-  SoundSearchPlaces places() const;
+  AssetSearchPlaces places() const;
 
   std::string programPath_;
   // Held until each has finished; oldest first.

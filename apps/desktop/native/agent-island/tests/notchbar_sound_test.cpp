@@ -196,7 +196,7 @@ TEST(SoundSearch, FoldersAreSearchedInTheirOrderAndTheFirstFileFound) {
     if (c.inEnv) place(env);
     if (c.inProgram) place(program);
     if (c.inWorking) place(inCwd);
-    const SoundSearchPlaces places{c.envValue, (program / "notchbar").string(), cwd};
+    const AssetSearchPlaces places{c.envValue, (program / "notchbar").string(), cwd};
     const auto found = soundURL("gem-collect", places);
     if (c.expected) {
       ASSERT_TRUE(found) << c.name;
