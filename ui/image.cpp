@@ -205,7 +205,7 @@ class ImageNode final : public Node {
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     out["format"] = data_.format();
     out["naturalSize"] = {data_.size().width, data_.size().height};
-    if (data_.frameCount() > 1) out["frame"] = data_.frameIndex();
+    if (data_.frameCount() > 1) out["frameIndex"] = data_.frameIndex();
     if (options_.contentMode) out["contentMode"] = *options_.contentMode == ContentMode::fit ? "fit" : "fill";
     if (options_.isTemplate) out["tint"] = toHex(self.env->foreground.resolve(self.env->appearance));
   }

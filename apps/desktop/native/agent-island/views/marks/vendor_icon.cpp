@@ -8,6 +8,7 @@
 #include "ui/image.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
+#include "ui/transition.h"
 
 namespace notchbar {
 namespace {
@@ -48,10 +49,14 @@ ui::View sessionVendorIcon(const AgentIslandSession& session, bool running, bool
       mark = fallbackMark(vendor, tint);
     }
     const double side = (vendor == AgentIslandSessionVendor::cc ? 13 : 12) * size / 20;
+    // A pulse that ends rests at full opacity, the very value its bright end had: the host
+    // would carry the endless pulse on toward it, so the resting mark is a view of its own.
     return mark.frame(side, side)
         .foregroundColor(tint)
         .opacity(pulses && !*breathing ? 0.3 : 1.0)
         .animation(breathingAnimation(pulses), *breathing)
+        .transition(ui::Transition::identity())
+        .id(pulses ? "pulsing" : "resting")
         .frame(size, size);
   });
 }
