@@ -9,6 +9,7 @@
 
 #include "apps/desktop/native/agent-island/mascots/mascot_view.h"
 #include "apps/desktop/native/agent-island/tests/marks_fixtures.h"
+#include "apps/desktop/native/agent-island/views/marks/companion_avatar_store.h"
 #include "apps/desktop/native/agent-island/views/marks/running_mascot_icon.h"
 #include "apps/desktop/native/agent-island/views/marks/status_dot.h"
 #include "testkit/case_name.h"
@@ -184,6 +185,31 @@ TEST_F(DotMascot, TheMascotShownIsTheOneOfThePhasesState) {
     const base::Json expected = ofKind(dump(), "WimblyMascotView").at(0);
     showMark(statusDot(dotFor(c.phase, true)), 18);
     EXPECT_EQ(ofKind(dump(), "WimblyMascotView").at(0), expected);
+  }
+}
+
+// A dot built again from the same session is the same view: nothing is measured or placed
+// anew, the decoded photo and the parsed vendor mark included.
+TEST_F(DotMascot, BuiltAgainFromTheSameSessionNothingIsLaidOutAgain) {
+  AgentIslandCompanionAvatarStore::shared().clear();
+  StatusDot photo = dotFor("running", false);
+  photo.session.companion = companionNamed("Sun");
+  photo.session.companion->imageJpeg = base64Of(jpegBytes());
+  StatusDot group = dotFor("completed", false);
+  group.session.groupChat = AgentIslandGroupChat{{companionNamed("A"), companionNamed("B"), companionNamed("C")}, std::nullopt};
+  for (const auto& [name, d] : std::vector<std::pair<std::string, StatusDot>>{
+           {"vendor mark", dotFor("running", false)},
+           {"companion photo", photo},
+           {"group", group},
+           {"tinted dot", dotFor("error", false, false)}}) {
+    SCOPED_TRACE(name);
+    show(statusDot(d), {20, 20});
+    setAnimationsActive(false);
+    advance(1);
+    host().setRoot(statusDot(d));
+    settle();
+    EXPECT_EQ(host().lastLayoutStats().sizesMeasured, 0);
+    EXPECT_EQ(host().lastLayoutStats().viewsPlaced, 0);
   }
 }
 
