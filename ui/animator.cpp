@@ -352,6 +352,13 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
 
   // Views that left: the first of each removed branch plays its removal, if its parent changed
   // inside an animation.
+  // A view that left takes its own motion with it, and the motion of every view inside it: a
+  // pulse repeating forever inside a removed row would otherwise keep the host drawing frames.
+  // (A view inside it that moved to another branch keeps its own.)
+  std::function<void(const RenderNode&)> forgetTracks = [&](const RenderNode& n) {
+    if (!after().contains(n.id)) tracks_.erase(n.id);
+    for (const auto& c : n.children) forgetTracks(c);
+  };
   std::function<void(const RenderNode&)> removed = [&](const RenderNode& parent) {
     for (std::size_t i = 0; i < parent.children.size(); ++i) {
       const RenderNode& c = parent.children[i];
@@ -359,7 +366,7 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
         removed(c);
         continue;
       }
-      tracks_.erase(c.id);
+      forgetTracks(c);
       const auto t = effective.find(parent.id);
       if (t == effective.end()) continue;
       const Transition transition = transitionOf(c);

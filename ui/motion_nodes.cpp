@@ -10,6 +10,7 @@ class TransitionNode final : public CopyableWrapper<TransitionNode> {
  public:
   TransitionNode(View child, Transition transition) : CopyableWrapper(std::move(child)), transition_(transition) {}
   const char* kind() const override { return "transition"; }
+  bool sameAs(const Node& other) const override { return transition_ == static_cast<const TransitionNode&>(other).transition_; }
   const Transition* transition() const override { return &transition_; }
 
  private:
@@ -21,6 +22,13 @@ class TransactionNode final : public CopyableWrapper<TransactionNode> {
   TransactionNode(View child, TransactionRule rule, const char* kind)
       : CopyableWrapper(std::move(child)), rule_(std::move(rule)), kind_(kind) {}
   const char* kind() const override { return kind_; }
+  // A keyed animation built again with an equal key and animation is the same rule; an edit
+  // of the transaction is a function, never known to be the same.
+  bool sameAs(const Node& other) const override {
+    const TransactionRule& o = static_cast<const TransactionNode&>(other).rule_;
+    if (rule_.change || o.change || !rule_.keyEqual || rule_.keyEqual != o.keyEqual) return false;
+    return rule_.animation == o.animation && rule_.keyEqual(rule_.key, o.key);
+  }
   const TransactionRule* transactionRule() const override { return &rule_; }
 
  private:

@@ -39,6 +39,7 @@ class Transition {
   const TransitionState& insertion() const { return insertion_; }
   const TransitionState& removal() const { return removal_; }
   UnitPoint anchor() const { return anchor_; }
+  friend bool operator==(const Transition&, const Transition&) = default;
 
  private:
   static Transition symmetric(TransitionState s) {

@@ -14,6 +14,7 @@
 #include "testkit/build_paths.h"
 #include "ui/component.h"
 #include "ui/font_registry.h"
+#include "ui/image.h"
 #include "ui/node.h"
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
@@ -116,6 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"children", [](int v) { return v ? vStack({text("A"), text("B")}) : vStack({text("A")}); }},
         ChangeCase{"identity", [](int v) { return text("A").id(v ? "one" : "two"); }},
         ChangeCase{"opacity", [](int v) { return text("A").opacity(v ? 0.5 : 1); }},
+        ChangeCase{"decoded image",
+                   [](int v) {
+                     // Decoded once each: the same image given again is the same view.
+                     static const ImageData wide = *ImageData::fromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"/>)");
+                     static const ImageData tall = *ImageData::fromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="40"/>)");
+                     return image(v ? tall : wide);
+                   }},
+        ChangeCase{"keyed animation", [](int v) { return text(v ? "Later" : "Soon").animation(std::nullopt, v); }},
+        ChangeCase{"transition", [](int v) { return text(v ? "Later" : "Soon").transition(Transition::opacity()); }},
         ChangeCase{"corner radius",
                    [](int v) { return fill(Shape::roundedRectangle(v ? 20 : 2), kRed).frame(80, 40); }},
         ChangeCase{"outline built by another function",

@@ -232,6 +232,30 @@ TEST_F(MotionTest, InterruptedSpringContinuesFromItsValueAndVelocity) {
   EXPECT_FALSE(host().isAnimating());
 }
 
+// A pulse that repeats forever deep inside a branch goes with the branch: once it is removed
+// (with an animation or without) nothing is left moving, so the host stops drawing frames.
+TEST_F(MotionTest, ARemovedBranchTakesTheEndlessPulsesInsideItAlong) {
+  for (std::optional<Animation> removal : {std::optional<Animation>{}, std::optional<Animation>{Animation::easeOut(0.2)}}) {
+    SCOPED_TRACE(removal ? "animated removal" : "removal at once");
+    std::optional<State<bool>> pulsing;
+    show(component("Pulse", [&](Component& c) {
+      shown = c.state("shown", true);
+      pulsing = c.state("pulsing", false);
+      const View pulse = square().opacity(**pulsing ? 1 : 0.3).animation(Animation::easeInOut(0.75).repeatForever(), **pulsing);
+      return vStack({square().accessibilityLabel("anchor"), **shown ? pulse.padding(4).frame(40, 40) : emptyView()});
+    }));
+    pulsing->set(true);
+    settle();
+    advance(2);
+    EXPECT_TRUE(host().isAnimating());
+    if (removal) shown->set(false, *removal);
+    else shown->set(false);
+    settle();
+    advance(1);
+    EXPECT_FALSE(host().isAnimating());
+  }
+}
+
 TEST_F(MotionTest, InsertedViewsPlayTheirTransitionInAndRemovedOnesOut) {
   show(component("Toggle", [this](Component& c) {
     shown = c.state("shown", false);
