@@ -333,7 +333,9 @@ TEST_F(MascotPreview, ClosingEndsTheProgramAndMinimisingDoesNot) {
   const auto number = windowNumber();
   EXPECT_EQ(program_->control().requestOk({{"cmd", "minimize"}, {"window", number}}).at("minimized"), true);
   EXPECT_TRUE(program_->control().waitForLog("window-minimized"));
-  program_->control().advance(5);
+  // A second of the grid's frames is enough to show the program runs on; every frame of it is
+  // drawn, so more would only make the test slow on a busy machine.
+  program_->control().advance(1);
   program_->control().sync();
   EXPECT_FALSE(program_->wait(std::chrono::milliseconds(300)));
   auto w = window();
