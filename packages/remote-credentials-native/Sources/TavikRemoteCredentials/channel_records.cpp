@@ -5,13 +5,11 @@
 #include "base/base64.h"
 #include "base/json_secret.h"
 #include "base/text.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/channel_packet_read.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/sha256.h"
 
 namespace credentials {
 namespace {
-
-// The packet member taken out of the text before the shared reader sees it.
-constexpr std::array<std::string_view, 1> kPacketSecrets = {"body"};
 
 // The members of an offer as a JSON object of either kind; member order is the object's own.
 template <class J>
@@ -94,22 +92,9 @@ std::optional<SecretBytes> ChannelPacket::payload() const {
 }
 
 std::optional<ChannelPacket> ChannelPacket::fromPayload(ByteView bytes) {
-  const auto secrets = base::takeSecretMembers(asText(bytes), kPacketSecrets);
-  if (!secrets) return std::nullopt;
-  const auto json = base::parseJsonObject(secrets->rest);
-  if (!json) return std::nullopt;
-  base::FieldReader reader(*json);
-  ChannelPacket packet{reader.required<std::string>("domain"), reader.required<std::string>("session"),
-                       reader.required<std::string>("from"),   reader.required<std::string>("to"),
-                       reader.required<std::uint64_t>("sequence"), reader.required<std::string>("purpose"),
-                       SecretBytes()};
-  const auto replacement = reader.required<std::string>("body");
-  if (!reader.ok()) return std::nullopt;
-  const SecretBytes* encodedBody = secrets->find(replacement);
-  auto decoded = encodedBody != nullptr ? base::base64DecodeSecret(encodedBody->text()) : std::nullopt;
-  if (!decoded) return std::nullopt;
-  packet.body = std::move(*decoded);
-  return packet;
+  const auto text = asText(bytes);
+  if (auto packet = readWrittenPacketForm(text)) return packet;
+  return readPacketJson(text);
 }
 
 }  // namespace credentials

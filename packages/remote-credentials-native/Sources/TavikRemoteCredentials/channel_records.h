@@ -62,8 +62,11 @@ struct ChannelPacket {
   // Payload encoding with the body as padded standard base64. The text holds the body, so it
   // is secret as well.
   std::optional<SecretBytes> payload() const;
-  // As for the offer; the body must be valid padded standard base64 ("" for no bytes).
+  // As for the offer; the body must be valid padded standard base64 ("" for no bytes). The
+  // payload encoding's own form is read without the shared reader (channel_packet_read.h).
   static std::optional<ChannelPacket> fromPayload(ByteView bytes);
+
+  bool operator==(const ChannelPacket&) const = default;
 };
 
 }  // namespace credentials
