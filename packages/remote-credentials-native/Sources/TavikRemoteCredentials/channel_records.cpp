@@ -1,6 +1,8 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/channel_records.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "base/base64.h"
 #include "base/json_secret.h"
@@ -75,19 +77,27 @@ std::optional<std::string> sessionIdOf(const ChannelOffer& a, const ChannelOffer
 }
 
 std::optional<SecretBytes> ChannelPacket::payload() const {
-  base::OrderedJson head = base::OrderedJson::object();
-  head["domain"] = domain;
-  head["session"] = session;
-  head["from"] = from;
-  head["to"] = to;
-  head["sequence"] = sequence;
-  head["purpose"] = purpose;
+  // Written member by member into one buffer sized once: the members never change, so no JSON
+  // value is built for them, and the body's text goes in beside them without a copy in between.
+  constexpr base::JsonWriteOptions kForm{.sortKeys = false, .escapeSlash = true};
   const SecretBytes encodedBody = base::base64EncodeSecret(body.view());
+  std::array<char, 20> digits{};
+  const auto sequenceEnd = std::to_chars(digits.data(), digits.data() + digits.size(), sequence).ptr;
   SecretBytes out;
-  if (!base::appendJsonObjectWithSecret(out, head, "body", encodedBody.text(),
-                                        {.sortKeys = false, .escapeSlash = true})) {
-    return std::nullopt;
-  }
+  // Room for the texts with their slashes escaped, and the names and punctuation around them.
+  out.reserve((domain.size() + session.size() + from.size() + to.size() + purpose.size() + encodedBody.size()) * 5 / 4 +
+              128);
+  const auto text = [&](std::string_view before, std::string_view value) {
+    out.append(before);
+    return base::appendJsonString(out, value, kForm);
+  };
+  const bool written = text(R"({"domain":)", domain) && text(R"(,"session":)", session) && text(R"(,"from":)", from) &&
+                       text(R"(,"to":)", to);
+  if (!written) return std::nullopt;
+  out.append(R"(,"sequence":)");
+  out.append(std::string_view(digits.data(), static_cast<std::size_t>(sequenceEnd - digits.data())));
+  if (!text(R"(,"purpose":)", purpose) || !text(R"(,"body":)", encodedBody.text())) return std::nullopt;
+  out.append("}");
   return out;
 }
 

@@ -109,6 +109,14 @@ TEST(ChannelRecords, PacketPayloadCarriesTheBodyAsStandardBase64) {
   ASSERT_TRUE(empty);
   EXPECT_NE(asText(empty->view()).find(R"("body":"")"), std::string_view::npos);
   EXPECT_TRUE(ChannelPacket::fromPayload(empty->view())->body.empty());
+
+  // A text that is not UTF-8 has no JSON form, wherever it stands.
+  for (const auto change : {+[](ChannelPacket& p) { p.session = "\xc3"; }, +[](ChannelPacket& p) { p.to = "h\xffst"; },
+                            +[](ChannelPacket& p) { p.purpose = "\xed\xa0\x80"; }}) {
+    auto broken = packetWith({1});
+    change(broken);
+    EXPECT_FALSE(broken.payload());
+  }
 }
 
 TEST(ChannelRecords, PacketPayloadNeedsEveryMemberWithItsType) {
