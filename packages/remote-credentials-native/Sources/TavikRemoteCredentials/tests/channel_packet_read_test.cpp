@@ -78,13 +78,15 @@ TEST(ChannelPacketRead, RespelledPacketsReadAsTheSharedReaderReadsThem) {
   ASSERT_EQ(text, R"({"domain":"tavik.remote-desktop.packet.v1","session":")" + std::string(kSession) +
                       R"(","from":"viewer\/1","to":"host","sequence":7,"purpose":"authenticate",)"
                       R"("body":"+\/+\/AHB3\/\/4="})");
+  const std::string bodyMember = R"("body":"+\/+\/AHB3\/\/4=")";
   const struct {
     const char* what;
     std::string text;
     bool reads;
   } cases[] = {
-      {"members in another order", replaced(text, R"("from":"viewer\/1","to":"host")", R"("to":"host","from":"viewer\/1")"), true},
-      {"the body first", R"({"body":"+\/+\/AHB3\/\/4=",)" + replaced(text, R"(,"body":"+\/+\/AHB3\/\/4=")", "").substr(1), true},
+      {"members in another order",
+       replaced(text, R"("from":"viewer\/1","to":"host")", R"("to":"host","from":"viewer\/1")"), true},
+      {"the body first", "{" + bodyMember + "," + replaced(text, "," + bodyMember, "").substr(1), true},
       {"white space between members", replaced(text, R"(,"to":)", R"(, "to" : )"), true},
       {"white space after the object", text + " \n", true},
       {"a slash not escaped in the body", replaced(text, R"(+\/+\/)", "+/+/"), true},
@@ -121,7 +123,8 @@ TEST(ChannelPacketRead, RespelledPacketsReadAsTheSharedReaderReadsThem) {
       {"purpose null", replaced(text, R"("authenticate")", "null"), false},
       {"a bad escape", replaced(text, R"(viewer\/1)", R"(viewer\x1)"), false},
       {"an oversized body", replaced(text, R"(+\/+\/AHB3\/\/4=)", std::string(1 << 20, 'A')), true},
-      {"an oversized body of bad base64", replaced(text, R"(+\/+\/AHB3\/\/4=)", std::string((1 << 20) + 1, 'A')), false},
+      {"an oversized body of bad base64", replaced(text, R"(+\/+\/AHB3\/\/4=)", std::string((1 << 20) + 1, 'A')),
+       false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChannelPacket::fromPayload(asBytes(c.text)).has_value(), c.reads) << c.what;
