@@ -6,6 +6,7 @@
 
 #include "base/base64.h"
 #include "base/json_secret.h"
+#include "base/json_stream.h"
 #include "base/text.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/channel_packet_read.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/sha256.h"
@@ -13,29 +14,54 @@
 namespace credentials {
 namespace {
 
-// The members of an offer as a JSON object of either kind; member order is the object's own.
-template <class J>
-J offerJson(const ChannelOffer& offer) {
-  J out = J::object();
-  out["domain"] = offer.domain;
-  out["realm"] = std::string(rawValue(offer.realm));
-  out["membership"] = offer.membership;
-  out["from"] = offer.from;
-  out["to"] = offer.to;
-  out["nonce"] = offer.nonce;
-  J ephemeral = J::object();
-  ephemeral["kty"] = offer.ephemeral.kty;
-  ephemeral["crv"] = offer.ephemeral.crv;
-  ephemeral["x"] = offer.ephemeral.x;
-  ephemeral["y"] = offer.ephemeral.y;
-  out["ephemeral"] = std::move(ephemeral);
-  out["expiresAt"] = offer.expiresAt;
-  return out;
+// An offer's members in the payload's order. Written as they stand, with no JSON value built
+// first: an offer is written for every channel and twice more for its session id.
+void writeInPayloadOrder(base::JsonStreamWriter& out, const ChannelOffer& offer) {
+  out.beginObject()
+      .key<"domain">().string(offer.domain)
+      .key<"realm">().string(rawValue(offer.realm))
+      .key<"membership">().string(offer.membership)
+      .key<"from">().string(offer.from)
+      .key<"to">().string(offer.to)
+      .key<"nonce">().string(offer.nonce)
+      .key<"ephemeral">().beginObject()
+      .key<"kty">().string(offer.ephemeral.kty)
+      .key<"crv">().string(offer.ephemeral.crv)
+      .key<"x">().string(offer.ephemeral.x)
+      .key<"y">().string(offer.ephemeral.y)
+      .endObject()
+      .key<"expiresAt">().integer(offer.expiresAt)
+      .endObject();
+}
+
+// The same members sorted by name, as the canonical encoding has them.
+void writeInSortedOrder(base::JsonStreamWriter& out, const ChannelOffer& offer) {
+  out.beginObject()
+      .key<"domain">().string(offer.domain)
+      .key<"ephemeral">().beginObject()
+      .key<"crv">().string(offer.ephemeral.crv)
+      .key<"kty">().string(offer.ephemeral.kty)
+      .key<"x">().string(offer.ephemeral.x)
+      .key<"y">().string(offer.ephemeral.y)
+      .endObject()
+      .key<"expiresAt">().integer(offer.expiresAt)
+      .key<"from">().string(offer.from)
+      .key<"membership">().string(offer.membership)
+      .key<"nonce">().string(offer.nonce)
+      .key<"realm">().string(rawValue(offer.realm))
+      .key<"to">().string(offer.to)
+      .endObject();
 }
 
 // "from" in the order both ends agree on: canonically equivalent texts compare equal, and
 // only then do the bytes decide, so that two such ids still sort the same on both ends.
 bool fromPrecedes(const ChannelOffer& a, const ChannelOffer& b) {
+  // ASCII text is its own composition, so two ASCII ids are ordered by their bytes alone, as
+  // ids of installations mostly are.
+  const auto ascii = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (ascii(a.from) && ascii(b.from)) return a.from < b.from;
   const auto left = base::canonicalComposition(a.from);
   const auto right = base::canonicalComposition(b.from);
   if (left && right && *left != *right) return *left < *right;
@@ -49,7 +75,9 @@ bool isChannelPurpose(std::string_view purpose) {
 }
 
 std::optional<std::string> ChannelOffer::payload() const {
-  return base::writeJson(offerJson<base::OrderedJson>(*this), {.sortKeys = false, .escapeSlash = true});
+  base::JsonStreamWriter out({.sortKeys = false, .escapeSlash = true});
+  writeInPayloadOrder(out, *this);
+  return std::move(out).take();
 }
 
 std::optional<ChannelOffer> ChannelOffer::fromPayload(ByteView bytes) {
@@ -65,8 +93,12 @@ std::optional<ChannelOffer> ChannelOffer::fromPayload(ByteView bytes) {
 }
 
 std::optional<std::string> canonicalOffers(const ChannelOffer& first, const ChannelOffer& second) {
-  const base::Json pair = base::Json::array({offerJson<base::Json>(first), offerJson<base::Json>(second)});
-  return base::writeJson(pair, {.sortKeys = true, .escapeSlash = false});
+  base::JsonStreamWriter out({.sortKeys = true, .escapeSlash = false});
+  out.beginArray();
+  writeInSortedOrder(out, first);
+  writeInSortedOrder(out, second);
+  out.endArray();
+  return std::move(out).take();
 }
 
 std::optional<std::string> sessionIdOf(const ChannelOffer& a, const ChannelOffer& b) {

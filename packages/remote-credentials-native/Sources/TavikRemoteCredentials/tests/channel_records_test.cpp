@@ -45,6 +45,15 @@ TEST(ChannelRecords, SessionIdHashesTheOffersInCanonicalOrderOfTheirSenders) {
   auto twin = composedOffer();
   twin.from = "e\xcc\x81" "a";
   EXPECT_EQ(sessionIdOf(composedOffer(), twin), sessionIdOf(twin, composedOffer()));
+
+  // ASCII senders go by their bytes: "Zed" before "alpha". Hashed apart from this code too.
+  auto alpha = composedOffer();
+  auto zed = decomposedOffer();
+  alpha.from = zed.to = "alpha";
+  zed.from = alpha.to = "Zed";
+  constexpr std::string_view kAsciiExpected = "NZYHcWOUtpsNClFGVrkPWh9CPUiJLluqOrFKCdIfv1A";
+  EXPECT_EQ(sessionIdOf(alpha, zed), kAsciiExpected);
+  EXPECT_EQ(sessionIdOf(zed, alpha), kAsciiExpected);
 }
 
 TEST(ChannelRecords, OfferPayloadEscapesTheSlashAndReadsBack) {
