@@ -8,6 +8,7 @@
 #include "base/json_secret.h"
 #include "base/json_stream.h"
 #include "base/text.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/channel_offer_read.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/channel_packet_read.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/sha256.h"
 
@@ -81,15 +82,9 @@ std::optional<std::string> ChannelOffer::payload() const {
 }
 
 std::optional<ChannelOffer> ChannelOffer::fromPayload(ByteView bytes) {
-  const auto json = base::parseJsonObject(asText(bytes));
-  if (!json) return std::nullopt;
-  base::FieldReader reader(*json);
-  ChannelOffer offer{reader.required<std::string>("domain"),     reader.required<IdentityRealm>("realm"),
-                     reader.required<std::string>("membership"), reader.required<std::string>("from"),
-                     reader.required<std::string>("to"),         reader.required<std::string>("nonce"),
-                     reader.required<IdentityPublicKey>("ephemeral"), reader.required<std::int64_t>("expiresAt")};
-  if (!reader.ok()) return std::nullopt;
-  return offer;
+  const auto text = asText(bytes);
+  if (auto offer = readWrittenOfferForm(text)) return offer;
+  return readOfferJson(text);
 }
 
 std::optional<std::string> canonicalOffers(const ChannelOffer& first, const ChannelOffer& second) {
