@@ -38,7 +38,8 @@ struct ChannelOffer {
   // Payload encoding: compact, members in field order, "/" written as "\/".
   std::optional<std::string> payload() const;
   // Every member present with its JSON type, the realm one of its raw values; other members
-  // ignored. The values themselves are the channel's to judge.
+  // ignored. The values themselves are the channel's to judge. The payload encoding's own form
+  // is read without the shared reader (channel_offer_read.h).
   static std::optional<ChannelOffer> fromPayload(ByteView bytes);
 
   bool operator==(const ChannelOffer&) const = default;
@@ -62,8 +63,11 @@ struct ChannelPacket {
   // Payload encoding with the body as padded standard base64. The text holds the body, so it
   // is secret as well.
   std::optional<SecretBytes> payload() const;
-  // As for the offer; the body must be valid padded standard base64 ("" for no bytes).
+  // As for the offer; the body must be valid padded standard base64 ("" for no bytes). The
+  // payload encoding's own form is read without the shared reader (channel_packet_read.h).
   static std::optional<ChannelPacket> fromPayload(ByteView bytes);
+
+  bool operator==(const ChannelPacket&) const = default;
 };
 
 }  // namespace credentials

@@ -26,6 +26,26 @@ bool isOfferHeader(const base::Json& header) {
          !header.contains("crit");
 }
 
+// The offer's header is the same for every offer, so it is written once; a received one that is
+// this very text passes without being parsed, and any other spelling is parsed and judged.
+// Empty only if writing it failed.
+const std::string& encodedOfferHeader() {
+  static const std::string encoded = [] {
+    base::OrderedJson header = base::OrderedJson::object();
+    header["alg"] = "ES256";
+    header["typ"] = kOfferType;
+    return jose::encodeProtectedHeader(header).value_or(std::string());
+  }();
+  return encoded;
+}
+
+bool hasOfferHeader(std::string_view token) {
+  const auto& known = encodedOfferHeader();
+  if (!known.empty() && token.substr(0, token.find('.')) == known) return true;
+  const auto header = jose::readProtectedHeader(token);
+  return header && isOfferHeader(*header);
+}
+
 }  // namespace
 
 double NativeChannel::systemUptime() { return platform::toSeconds(platform::monotonicNow().time_since_epoch()); }
@@ -67,21 +87,17 @@ Result<std::string> NativeChannel::offer() const {
                                       keychain::KeyAlgorithm::ecdsaSignatureMessageX962Sha256)) {
     return CredentialError::unavailable;
   }
-  base::OrderedJson header = base::OrderedJson::object();
-  header["alg"] = "ES256";
-  header["typ"] = kOfferType;
-  const auto encodedHeader = jose::encodeProtectedHeader(header);
+  const auto& encodedHeader = encodedOfferHeader();
   const auto payload = localOffer_.payload();
-  if (!encodedHeader || !payload) return CredentialError::invalidMessage;
-  auto token = jose::signCompactJws(*encodedHeader, asBytes(*payload), *signingKey_);
+  if (encodedHeader.empty() || !payload) return CredentialError::invalidMessage;
+  auto token = jose::signCompactJws(encodedHeader, asBytes(*payload), *signingKey_);
   if (!token) return CredentialError::invalidMessage;
   return std::move(*token);
 }
 
 Result<ChannelOffer> NativeChannel::checkedOffer(std::string_view text, const keychain::KeyRef& signer) const {
   const auto jws = jose::parseCompactJws(text);
-  const auto header = jose::readProtectedHeader(text);
-  if (!jws || !header || !isOfferHeader(*header)) return CredentialError::invalidIdentity;
+  if (!jws || !hasOfferHeader(text)) return CredentialError::invalidIdentity;
   if (!jose::verifyEs256(signer, jws->signingInput, jws->signature)) return CredentialError::invalidIdentity;
   auto offer = ChannelOffer::fromPayload(jws->payload);
   if (!offer) return CredentialError::invalidIdentity;

@@ -45,6 +45,15 @@ TEST(ChannelRecords, SessionIdHashesTheOffersInCanonicalOrderOfTheirSenders) {
   auto twin = composedOffer();
   twin.from = "e\xcc\x81" "a";
   EXPECT_EQ(sessionIdOf(composedOffer(), twin), sessionIdOf(twin, composedOffer()));
+
+  // ASCII senders go by their bytes: "Zed" before "alpha". Hashed apart from this code too.
+  auto alpha = composedOffer();
+  auto zed = decomposedOffer();
+  alpha.from = zed.to = "alpha";
+  zed.from = alpha.to = "Zed";
+  constexpr std::string_view kAsciiExpected = "NZYHcWOUtpsNClFGVrkPWh9CPUiJLluqOrFKCdIfv1A";
+  EXPECT_EQ(sessionIdOf(alpha, zed), kAsciiExpected);
+  EXPECT_EQ(sessionIdOf(zed, alpha), kAsciiExpected);
 }
 
 TEST(ChannelRecords, OfferPayloadEscapesTheSlashAndReadsBack) {
@@ -109,6 +118,14 @@ TEST(ChannelRecords, PacketPayloadCarriesTheBodyAsStandardBase64) {
   ASSERT_TRUE(empty);
   EXPECT_NE(asText(empty->view()).find(R"("body":"")"), std::string_view::npos);
   EXPECT_TRUE(ChannelPacket::fromPayload(empty->view())->body.empty());
+
+  // A text that is not UTF-8 has no JSON form, wherever it stands.
+  for (const auto change : {+[](ChannelPacket& p) { p.session = "\xc3"; }, +[](ChannelPacket& p) { p.to = "h\xffst"; },
+                            +[](ChannelPacket& p) { p.purpose = "\xed\xa0\x80"; }}) {
+    auto broken = packetWith({1});
+    change(broken);
+    EXPECT_FALSE(broken.payload());
+  }
 }
 
 TEST(ChannelRecords, PacketPayloadNeedsEveryMemberWithItsType) {
