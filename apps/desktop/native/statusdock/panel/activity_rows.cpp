@@ -10,6 +10,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/looping.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/shapes.h"
 #include "apps/desktop/native/statusdock/store.h"
@@ -37,17 +38,15 @@ std::int64_t wholeMinutes(double seconds) {
 }
 
 // The ring grows from 0.92 to 1.12 while it fades out, from the moment it appears until it
-// leaves; its own component, so a ring that comes back starts afresh.
+// leaves; a ring that comes back starts afresh.
 ui::View pulseRing() {
-  return ui::component("PulseRing", [](ui::Component& c) {
-    ui::State<bool> pulse = c.state("pulse", false);
-    c.onAppear([pulse] { pulse.set(true, kPulse); });
+  return looping("PulseRing", kPulse, [](double p) {
     ui::StrokeStyle hairline;
     hairline.lineWidth = 1;
     return ui::strokeBorder(ui::Shape::roundedRectangle(11), color(Palette::ink3), hairline)
         .padding(-3)
-        .scaleEffect(*pulse ? 1.12 : 0.92)
-        .opacity(*pulse ? 0 : 0.7)
+        .scaleEffect(0.92 + (1.12 - 0.92) * p)
+        .opacity(0.7 * (1 - p))
         .allowsHitTesting(false);
   });
 }

@@ -9,6 +9,7 @@
 #include "apps/desktop/native/statusdock/panel/activity_rows.h"
 #include "apps/desktop/native/statusdock/panel/count_up.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/looping.h"
 #include "apps/desktop/native/statusdock/panel/num_font.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
@@ -118,13 +119,9 @@ ui::View shareFill(bool running) {
 }
 
 ui::View breathingDot(bool animate, ui::Color tint, double size) {
-  return ui::component("BreathingDot", [animate, tint, size](ui::Component& c) {
-    ui::State<bool> dim = c.state("dim", false);
-    if (animate) c.onAppear([dim] { dim.set(true, kBreath); });
-    return ui::fill(ui::Shape::circle(), tint).frame(size, size).opacity(animate && *dim ? 0.2 : 1);
-  })
-      // A dot that stops breathing is a new one, so the breathing it leaves behind ends with it.
-      .id(animate ? "breathing" : "steady");
+  const ui::View dot = ui::fill(ui::Shape::circle(), tint).frame(size, size);
+  if (!animate) return dot;
+  return looping("BreathingDot", kBreath, [dot](double p) { return dot.opacity(1 - 0.8 * p); });
 }
 
 ui::View taskRow(MenubarStore& store, const MBTask& task, double share, std::function<void()> action) {

@@ -497,9 +497,9 @@ TEST_F(TaskOverview, RunningAnimationsMoveWithoutBuildingTheOverviewAgain) {
     const base::Json d = dump();
     if (const auto rings = ofKind(d, "PulseRing"); !rings.empty()) {
       l.ring = ofKind(rings.front(), "scale").front()["scale"][0];
-      l.ringOpacity = rings.front()["children"][0]["children"][0]["opacity"];
+      l.ringOpacity = ofKind(rings.front(), "opacity").front()["opacity"];
     }
-    if (const auto dots = ofKind(d, "BreathingDot"); !dots.empty()) l.dot = dots.front()["children"][0]["opacity"];
+    if (const auto dots = shapesNamed(d, "circle"); !dots.empty()) l.dot = dots.front()["opacity"];
     for (const std::string& t : texts(d)) {
       if (t.starts_with("Running ")) l.clock = t;
     }
@@ -536,6 +536,7 @@ TEST_F(TaskOverview, RunningAnimationsMoveWithoutBuildingTheOverviewAgain) {
   EXPECT_EQ(still.dot, 1);
   EXPECT_TRUE(still.band.empty());
   EXPECT_FALSE(host().isAnimating());
+  EXPECT_EQ(ofKind(dump(), "timeline").size(), 1u);  // the clock alone
   const int before = bodies;
   advance(1);
   EXPECT_NE(look().clock, still.clock);
@@ -567,6 +568,37 @@ TEST_F(TaskOverview, TheMoreRowTurnsToInkUnderThePointer) {
   moveTo(centreOf("Show all"));
   advance(0.5);
   EXPECT_EQ(colours(), (std::vector<std::string>{"#26221CEB", "#26221CEB"}));
+}
+
+// Once the host says the agents stopped, nothing is left moving: neither the shown views nor
+// the ones that went (the ring, the dot, the bar's band, the clocks).
+TEST_F(TaskOverview, StoppedAgentsLeaveNothingMoving) {
+  struct Case {
+    const char* tab;
+    bool activityRuns, taskRuns;
+  };
+  const Case cases[] = {{"Ongoing", true, false}, {"Usage", false, true}, {"Usage", true, true}};
+  for (const Case& c : cases) {
+    base::Json agent = activity("a", c.activityRuns ? "running" : "idle", true);
+    agent["startedAtMs"] = kNowMs;
+    base::Json busy = task("t", 2);
+    busy["running"] = c.taskRuns;
+    busy["startedAtMs"] = kNowMs;
+    showOverview(viewWith({agent}, {busy}));
+    click(c.tab);
+    advance(1);
+    ASSERT_TRUE(host().isAnimating() || !ofKind(dump(), "timeline").empty()) << c.tab;
+
+    agent["phase"] = "idle";
+    busy["running"] = false;
+    std::string error;
+    view = *MBView::fromJson(viewWith({agent}, {busy}), error);
+    store.apply(*view);
+    host().invalidate();
+    advance(1);
+    EXPECT_TRUE(ofKind(dump(), "timeline").empty()) << c.tab;
+    EXPECT_FALSE(host().isAnimating()) << c.tab;
+  }
 }
 
 }  // namespace
