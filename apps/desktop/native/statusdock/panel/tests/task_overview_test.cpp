@@ -555,19 +555,51 @@ TEST_F(TaskOverview, ACompanionShowsItsBubblesAndNoRingWhateverItsPhase) {
   EXPECT_EQ(bubbles.front()["stroke"], "#26221C99");
 }
 
-TEST_F(TaskOverview, TheMoreRowTurnsToInkUnderThePointer) {
+// Under the pointer an activity row shows its backdrop at once, a task row fades it in, and a
+// More row turns its texts from the third ink to the first.
+TEST_F(TaskOverview, RowsAnswerThePointer) {
   base::Json list = base::Json::array();
   for (int i = 0; i < 4; ++i) list.push_back(activity(std::to_string(i), "running"));
-  showOverview(viewWith(list, base::Json::array()));
-  auto colours = [&] {
-    std::vector<std::string> c;
-    for (const base::Json& t : ofKind(ofKind(dump(), "MoreRow").front(), "text")) c.push_back(t["color"]);
-    return c;
+  using Colours = std::vector<std::string>;
+  const Colours clear{"#00000000"}, backdrop{"#26221C0D"}, ink3{"#26221C6B", "#26221C6B"}, ink{"#26221CEB", "#26221CEB"};
+  struct Case {
+    const char* tab;
+    std::string label;  // of the row the pointer rests on
+    bool moreRow;       // read its texts' colours, else the row's backdrop
+    Colours resting, hovered;
+    std::optional<bool> atOnce;  // whether the change lands without an animation
   };
-  EXPECT_EQ(colours(), (std::vector<std::string>{"#26221C6B", "#26221C6B"}));
-  moveTo(centreOf("Show all"));
-  advance(0.5);
-  EXPECT_EQ(colours(), (std::vector<std::string>{"#26221CEB", "#26221CEB"}));
+  const Case cases[] = {{"Ongoing", "Activity 1", false, clear, backdrop, true},
+                        {"Usage", "Task b, $1.00", false, clear, backdrop, false},
+                        {"Ongoing", "Show all", true, ink3, ink, std::nullopt}};
+  for (const Case& c : cases) {
+    showOverview(viewWith(list, {task("a", 2), task("b", 1), task("c", 0.5), task("d", 0.2)}));
+    click(c.tab);
+    auto colours = [&] {
+      Colours got;
+      if (c.moreRow) {
+        for (const base::Json& t : ofKind(ofKind(dump(), "MoreRow").front(), "text")) got.push_back(t["color"]);
+      } else {
+        // The backdrop: the shape as large as the row (an activity row's corners are continuous).
+        const base::Json row = labelled(dump(), c.label);
+        for (const base::Json& shape : ofKind(row, "shape")) {
+          if (frameOf(shape) == frameOf(row)) got.push_back(shape["fill"]);
+        }
+      }
+      return got;
+    };
+    EXPECT_EQ(colours(), c.resting) << c.label;
+    moveTo(centreOf(c.label));
+    settle();
+    if (c.atOnce) {
+      EXPECT_EQ(colours() == c.hovered, *c.atOnce) << c.label;
+    }
+    advance(0.5);
+    EXPECT_EQ(colours(), c.hovered) << c.label;
+    moveTo({1, 1});
+    advance(0.5);
+    EXPECT_EQ(colours(), c.resting) << c.label;
+  }
 }
 
 // Once the host says the agents stopped, nothing is left moving: neither the shown views nor
@@ -599,6 +631,64 @@ TEST_F(TaskOverview, StoppedAgentsLeaveNothingMoving) {
     EXPECT_TRUE(ofKind(dump(), "timeline").empty()) << c.tab;
     EXPECT_FALSE(host().isAnimating()) << c.tab;
   }
+}
+
+// Where the block's parts stand, in points from the overview's own frame: the tab row, an
+// activity row with its icon and text column, the More row, the usage tab's caption and a task
+// row with its icon, figures and bar.
+TEST_F(TaskOverview, ThePartsStandAtTheirMeasures) {
+  base::Json list = base::Json::array();
+  for (int i = 0; i < 4; ++i) list.push_back(activity(std::to_string(i), "running"));
+  showOverview(viewWith(list, {task("t", 2), task("u", 6)}));
+  const ui::Rect block = frameOf(ofKind(dump(), "TaskOverview").front());
+  const double width = block.width;  // the panel's 368 points
+  const ui::Rect unread = frame("Unread"), ongoing = frame("Ongoing"), usage = frame("Usage");
+  const ui::Rect row = frame("Activity 0"), secondRow = frame("Activity 1");
+  const ui::Rect icon = frameOf(ofKind(labelled(dump(), "Activity 0"), "TaskIcon").front());
+  const ui::Rect title = frameOf(ui::testing::textNode(labelled(dump(), "Activity 0"), "Activity 0"));
+  const ui::Rect more = frameOf(ofKind(dump(), "MoreRow").front());
+  struct Measure {
+    const char* what;
+    double got, expected;
+  };
+  std::vector<Measure> measures = {
+      {"first tab from the leading edge", unread.x - block.x, 20},
+      {"tab height", unread.height, 28},
+      {"between tabs", ongoing.x - unread.maxX(), 16},
+      {"between the last two tabs", usage.x - ongoing.maxX(), 16},
+      {"tabs to the first row", row.y - unread.maxY(), 8},
+      {"activity row from the leading edge", row.x - block.x, 10},
+      {"activity row width", row.width, width - 20},
+      {"rows apart", secondRow.y - row.maxY(), 0},
+      {"icon inside the row", icon.x - row.x, 10},
+      {"icon size", icon.width, 28},
+      {"title after the icon", title.x - icon.maxX(), 10},
+      {"title from the row's top", title.y - row.y, 8},
+      {"More row from the leading edge", more.x - block.x, 20},
+      {"More row width", more.width, width - 40},
+  };
+  click("Usage");
+  advance(2);
+  const ui::Rect task = frame("Task u, $6.00");
+  const base::Json taskDump = labelled(dump(), "Task u, $6.00");
+  const ui::Rect taskIcon = frameOf(ofKind(taskDump, "TaskIcon").front());
+  const ui::Rect taskTitle = frameOf(ui::testing::textNode(taskDump, "Task u"));
+  const ui::Rect percent = frameOf(ui::testing::textNode(taskDump, "75%"));
+  const ui::Rect captionTitle = frameOf(ui::testing::textNode(dump(), "Tasks"));
+  const ui::Rect total = frameOf(ofKind(dump(), "TaskTotal").front());
+  const std::vector<Measure> usageMeasures = {
+      {"caption from the leading edge", captionTitle.x - block.x, 20},
+      {"total to the trailing edge", block.maxX() - total.maxX(), 20},
+      {"task row from the leading edge", task.x - block.x, 10},
+      {"task row width", task.width, width - 20},
+      {"task icon inside the row", taskIcon.x - task.x, 10},
+      {"task title after the icon", taskTitle.x - taskIcon.maxX(), 10},
+      // The icon is centred on the content, which is padded 6 above and 8 below.
+      {"task padding above less below", (taskIcon.y - task.y) - (task.maxY() - taskIcon.maxY()), -2},
+      {"percentage to the row's trailing edge", task.maxX() - percent.maxX(), 10},
+  };
+  measures.insert(measures.end(), usageMeasures.begin(), usageMeasures.end());
+  for (const Measure& m : measures) EXPECT_NEAR(m.got, m.expected, 1e-3) << m.what;
 }
 
 }  // namespace
