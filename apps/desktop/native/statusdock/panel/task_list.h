@@ -40,7 +40,9 @@ ui::View taskList(MenubarStore& store, const std::vector<MBTask>& tasks, std::fu
 ui::View taskRow(MenubarStore& store, const MBTask& task, double share, std::function<void()> action);
 ui::View taskTotal(const MenubarStore& store, const std::vector<MBTask>& tasks, const std::string& tokenUnit,
                    bool showsTokens, int replayToken);
-// A flat capsule, or while `running` one whose bright band sweeps across it every 1.8 s.
+// A flat capsule, or while `running` one whose bright band sweeps across it every 1.8 s. Its
+// frames are a timeline's: placed inside a geometry reader, they would build the views around
+// the reader again at every frame, so the task row draws its bar from the reader outwards.
 ui::View shareFill(bool running);
 // A dot that fades to 0.2 and back, 0.8 s each way, while `animate`; steady otherwise.
 ui::View breathingDot(bool animate, ui::Color color, double size = 5);

@@ -370,7 +370,8 @@ TEST_F(TaskOverview, TheRunningClockTicksEverySecondAndTheAgeEveryMinute) {
   idleRow["lastActivityAtMs"] = kNowMs - 30000;
   base::Json startless = activity("startless", "running", true);
   startless["lastActivityAtMs"] = kNowMs - 59500;
-  showOverview(viewWith({clockRow, idleRow, startless}, base::Json::array()));
+  // Under reduce motion, so that no ring draws frames through the minute: the clocks still run.
+  showOverview(viewWith({clockRow, idleRow, startless}, base::Json::array()), false, true);
   ASSERT_TRUE(tabSelected("Unread"));
   struct Step {
     double advanceBy;
