@@ -13,6 +13,7 @@
 #include "apps/desktop/native/statusdock/panel/shapes.h"
 #include "ui/draw/blur.h"
 #include "ui/draw/gobject_handles.h"
+#include "ui/font_registry.h"
 
 namespace statusdock::bench {
 namespace {
@@ -112,6 +113,7 @@ void gear(cairo_t* cr, double x, double y, double side, double lw) {
 struct BarePanelFrame::Kept {
   ui::GObjectPtr<PangoContext> context;
   ui::GObjectPtr<PangoLayout> age, headline, name, when, open, shortcut;
+  ui::GObjectPtr<PangoLayout> tabUnread, tabOngoing, tabUsage, tasks, today, total, noTasks;
   ui::SurfacePtr wordmark;
   RsvgHandle* mark = nullptr;
 
@@ -138,6 +140,20 @@ BarePanelFrame::BarePanelFrame(ui::Size size) : size_(size), kept_(std::make_uni
   k.when = layout(k.context.get(), "3d", "Inter Medium 10px", 0, true);
   k.open = layout(k.context.get(), "Open app", "Inter Semi-Bold 12px");
   k.shortcut = layout(k.context.get(), "\u2318O", "Inter Medium 12px");
+  k.tabUnread = layout(k.context.get(), "tabUnread", "Inter Medium 12px");
+  k.tabOngoing = layout(k.context.get(), "tabOngoing", "Inter Medium 12px");
+  k.tabUsage = layout(k.context.get(), "tabUsage", "Inter Medium 12px");
+  k.tasks = layout(k.context.get(), "tasks", "Inter Semi-Bold 12.5px", -0.1);
+  k.today = layout(k.context.get(), "today", "Inter 11.5px", 0, true);
+  {
+    // The number face is one of the program's own files, known to the process's font registry
+    // (the default font map was made before it was registered).
+    const ui::FontDescriptionPtr face = ui::fonts::describe(ui::Font::custom("BarlowCondensed-SemiBold", 19));
+    char* name = pango_font_description_to_string(face.get());
+    k.total = layout(ui::fonts::context(), "$0.00", name, 0, true);
+    g_free(name);
+  }
+  k.noTasks = layout(k.context.get(), "noTasksToday", "Inter 11.5px");
   k.wordmark.reset(cairo_image_surface_create_from_png(panel::PanelAssets::path(assets.dir, "wordmark-light.png").c_str()));
   const std::string svg = Logos::markSvg();
   k.mark = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
@@ -268,20 +284,33 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   show(cr, k.name.get(), 145.943, 223.494, 0x26221C99);
   show(cr, k.when.get(), 153.576, 240.65, 0x26221C99);
 
+  // The task overview on its usage tab: the three tabs with the chosen one underlined, the
+  // caption with the day's total, and the empty list's text.
+  show(cr, k.tabUnread.get(), 20, 270.94, 0x26221C6B);
+  show(cr, k.tabOngoing.get(), 96.58, 270.94, 0x26221C6B);
+  show(cr, k.tabUsage.get(), 179.963, 270.94, 0x26221CEB);
+  roundedRect(cr, 179.963, 290.701, 12, 1.5, 0.75);
+  source(cr, 0x26221C99);
+  cairo_fill(cr);
+  show(cr, k.tasks.get(), 20, 307.092, 0x26221CEB);
+  show(cr, k.today.get(), 60.37, 308.061, 0x26221C6B);
+  show(cr, k.total.get(), 260.669, 300.201, 0x26221CEB);
+  show(cr, k.noTasks.get(), 20, 335.001, 0x26221C6B);
+
   // The foot: the open-app pill with its mark and texts, and the settings gear.
-  roundedRect(cr, 12, 277, 124.178, 30, 15);
+  roundedRect(cr, 12, 374, 124.178, 30, 15);
   source(cr, 0x1F1E1CFF);
   cairo_fill(cr);
-  appendPath(cr, panel::brandPromptPath({24, 286.5, 7, 11}));
+  appendPath(cr, panel::brandPromptPath({24, 383.5, 7, 11}));
   source(cr, 0xF70121FF);
   cairo_fill(cr);
-  show(cr, k.open.get(), 37, 284.739, 0xFFFFFFFF);
-  show(cr, k.shortcut.get(), 101.088, 284.739, 0xFFFFFFFF, 0.55);
-  gear(cr, 290, 286, 12, lw);
+  show(cr, k.open.get(), 37, 381.739, 0xFFFFFFFF);
+  show(cr, k.shortcut.get(), 101.088, 381.739, 0xFFFFFFFF, 0.55);
+  gear(cr, 290, 383, 12, lw);
   cairo_save(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_new_sub_path(cr);
-  cairo_arc(cr, 296, 292, 0.14 * (12 - lw) + lw / 2, 0, 2 * kPi);
+  cairo_arc(cr, 296, 389, 0.14 * (12 - lw) + lw / 2, 0, 2 * kPi);
   source(cr, 0x26221C99);
   cairo_fill(cr);
   cairo_restore(cr);
