@@ -95,7 +95,7 @@ class TaskOverview : public PanelHostTest {
     return v;
   }
 
-  // Applies `json`, lets the store pick the tab as a panel opening does, and shows the overview
+  // Applies `json`, lets the store pick the tab as a panel opening does, and shows the overview;
   // `bodies` counts the builds of the view around it.
   void showOverview(const base::Json& json, bool isShort = false, bool reduceMotion = false) {
     std::string error;
@@ -119,10 +119,9 @@ class TaskOverview : public PanelHostTest {
   // The labels of the activity or task rows shown, top to bottom.
   std::vector<std::string> rowLabels() const {
     std::vector<std::string> labels;
+    auto hasLabel = [](const base::Json& n) { return n.contains("label"); };
     for (const std::string kind : {"ActivityRow", "TaskRow"}) {
-      for (const base::Json& row : ofKind(dump(), kind)) labels.push_back(findAll(row, [](const base::Json& n) {
-                                                                            return n.contains("label");
-                                                                          }).front()["label"]);
+      for (const base::Json& row : ofKind(dump(), kind)) labels.push_back(findAll(row, hasLabel).front()["label"]);
     }
     return labels;
   }
