@@ -83,6 +83,7 @@ TEST_F(PanelAccessibility, TheMainAndGatePagesReadAsTheirElementsWithRolesLabels
         card,
         {"AXHeading", "-", "All good, 3 of 5 used", "-"},
         {"AXButton", "A", "-", "-"},
+        {"AXButton", "expandUsage", "-", "-"},
         {"AXButton", "Open app", "-", "-"},
         {"AXButton", "Settings", "-", "Settings \u2318,"}}},
       {true,
