@@ -110,8 +110,9 @@ void gear(cairo_t* cr, double x, double y, double side, double lw) {
 }  // namespace
 
 struct BarePanelFrame::Kept {
+  ui::GObjectPtr<PangoFontMap> fonts;
   ui::GObjectPtr<PangoContext> context;
-  ui::GObjectPtr<PangoLayout> age, headline, name, when, open, shortcut;
+  ui::GObjectPtr<PangoLayout> age, headline, name, when, monthCaption, monthAmount, expand, open, shortcut;
   ui::SurfacePtr wordmark;
   RsvgHandle* mark = nullptr;
 
@@ -124,7 +125,9 @@ BarePanelFrame::BarePanelFrame(ui::Size size) : size_(size), kept_(std::make_uni
   // The program's number faces and pictures, read once as any program does at start.
   const panel::PanelAssets& assets = panel::PanelAssets::process();
   Kept& k = *kept_;
-  k.context.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+  // A font map of its own, made after the number faces were added to the font configuration.
+  k.fonts.reset(pango_cairo_font_map_new());
+  k.context.reset(pango_font_map_create_context(k.fonts.get()));
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -136,6 +139,9 @@ BarePanelFrame::BarePanelFrame(ui::Size size) : size_(size), kept_(std::make_uni
   k.headline = layout(k.context.get(), "All good", "Inter Semi-Bold 19px", -0.5);
   k.name = layout(k.context.get(), "Alpha", "Inter 10.5px");
   k.when = layout(k.context.get(), "3d", "Inter Medium 10px", 0, true);
+  k.monthCaption = layout(k.context.get(), "monthScopeAll", "Inter 10.5px");
+  k.monthAmount = layout(k.context.get(), "$0.00", "Barlow Condensed, SemiBold 22px", 0, true);
+  k.expand = layout(k.context.get(), "expand", "Inter Semi-Bold 11.5px");
   k.open = layout(k.context.get(), "Open app", "Inter Semi-Bold 12px");
   k.shortcut = layout(k.context.get(), "\u2318O", "Inter Medium 12px");
   k.wordmark.reset(cairo_image_surface_create_from_png(panel::PanelAssets::path(assets.dir, "wordmark-light.png").c_str()));
@@ -268,20 +274,46 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   show(cr, k.name.get(), 145.943, 223.494, 0x26221C99);
   show(cr, k.when.get(), 153.576, 240.65, 0x26221C99);
 
+  // The month card: its tile and border, the caption and amount, the expand label and its
+  // arrow; the view holds no usage, so its chart draws nothing.
+  roundedRect(cr, 12, 264.201, 296, 57.107, 14);
+  source(cr, 0xFFFFFF73);
+  cairo_fill(cr);
+  show(cr, k.monthCaption.get(), 24, 273.201, 0x26221C6B);
+  show(cr, k.monthAmount.get(), 24, 285.908, 0x26221CEB);
+  show(cr, k.expand.get(), 242.286, 285.796, 0x26221C99);
+  {
+    const double alw = 8.5 * (0.055 + 0.011 * 5);  // a semibold symbol's strokes
+    const double ax = 287.5 + alw / 2, ay = 288.505 + alw / 2, as = 8.5 - alw;
+    cairo_save(cr);
+    cairo_set_line_width(cr, alw);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, ax + 0.2 * as, ay + 0.8 * as);
+    cairo_line_to(cr, ax + 0.78 * as, ay + 0.22 * as);
+    cairo_move_to(cr, ax + 0.34 * as, ay + 0.2 * as);
+    cairo_line_to(cr, ax + 0.8 * as, ay + 0.2 * as);
+    cairo_line_to(cr, ax + 0.8 * as, ay + 0.66 * as);
+    source(cr, 0x26221C99);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+  strokeInside(cr, 12, 264.201, 296, 57.107, 14, 0.5, 0x26221C14);
+
   // The foot: the open-app pill with its mark and texts, and the settings gear.
-  roundedRect(cr, 12, 277, 124.178, 30, 15);
+  roundedRect(cr, 12, 342, 124.178, 30, 15);
   source(cr, 0x1F1E1CFF);
   cairo_fill(cr);
-  appendPath(cr, panel::brandPromptPath({24, 286.5, 7, 11}));
+  appendPath(cr, panel::brandPromptPath({24, 351.5, 7, 11}));
   source(cr, 0xF70121FF);
   cairo_fill(cr);
-  show(cr, k.open.get(), 37, 284.739, 0xFFFFFFFF);
-  show(cr, k.shortcut.get(), 101.088, 284.739, 0xFFFFFFFF, 0.55);
-  gear(cr, 290, 286, 12, lw);
+  show(cr, k.open.get(), 37, 349.739, 0xFFFFFFFF);
+  show(cr, k.shortcut.get(), 101.088, 349.739, 0xFFFFFFFF, 0.55);
+  gear(cr, 290, 351, 12, lw);
   cairo_save(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_new_sub_path(cr);
-  cairo_arc(cr, 296, 292, 0.14 * (12 - lw) + lw / 2, 0, 2 * kPi);
+  cairo_arc(cr, 296, 357, 0.14 * (12 - lw) + lw / 2, 0, 2 * kPi);
   source(cr, 0x26221C99);
   cairo_fill(cr);
   cairo_restore(cr);
