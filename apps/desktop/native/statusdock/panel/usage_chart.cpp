@@ -113,11 +113,13 @@ ui::chart::ChartSpec usageChartSpec(const UsageChartData& data, bool compact, st
   return spec;
 }
 
-std::optional<std::optional<int>> selectionAfterHover(std::optional<int> current, std::optional<std::size_t> hovered) {
-  if (!hovered) return std::optional<int>{};
+void hoverSelection(const SelectionBinding& selection, std::optional<std::size_t> hovered) {
+  if (!hovered) {
+    selection.set(std::nullopt);
+    return;
+  }
   const int position = static_cast<int>(*hovered);
-  if (current == position) return std::nullopt;
-  return std::optional<int>(position);
+  if (selection.get() != position) selection.set(position);
 }
 
 ui::View usageChart(const UsageChart& chart, const Fmt& fmt) {
@@ -125,7 +127,7 @@ ui::View usageChart(const UsageChart& chart, const Fmt& fmt) {
   ui::chart::ChartSpec spec = usageChartSpec(data, chart.compact, chart.selection.get(), chart.axisLabels);
   if (chart.compact) return ui::chart::chartView(std::move(spec)).accessibilityHidden();
   return ui::chart::chartView(std::move(spec), [selection = chart.selection](std::optional<std::size_t> hovered) {
-    if (const auto next = selectionAfterHover(selection.get(), hovered)) selection.set(*next);
+    hoverSelection(selection, hovered);
   });
 }
 

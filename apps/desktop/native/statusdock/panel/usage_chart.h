@@ -70,10 +70,9 @@ UsageChartData usageChartData(const std::vector<std::string>& days, const std::v
 ui::chart::ChartSpec usageChartSpec(const UsageChartData& data, bool compact, std::optional<int> selection,
                                     const std::vector<std::pair<int, std::string>>& axisLabels);
 
-// The selection a move over position `hovered` leaves (none: the pointer left): the position,
-// or none; written only when it differs from `current`.
-std::optional<std::optional<int>> selectionAfterHover(std::optional<int> current,
-                                                      std::optional<std::size_t> hovered);
+// What a move over position `hovered` (none: the pointer left) does to the selection: it
+// holds the position, written only when it differs, or none once the pointer has left.
+void hoverSelection(const SelectionBinding& selection, std::optional<std::size_t> hovered);
 
 ui::View usageChart(const UsageChart& chart, const Fmt& fmt);
 
