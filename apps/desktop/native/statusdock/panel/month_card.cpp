@@ -83,6 +83,9 @@ ui::View monthCard(MenubarStore& store, const MBView& view) {
              store.go(Page::usage());
            },
                       [card](bool) { return card; })
+        // The button takes its whole rectangle; the card takes presses and hover only inside
+        // its rounded outline.
+        .contentShape(shape)
         .onHover(quickHover(hovering))
         .accessibilityLabel(store.s("expandUsage"));
   });

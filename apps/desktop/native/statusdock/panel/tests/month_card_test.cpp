@@ -187,7 +187,18 @@ TEST_F(MonthCardView, ATapOpensTheUsagePageOnTheModelListAndTellsTheHostNothing)
   showCard();
   store.usageList.set(UsageList::tasks);
   settle();
-  click("Open usage");
+  // Outside the rounded corner, inside the card's rectangle: nothing happens.
+  const ui::Rect r = frameOf(card());
+  host().pointer({ui::PointerPhase::down, {r.x + 1, r.y + 1}});
+  host().pointer({ui::PointerPhase::up, {r.x + 1, r.y + 1}});
+  settle();
+  EXPECT_EQ(store.page.get(), Page::main());
+  // In the gap between the summary and the chart, as anywhere inside the outline, it opens.
+  const ui::Rect chart = frameOf(only(ofKind(card(), "geometryReader")));
+  const ui::Point gap{chart.minX() - 6, chart.midY()};
+  host().pointer({ui::PointerPhase::down, gap});
+  host().pointer({ui::PointerPhase::up, gap});
+  settle();
   EXPECT_EQ(store.page.get(), Page::usage());
   EXPECT_EQ(store.usageList.get(), UsageList::models);
   EXPECT_TRUE(output.out.empty());
