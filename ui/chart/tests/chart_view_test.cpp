@@ -8,6 +8,7 @@
 
 #include "ui/chart/chart_view.h"
 #include "ui/render.h"
+#include "ui/tests/dump_queries.h"
 #include "ui/tests/host_fixture.h"
 
 namespace ui::chart {
@@ -83,6 +84,18 @@ TEST(ChartPixels, TheSeriesStackInOrderAndTheSelectionDrawsItsRuleAndDot) {
     EXPECT_NEAR(at.g, p.colour.g, 0.02) << p.x << "," << p.y;
     EXPECT_NEAR(at.b, p.colour.b, 0.02) << p.x << "," << p.y;
     EXPECT_NEAR(at.a, p.colour.a, 0.02) << p.x << "," << p.y;
+  }
+}
+
+TEST(ChartLabels, EachLabelHangsFromThePlotsBottomCentredOnItsDay) {
+  ChartSpec spec = fiveDays();
+  spec.axisLabels = {{0, "Mon"}, {2, "Wed"}, {4, "Fri"}};
+  const base::Json dump = RenderTree::layout(chartView(spec), {400, 100}).dump();
+  const double plotBottom = 100 - spec.axis.height;
+  for (const auto& [text, x] : {std::pair{"Mon", 0.0}, std::pair{"Wed", 200.0}, std::pair{"Fri", 400.0}}) {
+    const Rect r = ::ui::testing::frameOf(::ui::testing::textNode(dump, text));
+    EXPECT_NEAR(r.midX(), x, 0.01) << text;
+    EXPECT_NEAR(r.minY(), plotBottom, 0.01) << text;
   }
 }
 
