@@ -7,33 +7,33 @@
 
 namespace ui::chart {
 
-void drawChart(CanvasContext& context, const ChartSpec& spec, const ChartLayout& layout) {
+void drawChart(CanvasContext& context, const Chart& chart, const ChartLayout& layout) {
   if (layout.plot.width <= 0 || layout.plot.height <= 0) return;
   CanvasContext plot = context;
   Path clip;
   clip.addRect(layout.plot);
   plot.clip(clip);
-  for (std::size_t i = 0; i < layout.areas.size(); ++i) plot.fill(layout.areas[i], spec.areas[i].paint, FillRule::nonZero, layout.plot);
-  if (spec.line && !layout.line.empty()) plot.stroke(layout.line, spec.line->paint, spec.line->style, layout.plot);
+  for (std::size_t i = 0; i < layout.areas.size(); ++i) plot.fill(layout.areas[i], chart.areas[i].paint, FillRule::nonZero, layout.plot);
+  if (chart.line && !layout.line.empty()) plot.stroke(layout.line, chart.line->paint, chart.line->style, layout.plot);
   if (layout.rule) {
     Path rule;
     rule.moveTo(layout.rule->first);
     rule.lineTo(layout.rule->second);
-    plot.stroke(rule, spec.marks.rule, spec.marks.ruleStyle);
+    plot.stroke(rule, chart.marks.rule, chart.marks.ruleStyle);
   }
   if (layout.dot) {
-    const double r = spec.marks.diameter / 2;
+    const double r = chart.marks.diameter / 2;
     Path dot;
     dot.addEllipse({layout.dot->x - r, layout.dot->y - r, 2 * r, 2 * r});
-    plot.fill(dot, spec.marks.dot);
+    plot.fill(dot, chart.marks.dot);
     StrokeStyle ring;
-    ring.lineWidth = spec.marks.ringWidth;
-    plot.stroke(dot, spec.marks.ring, ring);
+    ring.lineWidth = chart.marks.ringWidth;
+    plot.stroke(dot, chart.marks.ring, ring);
   }
 }
 
-View chartView(ChartSpec spec, HoverHandler onHover) {
-  auto shared = std::make_shared<const ChartSpec>(std::move(spec));
+View chartView(Chart chart, HoverHandler onHover) {
+  auto shared = std::make_shared<const Chart>(std::move(chart));
   return geometryReader([shared, onHover = std::move(onHover)](Size size) {
     auto layout = std::make_shared<const ChartLayout>(layoutChart(*shared, size));
     std::vector<View> layers;
@@ -59,8 +59,8 @@ View chartView(ChartSpec spec, HoverHandler onHover) {
                              onHover(at ? std::optional(positionAt(*shared, *layout, *at)) : std::nullopt);
                            }));
     }
-    View chart = layers.size() == 1 ? layers.front() : zStack(std::move(layers), Alignment::topLeading());
-    return chart.frame(size.width, size.height, Alignment::topLeading());
+    View drawn = layers.size() == 1 ? layers.front() : zStack(std::move(layers), Alignment::topLeading());
+    return drawn.frame(size.width, size.height, Alignment::topLeading());
   });
 }
 

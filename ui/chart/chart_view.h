@@ -13,13 +13,13 @@
 
 namespace ui::chart {
 
-// Draws what `layout` placed for `spec` into a context of the chart's size.
-void drawChart(CanvasContext& context, const ChartSpec& spec, const ChartLayout& layout);
+// Draws what `layout` placed for `chart` into a context of the chart's size.
+void drawChart(CanvasContext& context, const Chart& chart, const ChartLayout& layout);
 
 // Told the nearest position while the pointer moves over the chart, and none once it leaves.
 using HoverHandler = std::function<void(std::optional<std::size_t>)>;
 
 // Takes the space offered. Without a hover handler the chart takes no pointer input.
-View chartView(ChartSpec spec, HoverHandler onHover = {});
+View chartView(Chart chart, HoverHandler onHover = {});
 
 }  // namespace ui::chart

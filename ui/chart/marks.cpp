@@ -70,44 +70,44 @@ std::vector<std::size_t> orderOfX(std::span<const double> xs) {
   return order;
 }
 
-ChartLayout layoutChart(const ChartSpec& spec, Size size) {
+ChartLayout layoutChart(const Chart& chart, Size size) {
   ChartLayout out;
-  const std::size_t n = spec.xs.size();
-  const double axisBand = spec.axisLabels.empty() ? 0 : spec.axis.height;
+  const std::size_t n = chart.xs.size();
+  const double axisBand = chart.axisLabels.empty() ? 0 : chart.axis.height;
   out.plot = {0, 0, std::max(0.0, size.width), std::max(0.0, size.height - axisBand)};
-  out.x = spanning(spec.xs, out.plot.minX(), out.plot.maxX());
-  out.y = {0, spec.yTop, out.plot.maxY(), out.plot.minY()};
-  out.bands = stack(spec.areas, n);
+  out.x = spanning(chart.xs, out.plot.minX(), out.plot.maxX());
+  out.y = {0, chart.yTop, out.plot.maxY(), out.plot.minY()};
+  out.bands = stack(chart.areas, n);
 
-  const std::vector<std::size_t> order = orderOfX(spec.xs);
+  const std::vector<std::size_t> order = orderOfX(chart.xs);
   out.areas.reserve(out.bands.size());
   for (const Band& band : out.bands) {
-    out.areas.push_back(bandOutline(pointsAlong(order, out.x, out.y, spec.xs, band.upper),
-                                    pointsAlong(order, out.x, out.y, spec.xs, band.lower)));
+    out.areas.push_back(bandOutline(pointsAlong(order, out.x, out.y, chart.xs, band.upper),
+                                    pointsAlong(order, out.x, out.y, chart.xs, band.lower)));
   }
-  if (spec.line) out.line = monotonePath(pointsAlong(order, out.x, out.y, spec.xs, spec.line->values));
+  if (chart.line) out.line = monotonePath(pointsAlong(order, out.x, out.y, chart.xs, chart.line->values));
 
-  if (spec.selection && *spec.selection < n) {
-    const std::size_t s = *spec.selection;
-    const double x = out.x(spec.xs[s]);
+  if (chart.selection && *chart.selection < n) {
+    const std::size_t s = *chart.selection;
+    const double x = out.x(chart.xs[s]);
     out.rule = std::pair{Point{x, out.plot.minY()}, Point{x, out.plot.maxY()}};
-    const double top = spec.line ? valueAt(spec.line->values, s) : out.bands.empty() ? 0 : out.bands.back().upper[s];
+    const double top = chart.line ? valueAt(chart.line->values, s) : out.bands.empty() ? 0 : out.bands.back().upper[s];
     out.dot = Point{x, out.y(top)};
   }
 
-  for (const AxisLabel& label : spec.axisLabels) {
+  for (const AxisLabel& label : chart.axisLabels) {
     if (label.index >= n) continue;
-    const double at = spec.xs[label.index];
+    const double at = chart.xs[label.index];
     // A mark shows the text of the first label at its value.
-    const auto first = std::find_if(spec.axisLabels.begin(), spec.axisLabels.end(),
-                                    [&](const AxisLabel& l) { return l.index < n && spec.xs[l.index] == at; });
+    const auto first = std::find_if(chart.axisLabels.begin(), chart.axisLabels.end(),
+                                    [&](const AxisLabel& l) { return l.index < n && chart.xs[l.index] == at; });
     out.labels.push_back({out.x(at), first->text});
   }
   return out;
 }
 
-std::size_t positionAt(const ChartSpec& spec, const ChartLayout& layout, Point p) {
-  return nearestIndex(spec.xs, layout.x.invert(p.x));
+std::size_t positionAt(const Chart& chart, const ChartLayout& layout, Point p) {
+  return nearestIndex(chart.xs, layout.x.invert(p.x));
 }
 
 }  // namespace ui::chart

@@ -59,7 +59,7 @@ struct AxisStyle {
   friend bool operator==(const AxisStyle&, const AxisStyle&) = default;
 };
 
-struct ChartSpec {
+struct Chart {
   // The data value of each position along x, in any order: the marks join positions in order of
   // x (equal values keep the positions' order).
   std::vector<double> xs;
@@ -75,7 +75,7 @@ struct ChartSpec {
   // Labels whose index lies outside `xs` are left out. Without labels there is no axis band.
   std::vector<AxisLabel> axisLabels;
   AxisStyle axis;
-  friend bool operator==(const ChartSpec&, const ChartSpec&) = default;
+  friend bool operator==(const Chart&, const Chart&) = default;
 };
 
 // The bottom and top of one series at each position.
@@ -114,10 +114,10 @@ struct ChartLayout {
   std::vector<PlacedLabel> labels;
 };
 
-ChartLayout layoutChart(const ChartSpec& spec, Size size);
+ChartLayout layoutChart(const Chart& chart, Size size);
 
 // The position under a point of the chart: the plot's x scale read back at the point's x
 // (also beyond the plot's edges), then the nearest position.
-std::size_t positionAt(const ChartSpec& spec, const ChartLayout& layout, Point p);
+std::size_t positionAt(const Chart& chart, const ChartLayout& layout, Point p);
 
 }  // namespace ui::chart

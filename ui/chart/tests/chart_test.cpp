@@ -125,8 +125,8 @@ TEST(NearestIndex, PicksTheClosestPositionAndTheEarlierOfTwoEquallyClose) {
 
 class Layout : public ::testing::Test {
  protected:
-  ChartSpec spec() const {
-    ChartSpec s;
+  Chart sample() const {
+    Chart s;
     s.xs = {0, 1, 2, 3};
     s.areas = {{"a", {1, 2, 0, 4}, Color::black()}, {"b", {2, 0, 1, 1}, Color::black()}};
     s.line = LineSeries{{3, 2, 1.5, 5}, Color::black(), {}};
@@ -137,7 +137,7 @@ class Layout : public ::testing::Test {
 
 // A plot 300 × 100: x at 0, 100, 200, 300; y = 100 − 10 × value.
 TEST_F(Layout, TheAreasAndTheLinePassThroughTheStackedValuesAndTheTotalsAtEachPosition) {
-  const ChartLayout layout = layoutChart(spec(), {300, 100});
+  const ChartLayout layout = layoutChart(sample(), {300, 100});
   EXPECT_EQ(layout.plot, (Rect{0, 0, 300, 100}));
   ASSERT_EQ(layout.areas.size(), 2u);
   // Each outline: its top edge left to right, then its bottom edge right to left.
@@ -166,7 +166,7 @@ TEST_F(Layout, ASelectionMarksItsPositionOnTheLineAndOnlyInsideTheData) {
     std::optional<Point> dot;
   };
   for (const Case& c : {Case{0, Point{0, 70}}, Case{3, Point{300, 50}}, Case{4, std::nullopt}, Case{std::nullopt, std::nullopt}}) {
-    ChartSpec s = spec();
+    Chart s = sample();
     s.selection = c.selection;
     const ChartLayout layout = layoutChart(s, {300, 100});
     EXPECT_EQ(layout.dot, c.dot);
@@ -176,14 +176,14 @@ TEST_F(Layout, ASelectionMarksItsPositionOnTheLineAndOnlyInsideTheData) {
     }
   }
   // Without a line the dot sits on the top of the stack.
-  ChartSpec s = spec();
+  Chart s = sample();
   s.line.reset();
   s.selection = 1;
   EXPECT_EQ(layoutChart(s, {300, 100}).dot, (Point{100, 80}));
 }
 
 TEST_F(Layout, PositionsOutOfOrderAreJoinedInOrderOfX) {
-  ChartSpec s = spec();
+  Chart s = sample();
   s.xs = {0, 3, 1, 2};  // position 1 lies last along x
   const ChartLayout layout = layoutChart(s, {300, 100});
   const std::vector<Point> line = nodesOf(layout.line);
@@ -193,7 +193,7 @@ TEST_F(Layout, PositionsOutOfOrderAreJoinedInOrderOfX) {
 }
 
 TEST_F(Layout, AxisLabelsTakeABandUnderThePlotAndAMarkShowsTheFirstLabelAtItsValue) {
-  ChartSpec s = spec();
+  Chart s = sample();
   s.xs = {0, 1, 1, 3};
   s.axisLabels = {{0, "first"}, {1, "one"}, {2, "two"}, {9, "outside"}};
   const ChartLayout layout = layoutChart(s, {300, 100});
@@ -203,7 +203,7 @@ TEST_F(Layout, AxisLabelsTakeABandUnderThePlotAndAMarkShowsTheFirstLabelAtItsVal
 }
 
 TEST_F(Layout, NoDataDrawsNothingAndAnyPointReadsAsPositionZero) {
-  ChartSpec s = spec();
+  Chart s = sample();
   s.xs.clear();
   s.selection = 0;
   const ChartLayout layout = layoutChart(s, {300, 100});

@@ -17,8 +17,8 @@ namespace {
 const Color kRed = Color::rgb(1, 0, 0), kGreen = Color::rgb(0, 1, 0), kBlue = Color::rgb(0, 0, 1);
 
 // Five days 100 pt apart in a chart of 400 × 100 at (20, 10) of a larger host.
-ChartSpec fiveDays() {
-  ChartSpec s;
+Chart fiveDays() {
+  Chart s;
   s.xs = {0, 1, 2, 3, 4};
   s.areas = {{"red", {2, 2, 2, 2, 2}, kRed}, {"green", {3, 3, 3, 3, 3}, kGreen}, {"blue", {4, 4, 4, 4, 4}, kBlue}};
   s.yTop = 10;
@@ -64,12 +64,12 @@ TEST_F(ChartHover, ThePointerPicksTheNearestDayAndLeavingTheChartSaysSo) {
 }
 
 TEST(ChartPixels, TheSeriesStackInOrderAndTheSelectionDrawsItsRuleAndDot) {
-  ChartSpec spec = fiveDays();
-  spec.line = LineSeries{{9, 9, 9, 9, 9}, Color::black(), {}};
-  spec.selection = 2;
-  spec.marks.rule = Color::black();
-  spec.marks.dot = Color::black();
-  const Bitmap bitmap = RenderTree::layout(chartView(spec), {400, 100}).rasterize(2);
+  Chart chart = fiveDays();
+  chart.line = LineSeries{{9, 9, 9, 9, 9}, Color::black(), {}};
+  chart.selection = 2;
+  chart.marks.rule = Color::black();
+  chart.marks.dot = Color::black();
+  const Bitmap bitmap = RenderTree::layout(chartView(chart), {400, 100}).rasterize(2);
   // y = 100 − 10 × value: red from 100 to 80, green to 50, blue to 10, clear above; the rule
   // at x 200 and the dot on the line at (200, 10). Points, read at scale 2.
   struct Probe {
@@ -88,10 +88,10 @@ TEST(ChartPixels, TheSeriesStackInOrderAndTheSelectionDrawsItsRuleAndDot) {
 }
 
 TEST(ChartLabels, EachLabelHangsFromThePlotsBottomCentredOnItsDay) {
-  ChartSpec spec = fiveDays();
-  spec.axisLabels = {{0, "Mon"}, {2, "Wed"}, {4, "Fri"}};
-  const base::Json dump = RenderTree::layout(chartView(spec), {400, 100}).dump();
-  const double plotBottom = 100 - spec.axis.height;
+  Chart chart = fiveDays();
+  chart.axisLabels = {{0, "Mon"}, {2, "Wed"}, {4, "Fri"}};
+  const base::Json dump = RenderTree::layout(chartView(chart), {400, 100}).dump();
+  const double plotBottom = 100 - chart.axis.height;
   for (const auto& [text, x] : {std::pair{"Mon", 0.0}, std::pair{"Wed", 200.0}, std::pair{"Fri", 400.0}}) {
     const Rect r = ::ui::testing::frameOf(::ui::testing::textNode(dump, text));
     EXPECT_NEAR(r.midX(), x, 0.01) << text;

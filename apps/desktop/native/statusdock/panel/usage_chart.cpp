@@ -83,34 +83,34 @@ UsageChartData usageChartData(const std::vector<std::string>& days, const std::v
   return data;
 }
 
-ui::chart::ChartSpec usageChartSpec(const UsageChartData& data, bool compact, std::optional<int> selection,
+ui::chart::Chart usageChartMarks(const UsageChartData& data, bool compact, std::optional<int> selection,
                                     const std::vector<std::pair<int, std::string>>& axisLabels) {
-  ui::chart::ChartSpec spec;
-  spec.xs.reserve(data.count);
-  for (Date d : data.dates) spec.xs.push_back(msSinceEpoch(d));
+  ui::chart::Chart plot;
+  plot.xs.reserve(data.count);
+  for (Date d : data.dates) plot.xs.push_back(msSinceEpoch(d));
   for (std::size_t s = 0; s < kHarnessOrder.size(); ++s) {
     const char* key = kHarnessKeys[kHarnessOrder[s]];
     ui::chart::AreaSeries series{key, {}, harnessGradient(key)};
     series.values.reserve(data.count);
     for (std::size_t p = 0; p < data.count; ++p) series.values.push_back(data.points[s * data.count + p].value);
-    spec.areas.push_back(std::move(series));
+    plot.areas.push_back(std::move(series));
   }
   ui::StrokeStyle line;
   line.lineWidth = compact ? 1.0 : 1.2;
-  spec.line = ui::chart::LineSeries{data.totals, color(Palette::ink).opacity(0.55), line};
-  spec.yTop = data.top;
-  if (selection && *selection >= 0) spec.selection = static_cast<std::size_t>(*selection);
-  spec.marks.rule = color(Palette::ink3);
-  spec.marks.dot = color(Palette::ink);
-  spec.marks.ring = color(kWindowBackground);
+  plot.line = ui::chart::LineSeries{data.totals, color(Palette::ink).opacity(0.55), line};
+  plot.yTop = data.top;
+  if (selection && *selection >= 0) plot.selection = static_cast<std::size_t>(*selection);
+  plot.marks.rule = color(Palette::ink3);
+  plot.marks.dot = color(Palette::ink);
+  plot.marks.ring = color(kWindowBackground);
   if (!compact) {
     for (const auto& [index, text] : axisLabels) {
-      if (index >= 0) spec.axisLabels.push_back({static_cast<std::size_t>(index), text});
+      if (index >= 0) plot.axisLabels.push_back({static_cast<std::size_t>(index), text});
     }
-    spec.axis.font = ui::Font::system(10);
-    spec.axis.color = color(Palette::ink3);
+    plot.axis.font = ui::Font::system(10);
+    plot.axis.color = color(Palette::ink3);
   }
-  return spec;
+  return plot;
 }
 
 void hoverSelection(const SelectionBinding& selection, std::optional<std::size_t> hovered) {
@@ -124,9 +124,9 @@ void hoverSelection(const SelectionBinding& selection, std::optional<std::size_t
 
 ui::View usageChart(const UsageChart& chart, const Fmt& fmt) {
   const UsageChartData data = usageChartData(chart.days, chart.daily, chart.money, fmt);
-  ui::chart::ChartSpec spec = usageChartSpec(data, chart.compact, chart.selection.get(), chart.axisLabels);
-  if (chart.compact) return ui::chart::chartView(std::move(spec)).accessibilityHidden();
-  return ui::chart::chartView(std::move(spec), [selection = chart.selection](std::optional<std::size_t> hovered) {
+  ui::chart::Chart plot = usageChartMarks(data, chart.compact, chart.selection.get(), chart.axisLabels);
+  if (chart.compact) return ui::chart::chartView(std::move(plot)).accessibilityHidden();
+  return ui::chart::chartView(std::move(plot), [selection = chart.selection](std::optional<std::size_t> hovered) {
     hoverSelection(selection, hovered);
   });
 }

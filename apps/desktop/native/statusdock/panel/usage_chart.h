@@ -67,7 +67,7 @@ UsageChartData usageChartData(const std::vector<std::string>& days, const std::v
                               const Fmt& fmt);
 
 // The chart's marks, colours and sizes for a selection (a negative one selects nothing).
-ui::chart::ChartSpec usageChartSpec(const UsageChartData& data, bool compact, std::optional<int> selection,
+ui::chart::Chart usageChartMarks(const UsageChartData& data, bool compact, std::optional<int> selection,
                                     const std::vector<std::pair<int, std::string>>& axisLabels);
 
 // What a move over position `hovered` (none: the pointer left) does to the selection: it

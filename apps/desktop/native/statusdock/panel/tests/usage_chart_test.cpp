@@ -113,8 +113,8 @@ TEST(UsageChartData, ADayThatCannotBeReadIsPlottedAfterTheReadableOnes) {
   EXPECT_EQ(data.dates[1], last + std::chrono::duration_cast<Date::duration>(24h));
   EXPECT_EQ(data.dates[4], last + std::chrono::duration_cast<Date::duration>(48h));
   EXPECT_EQ(data.days[1], "yesterday");
-  const ui::chart::ChartSpec spec = usageChartSpec(data, false, std::nullopt, {});
-  EXPECT_EQ(ui::chart::orderOfX(spec.xs), (std::vector<std::size_t>{0, 3, 2, 1, 4}));
+  const ui::chart::Chart plot = usageChartMarks(data, false, std::nullopt, {});
+  EXPECT_EQ(ui::chart::orderOfX(plot.xs), (std::vector<std::size_t>{0, 3, 2, 1, 4}));
 }
 
 std::vector<ui::Point> nodesOf(const ui::Path& path) {
@@ -131,12 +131,12 @@ TEST(UsageChartMarks, AreasStackCodexClaudePiAndTheLineFollowsEachDaysTotal) {
   const std::vector<MBDaily> daily = {
       {{1, 2, 3}, 0, {}}, {{0, 4, 1}, 0, {}}, {{2, 2, 2, 4}, 0, {}}, {{5, 0, 0}, 0, {}}};
   const UsageChartData data = usageChartData(daysOf(4), daily, true, fmt());
-  const ui::chart::ChartSpec spec = usageChartSpec(data, false, std::nullopt, {});
-  ASSERT_EQ(spec.areas.size(), 3u);
-  EXPECT_EQ(spec.areas[0].key, "codex");
-  EXPECT_EQ(spec.areas[1].key, "claude-code");
-  EXPECT_EQ(spec.areas[2].key, "pi");
-  const ui::chart::ChartLayout layout = ui::chart::layoutChart(spec, {300, 100});
+  const ui::chart::Chart plot = usageChartMarks(data, false, std::nullopt, {});
+  ASSERT_EQ(plot.areas.size(), 3u);
+  EXPECT_EQ(plot.areas[0].key, "codex");
+  EXPECT_EQ(plot.areas[1].key, "claude-code");
+  EXPECT_EQ(plot.areas[2].key, "pi");
+  const ui::chart::ChartLayout layout = ui::chart::layoutChart(plot, {300, 100});
   const double top = data.top;  // 1.08 × 10
   const auto y = [&](double v) { return 100 - 100 * v / top; };
   struct Day {
@@ -149,7 +149,7 @@ TEST(UsageChartMarks, AreasStackCodexClaudePiAndTheLineFollowsEachDaysTotal) {
     for (std::size_t s = 0; s < 3; ++s) {
       const ui::Point at = nodesOf(layout.areas[s])[p];
       EXPECT_DOUBLE_EQ(at.x, 100.0 * p);
-      EXPECT_NEAR(at.y, y(tops[s]), 1e-9) << spec.areas[s].key << " on day " << p;
+      EXPECT_NEAR(at.y, y(tops[s]), 1e-9) << plot.areas[s].key << " on day " << p;
     }
     EXPECT_NEAR(line[p].y, y(expected[p].total), 1e-9) << "total on day " << p;
   }
@@ -158,8 +158,8 @@ TEST(UsageChartMarks, AreasStackCodexClaudePiAndTheLineFollowsEachDaysTotal) {
 TEST(UsageChartMarks, ColoursAndWidthsFullAndCompact) {
   const UsageChartData data = usageChartData(daysOf(3), dailyOf(3), true, fmt());
   const std::vector<std::pair<int, std::string>> labels = {{0, "May 1"}, {-1, "before"}};
-  const ui::chart::ChartSpec full = usageChartSpec(data, false, 1, labels);
-  const ui::chart::ChartSpec compact = usageChartSpec(data, true, -2, labels);
+  const ui::chart::Chart full = usageChartMarks(data, false, 1, labels);
+  const ui::chart::Chart compact = usageChartMarks(data, true, -2, labels);
   const ui::Color pi = color(Palette::pi);
   EXPECT_EQ(full.areas[2].paint, ui::Paint(ui::LinearGradient{{{pi.opacity(0.95), 0}, {pi.opacity(0.55), 1}},
                                                               ui::UnitPoint::top(), ui::UnitPoint::bottom()}));
