@@ -87,6 +87,7 @@ TEST_F(PanelAccessibility, TheMainAndGatePagesReadAsTheirElementsWithRolesLabels
         {"AXButton", "tabOngoing", "-", "-"},
         {"AXButton", "tabUsage", "-", "-"},
         {"AXButton", "T, $1.50", "-", "T"},
+        {"AXButton", "expandUsage", "-", "-"},
         {"AXButton", "Open app", "-", "-"},
         {"AXButton", "Settings", "-", "Settings \u2318,"}}},
       {true,
