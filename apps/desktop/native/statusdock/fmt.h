@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace statusdock {
@@ -34,6 +35,9 @@ class Fmt {
   // A day text of three hyphen-separated numbers (year, month, day) at 12:00 local time.
   // Parsed once per text; the cache only grows.
   Date day(const std::string& text);
+  // The same day, or none for a text that is not three such numbers or that the calendar
+  // cannot place: for views that show such a text as it stands. Cached like `day`.
+  std::optional<Date> readDay(const std::string& text) const;
 
   // Whole number with en_US thousands separators (1,234).
   static std::string grouped(double value);
@@ -55,6 +59,7 @@ class Fmt {
   Now now_;
   std::string symbol_ = kInitialSymbol;
   std::map<std::string, Date> dayCache_;
+  mutable std::map<std::string, std::optional<Date>> readDayCache_;
 };
 
 }  // namespace statusdock

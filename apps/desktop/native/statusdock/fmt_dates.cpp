@@ -92,6 +92,14 @@ Date Fmt::day(const std::string& text) {
   return date;
 }
 
+std::optional<Date> Fmt::readDay(const std::string& text) const {
+  if (auto it = readDayCache_.find(text); it != readDayCache_.end()) return it->second;
+  const std::vector<std::int64_t> numbers = numbersBetweenHyphens(text);
+  const std::optional<Date> date = numbers.size() == 3 ? calendarDate(numbers) : std::nullopt;
+  readDayCache_.emplace(text, date);
+  return date;
+}
+
 // The templates' skeletons: "EEE HH:mm" without its literal space and colon.
 std::string Fmt::monthDay(Date date, const std::string& locale) {
   return formatLocalized(date, locale, "MMMd");

@@ -110,8 +110,11 @@ void gear(cairo_t* cr, double x, double y, double side, double lw) {
 }  // namespace
 
 struct BarePanelFrame::Kept {
+  ui::GObjectPtr<PangoFontMap> fonts;
   ui::GObjectPtr<PangoContext> context;
   ui::GObjectPtr<PangoLayout> age, headline, name, when, open, shortcut;
+  ui::GObjectPtr<PangoLayout> tabUnread, tabOngoing, tabUsage, tasks, today, total, noTasks;
+  ui::GObjectPtr<PangoLayout> monthCaption, monthAmount, expand;
   ui::SurfacePtr wordmark;
   RsvgHandle* mark = nullptr;
 
@@ -124,7 +127,9 @@ BarePanelFrame::BarePanelFrame(ui::Size size) : size_(size), kept_(std::make_uni
   // The program's number faces and pictures, read once as any program does at start.
   const panel::PanelAssets& assets = panel::PanelAssets::process();
   Kept& k = *kept_;
-  k.context.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+  // A font map of its own, made after the number faces were added to the font configuration.
+  k.fonts.reset(pango_cairo_font_map_new());
+  k.context.reset(pango_font_map_create_context(k.fonts.get()));
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -136,8 +141,18 @@ BarePanelFrame::BarePanelFrame(ui::Size size) : size_(size), kept_(std::make_uni
   k.headline = layout(k.context.get(), "All good", "Inter Semi-Bold 19px", -0.5);
   k.name = layout(k.context.get(), "Alpha", "Inter 10.5px");
   k.when = layout(k.context.get(), "3d", "Inter Medium 10px", 0, true);
+  k.monthCaption = layout(k.context.get(), "monthScopeAll", "Inter 10.5px");
+  k.monthAmount = layout(k.context.get(), "$0.00", "Barlow Condensed, SemiBold 22px", 0, true);
+  k.expand = layout(k.context.get(), "expand", "Inter Semi-Bold 11.5px");
   k.open = layout(k.context.get(), "Open app", "Inter Semi-Bold 12px");
   k.shortcut = layout(k.context.get(), "\u2318O", "Inter Medium 12px");
+  k.tabUnread = layout(k.context.get(), "tabUnread", "Inter Medium 12px");
+  k.tabOngoing = layout(k.context.get(), "tabOngoing", "Inter Medium 12px");
+  k.tabUsage = layout(k.context.get(), "tabUsage", "Inter Medium 12px");
+  k.tasks = layout(k.context.get(), "tasks", "Inter Semi-Bold 12.5px", -0.1);
+  k.today = layout(k.context.get(), "today", "Inter 11.5px", 0, true);
+  k.total = layout(k.context.get(), "$0.00", "Barlow Condensed, SemiBold 19px", 0, true);
+  k.noTasks = layout(k.context.get(), "noTasksToday", "Inter 11.5px");
   k.wordmark.reset(cairo_image_surface_create_from_png(panel::PanelAssets::path(assets.dir, "wordmark-light.png").c_str()));
   const std::string svg = Logos::markSvg();
   k.mark = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
@@ -268,20 +283,59 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   show(cr, k.name.get(), 145.943, 223.494, 0x26221C99);
   show(cr, k.when.get(), 153.576, 240.65, 0x26221C99);
 
+  // The task overview on its usage tab: the three tabs with the chosen one underlined, the
+  // caption with the day's total, and the empty list's text.
+  show(cr, k.tabUnread.get(), 20, 274.94, 0x26221C6B);
+  show(cr, k.tabOngoing.get(), 96.58, 274.94, 0x26221C6B);
+  show(cr, k.tabUsage.get(), 179.963, 274.94, 0x26221CEB);
+  roundedRect(cr, 179.963, 294.701, 12, 1.5, 0.75);
+  source(cr, 0x26221C99);
+  cairo_fill(cr);
+  show(cr, k.tasks.get(), 20, 311.092, 0x26221CEB);
+  show(cr, k.today.get(), 60.37, 312.061, 0x26221C6B);
+  show(cr, k.total.get(), 260.669, 304.201, 0x26221CEB);
+  show(cr, k.noTasks.get(), 20, 339.001, 0x26221C6B);
+
+  // The month card: its tile and border, the caption and amount, the expand label and its
+  // arrow; the view holds no usage, so its chart draws nothing.
+  roundedRect(cr, 12, 364.919, 296, 57.107, 14);
+  source(cr, 0xFFFFFF73);
+  cairo_fill(cr);
+  show(cr, k.monthCaption.get(), 24, 373.919, 0x26221C6B);
+  show(cr, k.monthAmount.get(), 24, 386.626, 0x26221CEB);
+  show(cr, k.expand.get(), 242.286, 386.514, 0x26221C99);
+  {
+    const double alw = 8.5 * (0.055 + 0.011 * 5);  // a semibold symbol's strokes
+    const double ax = 287.5 + alw / 2, ay = 389.223 + alw / 2, as = 8.5 - alw;
+    cairo_save(cr);
+    cairo_set_line_width(cr, alw);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, ax + 0.2 * as, ay + 0.8 * as);
+    cairo_line_to(cr, ax + 0.78 * as, ay + 0.22 * as);
+    cairo_move_to(cr, ax + 0.34 * as, ay + 0.2 * as);
+    cairo_line_to(cr, ax + 0.8 * as, ay + 0.2 * as);
+    cairo_line_to(cr, ax + 0.8 * as, ay + 0.66 * as);
+    source(cr, 0x26221C99);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+  strokeInside(cr, 12, 364.919, 296, 57.107, 14, 0.5, 0x26221C14);
+
   // The foot: the open-app pill with its mark and texts, and the settings gear.
-  roundedRect(cr, 12, 277, 124.178, 30, 15);
+  roundedRect(cr, 12, 443, 124.178, 30, 15);
   source(cr, 0x1F1E1CFF);
   cairo_fill(cr);
-  appendPath(cr, panel::brandPromptPath({24, 286.5, 7, 11}));
+  appendPath(cr, panel::brandPromptPath({24, 452.5, 7, 11}));
   source(cr, 0xF70121FF);
   cairo_fill(cr);
-  show(cr, k.open.get(), 37, 284.739, 0xFFFFFFFF);
-  show(cr, k.shortcut.get(), 101.088, 284.739, 0xFFFFFFFF, 0.55);
-  gear(cr, 290, 286, 12, lw);
+  show(cr, k.open.get(), 37, 450.739, 0xFFFFFFFF);
+  show(cr, k.shortcut.get(), 101.088, 450.739, 0xFFFFFFFF, 0.55);
+  gear(cr, 290, 452, 12, lw);
   cairo_save(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_new_sub_path(cr);
-  cairo_arc(cr, 296, 292, 0.14 * (12 - lw) + lw / 2, 0, 2 * kPi);
+  cairo_arc(cr, 296, 458, 0.14 * (12 - lw) + lw / 2, 0, 2 * kPi);
   source(cr, 0x26221C99);
   cairo_fill(cr);
   cairo_restore(cr);

@@ -20,8 +20,9 @@ namespace statusdock::bench {
 inline constexpr double kFrameScale = 2;
 // How often a rippling tube builds its surface again.
 inline constexpr double kTubePeriod = 1.0 / 30;
-// The panel's size as it opens over the one source.
-inline constexpr ui::Size kPanelSize{320, 319};
+// The panel's size as it opens over the one source, the task overview's usage tab and the month
+// card.
+inline constexpr ui::Size kPanelSize{320, 485};
 // When the panel has opened and its opening wave has settled, on the virtual clock.
 inline constexpr platform::WallTime kSettledAt = platform::VirtualClock::kDefaultStart + std::chrono::seconds(10);
 

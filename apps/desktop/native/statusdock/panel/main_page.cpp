@@ -7,8 +7,10 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/month_card.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "apps/desktop/native/statusdock/panel/remote_control_card.h"
+#include "apps/desktop/native/statusdock/panel/task_overview.h"
 #include "apps/desktop/native/statusdock/panel/wordmark.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
@@ -60,9 +62,8 @@ ui::View column(MenubarStore& store, const MBView& view, const LogoFn& logo) {
                         .padding(ui::EdgeInsets::horizontal(10))
                         .padding(ui::EdgeInsets{measuredCells.empty() ? 12.0 : 4.0, 0, 0, 0}));
   }
-  // The task overview and the month card stand here once they are drawn; until then the
-  // column ends with the sources, with the month card's bottom inset.
-  parts.push_back(ui::emptyView().frame(std::nullopt, 12));
+  parts.push_back(taskOverview(store, view).padding(ui::EdgeInsets{isShort ? 12.0 : 16.0, 0, 0, 0}));
+  parts.push_back(monthCard(store, view).padding(ui::EdgeInsets{8, 12, 12, 12}));
   return ui::vStack(std::move(parts), ui::HorizontalAlignment::leading(), 0);
 }
 

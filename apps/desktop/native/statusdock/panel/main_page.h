@@ -1,7 +1,8 @@
 #pragma once
 // The panel's default page: a fixed top bar (wordmark, the age of the data, refresh, and the
 // remote-control card while this Mac is controlled), a scrolling column (headline, source
-// tubes, sources without a measurement) and a fixed foot (open the host application, settings).
+// tubes, sources without a measurement, the task overview) and a fixed foot (open the host
+// application, settings).
 // It measures its three regions and asks the panel for the height they make together.
 
 #include <optional>

@@ -148,6 +148,16 @@ TEST(Day, ANumberTheCalendarCannotHoldFallsBackToNowAndIsCached) {
   EXPECT_EQ(calls, 1);
 }
 
+// For views that show an unreadable day's text as it stands instead of placing it at a date.
+TEST(Day, ReadDayNamesOnlyTextsOfThreeNumbersTheCalendarCanPlace) {
+  Fmt fmt([] { return kFixedNow; });
+  EXPECT_EQ(fmt.readDay("2024-05-06"), fmt.day("2024-05-06"));
+  EXPECT_EQ(fmt.readDay("2024-13-01"), fmt.day("2025-1-1"));
+  for (const char* text : {"2024-05-06-07", "hello", "", "2024-05", "99999999999-01-01"}) {
+    EXPECT_EQ(fmt.readDay(text), std::nullopt) << text;
+  }
+}
+
 TEST(Day, SameTextReturnsTheCachedDate) {
   Fmt fmt([] { return kFixedNow; });
   const Date first = fmt.day("2024-05-06");

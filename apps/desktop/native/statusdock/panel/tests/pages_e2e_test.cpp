@@ -194,5 +194,62 @@ TEST_F(PanelE2E, FiguresFallBackToASmallerSystemFontWhenTheNumberFacesAreMissing
   }
 }
 
+base::Json taskView(bool running) {
+  base::Json v = pagesView(false);
+  v["activities"] = {{{"sessionId", "a1"}, {"title", "Fix the login"}, {"logoSvg", "x"}, {"companion", false},
+                      {"attention", false}, {"phase", running ? "running" : "idle"}, {"preview", "Editing"},
+                      {"status", "Busy"}, {"startedAtMs", 1767225600000.0}, {"lastActivityAtMs", 1767225600000.0}}};
+  v["tasks"][0]["running"] = running;
+  v["tasks"][0]["startedAtMs"] = 1767225600000.0;
+  return v;
+}
+
+// A tap on an activity row (the ongoing tab, chosen because the agent runs) or on a task row
+// (the usage tab, chosen when nothing runs) asks the host to open that session, then closes.
+TEST_F(PanelE2E, TappingAnActivityOrTaskRowOpensItsSessionAndClosesThePanel) {
+  struct Case {
+    bool running;
+    std::string label;
+    std::string line;
+  };
+  const Case cases[] = {
+      {true, "Fix the login", R"({"sessionId":"a1","type":"open-session"})"},
+      {false, "T, $1.50", R"({"sessionId":"s1","type":"open-session"})"},
+  };
+  start();
+  for (const Case& c : cases) {
+    update(taskView(c.running));
+    open();
+    const base::Json reply = clickLabel(c.label);
+    ASSERT_TRUE(reply["ok"].get<bool>()) << c.label << ": " << reply.dump();
+    EXPECT_EQ(program().readLine(), c.line) << c.label;
+    EXPECT_EQ(program().readLine(), kClosed) << c.label;
+    expectNothingWritten(c.label);
+    advance(1);
+    EXPECT_FALSE(panelVisible()) << c.label;
+    advance(4);
+  }
+}
+
+// While an agent runs, its ring, dot, bar and clocks wake the program at frame rate; once the
+// host says nothing runs, the open panel wakes it only for the age line's tick every 15 s.
+TEST_F(PanelE2E, RunningAgentsAnimateAndOnceTheyStopTheOpenPanelRests) {
+  start();
+  update(taskView(true));
+  open();
+  advance(2);
+  auto fired = [&] { return control().dump("clock")["fired"].get<std::uint64_t>(); };
+  std::uint64_t before = fired();
+  advance(1);
+  EXPECT_GE(fired() - before, 30u);
+
+  update(taskView(false));
+  advance(2);
+  before = fired();
+  advance(10);
+  EXPECT_LE(fired() - before, 1u);
+  EXPECT_TRUE(panelVisible());
+}
+
 }  // namespace
 }  // namespace statusdock

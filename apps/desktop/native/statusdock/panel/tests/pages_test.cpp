@@ -312,6 +312,32 @@ TEST_F(PanelPages, TheShortLayoutUsesSmallerHeadlinesAndTubes) {
   }
 }
 
+// Under the source cells the column holds the task overview and then the month card, inset from
+// the panel's sides, with the card's bottom inset closing the scrolled content.
+TEST_F(PanelPages, TheColumnEndsWithTheTaskOverviewThenTheMonthCard) {
+  open(viewJson());
+  for (const bool isShort : {false, true}) {
+    store.shortLayout.set(isShort);
+    advance(1);
+    const base::Json d = dump();
+    const auto frameOfOne = [&d](const char* kind) {
+      const auto nodes = ofKind(d, kind);
+      EXPECT_EQ(nodes.size(), 1u) << kind;
+      return nodes.empty() ? ui::Rect{} : frameOf(nodes[0]);
+    };
+    const ui::Rect cell = frameOfOne("CellView"), overview = frameOfOne("TaskOverview"),
+                   card = frameOfOne("MonthCard");
+    const auto scroll = ofKind(d, "scroll");
+    ASSERT_EQ(scroll.size(), 1u);
+    const double contentBottom = frameOf(scroll[0]).y + scroll[0]["contentHeight"].get<double>();
+    EXPECT_NEAR(overview.y - cell.maxY(), isShort ? 12 : 16, 1e-3) << isShort;
+    EXPECT_NEAR(card.y - overview.maxY(), 8, 1e-3) << isShort;
+    EXPECT_NEAR(contentBottom - card.maxY(), 12, 1e-3) << isShort;
+    EXPECT_NEAR(card.x, 12, 1e-3) << isShort;
+    EXPECT_NEAR(frameOf(scroll[0]).maxX() - card.maxX(), 12, 1e-3) << isShort;
+  }
+}
+
 TEST_F(PanelPages, TheAgeLineCountsWholeMinutesHoursAndDays) {
   MBView v;
   v.strings = {{"updatedJustNow", "now"},

@@ -86,6 +86,7 @@ TEST_F(PanelTooltips, RestingOnAViewShowsItsHelpAndTheStatusButtonItsHeadline) {
       {"Settings", "Settings \u2318,"},
       {"Controlled remotely, Ann \u00B7 Bo", "Ann \u00B7 Bo\nSettings"},
       {"Open app", std::nullopt},
+      {"T, $1.50", "T"},  // a task row shows its whole title
       {statusButtonLabel(), "All good"},
   };
   for (const Case& c : cases) {

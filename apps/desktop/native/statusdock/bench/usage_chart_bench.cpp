@@ -1,0 +1,138 @@
+// The usage chart of ninety days by three harnesses at scale 2: drawn by the panel's chart on the
+// kit (built again, laid out and drawn by its view host, as the usage page shows it), and one
+// hover move over it (the pointer moves to the next day, the chart names it, the selection
+// changes, the page is built again and the frame drawn), each against a bare Cairo program
+// drawing the same areas, line and marks (bare_usage_chart.cpp). The closing lines give the
+// ratios, minimum and median over the repetitions. Run:
+//   build/release/bin/statusdock_chart_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// With `--write-frames DIR` it writes one hover frame of each side to DIR (kit.png, bare.png).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "apps/desktop/native/statusdock/bench/bare_usage_chart.h"
+#include "apps/desktop/native/statusdock/bench/usage_chart_data.h"
+#include "apps/desktop/native/statusdock/fmt.h"
+#include "apps/desktop/native/statusdock/panel/usage_chart.h"
+#include "testkit/bench/frame_onto.h"
+#include "testkit/bench/ratio_reporter.h"
+#include "ui/component.h"
+#include "ui/draw/gobject_handles.h"
+#include "ui/view_host.h"
+
+namespace {
+
+using statusdock::bench::kChartSize;
+using testkit::bench::frameOnto;
+
+constexpr double kScale = 2;
+// Two neighbouring days in the middle of the chart, where the pointer goes back and forth.
+constexpr int kDayA = 44, kDayB = 45;
+
+ui::SurfacePtr chartSurface() {
+  return ui::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kChartSize.width * kScale),
+                                                   static_cast<int>(kChartSize.height * kScale)));
+}
+
+double xOfDay(int day) { return kChartSize.width * day / (statusdock::bench::kChartDays - 1); }
+
+// The chart as the usage page holds it: the selection is the page's state.
+class KitChart {
+ public:
+  KitChart()
+      : fmt_([] { return statusdock::Date{}; }),
+        days_(statusdock::bench::chartDays()),
+        daily_(statusdock::bench::chartDaily()),
+        host_(ui::component("UsagePage",
+                            [this](ui::Component& c) {
+                              const auto selection = c.state("selection", std::optional<int>{});
+                              return statusdock::panel::usageChart(
+                                  {days_, daily_, true, false, statusdock::panel::SelectionBinding::of(selection)},
+                                  fmt_);
+                            }),
+              kChartSize) {
+    host_.flush();
+  }
+  ui::ViewHost& host() { return host_; }
+
+ private:
+  statusdock::Fmt fmt_;
+  std::vector<std::string> days_;
+  std::vector<statusdock::MBDaily> daily_;
+  ui::ViewHost host_;
+};
+
+void kitChartFrame(benchmark::State& state) {
+  KitChart chart;
+  const ui::SurfacePtr surface = chartSurface();
+  for (auto _ : state) {
+    chart.host().invalidate();
+    chart.host().flush();
+    frameOnto(surface.get(), [&](cairo_t* cr) { chart.host().draw(cr, kScale); });
+  }
+}
+BENCHMARK(kitChartFrame)->Unit(benchmark::kMicrosecond);
+
+void bareChartFrame(benchmark::State& state) {
+  const statusdock::bench::BareUsageChart chart(statusdock::bench::chartDays(), statusdock::bench::chartDaily());
+  const ui::SurfacePtr surface = chartSurface();
+  for (auto _ : state) frameOnto(surface.get(), [&](cairo_t* cr) { chart.draw(cr, kScale, kChartSize, std::nullopt); });
+}
+BENCHMARK(bareChartFrame)->Unit(benchmark::kMicrosecond);
+
+void kitHoverMove(benchmark::State& state) {
+  KitChart chart;
+  const ui::SurfacePtr surface = chartSurface();
+  bool second = false;
+  for (auto _ : state) {
+    second = !second;
+    chart.host().pointer({ui::PointerPhase::moved, {xOfDay(second ? kDayB : kDayA), kChartSize.height / 2}});
+    chart.host().flush();
+    frameOnto(surface.get(), [&](cairo_t* cr) { chart.host().draw(cr, kScale); });
+  }
+}
+BENCHMARK(kitHoverMove)->Unit(benchmark::kMicrosecond);
+
+void bareHoverFrame(benchmark::State& state) {
+  const statusdock::bench::BareUsageChart chart(statusdock::bench::chartDays(), statusdock::bench::chartDaily());
+  const ui::SurfacePtr surface = chartSurface();
+  bool second = false;
+  for (auto _ : state) {
+    second = !second;
+    const int day = chart.dayAt(xOfDay(second ? kDayB : kDayA), kChartSize.width);
+    frameOnto(surface.get(), [&](cairo_t* cr) { chart.draw(cr, kScale, kChartSize, day); });
+  }
+}
+BENCHMARK(bareHoverFrame)->Unit(benchmark::kMicrosecond);
+
+int writeFrames(const std::string& dir) {
+  KitChart kit;
+  kit.host().pointer({ui::PointerPhase::moved, {xOfDay(kDayA), kChartSize.height / 2}});
+  kit.host().flush();
+  const ui::SurfacePtr kitSurface = chartSurface();
+  frameOnto(kitSurface.get(), [&](cairo_t* cr) { kit.host().draw(cr, kScale); });
+  const statusdock::bench::BareUsageChart bare(statusdock::bench::chartDays(), statusdock::bench::chartDaily());
+  const ui::SurfacePtr bareSurface = chartSurface();
+  frameOnto(bareSurface.get(), [&](cairo_t* cr) {
+    bare.draw(cr, kScale, kChartSize, bare.dayAt(xOfDay(kDayA), kChartSize.width));
+  });
+  const bool ok = cairo_surface_write_to_png(kitSurface.get(), (dir + "/kit.png").c_str()) == CAIRO_STATUS_SUCCESS &&
+                  cairo_surface_write_to_png(bareSurface.get(), (dir + "/bare.png").c_str()) == CAIRO_STATUS_SUCCESS;
+  if (!ok) std::fprintf(stderr, "cannot write the frames to %s\n", dir.c_str());
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write-frames") == 0) return writeFrames(argv[2]);
+  return testkit::bench::runWithRatios(argc, argv,
+                                       {{"kit/bare, usage chart of 90 days by 3 harnesses", "kitChartFrame",
+                                         "bareChartFrame"},
+                                        {"kit/bare, one hover move over the usage chart", "kitHoverMove",
+                                         "bareHoverFrame"}});
+}
