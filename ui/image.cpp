@@ -166,6 +166,11 @@ class ImageNode final : public Node {
  public:
   ImageNode(ImageData data, ImageOptions options) : data_(std::move(data)), options_(std::move(options)) {}
   const char* kind() const override { return "image"; }
+  // Built again from the same decoded image, it is the same view: its layout and drawing stand.
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const ImageNode&>(other);
+    return data_.isSameImage(o.data_) && data_.size() == o.data_.size() && options_ == o.options_;
+  }
 
   Size sizeThatFits(const Proposal& p, const LayoutScope&) const override {
     const Size natural = data_.size();
@@ -200,6 +205,7 @@ class ImageNode final : public Node {
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     out["format"] = data_.format();
     out["naturalSize"] = {data_.size().width, data_.size().height};
+    if (data_.frameCount() > 1) out["frame"] = data_.frameIndex();
     if (options_.contentMode) out["contentMode"] = *options_.contentMode == ContentMode::fit ? "fit" : "fill";
     if (options_.isTemplate) out["tint"] = toHex(self.env->foreground.resolve(self.env->appearance));
   }

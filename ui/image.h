@@ -32,6 +32,10 @@ class ImageData {
   std::size_t frameCount() const;
   std::vector<int> frameDelaysMs() const;
   ImageData frame(std::size_t index) const;  // a still of one frame
+  std::size_t frameIndex() const { return frame_; }  // which frame this value draws
+  // The very same decoded image and frame (a copy of this value, not an equal picture decoded
+  // again): what a view needs to know to keep what it drew and what it animates.
+  bool isSameImage(const ImageData& other) const { return impl_ == other.impl_ && frame_ == other.frame_; }
 
   // Draws the current frame stretched over `rect`.
   void draw(cairo_t* cr, const Rect& rect) const;
@@ -50,6 +54,7 @@ struct ImageOptions {
   bool resizable = false;                  // stretch to the offered size instead of the natural one
   std::optional<ContentMode> contentMode;  // keep the aspect ratio while resizing
   bool isTemplate = false;                 // draw only its shape, in the foreground colour
+  friend bool operator==(const ImageOptions&, const ImageOptions&) = default;
 };
 
 View image(ImageData data, ImageOptions options = {});

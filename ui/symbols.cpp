@@ -88,6 +88,14 @@ const std::map<std::string, SymbolDrawing>& catalogue() {
          p.polyline(d.strokes, {{0.5, 0.38}, {0.5, 0.6}});
          p.circle(d.fills, 0.5, 0.75, 0.06);
        }}},
+      {"questionmark.bubble", {1.0, [](const Pen& p, Drawing& d) {
+         const Point a = p.at(0.06, 0.08), b = p.at(0.94, 0.72);
+         d.strokes.addRoundedRect({a.x, a.y, b.x - a.x, b.y - a.y}, p.len(0.18), false);
+         p.polyline(d.strokes, {{0.3, 0.72}, {0.22, 0.94}, {0.5, 0.72}});
+         p.arc(d.strokes, 0.5, 0.3, 0.1, 180, 405);
+         p.polyline(d.strokes, {{0.5707, 0.3707}, {0.5, 0.44}, {0.5, 0.48}});
+         p.circle(d.fills, 0.5, 0.59, 0.045);
+       }}},
       {"xmark.circle.fill", {1.0, [](const Pen& p, Drawing& d) {
          p.circle(d.fills, 0.5, 0.5, 0.48);
          p.polyline(d.cuts, {{0.34, 0.34}, {0.66, 0.66}});

@@ -1,0 +1,25 @@
+#pragma once
+// The slow pulse of a running session's mark: opacity swinging under a 0.75 s ease-in-out that
+// repeats forever, reversing, for as long as the session runs and the mascots animate.
+
+#include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
+#include "ui/animation.h"
+#include "ui/environment.h"
+
+namespace notchbar {
+
+inline constexpr double kBreathingSeconds = 0.75;
+
+// Whether marks may breathe here: the mascots animate, and the person has not asked for less
+// motion.
+inline bool marksAnimate(const ui::Environment& environment) {
+  return environment.get(kAgentIslandMascotAnimationsActive) && !environment.reduceMotion;
+}
+
+// What a change of the breathing flag moves with: the endless pulse while it should pulse,
+// otherwise the ordinary short ease, which also ends a pulse under way.
+inline ui::Animation breathingAnimation(bool pulses) {
+  return pulses ? ui::Animation::easeInOut(kBreathingSeconds).repeatForever(true) : ui::Animation::easeInOut();
+}
+
+}  // namespace notchbar
