@@ -26,13 +26,18 @@ MascotClock::MascotClock(ui::Component& component, AgentIslandMascotAnimationSta
       epoch_(component.environment().get(kAgentIslandMascotAnimationEpoch)),
       alive_(component.state(kAlive, false)),
       timelineStart_(component.state(kTimelineStart, mascotReferenceSeconds())) {
-  auto restart = [alive = alive_, start = timelineStart_] {
-    alive.set(false);
-    start.set(mascotReferenceSeconds());
-    // The state outlives nothing it should not: once the view is gone, setting it asks no host.
+  // The state outlives nothing it should not: once the view is gone, setting it asks no host.
+  auto settleLater = [alive = alive_] {
     platform::mainQueue().asyncAfter(platform::seconds(kSettleSeconds), [alive] { alive.set(true); });
   };
-  component.onAppear(restart);
+  auto restart = [alive = alive_, start = timelineStart_, settleLater] {
+    alive.set(false);
+    start.set(mascotReferenceSeconds());
+    settleLater();
+  };
+  // A view that appears has just started its scene (its state is new), so appearing builds
+  // nothing again before the settle.
+  component.onAppear(settleLater);
   component.onChange<AgentIslandMascotAnimationState>("state", state, [restart](const auto&, const auto&) { restart(); });
   component.onChange<std::int64_t>("epoch", epoch_, [restart](const auto&, const auto&) { restart(); });
 }
