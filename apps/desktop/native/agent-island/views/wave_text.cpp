@@ -18,8 +18,6 @@ namespace {
 constexpr double kFramePeriod = 1.0 / 60;
 
 const ui::StateKey<platform::MonoTime> kSweepStart{"sweepStart"};
-const ui::StateKey<double> kSweptWidth{"sweptWidth"};
-const ui::PreferenceKey<double> kTextWidth{"agentIslandWaveTextWidth", 0};
 
 ui::View baseText(const AgentIslandWaveText& wave) {
   ui::TextStyle style;
@@ -53,11 +51,22 @@ ui::View bandThroughGlyphs(const AgentIslandWaveText& wave, double elapsed) {
   });
 }
 
-// The text's width, told to the wave whenever it changes. It is measured outside the band's
-// timeline: what a geometry reader builds is built again with all its ancestors, and the band's
-// frames must rebuild nothing but the band.
-ui::View widthReader() {
-  return ui::geometryReader([](ui::Size size) { return ui::emptyView().preference(kTextWidth, size.width); });
+// One sweep from its first frame on screen. Its frames rebuild nothing but the band.
+ui::View sweep(const AgentIslandWaveText& wave) {
+  return ui::component("AgentIslandWaveSweep", [wave](ui::Component& c) {
+    const platform::MonoTime start = *c.state(kSweepStart, platform::monotonicNow());
+    return ui::timeline(platform::seconds(kFramePeriod), [wave, start](platform::WallTime) {
+      return bandThroughGlyphs(wave, platform::toSeconds(platform::monotonicNow() - start));
+    });
+  });
+}
+
+double naturalWidth(const AgentIslandWaveText& wave) {
+  ui::TextStyle style;
+  style.lineLimit = wave.lineLimit;
+  style.lineSpacing = wave.lineSpacing;
+  return ui::measureText({ui::TextRun{wave.text, wave.font, std::nullopt}}, style, wave.font, ui::Proposal::unspecified())
+      .size.width;
 }
 
 }  // namespace
@@ -73,27 +82,14 @@ ui::View waveText(const AgentIslandWaveText& wave) {
     const ui::Environment& env = c.environment();
     ui::View text = baseText(wave);
     if (env.reduceMotion || !env.get(kAgentIslandMascotAnimationsActive)) return text;
-
-    const ui::State<platform::MonoTime> start = c.state(kSweepStart, platform::monotonicNow());
-    const ui::State<double> width = c.state(kSweptWidth, 0.0);
-    c.onChange<std::int64_t>("epoch", env.get(kAgentIslandMascotAnimationEpoch),
-                             [start](const auto&, const auto&) { start.set(platform::monotonicNow()); });
-    std::vector<ui::View> layers{widthReader()};
-    // An empty text shows no band and starts nothing.
-    if (*width > 1) {
-      layers.push_back(ui::timeline(platform::seconds(kFramePeriod), [wave, from = *start](platform::WallTime) {
-        return bandThroughGlyphs(wave, platform::toSeconds(platform::monotonicNow() - from));
-      }));
-    }
-    ui::View overlay = ui::zStack(std::move(layers), ui::Alignment::topLeading())
-                           .onPreferenceChange(kTextWidth, [start, width](double measured) {
-                             if (measured == *width) return;
-                             width.set(measured);
-                             // A new width sweeps again from the leading edge; a text with no
-                             // width leaves the band where it was.
-                             if (measured > 1) start.set(platform::monotonicNow());
-                           });
-    return text.overlay(overlay.allowsHitTesting(false), ui::Alignment::leading());
+    // The text's own width, worked out here rather than read back from its layout, so that the
+    // band shows in the same rebuild as the text. An empty text shows no band and starts nothing.
+    const double width = naturalWidth(wave);
+    if (width <= 1) return text;
+    // A new width, or the island shown again, sweeps again from the leading edge.
+    const std::string sweepKey =
+        std::to_string(width) + " " + std::to_string(env.get(kAgentIslandMascotAnimationEpoch));
+    return text.overlay(sweep(wave).id(sweepKey).allowsHitTesting(false), ui::Alignment::leading());
   });
 }
 
