@@ -68,10 +68,12 @@ bool pathTo(const base::Json& node, const std::function<bool(const base::Json&)>
 class CompactViews : public ui::testing::HostTest {
  protected:
   void showSession(AgentIslandSession s, AgentIslandLayout l,
-                   std::optional<AgentIslandCompactReminder> reminder = std::nullopt) {
+                   std::optional<AgentIslandCompactReminder> reminder = std::nullopt,
+                   std::optional<ui::Environment> environment = std::nullopt) {
     const ui::Namespace space(ui::kRootId, "test");
     show(compactSessionView({std::move(s), pill(), reminder, l, "default", space}).frame(l.width, l.height),
          {l.width, l.height});
+    if (environment) host().setEnvironment(*environment);
     settle();
   }
   base::Json text(const std::string& content) { return ui::testing::textNode(dump(), content); }
@@ -304,6 +306,51 @@ TEST_F(CompactViews, TheReminderDrawsTheSameWhenOnlyItsEndChanges) {
   showSession(session(), layout(300, true), AgentIslandCompactReminder{"needs-interaction", 99999});
   EXPECT_EQ(dump(), before);
 }
+
+struct MotionCase {
+  std::string name;
+  std::string phase;
+  std::string title;  // empty: no wave, so only the companion's ring can move
+  bool reduceMotion;
+  bool moves;
+};
+
+class Motion : public CompactViews, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(Motion, TheRingBreathesAndTheTextsSweepOnlyWhileRunningAndAStillIslandDrawsNothing) {
+  const MotionCase& c = GetParam();
+  AgentIslandSession s = session(c.phase, "");
+  s.title = c.title;
+  s.companion = AgentIslandCompanion{"Ada", std::nullopt, "teal", std::nullopt, "A", true};
+  ui::Environment environment;
+  environment.reduceMotion = c.reduceMotion;
+  showSession(s, layout(240, false), std::nullopt, environment);
+  advance(1);
+  // Frame by frame over one breath: the picture changes between frames only while it moves.
+  std::vector<base::Json> frames;
+  for (int i = 0; i < 4; ++i) {
+    frames.push_back(dump());
+    advance(0.2);
+  }
+  bool changed = false;
+  for (std::size_t i = 1; i < frames.size(); ++i) changed = changed || frames[i] != frames[i - 1];
+  EXPECT_EQ(changed, c.moves);
+  EXPECT_EQ(host().isAnimating(), c.moves);
+  // Still, it draws nothing at all: no rebuild, no frame.
+  int drawn = 0;
+  host().setOnFrame([&drawn] { ++drawn; });
+  advance(10);
+  EXPECT_EQ(drawn > 0, c.moves) << drawn;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, Motion,
+                         ::testing::Values(MotionCase{"RunningBreathes", "running", "", false, true},
+                                           MotionCase{"RunningWithATitleSweepsToo", "running", kTitle, false, true},
+                                           MotionCase{"CompletedIsStill", "completed", "", false, false},
+                                           MotionCase{"WaitingIsStill", "needs-interaction", kTitle, false, false},
+                                           MotionCase{"ReduceMotionStillsTheRing", "running", "", true, false},
+                                           MotionCase{"ReduceMotionStillsBoth", "running", kTitle, true, false}),
+                         testkit::CaseName());
 
 }  // namespace
 }  // namespace notchbar
