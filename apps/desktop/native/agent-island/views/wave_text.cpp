@@ -43,9 +43,10 @@ ui::View waveBand(const AgentIslandWaveText& wave) {
 ui::View bandThroughGlyphs(const AgentIslandWaveText& wave, double elapsed) {
   return ui::geometryReader([wave, elapsed](ui::Size size) {
     const double phase = waveBandPhase(elapsed, size.width, wave.bandWidth);
-    ui::View band = ui::zStack({ui::fillRect(ui::Color::clear()),
-                                waveBand(wave).frame(wave.bandWidth, std::nullopt).offset(phase, 0)},
-                               ui::Alignment::leading());
+    ui::View band = waveBand(wave)
+                        .frame(wave.bandWidth, std::nullopt)
+                        .offset(phase, 0)
+                        .frame(size.width, size.height, ui::Alignment::leading());
     return band.mask(baseText(wave).frame(size.width, size.height, ui::Alignment::leading()),
                      ui::Alignment::leading());
   });
