@@ -1,5 +1,7 @@
 #include "apps/desktop/native/agent-island/views/compact/compact_session_view.h"
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/layout/compact_island_metrics.h"
@@ -8,6 +10,7 @@
 #include "apps/desktop/native/agent-island/views/marks/status_dot.h"
 #include "apps/desktop/native/agent-island/views/pill_badge.h"
 #include "apps/desktop/native/agent-island/views/wave_text.h"
+#include "ui/layout.h"
 #include "ui/shape_view.h"
 #include "ui/text_layout.h"
 #include "ui/text_view.h"
@@ -41,6 +44,42 @@ ui::FlexibleFrame filling(ui::Alignment alignment, std::optional<double> minWidt
   f.alignment = alignment;
   return f;
 }
+
+// The status dot, the title and the detail of a line with a detail, the title given its share
+// of whatever width the line is offered. A layout rather than a geometry reader: what a reader
+// builds is built again with its ancestors, and the texts' bands would rebuild the whole line
+// at every frame.
+struct SubtitleLine final : ui::Layout {
+  double titleMinimum = 0;
+
+  explicit SubtitleLine(double minimum) : titleMinimum(minimum) {}
+
+  ui::Size sizeThatFits(const ui::Proposal& proposal, std::span<const ui::LayoutSubview> views) const override {
+    double width = proposal.width.value_or(0);
+    if (!proposal.width) {
+      for (const auto& v : views) width += v.sizeThatFits(ui::Proposal::unspecified()).width;
+      width += kGap * static_cast<double>(views.size() - 1);
+    }
+    return {width, kIcon};
+  }
+
+  void placeSubviews(const ui::Rect& bounds, const ui::Proposal&, std::span<const ui::LayoutSubview> views) const override {
+    const SubtitleAllocation share = subtitleAllocation(bounds.width, titleMinimum);
+    const double measured = views[1].sizeThatFits(ui::Proposal::unspecified()).width;
+    const double titleWidth = share.titleWidth(measured);
+    const double middle = bounds.y + bounds.height / 2;
+    double x = bounds.x;
+    views[0].place({x, middle}, {kIcon, kIcon}, ui::UnitPoint::leading());
+    x += kIcon + kGap;
+    views[1].place({x, middle}, {titleWidth, kIcon}, ui::UnitPoint::leading());
+    x += titleWidth + kGap;
+    views[2].place({x, middle}, {std::max(bounds.x + bounds.width - x, 0.0), kIcon}, ui::UnitPoint::leading());
+  }
+
+  bool sameAs(const ui::Layout& other) const override {
+    return static_cast<const SubtitleLine&>(other).titleMinimum == titleMinimum;
+  }
+};
 
 class Body {
  public:
@@ -92,20 +131,9 @@ class Body {
                         ui::VerticalAlignment::center(), kGap)
           .frame(filling(ui::Alignment::leading()));
     }
-    return ui::geometryReader([body = *this](ui::Size size) {
-             const SubtitleAllocation share = subtitleAllocation(size.width, compactTitleMinimumWidth(body.title_));
-             const ui::Font font = ui::Font::system(kRegularTitleSize, ui::FontWeight::semibold);
-             const double measured =
-                 ui::measureText({ui::TextRun{body.title_, font, std::nullopt}}, {}, font, ui::Proposal::unspecified())
-                     .size.width;
-             return ui::hStack({body.dot().frame(kIcon, kIcon),
-                                body.title(kRegularTitleSize).frame(share.titleWidth(measured), std::nullopt,
-                                                                    ui::Alignment::leading()),
-                                body.detail(10, 0.58).frame(filling(ui::Alignment::leading()))},
-                               ui::VerticalAlignment::center(), kGap)
-                 .frame(size.width, size.height, ui::Alignment::leading());
-           })
-        .frame(std::nullopt, kIcon);
+    return ui::layout(SubtitleLine{compactTitleMinimumWidth(title_)},
+                      {dot().frame(kIcon, kIcon), title(kRegularTitleSize).frame(filling(ui::Alignment::leading())),
+                       detail(10, 0.58).frame(filling(ui::Alignment::leading()))});
   }
 
   ui::View hardwareNotchBody(const NotchSide& side) const {
