@@ -13,7 +13,7 @@ ui::View pillBadge(const AgentIslandPillSnapshot& pill, bool compact) {
   ui::TextStyle oneLine;
   oneLine.lineLimit = 1;
   std::vector<ui::View> texts;
-  for (auto& run : PillBadge::runs(pill)) texts.push_back(ui::text({ui::TextRun{std::move(run.text), font, run.color}}, oneLine));
+  for (auto& run : PillBadge::runs(pill)) texts.push_back(ui::text({ui::TextRun{std::move(run.text), font, std::nullopt}}, oneLine).foregroundColor(run.color));
   ui::FlexibleFrame frame;
   frame.minWidth = metrics.minWidth;
   frame.minHeight = compact ? 18 : 20;

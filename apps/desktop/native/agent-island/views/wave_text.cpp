@@ -19,12 +19,15 @@ constexpr double kFramePeriod = 1.0 / 60;
 
 const ui::StateKey<platform::MonoTime> kSweepStart{"sweepStart"};
 
+// The colour comes from the environment rather than the run: a run with a colour of its own is
+// shaped again each time it is drawn, and the band draws the text at every frame.
 ui::View baseText(const AgentIslandWaveText& wave) {
   ui::TextStyle style;
   style.lineLimit = wave.lineLimit;
   style.truncation = wave.truncationMode;
   style.lineSpacing = wave.lineSpacing;
-  return ui::text({ui::TextRun{wave.text, wave.font, wave.color.opacity(wave.baseOpacity)}}, style);
+  return ui::text({ui::TextRun{wave.text, wave.font, std::nullopt}}, style)
+      .foregroundColor(wave.color.opacity(wave.baseOpacity));
 }
 
 ui::View waveBand(const AgentIslandWaveText& wave) {

@@ -34,7 +34,7 @@ ui::View compactText(const std::string& text, double fontSize, ui::FontWeight we
   ui::TextStyle oneLine;
   oneLine.lineLimit = 1;
   oneLine.truncation = ui::TruncationMode::tail;
-  return ui::text({ui::TextRun{text, font, color.opacity(baseOpacity)}}, oneLine);
+  return ui::text({ui::TextRun{text, font, std::nullopt}}, oneLine).foregroundColor(color.opacity(baseOpacity));
 }
 
 ui::FlexibleFrame filling(ui::Alignment alignment, std::optional<double> minWidth = std::nullopt) {

@@ -38,7 +38,7 @@ ui::View chip(const AgentIslandQuotaItem& item, bool showsLogo, AgentIslandQuota
   const ui::Font font = ui::Font::system(10, ui::FontWeight::semibold, ui::FontDesign::monospaced);
   std::vector<ui::View> parts;
   if (showsLogo) parts.push_back(logo(item, logos));
-  parts.push_back(ui::text({ui::TextRun{label, font, levelColor(item.level)}}, oneLine));
+  parts.push_back(ui::text({ui::TextRun{label, font, std::nullopt}}, oneLine).foregroundColor(levelColor(item.level)));
   return ui::hStack(std::move(parts), ui::VerticalAlignment::center(), showsLogo ? Row::logoGap : 0)
       .accessibilityElement(ui::AccessibilityChildren::ignore)
       .accessibilityLabel(item.accessibilityLabel)
