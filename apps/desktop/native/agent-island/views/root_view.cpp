@@ -59,14 +59,18 @@ ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandView
   return ui::component("AgentIslandRootView", [&scene, onEvent = std::move(onEvent)](ui::Component& c) {
     c.observe(scene);
     const ui::Namespace runningMascots(c.id(), "runningMascot");
-    return ui::geometryReader([s = scene.get(), onEvent, runningMascots](ui::Size size) {
+    // No geometry reader here: what a reader builds is built again with all its ancestors, so
+    // every frame of the island's animations (the band of a running title, the mascot) would
+    // build the whole island again. The island is placed top centre by a filling frame instead.
+    {
+      const IslandScene& s = scene.get();
       const AgentIslandLayout& layout = s.layout;
       // During a drag or resize the island follows the pointer exactly.
       const bool followPointer = s.animation == IslandSceneAnimation::none;
 
       ui::View island = islandBody(s, runningMascots)
                             .frame(layout.width, layout.height, ui::Alignment::top())
-                            .position(size.width / 2, layout.height / 2)
+                            .frame(fillingFromTop())
                             .transaction([followPointer](ui::Transaction& t) {
                               if (!followPointer) return;
                               t.animation.reset();
@@ -82,7 +86,7 @@ ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandView
           .opacity(s.visible ? 1 : 0)
           .environment(kAgentIslandMascotAnimationsActive, s.mascotAnimationsActive)
           .environment(kAgentIslandMascotAnimationEpoch, s.mascotAnimationEpoch);
-    });
+    }
   });
 }
 
