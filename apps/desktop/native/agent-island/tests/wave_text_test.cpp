@@ -106,9 +106,10 @@ TEST_F(WaveText, SweepsFrameByFrameOnItsPeriodBuildingOnlyTheBand) {
   EXPECT_GT(last, width + 71);
   EXPECT_EQ(host().lastBuildStats().bodiesRun, 1);  // the band's own content
   EXPECT_EQ(outerBuilds, builtBefore);
-  // Into the second crossing, a frame just drawn: where the curve puts the band then.
-  advance(2.45 - 146.0 / 60 + 1.2 + 0.001);
-  EXPECT_NEAR(phase(), waveBandPhase(1.2, width, 72), 0.3);
+  // Into the second crossing, just after a moment every frame rate in use draws (3.6 s):
+  // where the curve puts the band then.
+  advance(3.6 - 146.0 / 60 + 0.001);
+  EXPECT_NEAR(phase(), waveBandPhase(3.6, width, 72), 0.3);
 }
 
 TEST_F(WaveText, StartsOverFromTheLeadingEdgeWhenTheTextsWidthChanges) {

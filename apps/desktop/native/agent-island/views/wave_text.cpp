@@ -1,12 +1,14 @@
 #include "apps/desktop/native/agent-island/views/wave_text.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
 #include "platform/clock.h"
 #include "ui/animation.h"
 #include "ui/component.h"
+#include "ui/layout.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
 
@@ -14,8 +16,11 @@ namespace notchbar {
 
 namespace {
 
-// The band is drawn at the display's frame rate while it moves.
-constexpr double kFramePeriod = 1.0 / 60;
+// Every other frame of the working mascot: a running session's island draws its band and its
+// mascot on the same frames (both start when the island shows them) rather than on interleaved
+// beats, and a running session, which may run for hours, keeps the process far less busy than at
+// the display's rate. The band is soft and wide enough that its steps do not show.
+constexpr double kFramePeriod = 0.06;
 
 const ui::StateKey<platform::MonoTime> kSweepStart{"sweepStart"};
 
@@ -42,25 +47,34 @@ ui::View waveBand(const AgentIslandWaveText& wave) {
   return ui::fillRect(g);
 }
 
-// The band `elapsed` seconds into its sweep, seen through the glyphs of the text beneath.
-ui::View bandThroughGlyphs(const AgentIslandWaveText& wave, double elapsed) {
-  return ui::geometryReader([wave, elapsed](ui::Size size) {
-    const double phase = waveBandPhase(elapsed, size.width, wave.bandWidth);
-    ui::View band = waveBand(wave)
-                        .frame(wave.bandWidth, std::nullopt)
-                        .offset(phase, 0)
-                        .frame(size.width, size.height, ui::Alignment::leading());
-    return band.mask(baseText(wave).frame(size.width, size.height, ui::Alignment::leading()),
-                     ui::Alignment::leading());
-  });
-}
+// Places the band at its point of the crossing over whatever width the text has, so that a frame
+// lays out the band alone: the text, and the mask made of it, stay as they were.
+struct BandPlacement final : ui::Layout {
+  double progress = 0;
+  double bandWidth = 0;
+
+  BandPlacement(double p, double band) : progress(p), bandWidth(band) {}
+
+  ui::Size sizeThatFits(const ui::Proposal& proposal, std::span<const ui::LayoutSubview>) const override {
+    return {proposal.width.value_or(0), proposal.height.value_or(0)};
+  }
+  void placeSubviews(const ui::Rect& bounds, const ui::Proposal&, std::span<const ui::LayoutSubview> views) const override {
+    const double x = bounds.x - bandWidth + progress * (bounds.width + 2 * bandWidth);
+    views[0].place({x, bounds.y}, {bandWidth, bounds.height});
+  }
+  bool sameAs(const ui::Layout& other) const override {
+    const auto& o = static_cast<const BandPlacement&>(other);
+    return o.progress == progress && o.bandWidth == bandWidth;
+  }
+};
 
 // One sweep from its first frame on screen. Its frames rebuild nothing but the band.
 ui::View sweep(const AgentIslandWaveText& wave) {
   return ui::component("AgentIslandWaveSweep", [wave](ui::Component& c) {
     const platform::MonoTime start = *c.state(kSweepStart, platform::monotonicNow());
     return ui::timeline(platform::seconds(kFramePeriod), [wave, start](platform::WallTime) {
-      return bandThroughGlyphs(wave, platform::toSeconds(platform::monotonicNow() - start));
+      const double elapsed = platform::toSeconds(platform::monotonicNow() - start);
+      return ui::layout(BandPlacement{waveBandProgress(elapsed), wave.bandWidth}, {waveBand(wave)});
     });
   });
 }
@@ -75,10 +89,13 @@ double naturalWidth(const AgentIslandWaveText& wave) {
 
 }  // namespace
 
-double waveBandPhase(double elapsed, double width, double bandWidth) {
+double waveBandProgress(double elapsed) {
   const double within = std::fmod(std::max(elapsed, 0.0), kAgentIslandTextWaveDuration);
-  const double progress = ui::Animation::easeInOut(kAgentIslandTextWaveDuration).progress(within);
-  return -bandWidth + progress * (width + 2 * bandWidth);
+  return ui::Animation::easeInOut(kAgentIslandTextWaveDuration).progress(within);
+}
+
+double waveBandPhase(double elapsed, double width, double bandWidth) {
+  return -bandWidth + waveBandProgress(elapsed) * (width + 2 * bandWidth);
 }
 
 ui::View waveText(const AgentIslandWaveText& wave) {
@@ -93,7 +110,9 @@ ui::View waveText(const AgentIslandWaveText& wave) {
     // A new width, or the island shown again, sweeps again from the leading edge.
     const std::string sweepKey =
         std::to_string(width) + " " + std::to_string(env.get(kAgentIslandMascotAnimationEpoch));
-    return text.overlay(sweep(wave).id(sweepKey).allowsHitTesting(false), ui::Alignment::leading());
+    // The band shows only through the glyphs, as strongly as they are drawn.
+    ui::View band = sweep(wave).id(sweepKey).mask(baseText(wave), ui::Alignment::leading());
+    return text.overlay(band.allowsHitTesting(false), ui::Alignment::leading());
   });
 }
 

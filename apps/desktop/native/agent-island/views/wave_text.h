@@ -34,6 +34,8 @@ struct AgentIslandWaveText {
 // after the sweep started over a text `width` wide: from −bandWidth to width + bandWidth in each
 // 2.45-second crossing, eased in and out, then back to the start.
 double waveBandPhase(double elapsed, double width, double bandWidth);
+// How far through its crossing the band is, 0 to 1, eased in and out.
+double waveBandProgress(double elapsed);
 
 ui::View waveText(const AgentIslandWaveText& wave);
 
