@@ -2,9 +2,9 @@
 // companion's ring breathing, drawn by the view kit against a bare Cairo and Pango program
 // drawing the same frame: the black island, the companion's disc, glyph and ring, the two texts
 // with the band seen through their glyphs, and the pill's count. Each kit frame moves the virtual
-// clock one sixtieth of a second, so the band's timeline builds its content again and the ring's
-// animation moves, and the host draws; the bare program keeps its shaped texts from frame to
-// frame, as a hand-written one would. The closing line gives the ratio. Run:
+// clock one frame of the band (0.06 s), so the band's timeline builds its content again and the
+// ring's animation moves, and the host draws; the bare program keeps its shaped texts from frame
+// to frame, as a hand-written one would. The closing line gives the ratio. Run:
 //   build/release/bin/notchbar_compact_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
@@ -36,7 +36,8 @@ constexpr double kScale = 2;
 constexpr double kWidth = 300;
 constexpr double kHeight = 32;
 constexpr double kRadius = 12;
-constexpr double kFrame = 1.0 / 60;
+// The band's frame period: each kit frame moves the band and the ring.
+constexpr double kFrame = 0.06;
 
 const std::string kTitle = "Refactor the parser";
 const std::string kDetail = "3 files changed";
