@@ -119,6 +119,8 @@ class MaskNode final : public CopyableWrapper<MaskNode> {
       : CopyableWrapper(std::move(child)), mask_(std::move(mask)), alignment_(std::move(alignment)) {}
   const char* kind() const override { return "mask"; }
   std::vector<View> children() const override { return {child(), mask_}; }
+  // Two children, not the wrapper's one: both are resolved, and handed back together.
+  std::optional<std::span<const View>> heldChildren() const override { return std::nullopt; }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<MaskNode>(std::move(children.at(0)), std::move(children.at(1)), alignment_);
   }

@@ -190,6 +190,25 @@ TEST_F(HostTest, TimelinesRebuildEveryPeriodWhileTheyAreShown) {
   EXPECT_EQ(builds, 4);
 }
 
+TEST_F(HostTest, ComponentsUnderAMaskAndInsideItAreBuiltWithTheirState) {
+  std::optional<State<int>> masked, masking;
+  show(component("Masked",
+                 [&](Component& c) {
+                   masked = c.state("n", 1);
+                   return text("masked " + std::to_string(masked->get()));
+                 })
+           .mask(component("Masking", [&](Component& c) {
+             masking = c.state("n", 1);
+             return text("masking " + std::to_string(masking->get()));
+           })));
+  ASSERT_TRUE(textNode(dump(), "masked 1").contains("frame"));
+  masked->set(2);
+  masking->set(3);
+  settle();
+  EXPECT_TRUE(textNode(dump(), "masked 2").contains("frame"));
+  EXPECT_EQ(masking->get(), 3);
+}
+
 TEST_F(HostTest, TextFieldsTakeTypingAndSubmitOnReturn) {
   std::optional<State<std::string>> name, secret;
   std::vector<std::string> submitted;

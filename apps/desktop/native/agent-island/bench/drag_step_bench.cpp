@@ -97,7 +97,8 @@ void rulesDirectly(benchmark::State& state) {
   model.preferredContentWidth.set(placed.preferredContentWidth);
   model.hardwareNotchLayoutEnabled.set(placed.hardwareNotchLayoutEnabled);
   // The scene of a move under way.
-  model.scene.set(IslandScene{placed.layout, IslandContent::compact, IslandSceneAnimation::none, true, true, "move",
+  model.scene.set(IslandScene{placed.layout, IslandContent::compact, compactIslandContentOf(model.state.get()),
+                              IslandSceneAnimation::none, true, true, "move",
                               true, 1});
   auto panel = AgentIslandPanel::create(agentIslandRootView(model.scene, [](const IslandViewEvent&) {}));
   panel->window().setFrame(placed.panel);

@@ -40,7 +40,9 @@ MascotClock::MascotClock(ui::Component& component, AgentIslandMascotAnimationSta
     : animationsActive_(component.environment().get(kAgentIslandMascotAnimationsActive)),
       epoch_(component.environment().get(kAgentIslandMascotAnimationEpoch)),
       state_(state) {
-  const auto startedFor = component.state(kStartedFor, std::nullopt);
+  // A view that appears has just started its scene, so its first inputs are where it started:
+  // appearing builds nothing again before the settle.
+  const auto startedFor = component.state(kStartedFor, std::optional<ClockInputs>(ClockInputs{state, epoch_}));
   if (*startedFor == ClockInputs{state, epoch_}) {
     alive_ = *component.state(kAlive, false);
     timelineStart_ = *component.state(kTimelineStart, platform::wallNow());
@@ -48,7 +50,7 @@ MascotClock::MascotClock(ui::Component& component, AgentIslandMascotAnimationSta
     restartTimeline(component, timelineStart_);
     return;
   }
-  // Shown for the first time, or with a new state or epoch: the scene starts over with this very
+  // With a new state or epoch the scene starts over with this very
   // build, so no frame of the old scene time is drawn after the change, and every restart puts
   // the same frames at the same times after it.
   timelineStart_ = platform::wallNow();

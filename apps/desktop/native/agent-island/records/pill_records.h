@@ -21,6 +21,7 @@ struct AgentIslandPillSnapshot {
   std::int64_t deferredRevealCount = 0;
   std::int64_t attentionCount = 0;
 
+  bool operator==(const AgentIslandPillSnapshot&) const = default;
   static const AgentIslandPillSnapshot& empty();
   static std::optional<AgentIslandPillSnapshot> fromJson(const base::Json& json, std::string& error);
 };
@@ -29,6 +30,7 @@ struct AgentIslandCompactReminder {
   std::string phase;
   double until = 0;
 
+  bool operator==(const AgentIslandCompactReminder&) const = default;
   static std::optional<AgentIslandCompactReminder> fromJson(const base::Json& json, std::string& error);
 };
 

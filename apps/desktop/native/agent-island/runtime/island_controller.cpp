@@ -189,8 +189,10 @@ AgentIslandLayout AgentIslandController::layOutFromModel() {
 
 void AgentIslandController::publishScene(const AgentIslandLayout& layout, const ui::Transaction& transaction) {
   const AgentIslandDisplayState& state = model_.state.get();
+  const IslandContent content = islandContentFor(state, layout);
   IslandScene scene{layout,
-                    islandContentFor(state, layout),
+                    content,
+                    content == IslandContent::compact ? compactIslandContentOf(state) : std::nullopt,
                     islandSceneAnimation(model_.layoutDragActive.get(), model_.layoutSnapAnimating.get()),
                     state.visible,
                     model_.layoutDragActive.get(),

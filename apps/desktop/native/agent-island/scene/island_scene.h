@@ -9,6 +9,7 @@
 #include <string>
 
 #include "apps/desktop/native/agent-island/layout/island_layout.h"
+#include "apps/desktop/native/agent-island/scene/compact_content.h"
 #include "apps/desktop/native/agent-island/scene/island_content.h"
 
 namespace notchbar {
@@ -28,6 +29,9 @@ inline IslandSceneAnimation islandSceneAnimation(bool dragActive, bool snapAnima
 struct IslandScene {
   AgentIslandLayout layout;
   IslandContent content = IslandContent::idle;
+  // What the compact content shows; set only while the content is compact, so that a change of
+  // the session the idle or expanded island does not show draws nothing again.
+  std::optional<CompactIslandContent> compact;
   IslandSceneAnimation animation = IslandSceneAnimation::open;
   bool visible = false;
   bool dragActive = false;

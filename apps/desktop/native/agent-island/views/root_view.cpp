@@ -41,12 +41,12 @@ NotchShape outlineOf(const AgentIslandLayout& layout) {
   return NotchShape{layout.topExtension, layout.bottomRadius, layout.menuBarZoneHeight};
 }
 
-ui::View islandBody(const IslandScene& scene) {
+ui::View islandBody(const IslandScene& scene, ui::Namespace runningMascots) {
   const AgentIslandLayout& layout = scene.layout;
   const ui::Shape outline = outlineOf(layout).shape();
   ui::View shadow = ui::fill(outline, ui::Color::black())
                         .shadow(ui::Color::black().opacity(layout.shadowOpacity), layout.shadowRadius, 0, layout.shadowY);
-  ui::View content = ui::zStack({islandContentView(scene.content, layout)}, ui::Alignment::top())
+  ui::View content = ui::zStack({islandContentView(scene, runningMascots)}, ui::Alignment::top())
                          .frame(layout.width, layout.height, ui::Alignment::top())
                          .compositingGroup()
                          .clipShape(outline);
@@ -58,14 +58,19 @@ ui::View islandBody(const IslandScene& scene) {
 ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandViewEventSink onEvent) {
   return ui::component("AgentIslandRootView", [&scene, onEvent = std::move(onEvent)](ui::Component& c) {
     c.observe(scene);
-    return ui::geometryReader([s = scene.get(), onEvent](ui::Size size) {
+    const ui::Namespace runningMascots(c.id(), "runningMascot");
+    // No geometry reader here: what a reader builds is built again with all its ancestors, so
+    // every frame of the island's animations (the band of a running title, the mascot) would
+    // build the whole island again. The island is placed top centre by a filling frame instead.
+    {
+      const IslandScene& s = scene.get();
       const AgentIslandLayout& layout = s.layout;
       // During a drag or resize the island follows the pointer exactly.
       const bool followPointer = s.animation == IslandSceneAnimation::none;
 
-      ui::View island = islandBody(s)
+      ui::View island = islandBody(s, runningMascots)
                             .frame(layout.width, layout.height, ui::Alignment::top())
-                            .position(size.width / 2, layout.height / 2)
+                            .frame(fillingFromTop())
                             .transaction([followPointer](ui::Transaction& t) {
                               if (!followPointer) return;
                               t.animation.reset();
@@ -81,7 +86,7 @@ ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandView
           .opacity(s.visible ? 1 : 0)
           .environment(kAgentIslandMascotAnimationsActive, s.mascotAnimationsActive)
           .environment(kAgentIslandMascotAnimationEpoch, s.mascotAnimationEpoch);
-    });
+    }
   });
 }
 

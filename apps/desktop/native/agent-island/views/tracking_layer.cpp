@@ -81,40 +81,46 @@ std::optional<StandardCursor> cursorForDragMode(const std::optional<std::string>
 
 ui::View trackingLayer(ui::View island, TrackingValues values) {
   return ui::component("TrackingLayer", [island = std::move(island), values = std::move(values)](ui::Component& c) {
-    // The last pair reported; kept beside the view, and changing it asks for no rebuild.
+    // The last pair reported, and the panel's width as the last layout found it; kept beside
+    // the view, and changing them asks for no rebuild.
     auto last = *c.state("lastHover", std::make_shared<IslandHover>());
-    return ui::geometryReader([island, values, last](ui::Size size) {
-      std::vector<ui::View> zones;
+    auto panelWidth = *c.state("panelWidth", std::make_shared<double>(0));
+    // Only the zones are built for the panel's size: the island stays outside the geometry
+    // reader, since what a reader builds is built again with all its ancestors, and the island's
+    // animations would build the whole panel again at every frame.
+    ui::View zones = ui::geometryReader([values, panelWidth](ui::Size size) {
+      *panelWidth = size.width;
+      std::vector<ui::View> zoneViews;
       if (tracks(values)) {
         const auto dragCursor = values.dragActive ? cursorForDragMode(values.dragMode) : std::nullopt;
         if (values.dragActive) {
           // A drag holds the pointer over the whole panel; a resize shows its cursor everywhere.
           auto whole = ui::fill(ui::Shape::rectangle(), ui::Color::clear());
-          zones.push_back(dragCursor ? whole.cursor(*dragCursor) : whole);
+          zoneViews.push_back(dragCursor ? whole.cursor(*dragCursor) : whole);
         }
         // A move keeps the edges' resize cursors over its whole-panel hold.
         if (!dragCursor) {
           for (auto edge : {AgentIslandResizeEdge::left, AgentIslandResizeEdge::right}) {
-            for (const auto& r : resizeHitRects(values.layout, size.width, edge)) zones.push_back(zone(r, kResizeCursor));
+            for (const auto& r : resizeHitRects(values.layout, size.width, edge)) zoneViews.push_back(zone(r, kResizeCursor));
           }
         }
       }
-      const double width = size.width;
-      auto report = [values, last](IslandHover pair) {
-        if (pair == *last) return;
-        *last = pair;
-        if (values.onHover) values.onHover(pair);
-      };
-      return ui::zStack({island, ui::zStack(std::move(zones), ui::Alignment::topLeading())}, ui::Alignment::topLeading())
-          .contentShape(ui::Shape::rectangle())
-          .onContinuousHover([values, width, report, last](std::optional<ui::Point> p) {
-            if (p) {
-              report(trackingHover(values, width, *p));
-            } else if (last->menuBar || last->panel) {
-              report({});
-            }
-          });
+      return ui::zStack(std::move(zoneViews), ui::Alignment::topLeading());
     });
+    auto report = [values, last](IslandHover pair) {
+      if (pair == *last) return;
+      *last = pair;
+      if (values.onHover) values.onHover(pair);
+    };
+    return ui::zStack({island, std::move(zones)}, ui::Alignment::topLeading())
+        .contentShape(ui::Shape::rectangle())
+        .onContinuousHover([values, panelWidth, report, last](std::optional<ui::Point> p) {
+          if (p) {
+            report(trackingHover(values, *panelWidth, *p));
+          } else if (last->menuBar || last->panel) {
+            report({});
+          }
+        });
   });
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // The content of each kind inside the island's outline, at the island's geometry.
 
-#include "apps/desktop/native/agent-island/layout/island_layout.h"
-#include "apps/desktop/native/agent-island/scene/island_content.h"
+#include "apps/desktop/native/agent-island/scene/island_scene.h"
+#include "ui/identity.h"
 #include "ui/view.h"
 
 namespace notchbar {
 
 // The idle and compact contents are as high as the island; the expanded list fills it from the
-// top. Each is identified by its kind ("idle", "expanded", "compact").
-ui::View islandContentView(IslandContent kind, const AgentIslandLayout& layout);
+// top. Each is identified by its kind ("idle", "expanded", "compact"). `runningMascots` is the
+// namespace the running mascot glides in between the compact and the expanded island.
+ui::View islandContentView(const IslandScene& scene, ui::Namespace runningMascots);
 
 }  // namespace notchbar
