@@ -136,10 +136,9 @@ void Node::place(RenderNode&, const LayoutScope&) const {}
 
 std::shared_ptr<const Node> Node::withChildren(std::vector<View>) const { return nullptr; }
 
-std::shared_ptr<const Node> Node::withChild(std::size_t index, View child) const {
-  const ChildViews held(*this);
-  std::vector<View> children(held.views().begin(), held.views().end());
-  children.at(index) = std::move(child);
+std::shared_ptr<const Node> Node::withChildrenReplaced(ReplacedChildren replaced) const {
+  std::vector<View> children = ChildViews(*this).copy();
+  for (auto& [index, child] : replaced) children.at(index) = std::move(child);
   return withChildren(std::move(children));
 }
 

@@ -31,6 +31,7 @@
 #include "ui/text_layout.h"
 #include "ui/transition.h"
 #include "ui/view.h"
+#include "ui/view_chunks.h"
 
 namespace ui {
 
@@ -535,9 +536,13 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual std::vector<View> children() const { return {}; }
   // The same views where the node keeps them side by side, to be read without a copy.
   virtual std::optional<std::span<const View>> heldChildren() const { return std::nullopt; }
+  // The same views where the node keeps them in shared chunks (long stacks).
+  virtual const ViewChunks* chunkedChildren() const { return nullptr; }
   virtual std::shared_ptr<const Node> withChildren(std::vector<View> children) const;
-  // A copy that holds `child` in the place of child `index`, the others as they are.
-  virtual std::shared_ptr<const Node> withChild(std::size_t index, View child) const;
+  // A copy that holds each of `replaced` in the place of the child at its index, the others as
+  // they are.
+  using ReplacedChildren = std::vector<std::pair<std::size_t, View>>;
+  virtual std::shared_ptr<const Node> withChildrenReplaced(ReplacedChildren replaced) const;
   // The position among its siblings that identifies child `index`.
   virtual std::size_t childSlot(std::size_t index) const { return index; }
   // How this view is known when placed at `slot` under `parent`.
@@ -599,24 +604,39 @@ class CopyableWrapper : public Base {
 
 // ---- Helpers shared by the nodes
 
-// A node's child views, read in place where it keeps them side by side, else copied.
+// A node's child views, read in place where it keeps them side by side or in chunks, else
+// copied.
 class ChildViews {
  public:
-  explicit ChildViews(const Node& node) {
+  explicit ChildViews(const Node& node) : chunked_(node.chunkedChildren()) {
+    if (chunked_) return;
     if (auto held = node.heldChildren()) {
-      views_ = *held;
+      flat_ = *held;
     } else {
       copy_ = node.children();
-      views_ = copy_;
+      flat_ = copy_;
     }
   }
   ChildViews(const ChildViews&) = delete;
   ChildViews& operator=(const ChildViews&) = delete;
-  std::span<const View> views() const { return views_; }
+  std::size_t size() const { return chunked_ ? chunked_->size() : flat_.size(); }
+  bool empty() const { return size() == 0; }
+  const View& operator[](std::size_t i) const { return chunked_ ? (*chunked_)[i] : flat_[i]; }
+  std::vector<View> copy() const {
+    if (chunked_) return chunked_->toVector();
+    return {flat_.begin(), flat_.end()};
+  }
+  // How many views from `i` on are known, without looking at them, to be the very views `other`
+  // holds in the same places: the rest of a chunk both share; none when that is not known.
+  std::size_t sharedFrom(const ChildViews& other, std::size_t i) const {
+    if (!chunked_ || !other.chunked_ || !chunked_->sharesChunkAt(*other.chunked_, i)) return 0;
+    return std::min({ViewChunks::chunkEnd(i), size(), other.size()}) - i;
+  }
 
  private:
+  const ViewChunks* chunked_ = nullptr;
   std::vector<View> copy_;
-  std::span<const View> views_;
+  std::span<const View> flat_;
 };
 
 Size measure(const View& view, const Proposal& proposal, const LayoutScope& scope);

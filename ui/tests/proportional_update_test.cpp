@@ -399,6 +399,17 @@ TEST_F(ProportionalUpdates, RowChangesVisitOnlyTheirPathsAndKeepEveryOtherPlaced
     // The list of placed rows is copied a chunk at a time: only the chunks of the changed rows.
     EXPECT_GE(after.children.childrenHeldAlike(before.children),
               static_cast<std::size_t>(LongList::kRows) - c.rows.size() * PlacedChildren::kChunkSize);
+    // And so is the stack's own list of row views, made again around the changed rows.
+    ASSERT_NE(after.node, before.node);
+    const ChildViews viewsAfter(*after.node), viewsBefore(*before.node);
+    ASSERT_EQ(viewsAfter.size(), static_cast<std::size_t>(LongList::kRows));
+    std::size_t viewsHeldAlike = 0;
+    for (std::size_t i = 0; i < viewsAfter.size();) {
+      const std::size_t shared = viewsAfter.sharedFrom(viewsBefore, i);
+      viewsHeldAlike += shared;
+      i += shared ? shared : 1;
+    }
+    EXPECT_GE(viewsHeldAlike, static_cast<std::size_t>(LongList::kRows) - c.rows.size() * ViewChunks::kChunkSize);
 
     LongList fresh{{plain, c.changed}};
     ViewHost freshHost(fresh.root(), LongList::kSize);
@@ -612,6 +623,29 @@ TEST(PlacedChildrenChunks, EditsShowInTheirOwnListAndNotInACopy) {
   }
 }
 
+// A long stack's own child views, held in chunks: a copy with one view changed, wherever it falls
+// among the chunks, holds that view there and every other as it was, sharing each chunk but the
+// changed one with the list it was made from, which stays as it was.
+TEST(ViewChunks, ACopyWithOneViewChangedSharesEveryOtherChunk) {
+  const std::size_t count = 2 * ViewChunks::kChunkSize + 6;
+  std::vector<View> views;
+  for (std::size_t i = 0; i < count; ++i) views.push_back(spacer(static_cast<double>(i)));
+  const ViewChunks list(views);
+  for (const std::size_t changed : {std::size_t{0}, ViewChunks::kChunkSize - 1, ViewChunks::kChunkSize, count - 1}) {
+    SCOPED_TRACE(changed);
+    const View replacement = text("changed");
+    const ViewChunks copy = list.with({{changed, replacement}});
+    ASSERT_EQ(copy.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(&list[i].node(), &views[i].node()) << "the list it was made from, at " << i;
+      EXPECT_EQ(&copy[i].node(), i == changed ? &replacement.node() : &views[i].node()) << i;
+      const bool sameChunk = i / ViewChunks::kChunkSize == changed / ViewChunks::kChunkSize;
+      EXPECT_EQ(copy.sharesChunkAt(list, i), !sameChunk) << i;
+    }
+    EXPECT_EQ(copy.toVector().size(), count);
+  }
+  EXPECT_THROW(list.with({{count, text("past the end")}}), std::out_of_range);
+}
+
 }  // namespace
 }  // namespace ui
-
