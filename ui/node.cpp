@@ -279,8 +279,7 @@ void summarizeHolds(RenderNode& n) {
   if (const InputHandlers* h = node.input(); h && h->typed && h->autofocus) holds |= kHoldsAutofocus;
   if (const MatchedGeometryNode* m = node.matchedGeometry())
     holds |= m->isSource() ? kHoldsMatchedSource : kHoldsMatchedFollower;
-  for (const RenderNode& c : n.children) holds |= c.holds;
-  n.holds = holds;
+  n.holds = holds | n.children.holds();
 }
 
 double defaultGuide(const HorizontalAlignment& g, Size size) {

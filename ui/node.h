@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -222,6 +223,10 @@ class PlacedChildren {
   struct List {
     std::vector<std::shared_ptr<Chunk>> chunks;
     std::size_t size = 0;
+    // What the children of each chunk hold between them (SubtreeHolds), once worked out, so a
+    // long list with one child placed anew looks again at that child's chunk alone; unknown
+    // (negative) since the chunk was last made its own to change.
+    mutable std::vector<std::int16_t> holds;
   };
 
   // A position in a list, by index: the chunk is found when it is read.
@@ -328,6 +333,8 @@ class PlacedChildren {
   }
   // How many of the children are held in the very chunks that hold them in `other`.
   std::size_t childrenHeldAlike(const PlacedChildren& other) const;
+  // What the children hold between them (SubtreeHolds).
+  std::uint8_t holds() const;
 
  private:
   static const List& none();
@@ -338,6 +345,8 @@ class PlacedChildren {
   List& own();
   // Chunk `c` of the list made its own, copied first when another list shares it.
   Chunk& ownChunk(std::size_t c);
+  // A new last chunk, empty.
+  static void addChunk(List& list);
   std::shared_ptr<List> items_;
 };
 
@@ -403,9 +412,29 @@ inline PlacedChildren::List& PlacedChildren::own() {
   return *items_;
 }
 inline PlacedChildren::Chunk& PlacedChildren::ownChunk(std::size_t c) {
-  std::shared_ptr<Chunk>& chunk = own().chunks[c];
+  List& list = own();
+  std::shared_ptr<Chunk>& chunk = list.chunks[c];
   if (chunk.use_count() > 1) chunk = std::make_shared<Chunk>(*chunk);
+  list.holds[c] = -1;
   return *chunk;
+}
+inline void PlacedChildren::addChunk(List& list) {
+  list.chunks.push_back(std::make_shared<Chunk>());
+  list.holds.push_back(-1);
+}
+inline std::uint8_t PlacedChildren::holds() const {
+  if (!items_) return 0;
+  std::uint8_t all = 0;
+  for (std::size_t c = 0; c < items_->chunks.size(); ++c) {
+    std::int16_t& known = items_->holds[c];
+    if (known < 0) {
+      std::uint8_t chunk = 0;
+      for (const Entry& e : *items_->chunks[c]) chunk |= e->holds;
+      known = chunk;
+    }
+    all |= static_cast<std::uint8_t>(known);
+  }
+  return all;
 }
 inline PlacedChildren::Editing PlacedChildren::edit() {
   List& list = own();
@@ -420,7 +449,7 @@ inline RenderNode& PlacedChildren::at(std::size_t i) {
 inline const RenderNode& PlacedChildren::shareFrom(const PlacedChildren& other, std::size_t i) {
   Entry shared = other.entry(i);
   List& list = own();
-  if (list.size % kChunkSize == 0) list.chunks.push_back(std::make_shared<Chunk>());
+  if (list.size % kChunkSize == 0) addChunk(list);
   Chunk& last = ownChunk(list.chunks.size() - 1);
   if (last.empty()) last.reserve(kChunkSize);
   ++list.size;
@@ -428,7 +457,7 @@ inline const RenderNode& PlacedChildren::shareFrom(const PlacedChildren& other, 
 }
 inline RenderNode& PlacedChildren::emplace_back(RenderNode node) {
   List& list = own();
-  if (list.size % kChunkSize == 0) list.chunks.push_back(std::make_shared<Chunk>());
+  if (list.size % kChunkSize == 0) addChunk(list);
   Chunk& last = ownChunk(list.chunks.size() - 1);
   if (last.empty()) last.reserve(kChunkSize);
   ++list.size;
@@ -460,6 +489,7 @@ inline void PlacedChildren::assign(std::vector<Entry> all) {
     const auto from = all.begin() + static_cast<std::ptrdiff_t>(at);
     const auto to = all.begin() + static_cast<std::ptrdiff_t>(std::min(at + kChunkSize, all.size()));
     list->chunks.push_back(std::make_shared<Chunk>(std::make_move_iterator(from), std::make_move_iterator(to)));
+    list->holds.push_back(-1);
   }
   items_ = std::move(list);
 }

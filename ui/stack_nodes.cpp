@@ -101,6 +101,10 @@ class StackNode final : public Node {
     const Plan& plan = *held;
     const LayoutScope inner = scope.inStack(axis_);
     const StackNode* was = placedBefore(self, offered, held, scope);
+    if (was && !(scope.previous->holds & kHoldsMatchedFollower)) {
+      placeChangedAgain(self, *was, plan, inner);
+      return;
+    }
     if (!was) self.children.reserve(children_.size());
     double position = along(Size{self.frame.x, self.frame.y}, axis_);
     const double acrossStart = across(Size{self.frame.x, self.frame.y}, axis_);
@@ -179,6 +183,22 @@ class StackNode final : public Node {
     Size size;
     Sized sized(std::size_t i) const { return {offers[i], sizes[i]}; }
   };
+
+  // Places again the children that are not those of `was`, whose placed children `self` holds,
+  // placed with the very plan in the very frame: each goes where the one it replaces went. (Not
+  // where a view that follows a matched source moved it to: those are placed in full.)
+  void placeChangedAgain(RenderNode& self, const StackNode& was, const Plan& plan, const LayoutScope& inner) const {
+    const std::size_t n = children_.size();
+    for (std::size_t i = 0; i < n;) {
+      if (children_.sharesChunkAt(was.children_, i)) {
+        i = std::min(ViewChunks::chunkEnd(i), n);
+        continue;
+      }
+      if (&children_[i].node() != &was.children_[i].node())
+        placeChildAgain(self, i, children_[i], self.children[i].frame, inner, (*slots_)[i], plan.offers[i]);
+      ++i;
+    }
+  }
 
   static bool sameGuide(const GuideKey& a, const GuideKey& b) {
     if (a.index() != b.index()) return false;
