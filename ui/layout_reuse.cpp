@@ -30,11 +30,15 @@ bool sameNodes(const View& now, const View& before, Adoptions& adoptions) {
   if (&a == &b) return true;
   if (typeid(a) != typeid(b) || !a.sameAs(b) || a.contentBuilder()) return false;
   adoptions.note(a, b);
-  const ChildViews ourViews(a), theirViews(b);
-  const std::span<const View> ours = ourViews.views(), theirs = theirViews.views();
+  const ChildViews ours(a), theirs(b);
   if (ours.size() != theirs.size()) return false;
-  for (std::size_t i = 0; i < ours.size(); ++i) {
+  for (std::size_t i = 0; i < ours.size();) {
+    if (const std::size_t shared = ours.sharedFrom(theirs, i)) {
+      i += shared;
+      continue;
+    }
     if (!sameNodes(ours[i], theirs[i], adoptions)) return false;
+    ++i;
   }
   return true;
 }
@@ -81,11 +85,15 @@ class Comparison {
       return true;
     }
     adoptions_.note(a, b);
-    const ChildViews ourViews(a), theirViews(b);
-    const std::span<const View> ours = ourViews.views(), theirs = theirViews.views();
+    const ChildViews ours(a), theirs(b);
     if (ours.size() != theirs.size()) return false;
     for (std::size_t i = 0; i < ours.size(); ++i) {
-      // A shared child is equal without its identity worked out: a long list costs its changes.
+      // A shared child is equal without its identity worked out, and so is a shared chunk of
+      // them without a look at each: a long list costs its changes.
+      if (const std::size_t shared = ours.sharedFrom(theirs, i)) {
+        i += shared - 1;
+        continue;
+      }
       if (&ours[i].node() == &theirs[i].node()) continue;
       if (!same(ours[i], theirs[i], ours[i].node().identity(id, a.childSlot(i)), readers)) return false;
     }

@@ -136,10 +136,9 @@ void Node::place(RenderNode&, const LayoutScope&) const {}
 
 std::shared_ptr<const Node> Node::withChildren(std::vector<View>) const { return nullptr; }
 
-std::shared_ptr<const Node> Node::withChild(std::size_t index, View child) const {
-  const ChildViews held(*this);
-  std::vector<View> children(held.views().begin(), held.views().end());
-  children.at(index) = std::move(child);
+std::shared_ptr<const Node> Node::withChildrenReplaced(ReplacedChildren replaced) const {
+  std::vector<View> children = ChildViews(*this).copy();
+  for (auto& [index, child] : replaced) children.at(index) = std::move(child);
   return withChildren(std::move(children));
 }
 
@@ -280,8 +279,7 @@ void summarizeHolds(RenderNode& n) {
   if (const InputHandlers* h = node.input(); h && h->typed && h->autofocus) holds |= kHoldsAutofocus;
   if (const MatchedGeometryNode* m = node.matchedGeometry())
     holds |= m->isSource() ? kHoldsMatchedSource : kHoldsMatchedFollower;
-  for (const RenderNode& c : n.children) holds |= c.holds;
-  n.holds = holds;
+  n.holds = holds | n.children.holds();
 }
 
 double defaultGuide(const HorizontalAlignment& g, Size size) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "ui/text_layout.h"
 #include "ui/transition.h"
 #include "ui/view.h"
+#include "ui/view_chunks.h"
 
 namespace ui {
 
@@ -221,6 +223,10 @@ class PlacedChildren {
   struct List {
     std::vector<std::shared_ptr<Chunk>> chunks;
     std::size_t size = 0;
+    // What the children of each chunk hold between them (SubtreeHolds), once worked out, so a
+    // long list with one child placed anew looks again at that child's chunk alone; unknown
+    // (negative) since the chunk was last made its own to change.
+    mutable std::vector<std::int16_t> holds;
   };
 
   // A position in a list, by index: the chunk is found when it is read.
@@ -327,6 +333,8 @@ class PlacedChildren {
   }
   // How many of the children are held in the very chunks that hold them in `other`.
   std::size_t childrenHeldAlike(const PlacedChildren& other) const;
+  // What the children hold between them (SubtreeHolds).
+  std::uint8_t holds() const;
 
  private:
   static const List& none();
@@ -337,6 +345,8 @@ class PlacedChildren {
   List& own();
   // Chunk `c` of the list made its own, copied first when another list shares it.
   Chunk& ownChunk(std::size_t c);
+  // A new last chunk, empty.
+  static void addChunk(List& list);
   std::shared_ptr<List> items_;
 };
 
@@ -402,9 +412,29 @@ inline PlacedChildren::List& PlacedChildren::own() {
   return *items_;
 }
 inline PlacedChildren::Chunk& PlacedChildren::ownChunk(std::size_t c) {
-  std::shared_ptr<Chunk>& chunk = own().chunks[c];
+  List& list = own();
+  std::shared_ptr<Chunk>& chunk = list.chunks[c];
   if (chunk.use_count() > 1) chunk = std::make_shared<Chunk>(*chunk);
+  list.holds[c] = -1;
   return *chunk;
+}
+inline void PlacedChildren::addChunk(List& list) {
+  list.chunks.push_back(std::make_shared<Chunk>());
+  list.holds.push_back(-1);
+}
+inline std::uint8_t PlacedChildren::holds() const {
+  if (!items_) return 0;
+  std::uint8_t all = 0;
+  for (std::size_t c = 0; c < items_->chunks.size(); ++c) {
+    std::int16_t& known = items_->holds[c];
+    if (known < 0) {
+      std::uint8_t chunk = 0;
+      for (const Entry& e : *items_->chunks[c]) chunk |= e->holds;
+      known = chunk;
+    }
+    all |= static_cast<std::uint8_t>(known);
+  }
+  return all;
 }
 inline PlacedChildren::Editing PlacedChildren::edit() {
   List& list = own();
@@ -419,7 +449,7 @@ inline RenderNode& PlacedChildren::at(std::size_t i) {
 inline const RenderNode& PlacedChildren::shareFrom(const PlacedChildren& other, std::size_t i) {
   Entry shared = other.entry(i);
   List& list = own();
-  if (list.size % kChunkSize == 0) list.chunks.push_back(std::make_shared<Chunk>());
+  if (list.size % kChunkSize == 0) addChunk(list);
   Chunk& last = ownChunk(list.chunks.size() - 1);
   if (last.empty()) last.reserve(kChunkSize);
   ++list.size;
@@ -427,7 +457,7 @@ inline const RenderNode& PlacedChildren::shareFrom(const PlacedChildren& other, 
 }
 inline RenderNode& PlacedChildren::emplace_back(RenderNode node) {
   List& list = own();
-  if (list.size % kChunkSize == 0) list.chunks.push_back(std::make_shared<Chunk>());
+  if (list.size % kChunkSize == 0) addChunk(list);
   Chunk& last = ownChunk(list.chunks.size() - 1);
   if (last.empty()) last.reserve(kChunkSize);
   ++list.size;
@@ -459,6 +489,7 @@ inline void PlacedChildren::assign(std::vector<Entry> all) {
     const auto from = all.begin() + static_cast<std::ptrdiff_t>(at);
     const auto to = all.begin() + static_cast<std::ptrdiff_t>(std::min(at + kChunkSize, all.size()));
     list->chunks.push_back(std::make_shared<Chunk>(std::make_move_iterator(from), std::make_move_iterator(to)));
+    list->holds.push_back(-1);
   }
   items_ = std::move(list);
 }
@@ -535,9 +566,13 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual std::vector<View> children() const { return {}; }
   // The same views where the node keeps them side by side, to be read without a copy.
   virtual std::optional<std::span<const View>> heldChildren() const { return std::nullopt; }
+  // The same views where the node keeps them in shared chunks (long stacks).
+  virtual const ViewChunks* chunkedChildren() const { return nullptr; }
   virtual std::shared_ptr<const Node> withChildren(std::vector<View> children) const;
-  // A copy that holds `child` in the place of child `index`, the others as they are.
-  virtual std::shared_ptr<const Node> withChild(std::size_t index, View child) const;
+  // A copy that holds each of `replaced` in the place of the child at its index, the others as
+  // they are.
+  using ReplacedChildren = std::vector<std::pair<std::size_t, View>>;
+  virtual std::shared_ptr<const Node> withChildrenReplaced(ReplacedChildren replaced) const;
   // The position among its siblings that identifies child `index`.
   virtual std::size_t childSlot(std::size_t index) const { return index; }
   // How this view is known when placed at `slot` under `parent`.
@@ -599,24 +634,39 @@ class CopyableWrapper : public Base {
 
 // ---- Helpers shared by the nodes
 
-// A node's child views, read in place where it keeps them side by side, else copied.
+// A node's child views, read in place where it keeps them side by side or in chunks, else
+// copied.
 class ChildViews {
  public:
-  explicit ChildViews(const Node& node) {
+  explicit ChildViews(const Node& node) : chunked_(node.chunkedChildren()) {
+    if (chunked_) return;
     if (auto held = node.heldChildren()) {
-      views_ = *held;
+      flat_ = *held;
     } else {
       copy_ = node.children();
-      views_ = copy_;
+      flat_ = copy_;
     }
   }
   ChildViews(const ChildViews&) = delete;
   ChildViews& operator=(const ChildViews&) = delete;
-  std::span<const View> views() const { return views_; }
+  std::size_t size() const { return chunked_ ? chunked_->size() : flat_.size(); }
+  bool empty() const { return size() == 0; }
+  const View& operator[](std::size_t i) const { return chunked_ ? (*chunked_)[i] : flat_[i]; }
+  std::vector<View> copy() const {
+    if (chunked_) return chunked_->toVector();
+    return {flat_.begin(), flat_.end()};
+  }
+  // How many views from `i` on are known, without looking at them, to be the very views `other`
+  // holds in the same places: the rest of a chunk both share; none when that is not known.
+  std::size_t sharedFrom(const ChildViews& other, std::size_t i) const {
+    if (!chunked_ || !other.chunked_ || !chunked_->sharesChunkAt(*other.chunked_, i)) return 0;
+    return std::min({ViewChunks::chunkEnd(i), size(), other.size()}) - i;
+  }
 
  private:
+  const ViewChunks* chunked_ = nullptr;
   std::vector<View> copy_;
-  std::span<const View> views_;
+  std::span<const View> flat_;
 };
 
 Size measure(const View& view, const Proposal& proposal, const LayoutScope& scope);

@@ -78,16 +78,18 @@ class StackNode final : public Node {
     return axis_ == o.axis_ && (slots_ == o.slots_ || *slots_ == *o.slots_) && alignment_ == o.alignment_ &&
            spacing_ == o.spacing_;
   }
-  std::vector<View> children() const override { return children_; }
-  std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(children_); }
+  std::vector<View> children() const override { return children_.toVector(); }
+  const ViewChunks* chunkedChildren() const override { return &children_; }
   std::size_t childSlot(std::size_t index) const override { return slots_->at(index); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<StackNode>(axis_, reslot(std::move(children), *slots_), alignment_, spacing_);
   }
-  std::shared_ptr<const Node> withChild(std::size_t index, View child) const override {
-    if (child.isEmpty()) return Node::withChild(index, std::move(child));
+  std::shared_ptr<const Node> withChildrenReplaced(ReplacedChildren replaced) const override {
+    // A child that turned out empty leaves the stack, and those after it move up a place.
+    for (const auto& [index, child] : replaced)
+      if (child.isEmpty()) return Node::withChildrenReplaced(std::move(replaced));
     auto copy = std::make_shared<StackNode>(*this);
-    copy->children_.at(index) = std::move(child);
+    copy->children_ = children_.with(std::move(replaced));
     return copy;
   }
 
@@ -99,10 +101,21 @@ class StackNode final : public Node {
     const Plan& plan = *held;
     const LayoutScope inner = scope.inStack(axis_);
     const StackNode* was = placedBefore(self, offered, held, scope);
+    if (was && !(scope.previous->holds & kHoldsMatchedFollower)) {
+      placeChangedAgain(self, *was, plan, inner);
+      return;
+    }
     if (!was) self.children.reserve(children_.size());
     double position = along(Size{self.frame.x, self.frame.y}, axis_);
     const double acrossStart = across(Size{self.frame.x, self.frame.y}, axis_);
-    for (std::size_t i = 0; i < children_.size(); ++i) {
+    const std::size_t n = children_.size();
+    for (std::size_t i = 0; i < n;) {
+      if (was && children_.sharesChunkAt(was->children_, i)) {
+        // The very views placed last time, in a chunk both hold: they stay as taken over.
+        for (const std::size_t end = std::min(ViewChunks::chunkEnd(i), n); i < end; ++i)
+          position += along(plan.sizes[i], axis_) + spacing_;
+        continue;
+      }
       const Size s = plan.sizes[i];
       const double a = acrossStart + plan.acrossOffsets[i];
       const Rect r = axis_ == Axis::horizontal ? Rect{position, a, s.width, s.height}
@@ -113,6 +126,7 @@ class StackNode final : public Node {
         placeChildAgain(self, i, children_[i], r, inner, (*slots_)[i], plan.offers[i]);
       }
       position += along(s, axis_) + spacing_;
+      ++i;
     }
   }
 
@@ -169,6 +183,22 @@ class StackNode final : public Node {
     Size size;
     Sized sized(std::size_t i) const { return {offers[i], sizes[i]}; }
   };
+
+  // Places again the children that are not those of `was`, whose placed children `self` holds,
+  // placed with the very plan in the very frame: each goes where the one it replaces went. (Not
+  // where a view that follows a matched source moved it to: those are placed in full.)
+  void placeChangedAgain(RenderNode& self, const StackNode& was, const Plan& plan, const LayoutScope& inner) const {
+    const std::size_t n = children_.size();
+    for (std::size_t i = 0; i < n;) {
+      if (children_.sharesChunkAt(was.children_, i)) {
+        i = std::min(ViewChunks::chunkEnd(i), n);
+        continue;
+      }
+      if (&children_[i].node() != &was.children_[i].node())
+        placeChildAgain(self, i, children_[i], self.children[i].frame, inner, (*slots_)[i], plan.offers[i]);
+      ++i;
+    }
+  }
 
   static bool sameGuide(const GuideKey& a, const GuideKey& b) {
     if (a.index() != b.index()) return false;
@@ -231,6 +261,10 @@ class StackNode final : public Node {
     const LayoutScope inner = scope.inStack(axis_);
     const std::optional<double> offeredAcross = p.across(axis_);
     for (std::size_t i = 0; i < children_.size(); ++i) {
+      if (children_.sharesChunkAt(before.children_, i)) {
+        i = std::min(ViewChunks::chunkEnd(i), children_.size()) - 1;
+        continue;
+      }
       const View& child = children_[i];
       if (&child.node() == &before.children_[i].node()) continue;
       if (child.node().priority() != before.children_[i].node().priority()) return nullptr;
@@ -313,7 +347,8 @@ class StackNode final : public Node {
   }
 
   Axis axis_;
-  std::vector<View> children_;
+  // Held in shared chunks: a copy around one changed child copies one chunk, not a long list.
+  ViewChunks children_;
   // Never changed once made: a copy around one changed child shares them.
   std::shared_ptr<const std::vector<std::size_t>> slots_;
   GuideKey alignment_;

@@ -165,8 +165,7 @@ View TreeResolver::resolve(const View& view, ViewId id, const Environment& env) 
 View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before) {
   const Node& node = view.node();
   if (const auto* c = dynamic_cast<const ComponentNode*>(&node)) return resolveComponent(view, *c, id, env);
-  const ChildViews held(node);
-  const std::span<const View> children = held.views();
+  const ChildViews children(node);
   if (children.empty()) return view;
   const Environment* inner = &env;
   Environment changed;
@@ -177,7 +176,7 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   }
   std::optional<ChildViews> earlier;
   if (before) earlier.emplace(before->node());
-  const bool matched = earlier && earlier->views().size() == children.size();
+  const bool matched = earlier && earlier->size() == children.size();
   bool asBefore = matched;
   // Copied only once a child resolves to another view.
   std::optional<std::vector<View>> resolvedChildren;
@@ -185,10 +184,10 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   for (std::size_t i = 0; i < children.size(); ++i) {
     path_.back() = static_cast<std::uint32_t>(i);
     View resolved = resolveAgainst(children[i], children[i].node().identity(id, node.childSlot(i)), *inner,
-                                   matched ? &earlier->views()[i] : nullptr);
-    if (asBefore && &resolved.node() != &earlier->views()[i].node()) asBefore = false;
+                                   matched ? &(*earlier)[i] : nullptr);
+    if (asBefore && &resolved.node() != &(*earlier)[i].node()) asBefore = false;
     if (&resolved.node() != &children[i].node()) {
-      if (!resolvedChildren) resolvedChildren.emplace(children.begin(), children.end());
+      if (!resolvedChildren) resolvedChildren.emplace(children.copy());
       (*resolvedChildren)[i] = std::move(resolved);
     }
   }
@@ -234,8 +233,8 @@ std::optional<View> TreeResolver::resolveAlongPaths(detail::ComponentRecord& rec
     View at = before;
     for (std::uint32_t index : path) {
       const ChildViews children(at.node());
-      if (index >= children.views().size()) return std::nullopt;
-      View next = children.views()[index];
+      if (index >= children.size()) return std::nullopt;
+      View next = children[index];
       at = std::move(next);
     }
     if (&at.node() != &found[i].record->resolved->node()) return std::nullopt;
@@ -256,8 +255,7 @@ std::optional<View> TreeResolver::walkPaths(const View& before, std::size_t dept
     const Environment env = *target.env;
     return resolveComponent(input, static_cast<const ComponentNode&>(input.node()), target.id, env);
   }
-  const ChildViews earlier(before.node());
-  const std::span<const View> children = earlier.views();
+  const ChildViews children(before.node());
   // Children made again, by index: most often one, so the node is copied with that one changed.
   std::vector<std::pair<std::size_t, View>> remade;
   for (std::size_t from = 0; from < targets.size();) {
@@ -273,15 +271,7 @@ std::optional<View> TreeResolver::walkPaths(const View& before, std::size_t dept
     from = to;
   }
   if (remade.empty()) return before;
-  std::shared_ptr<const Node> node;
-  if (remade.size() == 1) {
-    node = before.node().withChild(remade.front().first, std::move(remade.front().second));
-  } else {
-    std::vector<View> all(children.begin(), children.end());
-    for (auto& [index, child] : remade) all[index] = std::move(child);
-    node = before.node().withChildren(std::move(all));
-  }
-  View made(std::move(node));
+  View made(before.node().withChildrenReplaced(std::move(remade)));
   predecessors_.emplace(&made.node(), before);
   return made;
 }

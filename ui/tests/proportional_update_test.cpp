@@ -399,12 +399,77 @@ TEST_F(ProportionalUpdates, RowChangesVisitOnlyTheirPathsAndKeepEveryOtherPlaced
     // The list of placed rows is copied a chunk at a time: only the chunks of the changed rows.
     EXPECT_GE(after.children.childrenHeldAlike(before.children),
               static_cast<std::size_t>(LongList::kRows) - c.rows.size() * PlacedChildren::kChunkSize);
+    // And so is the stack's own list of row views, made again around the changed rows.
+    ASSERT_NE(after.node, before.node);
+    const ChildViews viewsAfter(*after.node), viewsBefore(*before.node);
+    ASSERT_EQ(viewsAfter.size(), static_cast<std::size_t>(LongList::kRows));
+    std::size_t viewsHeldAlike = 0;
+    for (std::size_t i = 0; i < viewsAfter.size();) {
+      const std::size_t shared = viewsAfter.sharedFrom(viewsBefore, i);
+      viewsHeldAlike += shared;
+      i += shared ? shared : 1;
+    }
+    EXPECT_GE(viewsHeldAlike, static_cast<std::size_t>(LongList::kRows) - c.rows.size() * ViewChunks::kChunkSize);
 
     LongList fresh{{plain, c.changed}};
     ViewHost freshHost(fresh.root(), LongList::kSize);
     for (int row : c.rows) fresh.chosen[static_cast<std::size_t>(row)]->set(1);
     freshHost.flush();
     EXPECT_EQ(host().dump(), freshHost.dump());
+  }
+}
+
+// A row of a long list that follows a matched source is shown at the source's frame, not where
+// the list put it. Changed in the room it took, it is laid out again where the list puts it and
+// follows the source again, or stays there when the source leaves in the same turn, as a host
+// built afresh with that state shows it.
+TEST_F(ProportionalUpdates, AChangedRowThatFollowsAMatchedSourceIsPlacedWhereTheListPutsIt) {
+  constexpr std::size_t kFollower = 117;
+  struct List {
+    int firstCount = 0;  // what the follower row counts at first
+    bool sourceAtFirst = true;
+    std::vector<std::optional<State<int>>> counts = std::vector<std::optional<State<int>>>(LongList::kRows);
+    std::optional<State<bool>> source;
+    View root() {
+      return component("List", [this](Component& c) {
+        const Namespace space(c.id(), "rows");
+        std::vector<View> rows;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+          View row = component("Row", [this, i](Component& r) {
+            const State<int> count = r.state("count", i == kFollower ? firstCount : 0);
+            counts[i] = count;
+            return text("row " + std::to_string(i) + ": " + std::to_string(*count)).frame(200, 20);
+          });
+          if (i == kFollower) row = row.matchedGeometry("badge", space, MatchedGeometry{.isSource = false});
+          rows.push_back(std::move(row));
+        }
+        // A component of its own, so that its leaving changes no body above the list.
+        View box = component("Source", [this, space](Component& b) {
+          source = b.state("shown", sourceAtFirst);
+          // Gone, it leaves a box of its size in its place, so that nothing else moves.
+          View shape = fillRect(Color::rgb(0.4, 0.4, 0.9));
+          if (**source) shape = shape.matchedGeometry("badge", space);
+          return shape.frame(120, 30).position(300, 40);
+        });
+        return zStack({vStack(std::move(rows), HorizontalAlignment::leading(), 2), box}, Alignment::topLeading());
+      });
+    }
+    void change(bool sourceLeaves) {
+      counts[kFollower]->set(1);
+      if (sourceLeaves) source->set(false);
+    }
+  };
+  for (const bool sourceLeaves : {false, true}) {
+    SCOPED_TRACE(sourceLeaves ? "the source leaves in the same turn" : "the source stays");
+    List list;
+    show(list.root(), LongList::kSize);
+    list.change(sourceLeaves);
+    settle();
+
+    List fresh;
+    fresh.firstCount = 1;
+    fresh.sourceAtFirst = !sourceLeaves;
+    EXPECT_EQ(host().dump(), ViewHost(fresh.root(), LongList::kSize).dump());
   }
 }
 
@@ -561,12 +626,19 @@ TEST_F(ProportionalUpdates, AViewThatGainsOrLosesAHandlerIsLaidOutAgain) {
 
 
 // The placed children of a long list, held in chunks: each change, wherever it falls among the
-// chunks, shows in the list it was made to and in no copy made before it.
+// chunks, shows in the list it was made to and in no copy made before it, and so does what the
+// children hold between them, worked out before the change.
 TEST(PlacedChildrenChunks, EditsShowInTheirOwnListAndNotInACopy) {
   auto placedAt = [](double x) {
     RenderNode n;
     n.frame.x = x;
+    if (x == 3) n.holds = kHoldsPreferenceValue;
     return n;
+  };
+  auto heldByEach = [](const PlacedChildren& list) {
+    std::uint8_t all = 0;
+    for (const RenderNode& n : list) all |= n.holds;
+    return all;
   };
   auto xs = [](const PlacedChildren& list) {
     std::vector<double> out;
@@ -585,6 +657,8 @@ TEST(PlacedChildrenChunks, EditsShowInTheirOwnListAndNotInACopy) {
        [](std::vector<double>& v) { v[40] = -1; }},
       {"change the last child in place", [&](PlacedChildren& l) { l.at(count - 1).frame.x = -2; },
        [&](std::vector<double>& v) { v[count - 1] = -2; }},
+      {"a child in the second chunk comes to hold a focus", [](PlacedChildren& l) { l.at(40).holds = kHoldsAutofocus; },
+       [](std::vector<double>&) {}},
       {"insert at a chunk's end", [&](PlacedChildren& l) { l.insert(PlacedChildren::kChunkSize - 1, placedAt(-3)); },
        [](std::vector<double>& v) { v.insert(v.begin() + PlacedChildren::kChunkSize - 1, -3); }},
       {"append past the last chunk", [&](PlacedChildren& l) { for (int i = 0; i < 30; ++i) l.emplace_back(placedAt(-4)); },
@@ -602,16 +676,43 @@ TEST(PlacedChildrenChunks, EditsShowInTheirOwnListAndNotInACopy) {
     for (std::size_t i = 0; i < count; ++i) list.emplace_back(placedAt(static_cast<double>(i)));
     const PlacedChildren copy = list;
     const std::vector<double> before = xs(list);
+    const std::uint8_t heldBefore = list.holds();
+    ASSERT_EQ(heldBefore, kHoldsPreferenceValue);
     std::vector<double> expected = before;
     c.change(list);
     c.expected(expected);
     EXPECT_EQ(xs(list), expected);
+    EXPECT_EQ(list.holds(), heldByEach(list));
+    EXPECT_EQ(copy.holds(), heldBefore) << "the copy made before the change";
     ASSERT_EQ(list.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(list[i].frame.x, expected[i]) << i;
     EXPECT_EQ(xs(copy), before) << "the copy made before the change";
   }
 }
 
+// A long stack's own child views, held in chunks: a copy with one view changed, wherever it falls
+// among the chunks, holds that view there and every other as it was, sharing each chunk but the
+// changed one with the list it was made from, which stays as it was.
+TEST(ViewChunks, ACopyWithOneViewChangedSharesEveryOtherChunk) {
+  const std::size_t count = 2 * ViewChunks::kChunkSize + 6;
+  std::vector<View> views;
+  for (std::size_t i = 0; i < count; ++i) views.push_back(spacer(static_cast<double>(i)));
+  const ViewChunks list(views);
+  for (const std::size_t changed : {std::size_t{0}, ViewChunks::kChunkSize - 1, ViewChunks::kChunkSize, count - 1}) {
+    SCOPED_TRACE(changed);
+    const View replacement = text("changed");
+    const ViewChunks copy = list.with({{changed, replacement}});
+    ASSERT_EQ(copy.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(&list[i].node(), &views[i].node()) << "the list it was made from, at " << i;
+      EXPECT_EQ(&copy[i].node(), i == changed ? &replacement.node() : &views[i].node()) << i;
+      const bool sameChunk = i / ViewChunks::kChunkSize == changed / ViewChunks::kChunkSize;
+      EXPECT_EQ(copy.sharesChunkAt(list, i), !sameChunk) << i;
+    }
+    EXPECT_EQ(copy.toVector().size(), count);
+  }
+  EXPECT_THROW(list.with({{count, text("past the end")}}), std::out_of_range);
+}
+
 }  // namespace
 }  // namespace ui
-
