@@ -66,9 +66,10 @@ void MascotClock::restartTimeline(ui::Component& component, platform::WallTime n
                                             start = component.state(kTimelineStart, now),
                                             startedFor = component.state(kStartedFor, std::nullopt),
                                             inputs = ClockInputs{state_, epoch_}, now](ui::TaskToken token) {
-    alive.set(false);
-    start.set(now);
-    startedFor.set(inputs);
+    // Setting a state rebuilds, so only what this build did not already show is set.
+    if (*alive) alive.set(false);
+    if (*start != now) start.set(now);
+    if (*startedFor != inputs) startedFor.set(inputs);
     platform::mainQueue().asyncAfter(platform::seconds(kSettleSeconds), [alive, token] {
       if (!token.cancelled()) alive.set(true);
     });
