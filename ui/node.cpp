@@ -305,12 +305,14 @@ double defaultGuide(const VerticalAlignment& g, Size size) {
 }
 
 double guideValue(const View& view, const HorizontalAlignment& g, const Sized& sized, const LayoutScope& scope) {
-  if (auto v = view.node().explicitGuide(g, sized, scope)) return *v;
+  if (view.node().guidesSet() & guideBit(g))
+    if (auto v = view.node().explicitGuide(g, sized, scope)) return *v;
   return defaultGuide(g, sized.size);
 }
 
 double guideValue(const View& view, const VerticalAlignment& g, const Sized& sized, const LayoutScope& scope) {
-  if (auto v = view.node().explicitGuide(g, sized, scope)) return *v;
+  if (view.node().guidesSet() & guideBit(g))
+    if (auto v = view.node().explicitGuide(g, sized, scope)) return *v;
   return defaultGuide(g, sized.size);
 }
 

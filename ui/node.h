@@ -511,6 +511,17 @@ struct DrawContext {
 
 using GuideKey = std::variant<HorizontalAlignment, VerticalAlignment>;
 
+// The guides a view may set, itself or through its children: a bit per built-in guide and one
+// for all custom guides of an axis. A guide outside the set is never explicit, so a container
+// asks no child that cannot set it, and a long list asked for its rows' leading edge does not
+// walk down into every row.
+using GuideSet = std::uint16_t;
+inline GuideSet guideBit(const HorizontalAlignment& g) { return GuideSet(1u << static_cast<unsigned>(g.kind)); }
+inline GuideSet guideBit(const VerticalAlignment& g) { return GuideSet(1u << (4 + static_cast<unsigned>(g.kind))); }
+inline GuideSet guideBit(const GuideKey& key) {
+  return std::visit([](const auto& g) { return guideBit(g); }, key);
+}
+
 class Node : public std::enable_shared_from_this<Node> {
  public:
   virtual ~Node() = default;
@@ -520,6 +531,8 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual void place(RenderNode& self, const LayoutScope& scope) const;
   // A guide this view sets itself (text baselines, custom guides) when laid out for a proposal.
   virtual std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const;
+  // Every guide explicitGuide may answer for some proposal (a node that answers one says so).
+  virtual GuideSet guidesSet() const { return 0; }
   virtual double priority() const { return 0; }
   virtual bool isSpacer() const { return false; }
   virtual bool isEmpty() const { return false; }
@@ -608,6 +621,7 @@ class WrapperNode : public Node {
   Size sizeThatFits(const Proposal& proposal, const LayoutScope& scope) const override;
   void place(RenderNode& self, const LayoutScope& scope) const override;
   std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override;
+  GuideSet guidesSet() const override { return child_.node().guidesSet(); }
   double priority() const override;
   bool isSpacer() const override;
   const View& child() const { return child_; }
