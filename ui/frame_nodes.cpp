@@ -40,6 +40,7 @@ class AligningNode : public Node {
     if (!v) return std::nullopt;
     return *v + (std::holds_alternative<HorizontalAlignment>(key) ? r.x : r.y);
   }
+  GuideSet guidesSet() const override { return child_.node().guidesSet(); }
 
  protected:
   const View& child() const { return child_; }
@@ -151,6 +152,7 @@ class PaddingNode final : public Node {
     if (!v) return std::nullopt;
     return *v + (std::holds_alternative<HorizontalAlignment>(key) ? r.x : r.y);
   }
+  GuideSet guidesSet() const override { return child_.node().guidesSet(); }
   double priority() const override { return child_.node().priority(); }
   void describe(const RenderNode&, base::OrderedJson& out) const override {
     out["insets"] = {insets_.top, insets_.leading, insets_.bottom, insets_.trailing};
@@ -253,6 +255,7 @@ class LayeredNode final : public Node {
   std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override {
     return primary_.node().explicitGuide(key, sized, scope);
   }
+  GuideSet guidesSet() const override { return primary_.node().guidesSet(); }
   double priority() const override { return primary_.node().priority(); }
   bool isSpacer() const override { return primary_.node().isSpacer(); }
 
@@ -339,6 +342,7 @@ class AlignmentGuideNode final : public CopyableWrapper<AlignmentGuideNode> {
     }
     return WrapperNode::explicitGuide(key, sized, scope);
   }
+  GuideSet guidesSet() const override { return WrapperNode::guidesSet() | guideBit(key_); }
 
  private:
   GuideKey key_;

@@ -75,7 +75,7 @@ void MeasureCache::storePlan(const Key& k, std::any plan) {
   keepAnswer(memoryFor(k.node).plans, question(k), std::move(plan));
 }
 
-const std::optional<double>* MeasureCache::findGuide(const Key& k, const std::string& guide) const {
+const std::optional<double>* MeasureCache::findGuide(const Key& k, const GuideId& guide) const {
   const Memory* m = memoryOf(k.node);
   if (!m) return nullptr;
   const Question q = question(k);
@@ -84,7 +84,7 @@ const std::optional<double>* MeasureCache::findGuide(const Key& k, const std::st
   return nullptr;
 }
 
-void MeasureCache::storeGuide(const Key& k, std::string guide, std::optional<double> value) {
+void MeasureCache::storeGuide(const Key& k, GuideId guide, std::optional<double> value) {
   auto& guides = memoryFor(k.node).guides;
   const Question q = question(k);
   for (auto& [asked, named] : guides) {
@@ -124,12 +124,6 @@ void MeasureCache::sweep() {
   }
 }
 
-std::string guideName(const GuideKey& key) {
-  if (const auto* h = std::get_if<HorizontalAlignment>(&key))
-    return "h" + std::to_string(static_cast<int>(h->kind)) + h->name;
-  const auto& v = std::get<VerticalAlignment>(key);
-  return "v" + std::to_string(static_cast<int>(v.kind)) + v.name;
-}
 
 
 void Node::place(RenderNode&, const LayoutScope&) const {}
@@ -305,12 +299,14 @@ double defaultGuide(const VerticalAlignment& g, Size size) {
 }
 
 double guideValue(const View& view, const HorizontalAlignment& g, const Sized& sized, const LayoutScope& scope) {
-  if (auto v = view.node().explicitGuide(g, sized, scope)) return *v;
+  if (view.node().guidesSet() & guideBit(g))
+    if (auto v = view.node().explicitGuide(g, sized, scope)) return *v;
   return defaultGuide(g, sized.size);
 }
 
 double guideValue(const View& view, const VerticalAlignment& g, const Sized& sized, const LayoutScope& scope) {
-  if (auto v = view.node().explicitGuide(g, sized, scope)) return *v;
+  if (view.node().guidesSet() & guideBit(g))
+    if (auto v = view.node().explicitGuide(g, sized, scope)) return *v;
   return defaultGuide(g, sized.size);
 }
 

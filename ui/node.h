@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -49,6 +50,35 @@ struct TransactionRule {
   std::optional<Animation> animation;
 };
 
+using GuideKey = std::variant<HorizontalAlignment, VerticalAlignment>;
+
+// The guides a view may set, itself or through its children: a bit per built-in guide and one
+// for all custom guides of an axis. A guide outside the set is never explicit, so a container
+// asks no child that cannot set it, and a long list asked for its rows' leading edge does not
+// walk down into every row.
+using GuideSet = std::uint16_t;
+inline GuideSet guideBit(const HorizontalAlignment& g) { return GuideSet(1u << static_cast<unsigned>(g.kind)); }
+inline GuideSet guideBit(const VerticalAlignment& g) { return GuideSet(1u << (4 + static_cast<unsigned>(g.kind))); }
+inline GuideSet guideBit(const GuideKey& key) {
+  return std::visit([](const auto& g) { return guideBit(g); }, key);
+}
+
+// A guide as the measure memory knows it: its bit, and a custom guide's name, so a built-in guide
+// is told apart from another without a name made for it.
+struct GuideId {
+  GuideSet bit = 0;
+  std::string name;
+  bool operator==(const GuideId&) const = default;
+};
+inline GuideId guideId(const GuideKey& key) {
+  return std::visit(
+      [](const auto& g) {
+        using Kind = typename std::decay_t<decltype(g)>::Kind;
+        return GuideId{guideBit(g), g.kind == Kind::custom ? g.name : std::string()};
+      },
+      key);
+}
+
 // Sizes already asked for, so nested stacks do not measure their leaves again and again. A view
 // host keeps one from one layout to the next: a node answers a proposal as it did before for as
 // long as it lives, so what was worked out for a node the next tree shares answers again there,
@@ -81,9 +111,9 @@ class MeasureCache {
   // one plan, and nested containers are planned once each rather than once per question.
   const std::any* findPlan(const Key& k) const;
   void storePlan(const Key& k, std::any plan);
-  // A guide a container worked out for a size, by the guide's name.
-  const std::optional<double>* findGuide(const Key& k, const std::string& guide) const;
-  void storeGuide(const Key& k, std::string guide, std::optional<double> value);
+  // A guide a container worked out for a size.
+  const std::optional<double>* findGuide(const Key& k, const GuideId& guide) const;
+  void storeGuide(const Key& k, GuideId guide, std::optional<double> value);
   void countPlaced() { ++stats_.viewsPlaced; }
   void countPlanKept() { ++stats_.plansKept; }
   void countShared() { ++stats_.viewsShared; }
@@ -113,7 +143,7 @@ class MeasureCache {
     Answers<Size> sizes;
     Answers<TextMetrics> texts;
     Answers<std::any> plans;
-    Answers<std::pair<std::string, std::optional<double>>> guides;
+    Answers<std::pair<GuideId, std::optional<double>>> guides;
   };
   static Question question(const Key& k) { return {k.font, k.axis, k.width, k.height}; }
   const Memory* memoryOf(const Node* node) const;
@@ -509,7 +539,6 @@ struct DrawContext {
   DrawMemory* memory = nullptr;  // what earlier frames of the same views worked out, if kept
 };
 
-using GuideKey = std::variant<HorizontalAlignment, VerticalAlignment>;
 
 class Node : public std::enable_shared_from_this<Node> {
  public:
@@ -520,6 +549,8 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual void place(RenderNode& self, const LayoutScope& scope) const;
   // A guide this view sets itself (text baselines, custom guides) when laid out for a proposal.
   virtual std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const;
+  // Every guide explicitGuide may answer for some proposal (a node that answers one says so).
+  virtual GuideSet guidesSet() const { return 0; }
   virtual double priority() const { return 0; }
   virtual bool isSpacer() const { return false; }
   virtual bool isEmpty() const { return false; }
@@ -608,6 +639,7 @@ class WrapperNode : public Node {
   Size sizeThatFits(const Proposal& proposal, const LayoutScope& scope) const override;
   void place(RenderNode& self, const LayoutScope& scope) const override;
   std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override;
+  GuideSet guidesSet() const override { return child_.node().guidesSet(); }
   double priority() const override;
   bool isSpacer() const override;
   const View& child() const { return child_; }
@@ -694,13 +726,12 @@ Plan memoisedPlan(const Node& node, const Proposal& proposal, const LayoutScope&
 }
 // A container's explicit guide for `size`, worked out by `make` once per layout: a container
 // asks its children for their guides, so without this every level would ask all those below.
-std::string guideName(const GuideKey& key);
 template <class Make>
 std::optional<double> memoisedGuide(const Node& node, const GuideKey& guide, const Sized& sized,
                                     const LayoutScope& scope, Make make) {
   if (!scope.cache) return make();
   const MeasureCache::Key key = cacheKey(node, sized.proposal, scope);
-  std::string name = guideName(guide);
+  GuideId name = guideId(guide);
   if (const std::optional<double>* hit = scope.cache->findGuide(key, name)) return *hit;
   const std::optional<double> value = make();
   scope.cache->storeGuide(key, std::move(name), value);

@@ -68,7 +68,7 @@ Slotted withoutEmpty(std::vector<View> children) {
 class StackNode final : public Node {
  public:
   StackNode(Axis axis, Slotted children, GuideKey alignment, double spacing)
-      : axis_(axis), children_(std::move(children.views)),
+      : axis_(axis), guides_(guidesOf(children.views)), children_(std::move(children.views)),
         slots_(std::make_shared<const std::vector<std::size_t>>(std::move(children.slots))),
         alignment_(std::move(alignment)), spacing_(spacing) {}
 
@@ -89,6 +89,9 @@ class StackNode final : public Node {
     for (const auto& [index, child] : replaced)
       if (child.isEmpty()) return Node::withChildrenReplaced(std::move(replaced));
     auto copy = std::make_shared<StackNode>(*this);
+    // What the replaced children set is not taken out: the set may hold more than the children
+    // set, which costs a question, never a wrong answer.
+    for (const auto& [index, child] : replaced) copy->guides_ |= child.node().guidesSet();
     copy->children_ = children_.with(std::move(replaced));
     return copy;
   }
@@ -131,21 +134,31 @@ class StackNode final : public Node {
   }
 
   std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override {
-    if (children_.empty()) return std::nullopt;
+    if (children_.empty() || !(guides_ & guideBit(key))) return std::nullopt;
     return memoisedGuide(*this, key, sized, scope, [&] { return makeGuide(key, sized.proposal, scope); });
   }
+
+  GuideSet guidesSet() const override { return guides_; }
 
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["spacing"] = spacing_; }
 
  private:
+  static GuideSet guidesOf(const std::vector<View>& children) {
+    GuideSet set = 0;
+    for (const View& child : children) set |= child.node().guidesSet();
+    return set;
+  }
+
   std::optional<double> makeGuide(const GuideKey& key, const Proposal& proposal, const LayoutScope& scope) const {
     const std::shared_ptr<const Plan> held = this->plan(proposal, scope);
     const Plan& plan = *held;
     const LayoutScope inner = scope.inStack(axis_);
+    const GuideSet bit = guideBit(key);
     if (sameGuide(key, alignment_)) {
       // The children meet on this guide; it is explicit only if one of them set it.
       for (std::size_t i = 0; i < children_.size(); ++i)
-        if (children_[i].node().explicitGuide(key, plan.sized(i), inner)) return plan.acrossLead;
+        if ((children_[i].node().guidesSet() & bit) && children_[i].node().explicitGuide(key, plan.sized(i), inner))
+          return plan.acrossLead;
       return std::nullopt;
     }
     const bool last = std::holds_alternative<VerticalAlignment>(key) &&
@@ -157,6 +170,7 @@ class StackNode final : public Node {
       position += along(s, axis_) + spacing_;
     }
     auto consider = [&](std::size_t i) -> std::optional<double> {
+      if (!(children_[i].node().guidesSet() & bit)) return std::nullopt;
       auto v = children_[i].node().explicitGuide(key, plan.sized(i), inner);
       if (!v) return std::nullopt;
       const bool keyAlongAxis = std::holds_alternative<VerticalAlignment>(key) == (axis_ == Axis::vertical);
@@ -347,6 +361,8 @@ class StackNode final : public Node {
   }
 
   Axis axis_;
+  // Made before the children are moved into their chunks.
+  GuideSet guides_ = 0;
   // Held in shared chunks: a copy around one changed child copies one chunk, not a long list.
   ViewChunks children_;
   // Never changed once made: a copy around one changed child shares them.

@@ -41,6 +41,9 @@ class TextNode final : public Node {
     const TextMetrics m = metrics(sized.proposal, scope);
     return v->kind == VerticalAlignment::Kind::firstTextBaseline ? m.firstBaseline : m.lastBaseline;
   }
+  GuideSet guidesSet() const override {
+    return guideBit(VerticalAlignment::firstTextBaseline()) | guideBit(VerticalAlignment::lastTextBaseline());
+  }
 
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const auto& m = std::any_cast<const TextMetrics&>(self.data);

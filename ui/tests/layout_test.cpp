@@ -184,6 +184,59 @@ INSTANTIATE_TEST_SUITE_P(
                   {100, 100},
                   {{"inner", {5, 45, 90, 10}}}}));
 
+// A guide a view sets is found through whatever wraps it: a container asks only the children
+// that may set a guide, so every kind of wrapper must pass on what its content may set. Each case
+// wraps a view that moves its guides and lines it up with one that moves them further.
+struct WrappedGuideCase {
+  const char* name;
+  std::function<View(View)> wrap;
+};
+
+void PrintTo(const WrappedGuideCase& c, std::ostream* os) { *os << c.name; }
+
+class WrappedGuide : public ::testing::TestWithParam<WrappedGuideCase> {};
+
+const VerticalAlignment kLevel = VerticalAlignment::custom("level");
+
+TEST_P(WrappedGuide, LinesUpWithItsSibling) {
+  const auto& wrap = GetParam().wrap;
+  auto marked = [](View v) {
+    return v.alignmentGuide(kMark, [](Size) { return 10.0; }).alignmentGuide(kLevel, [](Size) { return 4.0; });
+  };
+  auto further = [](View v) {
+    return v.alignmentGuide(kMark, [](Size) { return 30.0; }).alignmentGuide(kLevel, [](Size) { return 8.0; });
+  };
+  const base::Json column =
+      dumpRenderTree(vStack({wrap(marked(box(50, 10, "a"))), further(box(40, 10, "b"))}, kMark, 0), {300, 300});
+  EXPECT_NEAR(frameOf(labelled(column, "a")).x + 10, frameOf(labelled(column, "b")).x + 30, 0.01);
+  const base::Json row =
+      dumpRenderTree(hStack({wrap(marked(box(50, 10, "a"))), further(box(40, 10, "b"))}, kLevel, 0), {300, 300});
+  EXPECT_NEAR(frameOf(labelled(row, "a")).y + 4, frameOf(labelled(row, "b")).y + 8, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wrappers, WrappedGuide,
+    ::testing::Values(
+        WrappedGuideCase{"bare", [](View v) { return v; }},
+        WrappedGuideCase{"padding", [](View v) { return v.padding(EdgeInsets{3, 7, 5, 9}); }},
+        WrappedGuideCase{"fixed frame", [](View v) { return v.frame(80, 30, Alignment::bottomTrailing()); }},
+        WrappedGuideCase{"flexible frame", [](View v) { return v.frame(flex(70, 90, Alignment::trailing())); }},
+        WrappedGuideCase{"background", [](View v) { return v.background(box(60, 20, "under")); }},
+        WrappedGuideCase{"overlay", [](View v) { return v.overlay(box(5, 5, "badge"), Alignment::topLeading()); }},
+        WrappedGuideCase{"font", [](View v) { return v.font(Font::system(20)); }},
+        WrappedGuideCase{"opacity", [](View v) { return v.opacity(0.5); }},
+        WrappedGuideCase{"fixed size", [](View v) { return v.fixedSize(); }},
+        WrappedGuideCase{"another guide", [](View v) {
+                           return v.alignmentGuide(HorizontalAlignment::custom("other"), [](Size) { return 2.0; })
+                               .alignmentGuide(VerticalAlignment::custom("other"), [](Size) { return 2.0; });
+                         }},
+        WrappedGuideCase{"vertical stack", [](View v) { return vStack({box(20, 6, "above"), v}, {}, 3); }},
+        WrappedGuideCase{"horizontal stack", [](View v) { return hStack({box(20, 6, "before"), v}, {}, 3); }},
+        WrappedGuideCase{"stacks in stacks", [](View v) {
+                           return hStack({box(8, 8, "left"), vStack({box(8, 8, "top"), v}, kMark, 2)},
+                                         kLevel, 2);
+                         }}));
+
 struct ChoiceCase {
   double width;
   std::size_t chosen;

@@ -276,17 +276,22 @@ struct LongList {
     std::string label;
     double width;
     double height;
+    std::optional<double> leading = std::nullopt;  // where the row puts its leading guide, if it moves it
   };
   static constexpr int kRows = 200;
   static constexpr Size kSize{400, kRows * 40};
   std::vector<Look> looks;
+  // A title above the list, lined up with the list's leading guide, and each row labelled.
+  bool titled = false;
   std::vector<std::optional<State<int>>> chosen = std::vector<std::optional<State<int>>>(kRows);
 
   View root() {
     return component("List", [this](Component&) {
       std::vector<View> rows;
       for (int i = 0; i < kRows; ++i) rows.push_back(row(i));
-      return vStack(std::move(rows), HorizontalAlignment::leading(), 2);
+      View list = vStack(std::move(rows), HorizontalAlignment::leading(), 2);
+      if (!titled) return list;
+      return vStack({text("title").accessibilityLabel("title"), list}, HorizontalAlignment::leading(), 0);
     });
   }
 
@@ -295,7 +300,9 @@ struct LongList {
       const State<int> look = c.state("look", 0);
       chosen[static_cast<std::size_t>(i)] = look;
       const Look& l = looks.at(static_cast<std::size_t>(*look));
-      return hStack({text(l.label + " " + std::to_string(i)), spacer()}).frame(l.width, l.height);
+      View row = hStack({text(l.label + " " + std::to_string(i)), spacer()}).frame(l.width, l.height);
+      if (l.leading) row = row.alignmentGuide(HorizontalAlignment::leading(), [at = *l.leading](Size) { return at; });
+      return titled ? row.accessibilityLabel("row " + std::to_string(i)) : row;
     });
   }
 };
@@ -347,6 +354,36 @@ TEST_F(ProportionalUpdates, AStackKeepsItsPlanWhileTheChangedRowTakesTheRoomItTo
     LongList first{{plain, c.changed}};
     EXPECT_EQ(host().dump(), ViewHost(first.root(), LongList::kSize).dump());
   }
+}
+
+// A row that starts to move the list's guide changes the guide the list as a whole shows: the
+// list made again around that one row must know its row may now set it, so the title lined up
+// with the list moves with the row, as in a host built afresh; and back when the row lets go.
+TEST_F(ProportionalUpdates, ARowThatStartsToMoveTheListsGuideMovesWhatLinesUpWithTheList) {
+  const LongList::Look plain{"row", 200, 20};
+  const LongList::Look marked{"row", 200, 20, 30};
+  LongList list{{plain, marked}};
+  list.titled = true;
+  show(list.root(), LongList::kSize);
+  EXPECT_EQ(frame("title").x, frame("row 117").x);
+
+  list.chosen[117]->set(1);
+  settle();
+  EXPECT_EQ(frame("title").x, frame("row 117").x + 30);
+  EXPECT_EQ(frame("row 116").x, frame("row 117").x + 30);
+  LongList fresh{{plain, marked}};
+  fresh.titled = true;
+  ViewHost freshHost(fresh.root(), LongList::kSize);
+  fresh.chosen[117]->set(1);
+  freshHost.flush();
+  EXPECT_EQ(dump(), freshHost.dump());
+
+  list.chosen[117]->set(0);
+  settle();
+  EXPECT_EQ(frame("title").x, frame("row 117").x);
+  LongList first{{plain, marked}};
+  first.titled = true;
+  EXPECT_EQ(dump(), ViewHost(first.root(), LongList::kSize).dump());
 }
 
 // The placed view of the list's stack: the first stack under the root.
