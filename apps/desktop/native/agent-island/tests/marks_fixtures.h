@@ -35,10 +35,8 @@ inline AgentIslandCompanion companionNamed(std::string name, std::string hue = "
   return c;
 }
 
-// A `width` × `height` JPEG of one colour, encoded by the system's image library.
-inline std::string jpegBytes(int width = 8, int height = 8, guint32 rgba = 0x3366ccff) {
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
-  gdk_pixbuf_fill(pixbuf, rgba);
+// `pixbuf` as a JPEG, encoded by the system's image library; the pixbuf is released.
+inline std::string jpegOf(GdkPixbuf* pixbuf) {
   gchar* buffer = nullptr;
   gsize size = 0;
   gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "jpeg", nullptr, nullptr);
@@ -46,6 +44,13 @@ inline std::string jpegBytes(int width = 8, int height = 8, guint32 rgba = 0x336
   g_free(buffer);
   g_object_unref(pixbuf);
   return bytes;
+}
+
+// A `width` × `height` JPEG of one colour.
+inline std::string jpegBytes(int width = 8, int height = 8, guint32 rgba = 0x3366ccff) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+  gdk_pixbuf_fill(pixbuf, rgba);
+  return jpegOf(pixbuf);
 }
 
 // The same JPEG with its frame header claiming `width` × `height` pixels.

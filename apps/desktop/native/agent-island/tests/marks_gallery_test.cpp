@@ -52,13 +52,7 @@ std::string photoJpeg() {
       p[2] = hill ? 50 : static_cast<guchar>(60 + y * 3);
     }
   }
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "jpeg", nullptr, nullptr);
-  std::string bytes(buffer, size);
-  g_free(buffer);
-  g_object_unref(pixbuf);
-  return bytes;
+  return jpegOf(pixbuf);
 }
 
 ui::View caption(const std::string& text) {

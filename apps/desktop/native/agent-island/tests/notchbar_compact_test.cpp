@@ -28,15 +28,6 @@ using base::Json;
 using namespace notchbar::testing;
 using testkit::Program;
 
-Json frameFor(std::int64_t display) {
-  Json frame = validCarrierFrame(display);
-  if (display == 2) {
-    frame["x"] = 1512 + (1920 - 680) / 2;
-    frame["displayBounds"] = Json{{"x", 1512}, {"y", 0}, {"width", 1920}, {"height", 1080}};
-  }
-  return frame;
-}
-
 Json companion(std::string name, std::string hue, std::string glyph) {
   Json c = validCompanion();
   c["name"] = std::move(name);
@@ -96,7 +87,8 @@ class NotchbarCompact : public ::testing::Test {
     Json session = validSession();
     c.edit(state, session);
     state["sessions"] = Json::array({session});
-    program().writeLine(Json{{"type", "update"}, {"state", state}, {"frames", Json::array({frameFor(1), frameFor(2)})}}.dump());
+    const Json frames = Json::array({carrierFrameOnDisplay(1), carrierFrameOnDisplay(2)});
+    program().writeLine(Json{{"type", "update"}, {"state", state}, {"frames", frames}}.dump());
     program().control().sync();
     program().control().advance(1);  // the open spring settles
   }

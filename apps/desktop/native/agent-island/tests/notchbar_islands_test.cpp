@@ -21,18 +21,9 @@ using base::Json;
 using namespace notchbar::testing;
 using testkit::Program;
 
-Json frameFor(std::int64_t display) {
-  Json frame = validCarrierFrame(display);
-  if (display == 2) {
-    frame["x"] = 1512 + (1920 - 680) / 2;
-    frame["displayBounds"] = Json{{"x", 1512}, {"y", 0}, {"width", 1920}, {"height", 1080}};
-  }
-  return frame;
-}
-
 Json update(Json state, std::vector<std::int64_t> displays) {
   Json frames = Json::array();
-  for (auto d : displays) frames.push_back(frameFor(d));
+  for (auto d : displays) frames.push_back(carrierFrameOnDisplay(d));
   return Json{{"type", "update"}, {"state", std::move(state)}, {"frames", std::move(frames)}};
 }
 

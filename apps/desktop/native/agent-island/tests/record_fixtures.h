@@ -14,6 +14,16 @@ inline base::Json validCarrierFrame(std::int64_t displayId = 1) {
                     {"height", 54},  {"displayId", displayId}, {"displayBounds", validRect()}};
 }
 
+// The frame on display 1, or on display 2: a 1920 × 1080 display to the right of the first.
+inline base::Json carrierFrameOnDisplay(std::int64_t displayId) {
+  base::Json frame = validCarrierFrame(displayId);
+  if (displayId == 2) {
+    frame["x"] = 1512 + (1920 - 680) / 2;
+    frame["displayBounds"] = base::Json{{"x", 1512}, {"y", 0}, {"width", 1920}, {"height", 1080}};
+  }
+  return frame;
+}
+
 inline base::Json validCompanion() {
   return base::Json{{"name", "Ada"}, {"hue", "teal"}, {"glyph", "A"}, {"glyphIsInitial", true}};
 }
