@@ -225,10 +225,15 @@ std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
   std::shared_ptr<RenderNode> shown(new RenderNode(target_->rootNode()),
                                     [owners = std::move(owners)](RenderNode* n) { delete n; });
   if (ghosts_.empty()) {
-    std::unordered_set<ViewId> onPath;
-    markPaths(*shown, onPath);
-    presentAlong(*shown, now, onPath);
-    refreshOpacity(*shown, 1, onPath);
+    // The ways to the moving views stay as they were while the tree and its tracks do: tracks are
+    // added only with a new tree, and one that ends makes them fewer.
+    const bool sameTree = !paths_.tree.owner_before(target_) && !target_.owner_before(paths_.tree);
+    if (!sameTree || paths_.tracks != tracks_.size()) {
+      paths_ = {target_, tracks_.size(), {}};
+      markPaths(*shown, paths_.onPath);
+    }
+    presentAlong(*shown, now, paths_.onPath);
+    refreshOpacity(*shown, 1, paths_.onPath);
   } else {
     presentTargets(*shown, now);
     addGhosts(*shown, now);

@@ -73,6 +73,14 @@ class Animator {
   std::vector<Ghost> ghosts_;
   std::unordered_map<ViewId, std::any> keys_;
   std::shared_ptr<const RenderNode> presented_;
+  // The views on the way to a tracked view, worked out for a tree (held weakly, so a later tree
+  // at the same address is not taken for it) and a count of tracks.
+  struct Paths {
+    std::weak_ptr<const RenderTree> tree;
+    std::size_t tracks = 0;
+    std::unordered_set<ViewId> onPath;
+  };
+  Paths paths_;
   std::vector<std::shared_ptr<Completion>> completions_;
 };
 
