@@ -160,10 +160,35 @@ bool Animator::finished(const Track& t, platform::MonoTime now) {
   return true;
 }
 
-void Animator::presentTargets(RenderNode& n, platform::MonoTime now) {
+bool Animator::markPaths(const RenderNode& n, std::unordered_set<ViewId>& onPath) const {
+  bool holds = tracks_.contains(n.id);
+  for (const RenderNode& c : n.children) holds = markPaths(c, onPath) || holds;
+  if (holds) onPath.insert(n.id);
+  return holds;
+}
+
+void Animator::presentTargets(RenderNode& root, platform::MonoTime now) {
+  // Only the branches that lead to a moving view are made the shown tree's own; the rest stays
+  // shared with the laid-out tree, so a small animation in a large tree copies a few nodes.
+  std::unordered_set<ViewId> onPath;
+  markPaths(root, onPath);
+  presentAlong(root, now, onPath);
+}
+
+void Animator::presentAlong(RenderNode& n, platform::MonoTime now, const std::unordered_set<ViewId>& onPath) {
   if (auto it = tracks_.find(n.id); it != tracks_.end()) apply(n, valueAt(it->second, now));
-  if (n.children.empty()) return;
-  for (auto& c : n.children.edit()) presentTargets(c, now);
+  for (std::size_t i = 0; i < n.children.size(); ++i)
+    if (onPath.contains(n.children[i].id)) presentAlong(n.children.at(i), now, onPath);
+}
+
+void Animator::refreshOpacity(RenderNode& n, double parent, const std::unordered_set<ViewId>& onPath) {
+  const double opacity = parent * n.anim.opacity * n.effect.opacity;
+  // A view whose opacity did not move passes on the same opacity it was laid out with, so below
+  // it only the branches that lead to a moving view can differ.
+  const bool moved = opacity != n.opacity;
+  n.opacity = opacity;
+  for (std::size_t i = 0; i < n.children.size(); ++i)
+    if (moved || onPath.contains(n.children[i].id)) refreshOpacity(n.children.at(i), opacity, onPath);
 }
 
 void Animator::addGhosts(RenderNode& n, platform::MonoTime now) {
@@ -199,9 +224,21 @@ std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
   for (const auto& g : ghosts_) owners.push_back(g.owner);
   std::shared_ptr<RenderNode> shown(new RenderNode(target_->rootNode()),
                                     [owners = std::move(owners)](RenderNode* n) { delete n; });
-  presentTargets(*shown, now);
-  addGhosts(*shown, now);
-  recomputeOpacity(*shown, 1);
+  if (ghosts_.empty()) {
+    // The ways to the moving views stay as they were while the tree and its tracks do: tracks are
+    // added only with a new tree, and one that ends makes them fewer.
+    const bool sameTree = !paths_.tree.owner_before(target_) && !target_.owner_before(paths_.tree);
+    if (!sameTree || paths_.tracks != tracks_.size()) {
+      paths_ = {target_, tracks_.size(), {}};
+      markPaths(*shown, paths_.onPath);
+    }
+    presentAlong(*shown, now, paths_.onPath);
+    refreshOpacity(*shown, 1, paths_.onPath);
+  } else {
+    presentTargets(*shown, now);
+    addGhosts(*shown, now);
+    recomputeOpacity(*shown, 1);
+  }
   presented_ = shown;
   return shown;
 }

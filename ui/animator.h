@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/clock.h"
@@ -59,7 +60,12 @@ class Animator {
   static std::vector<double> valueAt(const Track& t, platform::MonoTime now);
   static std::vector<double> velocityAt(const Track& t, platform::MonoTime now);
   static bool finished(const Track& t, platform::MonoTime now);
-  void presentTargets(RenderNode& n, platform::MonoTime now);
+  void presentTargets(RenderNode& root, platform::MonoTime now);
+  // Adds to `onPath` the views at and above each tracked view below `n`; whether there is one.
+  bool markPaths(const RenderNode& n, std::unordered_set<ViewId>& onPath) const;
+  void presentAlong(RenderNode& n, platform::MonoTime now, const std::unordered_set<ViewId>& onPath);
+  // The opacities below `n`, worked out again where a moved view or one above it changed them.
+  static void refreshOpacity(RenderNode& n, double parent, const std::unordered_set<ViewId>& onPath);
   void addGhosts(RenderNode& n, platform::MonoTime now);
 
   std::shared_ptr<const RenderTree> target_;
@@ -67,6 +73,14 @@ class Animator {
   std::vector<Ghost> ghosts_;
   std::unordered_map<ViewId, std::any> keys_;
   std::shared_ptr<const RenderNode> presented_;
+  // The views on the way to a tracked view, worked out for a tree (held weakly, so a later tree
+  // at the same address is not taken for it) and a count of tracks.
+  struct Paths {
+    std::weak_ptr<const RenderTree> tree;
+    std::size_t tracks = 0;
+    std::unordered_set<ViewId> onPath;
+  };
+  Paths paths_;
   std::vector<std::shared_ptr<Completion>> completions_;
 };
 

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/animation.h"
 #include "ui/draw/gobject_handles.h"
+#include "ui/node.h"
 #include "ui/text_view.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
@@ -254,6 +258,58 @@ TEST_F(MotionTest, ARemovedBranchTakesTheEndlessPulsesInsideItAlong) {
     advance(1);
     EXPECT_FALSE(host().isAnimating());
   }
+}
+
+// Each frame of a pulse that repeats forever makes its own only the views on the way to the pulse
+// and those below it, which fade with it; every other view shown is the one the frame before
+// showed, shared with the laid-out tree, however large that is.
+TEST_F(MotionTest, AnEndlessPulseMakesOnlyItsOwnBranchNewEachFrame) {
+  std::optional<State<bool>> pulsing;
+  show(component("Pulse", [&](Component& c) {
+    pulsing = c.state("pulsing", false);
+    const View pulse = square().accessibilityLabel("inner").opacity(**pulsing ? 1 : 0.3)
+                           .animation(Animation::easeInOut(0.75).repeatForever(), **pulsing);
+    return vStack({hStack({square().accessibilityLabel("anchor"), square().opacity(0.5)}), pulse.padding(4).frame(40, 40)});
+  }));
+  pulsing->set(true);
+  settle();
+  advance(0.3);
+  std::vector<std::shared_ptr<const RenderNode>> frames;
+  host().setOnPresented([&](std::shared_ptr<const RenderNode> tree) { frames.push_back(std::move(tree)); });
+  advance(0.2);
+  ASSERT_GE(frames.size(), 2u);
+  const RenderNode& before = *frames[frames.size() - 2];
+  const RenderNode& after = *frames.back();
+
+  std::map<ViewId, const RenderNode*> earlier;
+  const auto index = [&](const auto& self, const RenderNode& n) -> void {
+    earlier[n.id] = &n;
+    for (const RenderNode& c : n.children) self(self, c);
+  };
+  index(index, before);
+  int shared = 0, pulses = 0;
+  // Whether `n` is or holds the pulse; every view beside the pulse's way is the one shown before.
+  const auto check = [&](const auto& self, const RenderNode& n, bool inPulse) -> bool {
+    const bool isPulse = std::string(n.node->kind()) == "opacity" && n.anim.opacity != 0.5;
+    if (isPulse) ++pulses;
+    bool holdsPulse = isPulse;
+    for (const RenderNode& c : n.children) holdsPulse = self(self, c, inPulse || isPulse) || holdsPulse;
+    if (!inPulse && !holdsPulse) {
+      EXPECT_EQ(earlier[n.id], &n) << "view " << n.id << " (" << n.node->kind() << ") copied though nothing in it moves";
+      ++shared;
+    }
+    if (isPulse) {
+      EXPECT_NE(earlier[n.id], &n) << "the pulse moves";
+    }
+    return holdsPulse;
+  };
+  check(check, after, false);
+  EXPECT_EQ(pulses, 1);
+  EXPECT_GE(shared, 4) << "the still branch is looked at";
+  const double inner = opacity("inner");
+  EXPECT_GT(inner, 0.3);
+  EXPECT_LT(inner, 1);
+  EXPECT_NEAR(opacity("anchor"), 1, 1e-12);
 }
 
 TEST_F(MotionTest, InsertedViewsPlayTheirTransitionInAndRemovedOnesOut) {
