@@ -5,10 +5,13 @@
 
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/channel_offer_read.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/test_bytes.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/written_form_damage.h"
 
 namespace credentials {
 
 namespace {
+
+using testing::replaced;
 
 const IdentityPublicKey kKey{"EC", "P-256", std::string(testing::kRfc6979X), std::string(testing::kRfc6979Y)};
 
@@ -18,12 +21,6 @@ ChannelOffer offer(std::string membership, std::string from, IdentityRealm realm
 }
 
 std::string written(const ChannelOffer& o) { return o.payload().value(); }
-
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  const auto at = text.find(from);
-  if (at == std::string::npos) ADD_FAILURE() << "no " << from << " in " << text;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
 
 void expectReadAsTheSharedReaderDoes(const std::string& text, const std::string& what) {
   EXPECT_EQ(ChannelOffer::fromPayload(asBytes(text)), readOfferJson(text)) << what << ": " << text;
@@ -94,18 +91,7 @@ TEST(ChannelOfferRead, TruncatedAndDamagedOffersReadAsTheSharedReaderReadsThem) 
   for (std::size_t length = 0; length < text.size(); ++length) {
     EXPECT_FALSE(ChannelOffer::fromPayload(asBytes(text.substr(0, length)))) << "cut at " << length;
   }
-  static constexpr char kBytes[] = "\"\\/}{,: 0-9Aa=+\x7f\x80\xff";
-  const std::string kReplacements(kBytes, sizeof kBytes);  // with the closing NUL
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    auto without = text;
-    without.erase(at, 1);
-    expectReadAsTheSharedReaderDoes(without, "without byte " + std::to_string(at));
-    for (const char byte : kReplacements) {
-      auto changed = text;
-      changed[at] = byte;
-      expectReadAsTheSharedReaderDoes(changed, "byte " + std::to_string(at) + " changed");
-    }
-  }
+  testing::forEachOneByteEdit(text, expectReadAsTheSharedReaderDoes);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/channel_packet_read.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/written_form_damage.h"
 
 namespace credentials {
 namespace {
+
+using testing::replaced;
 
 constexpr std::string_view kSession = "9NX5UZyygqsqpTUhTMUwBtAsk4yRl-Midf5UX8sEGoQ";
 
@@ -19,12 +22,6 @@ std::string written(const ChannelPacket& p) { return std::string(p.payload().val
 
 // A password's body, whose base64 holds both "/" and "+".
 const Bytes kPasswordBody = {0xfb, 0xff, 0xbf, 0x00, 'p', 'w', 0xff, 0xfe};
-
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  const auto at = text.find(from);
-  if (at == std::string::npos) ADD_FAILURE() << "no " << from << " in " << text;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
 
 TEST(ChannelPacketRead, WrittenFormReaderTakesWhatTheWriterMakesAsTheSharedReaderDoes) {
   const struct {
@@ -137,19 +134,7 @@ TEST(ChannelPacketRead, TruncatedAndDamagedPacketsReadAsTheSharedReaderReadsThem
   for (std::size_t length = 0; length < text.size(); ++length) {
     EXPECT_FALSE(ChannelPacket::fromPayload(asBytes(text.substr(0, length)))) << "cut at " << length;
   }
-  // Each byte in turn replaced by bytes that matter to a JSON reader, or left out.
-  static constexpr char kBytes[] = "\"\\/}{,: 0-9Aa=+\x7f\x80\xff";
-  const std::string kReplacements(kBytes, sizeof kBytes);  // with the closing NUL
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    auto without = text;
-    without.erase(at, 1);
-    expectReadAsTheSharedReaderDoes(without, "without byte " + std::to_string(at));
-    for (const char byte : kReplacements) {
-      auto changed = text;
-      changed[at] = byte;
-      expectReadAsTheSharedReaderDoes(changed, "byte " + std::to_string(at) + " changed");
-    }
-  }
+  testing::forEachOneByteEdit(text, expectReadAsTheSharedReaderDoes);
 }
 
 }  // namespace
