@@ -3,6 +3,7 @@
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
 #include "apps/desktop/native/agent-island/scene/constants.h"
 #include "apps/desktop/native/agent-island/views/content/island_content_view.h"
+#include "apps/desktop/native/agent-island/views/filling_frame.h"
 #include "apps/desktop/native/agent-island/views/island_animation.h"
 #include "apps/desktop/native/agent-island/views/notch_shape.h"
 #include "apps/desktop/native/agent-island/views/tracking_layer.h"
@@ -26,15 +27,6 @@ std::optional<ui::Animation> animationOf(IslandSceneAnimation animation) {
     case IslandSceneAnimation::none: break;
   }
   return std::nullopt;
-}
-
-// Takes all the space offered, its content at the top.
-ui::FlexibleFrame fillingFromTop() {
-  ui::FlexibleFrame f;
-  f.maxWidth = ui::kInfinity;
-  f.maxHeight = ui::kInfinity;
-  f.alignment = ui::Alignment::top();
-  return f;
 }
 
 NotchShape outlineOf(const AgentIslandLayout& layout) {

@@ -1,19 +1,12 @@
 #include "apps/desktop/native/agent-island/views/content/island_content_view.h"
 
 #include "apps/desktop/native/agent-island/views/compact/compact_session_view.h"
+#include "apps/desktop/native/agent-island/views/filling_frame.h"
 #include "ui/geometry.h"
 
 namespace notchbar {
 
 namespace {
-
-ui::FlexibleFrame fillingFromTop() {
-  ui::FlexibleFrame f;
-  f.maxWidth = ui::kInfinity;
-  f.maxHeight = ui::kInfinity;
-  f.alignment = ui::Alignment::top();
-  return f;
-}
 
 ui::View compactContent(const IslandScene& scene, ui::Namespace runningMascots) {
   if (!scene.compact) return ui::emptyView();
