@@ -96,7 +96,11 @@ TEST(NotchbarLaunch, NoScreensStillAnnounces) {
 }
 
 TEST(NotchbarHostStream, AnswersOnlyUndecodableLinesWithErrors) {
-  auto program = startReady();
+  // On the virtual clock: the updates show a running session, whose animations on the real clock
+  // could keep a loaded machine's process from ever being idle for `sync`.
+  auto options = notchbar();
+  options.scenario = Json{{"clock", Json{{"virtual", true}}}};
+  auto program = startReady(std::move(options));
   Json withFrame{{"type", "update"}, {"state", validState()}, {"frame", validCarrierFrame(1)}};
   Json perDisplay = validUpdate();
   perDisplay["statesByDisplayId"] = Json{{"1", validState()}};
