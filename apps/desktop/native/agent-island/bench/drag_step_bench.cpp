@@ -99,7 +99,7 @@ void rulesDirectly(benchmark::State& state) {
   // The scene of a move under way.
   model.scene.set(IslandScene{placed.layout, IslandContent::compact, compactIslandContentOf(model.state.get()),
                               IslandSceneAnimation::none, true, true, "move",
-                              true, 1});
+                              true, 1, std::nullopt, std::nullopt});
   auto panel = AgentIslandPanel::create(agentIslandRootView(model.scene, [](const IslandViewEvent&) {}));
   panel->window().setFrame(placed.panel);
   panel->window().orderFront();

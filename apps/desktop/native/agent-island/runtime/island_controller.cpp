@@ -198,7 +198,9 @@ void AgentIslandController::publishScene(const AgentIslandLayout& layout, const 
                     model_.layoutDragActive.get(),
                     model_.layoutDragMode.get(),
                     model_.mascotAnimationsActive.get(),
-                    model_.mascotAnimationEpoch.get()};
+                    model_.mascotAnimationEpoch.get(),
+                    content == IslandContent::expanded ? expandedIslandContentOf(state) : std::nullopt,
+                    content == IslandContent::idle ? std::optional(idleIslandContentOf(state)) : std::nullopt};
   if (scene != model_.scene.get()) model_.scene.set(std::move(scene), transaction);
 }
 
@@ -217,6 +219,8 @@ void AgentIslandController::receive(const IslandViewEvent& event) {
           emitHover(e.menuBar, e.panel);
         } else if constexpr (std::is_same_v<T, IslandTapped>) {
           clicks_.decide(tapRequest(model_.scene.get().layout));
+        } else if constexpr (std::is_same_v<T, IslandHostEvent>) {
+          eventSink_(e.event);
         }
       },
       event);

@@ -10,6 +10,7 @@
 
 #include "apps/desktop/native/agent-island/layout/island_layout.h"
 #include "apps/desktop/native/agent-island/scene/compact_content.h"
+#include "apps/desktop/native/agent-island/scene/expanded_content.h"
 #include "apps/desktop/native/agent-island/scene/island_content.h"
 
 namespace notchbar {
@@ -38,6 +39,9 @@ struct IslandScene {
   std::optional<std::string> dragMode;  // "move", "resize-left", "resize-right"
   bool mascotAnimationsActive = false;
   std::int64_t mascotAnimationEpoch = 0;
+  // What the expanded list and the idle island show; each set only while its content is shown.
+  std::optional<ExpandedIslandContent> expanded;
+  std::optional<IdleIslandContent> idle;
 
   bool operator==(const IslandScene&) const = default;
 };

@@ -5,6 +5,8 @@
 #include <functional>
 #include <variant>
 
+#include "base/json.h"
+
 namespace notchbar {
 
 // The zone of the island under the pointer changed: over the menu-bar zone, over the expanded
@@ -20,7 +22,14 @@ struct IslandTapped {
   bool operator==(const IslandTapped&) const = default;
 };
 
-using IslandViewEvent = std::variant<IslandHoverChanged, IslandTapped>;
+// An event line for the host that a view sends as it stands ("focus-session", "toggle-sound",
+// "content-height", ...); the controller's sink adds the display.
+struct IslandHostEvent {
+  base::Json event;
+  bool operator==(const IslandHostEvent&) const = default;
+};
+
+using IslandViewEvent = std::variant<IslandHoverChanged, IslandTapped, IslandHostEvent>;
 using IslandViewEventSink = std::function<void(const IslandViewEvent&)>;
 
 }  // namespace notchbar

@@ -33,12 +33,12 @@ NotchShape outlineOf(const AgentIslandLayout& layout) {
   return NotchShape{layout.topExtension, layout.bottomRadius, layout.menuBarZoneHeight};
 }
 
-ui::View islandBody(const IslandScene& scene, ui::Namespace runningMascots) {
+ui::View islandBody(const IslandScene& scene, ui::Namespace runningMascots, const EventSink& eventSink) {
   const AgentIslandLayout& layout = scene.layout;
   const ui::Shape outline = outlineOf(layout).shape();
   ui::View shadow = ui::fill(outline, ui::Color::black())
                         .shadow(ui::Color::black().opacity(layout.shadowOpacity), layout.shadowRadius, 0, layout.shadowY);
-  ui::View content = ui::zStack({islandContentView(scene, runningMascots)}, ui::Alignment::top())
+  ui::View content = ui::zStack({islandContentView(scene, runningMascots, eventSink)}, ui::Alignment::top())
                          .frame(layout.width, layout.height, ui::Alignment::top())
                          .compositingGroup()
                          .clipShape(outline);
@@ -60,7 +60,8 @@ ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandView
       // During a drag or resize the island follows the pointer exactly.
       const bool followPointer = s.animation == IslandSceneAnimation::none;
 
-      ui::View island = islandBody(s, runningMascots)
+      const EventSink hostEvents = [onEvent](base::Json event) { onEvent(IslandHostEvent{std::move(event)}); };
+      ui::View island = islandBody(s, runningMascots, hostEvents)
                             .frame(layout.width, layout.height, ui::Alignment::top())
                             .frame(fillingFromTop())
                             .transaction([followPointer](ui::Transaction& t) {

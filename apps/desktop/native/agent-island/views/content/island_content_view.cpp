@@ -1,6 +1,8 @@
 #include "apps/desktop/native/agent-island/views/content/island_content_view.h"
 
 #include "apps/desktop/native/agent-island/views/compact/compact_session_view.h"
+#include "apps/desktop/native/agent-island/views/expanded/expanded_sessions_view.h"
+#include "apps/desktop/native/agent-island/views/idle/idle_island_view.h"
 #include "apps/desktop/native/agent-island/views/filling_frame.h"
 #include "ui/geometry.h"
 
@@ -14,15 +16,25 @@ ui::View compactContent(const IslandScene& scene, ui::Namespace runningMascots) 
   return compactSessionView({c.session, c.pillSnapshot, c.reminder, scene.layout, c.mascotSkin, runningMascots});
 }
 
+ui::View idleContent(const IslandScene& scene, const EventSink& eventSink) {
+  if (!scene.idle) return ui::emptyView();
+  const IdleIslandContent& c = *scene.idle;
+  return idleIslandView({scene.layout, c.quota, c.strings, c.soundEnabled, c.mascotSkin, eventSink});
+}
+
+ui::View expandedContent(const IslandScene& scene, ui::Namespace runningMascots, const EventSink& eventSink) {
+  if (!scene.expanded) return ui::emptyView();
+  return expandedSessionsView({*scene.expanded, scene.layout, runningMascots, eventSink});
+}
+
 }  // namespace
 
-// The idle view and the expanded list draw here once they are built; until then their outline
-// alone shows.
-ui::View islandContentView(const IslandScene& scene, ui::Namespace runningMascots) {
+ui::View islandContentView(const IslandScene& scene, ui::Namespace runningMascots, const EventSink& eventSink) {
   const AgentIslandLayout& layout = scene.layout;
   switch (scene.content) {
-    case IslandContent::idle: return ui::emptyView().frame(std::nullopt, layout.height).id("idle");
-    case IslandContent::expanded: return ui::emptyView().frame(fillingFromTop()).id("expanded");
+    case IslandContent::idle: return idleContent(scene, eventSink).frame(std::nullopt, layout.height).id("idle");
+    case IslandContent::expanded:
+      return expandedContent(scene, runningMascots, eventSink).frame(fillingFromTop()).id("expanded");
     case IslandContent::compact:
       return compactContent(scene, runningMascots).frame(std::nullopt, layout.height).id("compact");
   }

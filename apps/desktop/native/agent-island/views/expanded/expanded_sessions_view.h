@@ -1,0 +1,24 @@
+#pragma once
+// The expanded island with a current session: the top bar, then one card for the current
+// session or, on the session-list surface, the list of cards, scrolling from five rows on. It
+// measures its content's height and reports changes of it to the host, and turns its rows'
+// actions into the host's events.
+
+#include "apps/desktop/native/agent-island/layout/island_layout.h"
+#include "apps/desktop/native/agent-island/scene/event_sink.h"
+#include "apps/desktop/native/agent-island/scene/expanded_content.h"
+#include "ui/identity.h"
+#include "ui/view.h"
+
+namespace notchbar {
+
+struct ExpandedSessionsView {
+  ExpandedIslandContent content;
+  AgentIslandLayout layout;
+  ui::Namespace runningMascotNamespace;
+  EventSink eventSink;
+};
+
+ui::View expandedSessionsView(const ExpandedSessionsView& view);
+
+}  // namespace notchbar
