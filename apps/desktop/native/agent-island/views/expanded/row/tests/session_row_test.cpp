@@ -104,6 +104,7 @@ class SessionRow : public ::testing::Test {
   void settle() { ASSERT_TRUE(clock_.advance(platform::Duration::zero())); }
   void advance(double seconds) { ASSERT_TRUE(clock_.advance(platform::seconds(seconds))); }
   base::Json dump() const { return host_->dump(); }
+  ui::ViewHost& host() { return *host_; }
 
   std::vector<AccessibleElement> elements() const {
     std::vector<AccessibleElement> out;
@@ -468,6 +469,35 @@ TEST_F(SessionRow, HoverRaisesADecisionCapsuleAtOnceAndItsLabelKeepsItsColour) {
     EXPECT_EQ(textNode(dump(), c.label)["color"], labelColour);
     hover({2, kHeight - 2});
     EXPECT_EQ(capsuleFill(c.label), c.resting);
+  }
+}
+
+// ---- Work in proportion to what changed
+
+TEST_F(SessionRow, ARebuildOfTheSameCardPlacesNothingAndHoverPlacesLittle) {
+  struct Case {
+    std::string name;
+    std::function<void(AgentIslandSession&)> edit;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Prompt", [](AgentIslandSession& s) { needsPermission(s, true); }},
+           {"Input", [](AgentIslandSession& s) { s.phase = "needs-interaction"; }},
+           {"GroupChat", [](AgentIslandSession& s) {
+              s.groupChat = AgentIslandGroupChat{{companion("Ada", "teal"), companion("Bo", "orange")}, "@design"};
+            }},
+       }) {
+    SCOPED_TRACE(c.name);
+    AgentIslandSession s = session("completed");
+    c.edit(s);
+    show(s);
+    const int whole = host().lastLayoutStats().viewsPlaced;
+    host().invalidate();
+    settle();
+    EXPECT_EQ(host().lastLayoutStats().viewsPlaced, 0) << "every body built again, the same views";
+    hover({kWidth - 20, 4});
+    advance(0.2);
+    // The way down to the card's fill and outline, never what the card holds.
+    EXPECT_LE(host().lastLayoutStats().viewsPlaced, 24) << "of " << whole;
   }
 }
 
