@@ -180,6 +180,32 @@ TEST_F(NotchbarChrome, TheToolbarTakesClicksOnlyOnceItsDelayHasPassed) {
   EXPECT_EQ(events(), (std::vector<Json>{{{"type", "open-settings"}, {"displayId", 1}}}));
 }
 
+TEST_F(NotchbarChrome, TheIdleIslandTakesTheIslandsOwnClicksWhereNothingOfItsOwnDoes) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  show({.expanded = false, .quota = false, .width = 440});
+  program().control().advance(1);
+  events();
+  // On the collapsed island's name (its mascot lies in the resize edge): the island asks to
+  // expand, once.
+  const Json window = panels().at(0);
+  const Json name = ui::testing::textNode(window["content"], "Orbit");
+  ASSERT_TRUE(name.contains("frame"));
+  const ui::Rect mark = ui::testing::frameOf(name);
+  const Json& f = window["frame"];
+  const double top = kMainScreenHeight - (f["y"].get<double>() + f["height"].get<double>());
+  click({f["x"].get<double>() + mark.x + mark.width / 2, top + mark.y + mark.height / 2});
+  EXPECT_EQ(events(), (std::vector<Json>{{{"type", "expand"}, {"displayId", 1}}}));
+
+  // Below the expanded island's card: nothing.
+  show({.expanded = true, .quota = false, .width = std::nullopt});
+  program().control().advance(1);
+  events();
+  const auto card = centreOf(1, "Start a conversation");
+  ASSERT_TRUE(card);
+  click({card->first, card->second + 50});
+  EXPECT_EQ(events(), std::vector<Json>{});
+}
+
 struct LookCase {
   std::string name;
   IdleLook look;
