@@ -38,7 +38,10 @@ ui::View swipeActionStrip(const SwipeActionStrip& strip) {
         .frame(swipe::kReveal, height)
         .frame(width, std::nullopt, side)
         .background(ui::fillRect(color))
-        .mask(ui::fillRect(ui::Color::black()).frame(std::fabs(offset), height), side);
+        // Only what the card has uncovered: a clip rather than a mask, which would draw the
+        // whole strip twice over into layers at every frame of a swipe.
+        .frame(std::fabs(offset), height, side)
+        .clipped();
   };
   ui::FlexibleFrame fill;
   fill.maxWidth = ui::kInfinity;
