@@ -87,8 +87,7 @@ void SwipeRowActions::fold(const ui::TaskToken& token) {
     state_.collapsed.set(true);
     return;
   }
-  // The wait is a one-shot block that reads the token when it runs; the states it sets
-  // outlive nothing they point at.
+  // The wait holds only the token and the states, which are safe to set after the row has gone.
   const SwipeRowState state = state_;
   platform::mainQueue().asyncAfter(platform::seconds(kFoldWait), [token, state] {
     if (token.cancelled()) return;

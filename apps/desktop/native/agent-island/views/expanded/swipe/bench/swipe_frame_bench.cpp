@@ -138,8 +138,8 @@ struct Placed {
   double x = 0, y = 0, width = 0, height = 0;
 };
 
-// Where the kit places each piece with the card at rest and with it open, read once so that both
-// sides draw the same frame.
+// Where the kit places each text and the checkmark with the card at its first offset, read once so
+// that both sides draw the same frame.
 struct Places {
   Placed title, summary, word, checkmark;
 };
