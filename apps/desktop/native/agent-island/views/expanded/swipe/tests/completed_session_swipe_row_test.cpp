@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -540,6 +541,47 @@ TEST_F(SwipeRow, AssistiveTechnologyPressesTheUncoveredStrip) {
   rest();
   ASSERT_EQ(sent_.size(), 1u);
   EXPECT_EQ(sent_[0].action, "mark-read");
+}
+
+// ---- Pictures
+
+// Three rows on the island's black: one left open, one pulled right and one pulled left past
+// arming, held. NOTCHBAR_SNAPSHOT_DIR keeps the picture (scripts/demo sets it).
+TEST_F(SwipeRow, PictureOfOpenPulledAndArmedRows) {
+  constexpr double kGap = 8;
+  std::vector<ui::View> rows;
+  for (int i = 0; i < 3; ++i) {
+    CompletedSessionSwipeRow row;
+    row.strings = AgentIslandStrings::fallback();
+    row.canArchive = true;
+    row.content = ui::fill(ui::Shape::roundedRectangle(12, ui::CornerStyle::continuous), ui::Color::white(0.16))
+                      .frame(std::nullopt, kCardHeight)
+                      .accessibilityLabel("Card " + std::to_string(i));
+    rows.push_back(completedSessionSwipeRow(std::move(row)));
+  }
+  const double height = 3 * kCardHeight + 4 * kGap;
+  show(ui::zStack({ui::fillRect(ui::Color::black()), ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), kGap)
+                                                         .padding(kGap)}),
+       {300, height});
+  settle();
+  auto pull = [this](int row, double dx, bool release) {
+    const double y = kGap + row * (kCardHeight + kGap) + kCardHeight / 2;
+    host().pointer({ui::PointerPhase::down, {150, y}});
+    host().pointer({ui::PointerPhase::dragged, {150 + dx / 2, y}});
+    host().pointer({ui::PointerPhase::dragged, {150 + dx, y}});
+    if (release) host().pointer({ui::PointerPhase::up, {150 + dx, y}});
+    rest();
+  };
+  pull(0, 40, true);
+  pull(1, 150, false);
+  pull(2, -240, false);
+  EXPECT_NEAR(frame("Card 0").x, kGap + 80, 0.01);
+  EXPECT_NEAR(frame("Card 1").x, kGap + 150, 0.01);
+  EXPECT_NEAR(frame("Card 2").x, kGap - 240, 0.01);
+  const char* keep = std::getenv("NOTCHBAR_SNAPSHOT_DIR");
+  const std::string path = std::string(keep ? keep : ::testing::TempDir().c_str()) + "/notchbar-swipe.png";
+  std::string error;
+  EXPECT_TRUE(host().writePng(path, 2, &error)) << error;
 }
 
 }  // namespace
