@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -194,33 +195,41 @@ TEST_F(DetailPage, BackReturnsToTheMainPageWithoutWritingAnything) {
 }
 
 // The page asks for its header, scrolled content and action row plus one point, rounded up; the
-// panel never gets shorter than the main page for it.
+// panel never gets shorter than the main page for it. The short page after the tallest one asks
+// while the panel still moves to the tallest one's height, and the panel follows it.
 TEST_F(DetailPage, AsksForTheCeilingOfHeaderContentAndActionRow) {
-  for (const std::size_t facts : {std::size_t{0}, std::size_t{2}, std::size_t{12}}) {
-    base::Json v = detailView();
-    base::Json list = base::Json::array();
-    for (std::size_t i = 0; i < facts; ++i) list.push_back({{"label", "L"}, {"value", std::to_string(i)}, {"sub", "s"}});
-    v["details"]["a"]["facts"] = list;
-    apply(v);
-    controller.open();
-    advance(1);
-    const double main = asked();
-    store.go(Page::detail("a"));
-    advance(1);
-    const base::Json scroll = one("scroll");
-    const double header = frameOf(scroll).y - 0.5;  // the edge line lies between
-    const double footer = 32 + 14;
-    const double wanted = std::ceil(header + scroll["contentHeight"].get<double>() + footer + 1);
-    EXPECT_EQ(asked(), wanted) << facts;
-    const double height = controller.panel()->frame().height;
-    if (facts < 12) {
-      EXPECT_EQ(height, std::max(main, wanted)) << facts;
-    } else {
-      // Taller than the screen allows: the panel stops short and the content scrolls.
-      EXPECT_LT(height, wanted);
-      EXPECT_GE(height, main);
+  for (const bool isShort : {false, true}) {
+    for (const std::size_t facts : {std::size_t{0}, std::size_t{2}, std::size_t{12}}) {
+      const std::string name = std::string(isShort ? "short, " : "tall, ") + std::to_string(facts) + " facts";
+      base::Json v = detailView();
+      base::Json list = base::Json::array();
+      for (std::size_t i = 0; i < facts; ++i) list.push_back({{"label", "L"}, {"value", std::to_string(i)}, {"sub", "s"}});
+      v["details"]["a"]["facts"] = list;
+      apply(v);
+      controller.open();
+      store.shortLayout.set(isShort);
+      advance(1);
+      const double main = asked();
+      store.go(Page::detail("a"));
+      advance(1);
+      const base::Json scroll = one("scroll");
+      const double header = frameOf(scroll).y - 0.5;  // the edge line lies between
+      const double content = scroll["contentHeight"].get<double>();
+      const double footer = 32 + 14;
+      const double wanted = std::ceil(header + content + footer + 1);
+      std::printf("detail, %s: header %.3f + content %.3f + action row %.0f + 1 -> asks %.0f\n", name.c_str(), header,
+                  content, footer, asked());
+      EXPECT_EQ(asked(), wanted) << name;
+      const double height = controller.panel()->frame().height;
+      if (facts < 12) {
+        EXPECT_EQ(height, std::max(main, wanted)) << name;
+      } else {
+        // Taller than the screen allows: the panel stops short and the content scrolls.
+        EXPECT_LT(height, wanted) << name;
+        EXPECT_GE(height, main) << name;
+      }
+      close();
     }
-    close();
   }
 }
 
