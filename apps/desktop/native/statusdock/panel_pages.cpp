@@ -9,13 +9,14 @@
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/main_page.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
+#include "apps/desktop/native/statusdock/panel/usage_page.h"
 #include "ui/component.h"
 #include "ui/text_view.h"
 
 namespace statusdock {
 namespace {
 
-// The usage and manage pages until they are drawn: the page's name, asking for its
+// The manage page until it is drawn: the page's name, asking for its
 // height so that the panel takes its size.
 ui::View placeholderPage(const std::string& name) {
   return ui::component("PlaceholderPage", [name](ui::Component& c) {
@@ -45,7 +46,7 @@ ui::View detail(const PageContext& p) {
 }
 
 ui::View manage(const PageContext&) { return placeholderPage("manage"); }
-ui::View usage(const PageContext&) { return placeholderPage("usage"); }
+ui::View usage(const PageContext& p) { return panel::usagePage(p.store, p.view); }
 
 constexpr std::array kPages{
     PanelPage{Page::Kind::main, HeightRule::own, true, false, mainOrGate},
