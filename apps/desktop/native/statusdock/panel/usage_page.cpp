@@ -74,10 +74,13 @@ ui::View header(MenubarStore& store) {
       .padding(ui::EdgeInsets{12, 10, 8, 14});
 }
 
-ui::View bigNumber(const std::string& figure, const NumFont& numbers) {
-  return ui::text(figure, oneLine(0.7))
-      .font(numbers.font(34, ui::FontWeight::semibold).withMonospacedDigits())
-      .animation(Motion::quick, figure);
+// A new amount counts from the one shown to its own in the quick animation, each step written
+// as money.
+ui::View bigNumber(const Fmt& fmt, double amount, const NumFont& numbers, bool reduceMotion) {
+  const ui::Font font = numbers.font(34, ui::FontWeight::semibold).withMonospacedDigits();
+  return ui::animatableContent(amount,
+                               [&fmt, font](double shown) { return ui::text(fmt.money(shown), oneLine(0.7)).font(font); })
+      .animation(reduceMotion ? std::nullopt : std::optional(Motion::quick), fmt.money(amount));
 }
 
 ui::View caption(const std::string& line) {
@@ -257,7 +260,9 @@ ui::View usagePage(MenubarStore& store, const MBView& view) {
     const UsageSummary summary = usageSummary(store, data, view.settings.scope, *selection);
     const std::string rangeText = std::to_string(range);
     std::vector<ui::View> column;
-    column.push_back(ui::vStack({bigNumber(summary.figure, numbers), caption(summary.first), caption(summary.second)},
+    const std::optional<SelectedDay> day = selectedDay(data, *selection);
+    const double amount = day ? day->record.total() : data.total;
+    column.push_back(ui::vStack({bigNumber(store.fmt(), amount, numbers, c.environment().reduceMotion), caption(summary.first), caption(summary.second)},
                                 ui::HorizontalAlignment::leading(), 2)
                          .padding(ui::EdgeInsets::horizontal(18)));
     column.push_back(usageChart({.days = data.days,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -216,15 +217,35 @@ TEST_F(UsagePanel, HoveringTheChartShowsThePickedDayOwnFiguresWhenTheListsDiffer
   };
   for (const Case& c : {Case{plot.x + 1, "$1.00", "Mar 4 Wed"}, Case{plot.maxX() - 1, "$9.00", "Mar 12 Thu"}}) {
     hover({c.x, plot.y + plot.height / 2});
+    advance(0.5);  // the figure counts to the day's amount
     EXPECT_EQ(figure(), c.figure) << c.date;
     EXPECT_TRUE(textNode(dump(), c.date).contains("frame")) << c.date;
   }
   hover({plot.x + 1, plot.y + plot.height / 2});
+  advance(0.5);
   store.usageRange.set(7);  // a new range drops the picked day, with the pointer still there
   advance(1);
   EXPECT_EQ(figure(), "$42.00");
   EXPECT_TRUE(textNode(dump(), "Last 7 days \u00B7 scopeAll").contains("frame"));
   hover({1, 1});
+}
+
+// A new figure counts from the one shown to its own over the quick animation, in money's form.
+TEST_F(UsagePanel, TheFigureCountsToANewAmount) {
+  openOn(pageView(), Page::usage());
+  ASSERT_EQ(figure(), "$45.00");
+  store.usageRange.set(7);  // the last seven records: 3 + 4 + … + 9
+  advance(0.01);
+  std::vector<double> shown;
+  for (int step = 0; step < 4; ++step) {
+    shown.push_back(std::stod(figure().substr(1)));
+    advance(0.06);
+  }
+  EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()));
+  EXPECT_LT(shown.front(), 45);
+  EXPECT_GT(shown.back(), 42);
+  advance(0.5);
+  EXPECT_EQ(figure(), "$42.00");
 }
 
 // The pickers write the store, and nothing to the host; the list follows the switch.
