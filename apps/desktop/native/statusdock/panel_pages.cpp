@@ -4,17 +4,19 @@
 #include <string>
 
 #include "apps/desktop/native/statusdock/palette.h"
+#include "apps/desktop/native/statusdock/panel/detail_page.h"
 #include "apps/desktop/native/statusdock/panel/gate_page.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/main_page.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
+#include "apps/desktop/native/statusdock/panel/usage_page.h"
 #include "ui/component.h"
 #include "ui/text_view.h"
 
 namespace statusdock {
 namespace {
 
-// The detail, usage and manage pages until they are drawn: the page's name, asking for its
+// The manage page until it is drawn: the page's name, asking for its
 // height so that the panel takes its size.
 ui::View placeholderPage(const std::string& name) {
   return ui::component("PlaceholderPage", [name](ui::Component& c) {
@@ -38,12 +40,13 @@ ui::View mainOrGate(const PageContext& p) {
 }
 
 ui::View detail(const PageContext& p) {
-  if (!p.view.details.contains(p.shown.detailId())) return ui::emptyView();
-  return placeholderPage("detail: " + p.shown.detailId());
+  const auto found = p.view.details.find(p.shown.detailId());
+  if (found == p.view.details.end()) return ui::emptyView();
+  return panel::detailPage(p.store, found->second);
 }
 
 ui::View manage(const PageContext&) { return placeholderPage("manage"); }
-ui::View usage(const PageContext&) { return placeholderPage("usage"); }
+ui::View usage(const PageContext& p) { return panel::usagePage(p.store, p.view); }
 
 constexpr std::array kPages{
     PanelPage{Page::Kind::main, HeightRule::own, true, false, mainOrGate},

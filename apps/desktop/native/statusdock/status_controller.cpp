@@ -213,8 +213,10 @@ void StatusController::open() {
   store_.openTaskTab();
   store_.fillToken.set(store_.fillToken.get() + 1);
 
+  placed_.reset();
   layoutPanel(Page::main(), false);
   const platform::Rect target = panel.frame();
+  placed_ = target;
   panel.setFrame(platform::Rect{target.x, target.y + kOpenDrop, target.width, target.height});
   panel.setAlpha(0);
   panel.makeKeyAndOrderFront();
@@ -281,7 +283,10 @@ void StatusController::layoutPanel(const Page& page, bool animated) {
       panelFrame(anchor ? std::optional(anchor->frame) : std::nullopt, screen->visibleFrame, screen->frame,
                  store_.narrowWidth.get(), wantedPanelHeight(page, heights_));
   const platform::Rect now = panel_->frame();
-  if (next == now) return;
+  // Against where the panel is going, not where it is: a page that asks again while the panel
+  // still moves to an earlier page's height is placed too.
+  if (next == placed_.value_or(now)) return;
+  placed_ = next;
   const bool widthChanged = std::abs(next.width - now.width) > kSizeTolerance;
   const bool heightChanged = std::abs(next.height - now.height) > kSizeTolerance;
   if (openAnimating_) {

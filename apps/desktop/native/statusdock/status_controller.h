@@ -115,6 +115,8 @@ class StatusController {
   std::unique_ptr<platform::app::EventMonitor> keyMonitor_;
   std::vector<ui::Subscription> subscriptions_;
   PageHeights heights_;
+  // The frame the panel was last placed at, which it may still be moving to.
+  std::optional<platform::Rect> placed_;
   bool isOpen_ = false;
   bool closing_ = false;
   int openRetries_ = 0;

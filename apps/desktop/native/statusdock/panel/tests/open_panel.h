@@ -1,0 +1,76 @@
+#pragma once
+// The real panel of a status controller on the virtual clock, for tests of the pages it shows:
+// apply a view, open the panel, go to a page, click views found by their accessibility label,
+// and read the dump, the lines written and the height the page asks for.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/statusdock/status_controller.h"
+#include "apps/desktop/native/statusdock/store.h"
+#include "apps/desktop/native/statusdock/tests/harness.h"
+#include "platform/app_window.h"
+#include "platform/virtual_clock.h"
+#include "ui/tests/dump_queries.h"
+
+namespace statusdock::panel::testing {
+
+class OpenPanel : public ::testing::Test {
+ protected:
+  void apply(const base::Json& json) {
+    std::string error;
+    auto view = MBView::fromJson(json, error);
+    ASSERT_TRUE(view) << error;
+    store.apply(*view);
+    advance(0.01);
+  }
+  // Applies `json`, opens the panel and shows `page` once the panel has settled.
+  void openOn(const base::Json& json, const Page& page) {
+    apply(json);
+    controller.open();
+    advance(1);
+    store.go(page);
+    advance(1);
+  }
+  void close() {
+    controller.close();
+    advance(1);
+  }
+  void advance(double s) { ASSERT_TRUE(clock.advance(platform::seconds(s))); }
+  platform::app::WindowContent& content() { return *controller.panel()->content(); }
+  double asked() { return content().preferredSize().value_or(platform::Size{}).height; }
+  base::Json dump() { return content().dump(); }
+  bool shows(const std::string& label) { return content().frameOfLabel(label).has_value(); }
+  bool hasPage(const std::string& kind) { return !ui::testing::ofKind(dump(), kind).empty(); }
+  void click(const std::string& label) {
+    const auto r = content().frameOfLabel(label);
+    ASSERT_TRUE(r) << label;
+    const platform::Point centre{r->x + r->width / 2, r->y + r->height / 2};
+    content().pointer({platform::app::PointerPhase::down, centre});
+    content().pointer({platform::app::PointerPhase::up, centre});
+    advance(0.01);
+  }
+  void hover(platform::Point p) {
+    content().pointer({platform::app::PointerPhase::moved, p});
+    advance(0.01);
+  }
+  // The one node of `kind`; an empty object (and a failure) when there is not exactly one.
+  base::Json one(const std::string& kind) {
+    const auto nodes = ui::testing::ofKind(dump(), kind);
+    EXPECT_EQ(nodes.size(), 1u) << kind;
+    return nodes.size() == 1 ? nodes[0] : base::Json::object();
+  }
+
+  platform::VirtualClock clock;
+  statusdock::testing::CapturedOutput output;
+  Bridge bridge = output.bridge();
+  Fmt fmt{[] { return statusdock::Date{}; }};
+  MenubarStore store{bridge, fmt};
+  StatusController controller{store, bridge};
+};
+
+inline const std::string kPanelClosed = "{\"open\":false,\"type\":\"panel\"}\n";
+
+}  // namespace statusdock::panel::testing

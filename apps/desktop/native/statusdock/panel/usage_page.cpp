@@ -1,0 +1,310 @@
+#include "apps/desktop/native/statusdock/panel/usage_page.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "apps/desktop/native/statusdock/motion.h"
+#include "apps/desktop/native/statusdock/palette.h"
+#include "apps/desktop/native/statusdock/panel/controls.h"
+#include "apps/desktop/native/statusdock/panel/harness_bar.h"
+#include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/num_font.h"
+#include "apps/desktop/native/statusdock/panel/page_height.h"
+#include "apps/desktop/native/statusdock/panel/panel_actions.h"
+#include "apps/desktop/native/statusdock/panel/segmented_picker.h"
+#include "apps/desktop/native/statusdock/panel/task_list.h"
+#include "apps/desktop/native/statusdock/panel/usage_chart.h"
+#include "apps/desktop/native/statusdock/store.h"
+#include "platform/clock.h"
+#include "ui/component.h"
+#include "ui/shape_view.h"
+#include "ui/text_view.h"
+
+namespace statusdock::panel {
+namespace {
+
+constexpr std::array<int, 3> kRanges = {7, 30, 90};
+constexpr double kSmallestTotal = 0.0001;
+const std::string kDot = " \u00B7 ";
+
+template <class T>
+std::vector<T> lastOf(const std::vector<T>& list, std::size_t count) {
+  return std::vector<T>(list.end() - static_cast<std::ptrdiff_t>(std::min(count, list.size())), list.end());
+}
+
+ui::TextStyle oneLine(double minimumScale = 1) {
+  ui::TextStyle s;
+  s.lineLimit = 1;
+  s.minimumScaleFactor = minimumScale;
+  return s;
+}
+
+ui::FlexibleFrame filling(ui::Alignment alignment) {
+  ui::FlexibleFrame f;
+  f.maxWidth = ui::kInfinity;
+  f.maxHeight = ui::kInfinity;
+  f.alignment = alignment;
+  return f;
+}
+
+ui::FlexibleFrame fullWidth() { return maxWidthFrame(ui::kInfinity, ui::Alignment::leading()); }
+
+// A day text as the calendar places it; today for one it cannot place.
+Date dayOf(const MenubarStore& store, const std::string& text) {
+  return store.fmt().readDay(text).value_or(std::chrono::time_point_cast<Date::duration>(platform::wallNow()));
+}
+
+ui::View header(MenubarStore& store) {
+  std::vector<std::string> titles;
+  std::optional<std::size_t> chosen;
+  for (std::size_t i = 0; i < kRanges.size(); ++i) {
+    titles.push_back(store.s("range" + std::to_string(kRanges[i])));
+    if (store.usageRange.get() == kRanges[i]) chosen = i;
+  }
+  return ui::hStack({iconButton({.systemName = "chevron.left",
+                                 .label = store.s("back"),
+                                 .help = std::nullopt,
+                                 .rotation = 0,
+                                 .action = [&store] { store.go(Page::main()); }}),
+                     ui::text(store.s("usageTitle"), oneLine()).font(ui::Font::system(13, ui::FontWeight::bold)),
+                     ui::spacer(8),
+                     segmentedPicker(std::move(titles), chosen,
+                                     [&store](std::size_t i) { store.usageRange.set(kRanges.at(i)); })},
+                    ui::VerticalAlignment::center(), 4)
+      .padding(ui::EdgeInsets{12, 10, 8, 14});
+}
+
+// A new amount counts from the one shown to its own in the quick animation, each step written
+// as money.
+ui::View bigNumber(const Fmt& fmt, double amount, const NumFont& numbers, bool reduceMotion) {
+  const ui::Font font = numbers.font(34, ui::FontWeight::semibold).withMonospacedDigits();
+  return ui::animatableContent(amount,
+                               [&fmt, font](double shown) { return ui::text(fmt.money(shown), oneLine(0.7)).font(font); })
+      .animation(reduceMotion ? std::nullopt : std::optional(Motion::quick), fmt.money(amount));
+}
+
+ui::View caption(const std::string& line) {
+  return ui::text(line, oneLine())
+      .font(ui::Font::system(11).withMonospacedDigits())
+      .foregroundColor(color(Palette::ink3));
+}
+
+ui::View dateRange(MenubarStore& store, const std::vector<std::string>& days) {
+  std::vector<ui::View> row;
+  if (!days.empty()) row.push_back(ui::text(Fmt::monthDay(dayOf(store, days.front()), store.locale()), oneLine()));
+  row.push_back(ui::spacer(0));
+  row.push_back(ui::text(store.s("today"), oneLine()));
+  return ui::hStack(std::move(row), ui::VerticalAlignment::center())
+      .font(ui::Font::system(10).withMonospacedDigits())
+      .foregroundColor(color(Palette::ink3))
+      .accessibilityHidden();
+}
+
+ui::View harnessSplit(MenubarStore& store, const UsagePageData& data, const NumFont& numbers) {
+  std::vector<HarnessAmount> amounts;
+  std::vector<ui::View> columns;
+  for (std::size_t index : kHarnessOrder) {
+    const std::string key = kHarnessKeys[index];
+    const double amount = data.byHarness[index];
+    amounts.push_back({key, amount});
+    if (!columns.empty()) columns.push_back(ui::spacer(10));
+    ui::View name = ui::hStack({ui::fill(ui::Shape::circle(), color(Palette::harness(key))).frame(6, 6),
+                                ui::text(store.s("harness." + key), oneLine()),
+                                ui::text(std::to_string(harnessPercent(amount, data.total)) + "%", oneLine())
+                                    .foregroundColor(color(Palette::ink3))},
+                               ui::VerticalAlignment::center(), 5)
+                        .font(ui::Font::system(10.5).withMonospacedDigits())
+                        .foregroundColor(color(Palette::ink2));
+    ui::View money = ui::text(store.fmt().money(amount), oneLine())
+                         .font(numbers.font(16, ui::FontWeight::semibold).withMonospacedDigits())
+                         .padding(ui::EdgeInsets{0, 11, 0, 0});
+    columns.push_back(ui::vStack({name, money}, ui::HorizontalAlignment::leading(), 1).fixedSize());
+  }
+  return ui::vStack({harnessBar(std::move(amounts), store.fillToken.get()).frame(std::nullopt, 4),
+                     ui::hStack(std::move(columns), ui::VerticalAlignment::top(), 0)},
+                    ui::HorizontalAlignment::leading(), 8)
+      .accessibilityElement(ui::AccessibilityChildren::combine);
+}
+
+ui::View emptyRow(const std::string& line) {
+  return ui::text(line, oneLine())
+      .font(ui::Font::system(12))
+      .foregroundColor(color(Palette::ink3))
+      .frame(fullWidth())
+      .padding(ui::EdgeInsets::horizontal(8))
+      .frame(std::nullopt, 26);
+}
+
+ui::View modelList(MenubarStore& store, const std::vector<MBModelUsage>& models) {
+  std::vector<ui::View> rows;
+  if (models.empty()) rows.push_back(emptyRow(store.s("noUsage")));
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    const MBModelUsage& model = models[i];
+    rows.push_back(ui::hStack({ui::fill(ui::Shape::circle(), color(Palette::harness(model.harness))).frame(6, 6),
+                               ui::text(model.name, oneLine()).frame(fullWidth()),
+                               ui::text(store.fmt().money(model.money), oneLine())
+                                   .font(ui::Font::system(12, ui::FontWeight::semibold).withMonospacedDigits())},
+                              ui::VerticalAlignment::center(), 8)
+                       .font(ui::Font::system(12).withMonospacedDigits())
+                       .padding(ui::EdgeInsets::horizontal(8))
+                       .frame(std::nullopt, 26)
+                       .allowsHitTesting(false)
+                       .id(std::to_string(i)));
+  }
+  return ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0);
+}
+
+ui::View taskList(MenubarStore& store, const MBView& view, const std::shared_ptr<const PanelActions>& actions) {
+  std::vector<ui::View> rows;
+  if (view.tasks.empty()) rows.push_back(emptyRow(store.s("noTasksToday")));
+  const std::string running = store.s("running");
+  for (const MBTask& task : taskOrder(view.tasks)) {
+    rows.push_back(usageTaskRow(task, running, store.fmt().money(task.value),
+                                [actions, id = task.sessionId] {
+                                  actions->emitAndClose(base::Json{{"type", "open-session"}, {"sessionId", id}});
+                                })
+                       .id(task.sessionId));
+  }
+  return ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0);
+}
+
+}  // namespace
+
+UsagePageData usagePageData(const MBView& view, int range) {
+  UsagePageData data;
+  data.range = range;
+  const std::size_t count = static_cast<std::size_t>(std::max(0, range));
+  data.days = lastOf(view.usage.days, count);
+  const MBScopeData* scope = view.usage.scope(view.settings.scope);
+  if (!scope) return data;
+  data.daily = lastOf(scope->daily, count);
+  for (const MBDaily& d : data.daily) {
+    for (std::size_t i = 0; i < data.byHarness.size(); ++i) data.byHarness[i] += d.moneyAt(i);
+  }
+  data.total = 0 + data.byHarness[0] + data.byHarness[1] + data.byHarness[2];
+  for (const MBModelUsage& model : scope->modelsForRange(range)) {
+    if (model.money > 0) data.topModels.push_back(model);
+  }
+  std::stable_sort(data.topModels.begin(), data.topModels.end(),
+                   [](const MBModelUsage& a, const MBModelUsage& b) { return a.money > b.money; });
+  if (data.topModels.size() > UsagePageData::kTopModels) data.topModels.resize(UsagePageData::kTopModels);
+  data.note = scope->note;
+  return data;
+}
+
+std::optional<SelectedDay> selectedDay(const UsagePageData& data, std::optional<int> selection) {
+  const std::size_t n = std::min(data.days.size(), data.daily.size());
+  if (!selection || *selection < 0 || static_cast<std::size_t>(*selection) >= n) return std::nullopt;
+  const std::size_t p = static_cast<std::size_t>(*selection);
+  return SelectedDay{data.days[data.days.size() - n + p], data.daily[data.daily.size() - n + p]};
+}
+
+std::int64_t harnessPercent(double amount, double total) {
+  return sharePercent(amount / std::max(kSmallestTotal, total));
+}
+
+UsageSummary usageSummary(const MenubarStore& store, const UsagePageData& data, const std::string& scope,
+                          std::optional<int> selection) {
+  const Fmt& fmt = store.fmt();
+  if (const std::optional<SelectedDay> day = selectedDay(data, selection)) {
+    const Date date = dayOf(store, day->day);
+    std::string spent;
+    for (std::size_t index : kHarnessOrder) {
+      const double amount = day->record.moneyAt(index);
+      if (!(amount > 0)) continue;
+      if (!spent.empty()) spent += kDot;
+      spent += store.s(std::string("harness.") + kHarnessKeys[index]) + " " + fmt.money(amount);
+    }
+    return {fmt.money(day->record.total()),
+            Fmt::monthDay(date, store.locale()) + " " + Fmt::weekday(date, store.locale()),
+            spent.empty() ? store.s("noUsage") : spent};
+  }
+  const std::string range = std::to_string(data.range);
+  double paid = 0;
+  double tokens = 0;
+  for (const MBDaily& d : data.daily) {
+    paid += d.paid;
+    for (double t : d.tokens) tokens += t;
+  }
+  return {fmt.money(data.total),
+          store.s("wideCaptionMoney", {{"n", range}}) + kDot + store.s(scope == "local" ? "scopeLocal" : "scopeAll"),
+          store.s("dailyAverage") + " " + fmt.money(data.total / std::max(1, data.range)) + kDot + store.s("paid") +
+              " " + fmt.money(paid) + kDot + Fmt::tokens(tokens) + " " + store.s("tokenUnit")};
+}
+
+ui::View usagePage(MenubarStore& store, const MBView& view) {
+  return ui::component("UsagePage", [&store, view](ui::Component& c) {
+    c.observe(store.usageRange);
+    c.observe(store.usageList);
+    c.observe(store.shortLayout);
+    c.observe(store.narrowWidth);
+    c.observe(store.fillToken);
+    const std::shared_ptr<const PanelActions> actions = panelActions(c.environment());
+    const NumFont numbers = c.environment().get(kNumFontKey);
+    const ui::State<std::optional<int>> selection = c.state<std::optional<int>>("selection", std::nullopt);
+    const ui::State<double> offset = c.state("offset", 0.0);
+    const ui::State<double> contentHeight = c.state("contentHeight", 0.0);
+    const ui::State<double> headerHeight = c.state("headerHeight", 0.0);
+    const ui::State<double> asked = c.state("askedHeight", 0.0);
+
+    auto report = [asked, contentHeight, headerHeight](const double&, const double&) {
+      askHeight(asked, wantedHeight(*headerHeight, *contentHeight, 0));
+    };
+    c.onChange<double>("contentHeight", *contentHeight, report);
+    c.onChange<double>("headerHeight", *headerHeight, report);
+    const int range = store.usageRange.get();
+    c.onChange<int>("usageRange", range, [selection](const int&, const int&) { selection.set(std::nullopt); });
+    auto keep = [](ui::State<double> state) { return [state](const double& h) { if (*state != h) state.set(h); }; };
+
+    const UsagePageData data = usagePageData(view, range);
+    const UsageSummary summary = usageSummary(store, data, view.settings.scope, *selection);
+    const std::string rangeText = std::to_string(range);
+    std::vector<ui::View> column;
+    const std::optional<SelectedDay> day = selectedDay(data, *selection);
+    const double amount = day ? day->record.total() : data.total;
+    column.push_back(ui::vStack({bigNumber(store.fmt(), amount, numbers, c.environment().reduceMotion), caption(summary.first), caption(summary.second)},
+                                ui::HorizontalAlignment::leading(), 2)
+                         .padding(ui::EdgeInsets::horizontal(18)));
+    column.push_back(usageChart({.days = data.days,
+                                 .daily = data.daily,
+                                 .money = true,
+                                 .compact = false,
+                                 .selection = SelectionBinding::of(selection),
+                                 .axisLabels = {}},
+                                store.fmt())
+                         .frame(std::nullopt, store.shortLayout.get() ? 84 : 100)
+                         .padding(ui::EdgeInsets{12, 18, 0, 18}));
+    column.push_back(dateRange(store, data.days).padding(ui::EdgeInsets{4, 18, 0, 18}));
+    column.push_back(harnessSplit(store, data, numbers).padding(ui::EdgeInsets{14, 18, 0, 18}));
+    const bool models = store.usageList.get() == UsageList::models;
+    column.push_back(segmentedPicker({store.s("listModels", {{"n", rangeText}}), store.s("listTasks")},
+                                     models ? 0 : 1,
+                                     [&store](std::size_t i) {
+                                       store.usageList.set(i == 0 ? UsageList::models : UsageList::tasks);
+                                     })
+                         .padding(ui::EdgeInsets{16, 14, 4, 14}));
+    column.push_back((models ? modelList(store, data.topModels) : taskList(store, view, actions))
+                         .padding(ui::EdgeInsets::horizontal(10)));
+    if (!data.note.empty()) {
+      ui::TextStyle wrapping;
+      wrapping.lineSpacing = 2;
+      column.push_back(ui::text(data.note, wrapping)
+                           .font(ui::Font::system(10.5))
+                           .foregroundColor(color(Palette::ink3))
+                           .fixedSize(false, true)
+                           .padding(ui::EdgeInsets{12, 18, 16, 18}));
+    }
+    ui::View content = ui::vStack(std::move(column), ui::HorizontalAlignment::leading(), 0)
+                           .frame(store.narrowWidth.get(), std::nullopt, ui::Alignment::leading());
+
+    const auto top = heightKey("usageHeader");
+    ui::View page = ui::vStack({measured(header(store), top), edgeLine(*offset > 2),
+                                trackedScroll(std::move(content), keep(offset), keep(contentHeight))},
+                               ui::HorizontalAlignment::center(), 0)
+                        .frame(filling(ui::Alignment::top()))
+                        .onPreferenceChange(top, keep(headerHeight));
+    return askingHeight(std::move(page), *asked);
+  });
+}
+
+}  // namespace statusdock::panel
