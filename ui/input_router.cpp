@@ -221,7 +221,12 @@ void InputRouter::carry(const RenderNode& root, Point p) {
     dragging_ = false;
     endLongPress();
   }
+  carriedAt_ = p;
   drop(root, {DropPhase::updated, p, *carried_});
+}
+
+void InputRouter::carryOn(const RenderNode& root) {
+  if (carried_) drop(root, {DropPhase::updated, carriedAt_, *carried_});
 }
 
 void InputRouter::dragged(const RenderNode& root, Point p, platform::MonoTime now) {
@@ -293,6 +298,7 @@ void InputRouter::treeChanged(const RenderNode& root) {
   if (stream_ && !shown(root, stream_->id)) stream_.reset();
   if (longPress_ && !shown(root, longPress_->id)) endLongPress();
   if (scrollTarget_ && !shown(root, scrollTarget_->id)) scrollTarget_.reset();
+  carryOn(root);
   updateFocus(root);
 }
 

@@ -39,6 +39,9 @@ class InputRouter {
   // A press has started dragging a view's text (View::onDrag) and it is not yet dropped or
   // cancelled.
   bool carriesItem() const { return carried_.has_value(); }
+  // What is shown moved under a resting drag (a rebuild or an animation frame): the drop target
+  // is the one under it now, as a system's periodic drag updates find it.
+  void carryOn(const RenderNode& root);
 
  private:
   struct Press {
@@ -77,6 +80,7 @@ class InputRouter {
   std::optional<Press> dropTarget_;
   std::optional<Press> dragSource_;    // the press's source of dragged text, until it moves far enough
   std::optional<std::string> carried_;  // the text being dragged over the drop targets
+  Point carriedAt_{};                   // where it was last, in the host's space
   std::optional<ViewId> focused_;
   std::optional<Press> toldFocused_;
 };

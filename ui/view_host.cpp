@@ -133,6 +133,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
 
   void tick() {
     const auto shown = presented();
+    input_.carryOn(*shown);
     if (onPresented_) onPresented_(shown);
     if (!animator_.isAnimating()) timer_.reset();
     if (onFrame_) onFrame_();

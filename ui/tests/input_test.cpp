@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/observable.h"
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
@@ -175,6 +176,40 @@ TEST_F(HostTest, DraggedTextCrossesTheTargetsAndLandsWhereReleasedUnlessCancelle
     EXPECT_EQ(log, c.expected) << c.name;
   }
   EXPECT_FALSE(host().key(Key::escape));  // no drag: the key is nobody's
+}
+
+// A drag resting over the targets finds the one under it again when they move beneath it, as
+// rows reordered under a held drag do.
+TEST_F(HostTest, ARestingDragEntersTheTargetThatMovesUnderIt) {
+  Log log;
+  auto target = [&log](const std::string& name) {
+    return fill(Shape::rectangle(), Color::hex(0x30d158))
+        .frame(100, 40)
+        .onDrop({.entered = [&log, name] { log.push_back(name + " enter"); },
+                 .updated = {},
+                 .exited = [&log, name] { log.push_back(name + " exit"); },
+                 .perform = {}})
+        .id(name);
+  };
+  ui::Signal<> changed;
+  ui::Published<bool> swapped{false, changed};
+  show(component("List",
+                 [&](Component& c) {
+                   c.observe(swapped);
+                   View source = fill(Shape::rectangle(), Color::hex(0xff9f0a)).frame(100, 40).onDrag([] {
+                     return std::string("row");
+                   });
+                   return vStack({source, swapped.get() ? target("B") : target("A"), swapped.get() ? target("A") : target("B")},
+                                 HorizontalAlignment::center(), 0);
+                 }),
+       {100, 120});
+  host().pointer({PointerPhase::down, {50, 20}});
+  host().pointer({PointerPhase::dragged, {50, 60}});
+  EXPECT_EQ(log, (Log{"A enter"}));
+  swapped.set(true);
+  settle();
+  EXPECT_EQ(log, (Log{"A enter", "A exit", "B enter"}));
+  host().key(Key::escape);
 }
 
 TEST_F(HostTest, ButtonShowsItsPressAndActsOnReleaseUnlessDisabled) {

@@ -7,6 +7,7 @@
 #include "apps/desktop/native/statusdock/panel/gate_page.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/main_page.h"
+#include "apps/desktop/native/statusdock/panel/manage_page.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "ui/component.h"
 #include "ui/text_view.h"
@@ -42,7 +43,7 @@ ui::View detail(const PageContext& p) {
   return placeholderPage("detail: " + p.shown.detailId());
 }
 
-ui::View manage(const PageContext&) { return placeholderPage("manage"); }
+ui::View manage(const PageContext& p) { return panel::managePage(p.store, p.view); }
 ui::View usage(const PageContext&) { return placeholderPage("usage"); }
 
 constexpr std::array kPages{

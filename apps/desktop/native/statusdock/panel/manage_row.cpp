@@ -85,11 +85,11 @@ ui::View manageRow(MenubarStore& store, const MBManageRow& row, bool showDivider
         .contentShape(ui::Shape::rectangle())
         .onHover([hovering](bool inside) { hovering.set(inside, kHover); })
         .contextMenu({ui::Command{moveUp, up}, ui::Command{moveDown, down}})
+        .accessibilityAction(moveDown, down)
+        .accessibilityAction(moveUp, up)
         .accessibilityElement(ui::AccessibilityChildren::contain)
         .accessibilityLabel(row.title)
-        .accessibilityHint(store.s("reorderHint"))
-        .accessibilityAction(moveUp, up)
-        .accessibilityAction(moveDown, down);
+        .accessibilityHint(store.s("reorderHint"));
   });
 }
 

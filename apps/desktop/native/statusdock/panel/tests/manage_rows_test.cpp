@@ -17,7 +17,9 @@
 #include "apps/desktop/native/statusdock/panel/tests/panel_host.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
+#include "ui/accessibility.h"
 #include "ui/component.h"
+#include "ui/render.h"
 
 namespace statusdock::panel {
 namespace {
@@ -190,6 +192,28 @@ TEST_F(ManageRows, MovingUpAndDownFromTheContextMenuOrAssistiveTechnologySendsTh
     std::vector<std::string> expected;
     if (c.order) expected.push_back(R"({"patch":{"order":)" + *c.order + R"(},"type":"settings"})" "\n");
     EXPECT_EQ(out.out, expected) << name;
+  }
+}
+
+// Assistive technology reads each row as one element named by its title, with the reorder hint
+// and the two moves, holding its texts and its switch named after the source.
+TEST_F(ManageRows, EachRowIsOneElementWithTheMovesHoldingItsNamedSwitch) {
+  apply({{"a", "x", "Alpha", "", "", false}, {"b", "x", "Beta", "", "", true}});
+  showRows();
+  std::shared_ptr<const ui::RenderNode> presented;
+  host().setOnPresented([&presented](std::shared_ptr<const ui::RenderNode> shown) { presented = std::move(shown); });
+  const auto elements = ui::accessibilityElements(*presented);
+  ASSERT_EQ(elements.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto& e = elements[i];
+    const std::string title = i == 0 ? "Alpha" : "Beta";
+    EXPECT_EQ(e.label, title);
+    EXPECT_EQ(e.hint, "Drag to reorder");
+    EXPECT_EQ(e.actions, (std::vector<std::string>{"Move up", "Move down"})) << title;
+    ASSERT_FALSE(e.children.empty()) << title;
+    EXPECT_EQ(e.children.front().label, title);
+    EXPECT_EQ(e.children.back().label, "Show " + title);
+    EXPECT_EQ(e.children.back().value, i == 0 ? "1" : "0");
   }
 }
 
