@@ -79,7 +79,8 @@ KitManageDrag::KitManageDrag()
                       });
   host_ = std::make_unique<ui::ViewHost>(root, ui::Size{kListWidth, 600});
   clock_.advance(platform::Duration::zero());
-  host_->setSize(size());
+  size_ = {kListWidth, host_->dump()["frame"][3].get<double>()};
+  host_->setSize(size_);
   clock_.advance(platform::Duration::zero());
   // The press on the dragged row, and the move that lifts it.
   const ui::Point start = place(kDraggedRow);
@@ -89,14 +90,11 @@ KitManageDrag::KitManageDrag()
 }
 
 ui::Point KitManageDrag::place(int index) const {
-  const double rowHeight = (host_->preferredSize() ? 0 : 0) + (size().height - 2 * kPad) / kManageRows;
+  const double rowHeight = (size_.height - 2 * kPad) / kManageRows;
   return {kListWidth / 2, kPad + rowHeight * (index + 0.5)};
 }
 
-ui::Size KitManageDrag::size() const {
-  const base::Json tree = host_->dump();
-  return {kListWidth, tree["frame"][3].get<double>()};
-}
+ui::Size KitManageDrag::size() const { return size_; }
 
 void KitManageDrag::step() {
   below_ = !below_;
@@ -245,11 +243,20 @@ void BareManageList::draw(cairo_t* cr, double scale, const std::vector<int>& ord
     const double top = kPad + k.rowHeight * static_cast<double>(slot), left = kPad;
     const double middle = top + k.rowHeight / 2;
     const bool dim = i == dragged;
-    if (dim) cairo_push_group(cr);
+    if (dim) {
+      // Only the row is dimmed: the group it is drawn in covers the row alone.
+      cairo_save(cr);
+      cairo_rectangle(cr, left, top, rowWidth, k.rowHeight);
+      cairo_clip(cr);
+      cairo_push_group(cr);
+    }
     // The handle: three strokes in a 10-point box.
     {
       const double lw = 1.1, bx = left + 6 + 2 + lw / 2, by = middle - 5 + lw / 2, s = 10 - lw;
       cairo_save(cr);
+      // Strokes of one colour overlap: drawn opaque in a group over the symbol's box alone.
+      cairo_rectangle(cr, left + 6 + 2, middle - 5, 10, 10);
+      cairo_clip(cr);
       cairo_push_group(cr);
       cairo_set_source_rgba(cr, ink3.r, ink3.g, ink3.b, 1);
       cairo_set_line_width(cr, lw);
@@ -307,6 +314,7 @@ void BareManageList::draw(cairo_t* cr, double scale, const std::vector<int>& ord
     if (dim) {
       cairo_pop_group_to_source(cr);
       cairo_paint_with_alpha(cr, 0.35);
+      cairo_restore(cr);
     }
   }
   cairo_set_line_width(cr, 1);

@@ -43,6 +43,7 @@ class KitManageDrag {
   Fmt fmt_;
   MenubarStore store_;
   std::unique_ptr<ui::ViewHost> host_;
+  ui::Size size_;  // as the list lays itself out
   bool below_ = false;
 };
 

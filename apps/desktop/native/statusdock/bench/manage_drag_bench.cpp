@@ -1,8 +1,9 @@
 // One frame of a drag over the manage page's list of twelve sources at scale 2: the dragged row
 // carried onto its neighbour's place, the drop delegate moving it in the store's draft order,
 // the list built again and drawn by its view host; against a bare Cairo and Pango program
-// drawing the list in the new order (manage_drag.cpp). The closing line gives the kit's frame
-// over the bare program's, minimum and median over the repetitions. Run:
+// drawing the list in the new order (manage_drag.cpp); and the kit's two shares of the frame,
+// building and drawing. The closing line gives the kit's frame over the bare program's, minimum
+// and median over the repetitions. Run:
 //   build/release/bin/statusdock_manage_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 // With `--write-frames DIR` it writes one frame of each side to DIR (kit.png, bare.png) and
 // prints how many pixels differ, and by how much at most, instead.
@@ -54,6 +55,21 @@ void kitDragFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(kitDragFrame)->Unit(benchmark::kMicrosecond);
+
+// The drawing share of that frame: the list drawn again as it stands.
+void kitDragDrawing(benchmark::State& state) {
+  KitManageDrag kit;
+  const ui::SurfacePtr surface = surfaceOf(kit.size());
+  for (auto _ : state) frameOnto(surface.get(), [&](cairo_t* cr) { kit.draw(cr, kScale); });
+}
+BENCHMARK(kitDragDrawing)->Unit(benchmark::kMicrosecond);
+
+// The building share: the carried row moved, the rows built again and laid out.
+void kitDragBuild(benchmark::State& state) {
+  KitManageDrag kit;
+  for (auto _ : state) kit.step();
+}
+BENCHMARK(kitDragBuild)->Unit(benchmark::kMicrosecond);
 
 void bareDragFrame(benchmark::State& state) {
   const BareManageList bare;
