@@ -64,6 +64,9 @@ struct CoordinateSpace {
 // does, by a factor of 0.998 every millisecond, which carries it velocity × 0.499 s further.
 inline constexpr double kDragGlideSeconds = 0.998 / (1 - 0.998) / 1000;
 
+// How far a press on a source of dragged text (View::onDrag) moves before its text is dragged.
+inline constexpr double kDragItemDistance = 4;
+
 struct DragValue {
   platform::MonoTime time{};  // of the event it reports, on the platform clock
   Point startLocation;
@@ -143,6 +146,8 @@ struct InputHandlers {
   std::optional<Axis> scrollAxis{};
   std::function<bool(Key)> key{};
   std::optional<DropTarget> drop{};
+  // Makes the view a source of plain text to drag (View::onDrag).
+  std::function<std::string()> dragItem{};
   // The whole pointer stream (down, dragged, up, moved), as a view of the underlying toolkit
   // embedded in the tree receives it.
   std::function<void(const PointerEvent&)> pointer{};

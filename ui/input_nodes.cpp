@@ -96,6 +96,9 @@ View View::coordinateSpace(std::string name) const {
 }
 View View::onKey(std::function<bool(Key)> handler) const { return withInput(*this, {.key = std::move(handler)}, "onKey"); }
 View View::onDrop(DropTarget target) const { return withInput(*this, {.drop = std::move(target)}, "onDrop"); }
+View View::onDrag(std::function<std::string()> item) const {
+  return withInput(*this, {.dragItem = std::move(item)}, "onDrag");
+}
 View View::onPointer(std::function<void(const PointerEvent&)> handler) const {
   return withInput(*this, {.pointer = std::move(handler)}, "onPointer");
 }

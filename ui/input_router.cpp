@@ -134,6 +134,8 @@ void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
       endLongPress();
       tap_ = take([](const InputHandlers& h) { return bool(h.tap); });
       stream_ = take([](const InputHandlers& h) { return bool(h.pointer); });
+      dragSource_ = take([](const InputHandlers& h) { return bool(h.dragItem); });
+      carried_.reset();
       longPress_ = take([](const InputHandlers& h) { return h.longPress.has_value(); });
       pressedAt_ = event.location;
       dragging_ = false;
@@ -168,6 +170,11 @@ void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
       return;
     }
     case PointerPhase::dragged: {
+      if (carried_ || (dragSource_ && !dragging_ &&
+                       std::hypot(event.location.x - pressedAt_.x, event.location.y - pressedAt_.y) >= kDragItemDistance)) {
+        carry(root, event.location);
+        return;
+      }
       if (longPress_ && std::hypot(event.location.x - pressedAt_.x, event.location.y - pressedAt_.y) >
                             longPress_->handlers.longPress->maximumDistance)
         endLongPress();
@@ -176,7 +183,12 @@ void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
       return;
     }
     case PointerPhase::up: {
-      if (dragging_) {
+      dragSource_.reset();
+      if (carried_) {
+        // Dropped on the target under the pointer; where none takes it, the last one is left.
+        const std::string text = *std::exchange(carried_, std::nullopt);
+        drop(root, {DropPhase::perform, event.location, text});
+      } else if (dragging_) {
         endDrags(&root, event.location, now);
       } else if (tap_ && onPath(path, tap_->id)) {
         Point local;
@@ -197,6 +209,24 @@ void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
       return;
     }
   }
+}
+
+void InputRouter::carry(const RenderNode& root, Point p) {
+  if (!carried_) {
+    // The press is a drag of the source's text from here on: no tap, long press or gesture.
+    carried_ = dragSource_->handlers.dragItem();
+    dragSource_.reset();
+    tap_.reset();
+    drags_.clear();
+    dragging_ = false;
+    endLongPress();
+  }
+  carriedAt_ = p;
+  drop(root, {DropPhase::updated, p, *carried_});
+}
+
+void InputRouter::carryOn(const RenderNode& root) {
+  if (carried_) drop(root, {DropPhase::updated, carriedAt_, *carried_});
 }
 
 void InputRouter::dragged(const RenderNode& root, Point p, platform::MonoTime now) {
@@ -268,6 +298,7 @@ void InputRouter::treeChanged(const RenderNode& root) {
   if (stream_ && !shown(root, stream_->id)) stream_.reset();
   if (longPress_ && !shown(root, longPress_->id)) endLongPress();
   if (scrollTarget_ && !shown(root, scrollTarget_->id)) scrollTarget_.reset();
+  carryOn(root);
   updateFocus(root);
 }
 
@@ -340,6 +371,12 @@ const RenderNode* InputRouter::focusTarget(const RenderNode& root) const {
 }
 
 bool InputRouter::key(const RenderNode& root, Key key, KeyModifiers modifiers) {
+  if (carried_ && key == Key::escape) {
+    // Escape cancels a drag: the target under it is left and nothing is dropped.
+    carried_.reset();
+    drop(root, {DropPhase::exited, {}, {}});
+    return true;
+  }
   if (const RenderNode* f = focusTarget(root)) {
     const InputHandlers* h = f->node->input();
     if (h->textKey ? h->textKey(key, modifiers) : h->key && h->key(key)) return true;

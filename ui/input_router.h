@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "platform/runloop.h"
@@ -35,6 +36,12 @@ class InputRouter {
   // The actions of the views labelled `label` (by a label on them or just around them).
   std::vector<Command> accessibilityActions(const RenderNode& root, const std::string& label) const;
   bool drop(const RenderNode& root, const DropEvent& event);
+  // A press has started dragging a view's text (View::onDrag) and it is not yet dropped or
+  // cancelled.
+  bool carriesItem() const { return carried_.has_value(); }
+  // What is shown moved under a resting drag (a rebuild or an animation frame): the drop target
+  // is the one under it now, as a system's periodic drag updates find it.
+  void carryOn(const RenderNode& root);
 
  private:
   struct Press {
@@ -57,6 +64,8 @@ class InputRouter {
   void hover(const std::vector<HitStep>& path);
   const RenderNode* focusTarget(const RenderNode& root) const;
   void dragged(const RenderNode& root, Point p, platform::MonoTime now);
+  // Starts carrying the press's source text, or carries it on, over the drop targets at `p`.
+  void carry(const RenderNode& root, Point p);
   void endDrags(const RenderNode* root, std::optional<Point> p, platform::MonoTime now);
   void endLongPress();
 
@@ -69,6 +78,9 @@ class InputRouter {
   std::optional<Press> scrollTarget_;
   std::optional<ScrollEvent> heldScrollStart_;  // a beginning without motion, until its direction shows
   std::optional<Press> dropTarget_;
+  std::optional<Press> dragSource_;    // the press's source of dragged text, until it moves far enough
+  std::optional<std::string> carried_;  // the text being dragged over the drop targets
+  Point carriedAt_{};                   // where it was last, in the host's space
   std::optional<ViewId> focused_;
   std::optional<Press> toldFocused_;
 };

@@ -146,6 +146,12 @@ class View {
   // Return and Escape; the handler answers whether it used the key.
   View onKey(std::function<bool(Key)> handler) const;
   View onDrop(DropTarget target) const;
+  // Makes the view a source of plain text to drag: once a press on it has moved
+  // kDragItemDistance, the text `item` gives is carried over the host's drop targets (entered,
+  // updated and exited as the pointer passes) until the release drops it on the one under the
+  // pointer, if any, or Escape cancels it. A press that starts such a drag is no tap, and no
+  // other drag gesture of the press runs.
+  View onDrag(std::function<std::string()> item) const;
   View onPointer(std::function<void(const PointerEvent&)> handler) const;
   // The cursor shown while the pointer is over this view (its cursor rectangle).
   View cursor(platform::cursor::StandardCursor cursor) const;

@@ -133,6 +133,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
 
   void tick() {
     const auto shown = presented();
+    input_.carryOn(*shown);
     if (onPresented_) onPresented_(shown);
     if (!animator_.isAnimating()) timer_.reset();
     if (onFrame_) onFrame_();
@@ -260,6 +261,7 @@ std::vector<Command> ViewHost::accessibilityActions(const std::string& label) {
 }
 bool ViewHost::type(const std::string& text) { return impl_->input_.type(*impl_->presented(), text); }
 bool ViewHost::drop(const DropEvent& event) { return impl_->input_.drop(*impl_->presented(), event); }
+bool ViewHost::isDraggingItem() const { return impl_->input_.carriesItem(); }
 
 base::Json ViewHost::dump() const { return base::Json::parse(dumpNode(*impl_->presented()).dump()); }
 

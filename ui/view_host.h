@@ -133,6 +133,9 @@ class ViewHost {
   std::optional<platform::cursor::StandardCursor> cursorAt(Point p);
   std::vector<Command> accessibilityActions(const std::string& label);
   bool drop(const DropEvent& event);
+  // A press is dragging a view's text (View::onDrag) that is not yet dropped: Escape now
+  // cancels the drag, so whoever handles keys before the views lets it through.
+  bool isDraggingItem() const;
 
   class Impl;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/observable.h"
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
@@ -117,6 +118,98 @@ TEST_F(InputTest, DropsEnterMoveAcrossAndLandOnOneTarget) {
   EXPECT_TRUE(host().drop({DropPhase::perform, screen(60, 10), "hi"}));
   EXPECT_FALSE(host().drop({DropPhase::perform, screen(100, 10), "hi"}));
   EXPECT_EQ(log, (Log{"left drop-enter", "left drop-exit", "right drop-enter", "right dropped hi"}));
+}
+
+// A source of dragged text above two drop targets: the press carries the text once it has
+// moved far enough, over the targets it passes, to the one it is released on; a release
+// elsewhere drops nothing and Escape cancels. The source's own tap and gesture never run once it
+// carries, and a press that stays short of the distance is a tap.
+TEST_F(HostTest, DraggedTextCrossesTheTargetsAndLandsWhereReleasedUnlessCancelled) {
+  Log log;
+  auto target = [&log](const std::string& name) {
+    return fill(Shape::rectangle(), Color::hex(0x30d158))
+        .frame(100, 40)
+        .onDrop({.entered = [&log, name] { log.push_back(name + " enter"); },
+                 .updated = {},
+                 .exited = [&log, name] { log.push_back(name + " exit"); },
+                 .perform = [&log, name](const std::string& text, Point) {
+                   log.push_back(name + " dropped " + text);
+                   return true;
+                 }});
+  };
+  View source = fill(Shape::rectangle(), Color::hex(0xff9f0a))
+                    .frame(100, 40)
+                    .onTap([&log] { log.push_back("source tap"); })
+                    .gesture({.minimumDistance = 10, .onChanged = [&log](const DragValue&) { log.push_back("source gesture"); }})
+                    .onDrag([&log] {
+                      log.push_back("source lifted");
+                      return std::string("row");
+                    });
+  // The source spans y 0-40, A 40-80, B 80-120; below 120 lies nothing.
+  show(vStack({source, target("A"), target("B")}, HorizontalAlignment::center(), 0).frame(100, 200, Alignment::top()),
+       {100, 200});
+  struct Case {
+    const char* name;
+    std::vector<double> path;  // y of each drag after the press at y 20, x 50 throughout
+    bool escape;               // Escape after the drags, before the release
+    Log expected;
+    bool draggingAfter;        // still carrying before the release
+  };
+  const Case cases[] = {
+      {"dropped on B after crossing A", {40 + 3, 60, 100}, false,
+       {"source lifted", "A enter", "A exit", "B enter", "B dropped row"}, true},
+      {"dropped on the source itself", {25}, false, {"source lifted"}, true},
+      {"released where no target is", {60, 150}, false, {"source lifted", "A enter", "A exit"}, true},
+      {"cancelled by Escape over A", {60}, true, {"source lifted", "A enter", "A exit"}, false},
+      {"moved less than the distance", {22}, false, {"source tap"}, false},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    host().pointer({PointerPhase::down, {50, 20}});
+    for (const double y : c.path) host().pointer({PointerPhase::dragged, {50, y}});
+    if (c.escape) {
+      EXPECT_TRUE(host().key(Key::escape)) << c.name;
+    }
+    EXPECT_EQ(host().isDraggingItem(), c.draggingAfter) << c.name;
+    host().pointer({PointerPhase::up, {50, c.path.back()}});
+    EXPECT_FALSE(host().isDraggingItem()) << c.name;
+    EXPECT_EQ(log, c.expected) << c.name;
+  }
+  EXPECT_FALSE(host().key(Key::escape));  // no drag: the key is nobody's
+}
+
+// A drag resting over the targets finds the one under it again when they move beneath it, as
+// rows reordered under a held drag do.
+TEST_F(HostTest, ARestingDragEntersTheTargetThatMovesUnderIt) {
+  Log log;
+  auto target = [&log](const std::string& name) {
+    return fill(Shape::rectangle(), Color::hex(0x30d158))
+        .frame(100, 40)
+        .onDrop({.entered = [&log, name] { log.push_back(name + " enter"); },
+                 .updated = {},
+                 .exited = [&log, name] { log.push_back(name + " exit"); },
+                 .perform = {}})
+        .id(name);
+  };
+  ui::Signal<> changed;
+  ui::Published<bool> swapped{false, changed};
+  show(component("List",
+                 [&](Component& c) {
+                   c.observe(swapped);
+                   View source = fill(Shape::rectangle(), Color::hex(0xff9f0a)).frame(100, 40).onDrag([] {
+                     return std::string("row");
+                   });
+                   return vStack({source, swapped.get() ? target("B") : target("A"), swapped.get() ? target("A") : target("B")},
+                                 HorizontalAlignment::center(), 0);
+                 }),
+       {100, 120});
+  host().pointer({PointerPhase::down, {50, 20}});
+  host().pointer({PointerPhase::dragged, {50, 60}});
+  EXPECT_EQ(log, (Log{"A enter"}));
+  swapped.set(true);
+  settle();
+  EXPECT_EQ(log, (Log{"A enter", "A exit", "B enter"}));
+  host().key(Key::escape);
 }
 
 TEST_F(HostTest, ButtonShowsItsPressAndActsOnReleaseUnlessDisabled) {

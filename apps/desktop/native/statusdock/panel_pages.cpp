@@ -1,39 +1,15 @@
 #include "apps/desktop/native/statusdock/panel_pages.h"
 
 #include <array>
-#include <string>
 
-#include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/detail_page.h"
 #include "apps/desktop/native/statusdock/panel/gate_page.h"
-#include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/main_page.h"
-#include "apps/desktop/native/statusdock/panel/page_height.h"
+#include "apps/desktop/native/statusdock/panel/manage_page.h"
 #include "apps/desktop/native/statusdock/panel/usage_page.h"
-#include "ui/component.h"
-#include "ui/text_view.h"
 
 namespace statusdock {
 namespace {
-
-// The manage page until it is drawn: the page's name, asking for its
-// height so that the panel takes its size.
-ui::View placeholderPage(const std::string& name) {
-  return ui::component("PlaceholderPage", [name](ui::Component& c) {
-    const ui::State<double> asked = c.state("askedHeight", 0.0);
-    const auto key = panel::heightKey("placeholder");
-    ui::FlexibleFrame filling;
-    filling.maxWidth = ui::kInfinity;
-    filling.maxHeight = ui::kInfinity;
-    filling.alignment = ui::Alignment::top();
-    return panel::askingHeight(
-        panel::measured(
-            ui::text(name).font(ui::Font::system(13)).foregroundColor(panel::color(Palette::ink3)).padding(24), key)
-            .frame(filling)
-            .onPreferenceChange(key, [asked](const double& h) { panel::askHeight(asked, panel::wantedHeight(0, h, 0)); }),
-        *asked);
-  });
-}
 
 ui::View mainOrGate(const PageContext& p) {
   return p.view.gate ? panel::gatePage(p.store, p.view) : panel::mainPage(p.store, p.view);
@@ -45,7 +21,7 @@ ui::View detail(const PageContext& p) {
   return panel::detailPage(p.store, found->second);
 }
 
-ui::View manage(const PageContext&) { return placeholderPage("manage"); }
+ui::View manage(const PageContext& p) { return panel::managePage(p.store, p.view); }
 ui::View usage(const PageContext& p) { return panel::usagePage(p.store, p.view); }
 
 constexpr std::array kPages{

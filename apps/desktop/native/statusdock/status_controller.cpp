@@ -10,6 +10,7 @@
 #include "apps/desktop/native/statusdock/panel_root.h"
 #include "apps/desktop/native/statusdock/status_button_presentation.h"
 #include "platform/application.h"
+#include "platform/key_codes.h"
 #include "platform/runloop.h"
 #include "ui/view_host.h"
 #include "ui/window_hosting.h"
@@ -343,6 +344,8 @@ void StatusController::outsideClick() {
 
 std::optional<app::InputEvent> StatusController::handleKey(const app::InputEvent& event) {
   if (!isOpen_) return event;
+  // While a row is being dragged, Escape is the drag's: it cancels it and the page stays.
+  if (hosting_ && hosting_->isDraggingItem() && event.keyCode == platform::keys::kEscape) return event;
   switch (panelKeyCommand(event, store_.page.get())) {
     case PanelKeyCommand::passOn: return event;
     case PanelKeyCommand::close: close(); break;

@@ -106,10 +106,13 @@ class MenubarStore {
   void move(const std::string& draggedId, const std::string& targetId);
   // Swaps a row with its neighbour (offset -1 or +1) and sends the new order at once.
   void moveBy(const std::string& id, int offset);
-  // Sends the draft order to the host; the draft stays until the host confirms it.
+  // Sends the draft order to the host when it differs from the order the host has, or from the
+  // one last sent before the host's next view; the draft stays until the host confirms it.
   void commitOrder();
   // Shows a hidden row, or hides a visible one unless it is the last visible source.
   void toggleHidden(const MBManageRow& row);
+  // Sends the host one patch of its display settings, as the manage page's controls make it.
+  void emitSettings(base::Json patch) { bridge_.emitSettings(std::move(patch)); }
 
  private:
   // Runs `step` on the main queue after `delay` unless the store is gone by then.
@@ -120,6 +123,7 @@ class MenubarStore {
   Fmt& fmt_;
   std::shared_ptr<MenubarStore*> self_;  // delayed steps hold it weakly
   std::optional<TaskTab> preferredTaskTab_;
+  std::optional<std::vector<std::string>> sentOrder_;  // since the host's last view
 };
 
 }  // namespace statusdock

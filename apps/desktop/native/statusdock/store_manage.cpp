@@ -51,8 +51,13 @@ void MenubarStore::moveBy(const std::string& id, int offset) {
 }
 
 void MenubarStore::commitOrder() {
-  if (!draftOrder.get()) return;
-  bridge_.emitSettings(base::Json{{"order", *draftOrder.get()}});
+  const auto& draft = draftOrder.get();
+  if (!draft) return;
+  // A drag that ends where it began, or a drop that repeats the order just sent, changes
+  // nothing for the host.
+  if (*draft == (sentOrder_ ? *sentOrder_ : manageIds())) return;
+  sentOrder_ = *draft;
+  bridge_.emitSettings(base::Json{{"order", *draft}});
 }
 
 void MenubarStore::toggleHidden(const MBManageRow& row) {

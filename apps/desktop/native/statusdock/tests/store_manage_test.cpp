@@ -104,6 +104,44 @@ TEST_F(ManageTest, CommitWithoutDraftWritesNothingAndCommitKeepsTheDraft) {
   EXPECT_EQ(store.draftOrder.get(), (Ids{"b", "a"}));
 }
 
+// A drop sends the draft only when the order really changed: from the host's order, or from the
+// order sent since the host's last view.
+TEST_F(ManageTest, CommitSendsTheDraftOnlyWhenTheOrderReallyChanged) {
+  const std::string ba = "{\"patch\":{\"order\":[\"b\",\"a\",\"c\"]},\"type\":\"settings\"}\n";
+  const std::string ab = "{\"patch\":{\"order\":[\"a\",\"b\",\"c\"]},\"type\":\"settings\"}\n";
+  struct Step {
+    enum { move, commit, hostView } what;
+    const char* dragged = "";
+    const char* target = "";
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    Ids written;
+  };
+  const Case cases[] = {
+      {"moved there and back", {{Step::move, "a", "b"}, {Step::move, "a", "b"}, {Step::commit}}, {}},
+      {"moved once", {{Step::move, "a", "b"}, {Step::commit}}, {ba}},
+      {"dropped twice before the host answers", {{Step::move, "a", "b"}, {Step::commit}, {Step::commit}}, {ba}},
+      {"moved back after sending", {{Step::move, "a", "b"}, {Step::commit}, {Step::move, "a", "b"}, {Step::commit}},
+       {ba, ab}},
+      // The host's next view, still in the old order, makes the draft a change again.
+      {"dropped again after an unrelated view",
+       {{Step::move, "a", "b"}, {Step::commit}, {Step::hostView}, {Step::move, "c", "c"}, {Step::commit}}, {ba, ba}},
+  };
+  for (const Case& c : cases) {
+    store.apply(viewWithRows({"a", "b", "c"}));
+    store.draftOrder.set(std::nullopt);
+    output.out.clear();
+    for (const Step& step : c.steps) {
+      if (step.what == Step::move) store.move(step.dragged, step.target);
+      if (step.what == Step::commit) store.commitOrder();
+      if (step.what == Step::hostView) store.apply(viewWithRows({"a", "b", "c"}));
+    }
+    EXPECT_EQ(output.out, c.written) << c.name;
+  }
+}
+
 TEST_F(ManageTest, RowsFollowTheDraftSkippingUnknownIdsAndLeavingOutNewRows) {
   store.apply(viewWithRows({"a", "b", "c", "e"}));
   EXPECT_EQ(rowIds(), (Ids{"a", "b", "c", "e"}));

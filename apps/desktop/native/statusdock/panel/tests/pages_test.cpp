@@ -158,7 +158,7 @@ TEST_F(PanelPages, TheGearSlidesToTheManagePageWithoutAnEventAndTheMainPageLeave
     const double fading = leaving[0].value("opacity", 1.0);
     EXPECT_GT(fading, 0);
     EXPECT_LT(fading, 1);
-    EXPECT_FALSE(textNode(dump(), "manage").empty());
+    EXPECT_TRUE(hasPage("ManagePage"));
     advance(1);
     EXPECT_FALSE(hasPage(gate ? "GatePage" : "MainPage"));
     controller.close();

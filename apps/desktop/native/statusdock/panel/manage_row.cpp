@@ -1,0 +1,96 @@
+#include "apps/desktop/native/statusdock/panel/manage_row.h"
+
+#include <optional>
+#include <string>
+
+#include "apps/desktop/native/statusdock/palette.h"
+#include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/panel_actions.h"
+#include "apps/desktop/native/statusdock/panel/setting_controls.h"
+#include "apps/desktop/native/statusdock/store.h"
+#include "platform/runloop.h"
+#include "ui/component.h"
+#include "ui/shape_view.h"
+#include "ui/symbols.h"
+#include "ui/text_view.h"
+
+namespace statusdock::panel {
+namespace {
+
+const ui::Animation kHover = ui::Animation::easeOut(0.15);
+const ui::Animation kSwing = ui::Animation::easeInOut(0.06).repeatCount(4, true);
+const ui::Animation kSettle = ui::Animation::easeOut(0.05);
+constexpr double kDimmed = 0.4;
+
+ui::TextStyle oneLine() {
+  ui::TextStyle s;
+  s.lineLimit = 1;
+  return s;
+}
+
+}  // namespace
+
+ui::View manageRow(MenubarStore& store, const MBManageRow& row, bool showDivider, bool dragging) {
+  return ui::component("ManageRow", [&store, row, showDivider, dragging](ui::Component& c) {
+    const ui::State<bool> hovering = c.state("hovering", false);
+    const ui::State<double> shake = c.state("shake", 0.0);
+    c.observe(store.shakeId);
+    c.onChange<std::optional<std::string>>("shakeId", store.shakeId.get(),
+                                           [shake, id = row.id](const auto&, const std::optional<std::string>& now) {
+                                             if (!now || *now != id) return;
+                                             shake.set(kShakeOffset, kSwing);
+                                             platform::mainQueue().asyncAfter(platform::seconds(kShakeSettleSeconds),
+                                                                              [shake] { shake.set(0, kSettle); });
+                                           });
+    const auto& logo = panelActions(c.environment())->logo;
+    const double dim = row.hidden ? kDimmed : 1;
+
+    ui::View handle = ui::symbol("line.3.horizontal")
+                          .font(ui::Font::system(10, ui::FontWeight::semibold))
+                          .foregroundColor(color(Palette::ink3))
+                          .frame(14, 24)
+                          .accessibilityHidden();
+    ui::View logoTile = ui::zStack({ui::fill(ui::Shape::roundedRectangle(8), color(Palette::ink5)),
+                                    logo ? logo(row.logoSvg, color(Palette::ink), 13) : ui::emptyView()})
+                            .frame(26, 26)
+                            .opacity(dim);
+    ui::View texts =
+        ui::vStack({ui::text(row.title, oneLine()).font(ui::Font::system(12.5, ui::FontWeight::semibold)),
+                    ui::text(row.subtitle, oneLine()).font(ui::Font::system(10.5)).foregroundColor(color(Palette::ink3))},
+                   ui::HorizontalAlignment::leading(), 0)
+            .frame(maxWidthFrame(ui::kInfinity, ui::Alignment::leading()))
+            .opacity(dim);
+    ui::View value = ui::text(row.value, oneLine())
+                         .font(ui::Font::system(11.5).withMonospacedDigits())
+                         .foregroundColor(color(Palette::ink3))
+                         .fixedSize();
+    // The switch shows the host's state; it flips only when the host's next view says so.
+    ui::View toggle = settingSwitch(!row.hidden, store.s("showSource", {{"name", row.title}}),
+                                    [&store, row](bool) { store.toggleHidden(row); })
+                          .offset(*shake, 0);
+
+    ui::View body = ui::hStack({handle, logoTile, texts, value, toggle}, ui::VerticalAlignment::center(), 9)
+                        .padding(ui::EdgeInsets{6, 6, 6, 8})
+                        .background(ui::fill(ui::Shape::roundedRectangle(11),
+                                             *hovering ? color(Palette::ink5) : ui::Color::clear()));
+    if (showDivider) {
+      body = body.overlay(ui::fillRect(color(Palette::line)).frame(std::nullopt, 0.5).padding(ui::EdgeInsets{0, 64, 0, 10}),
+                          ui::Alignment::top());
+    }
+    const std::string id = row.id;
+    auto up = [&store, id] { store.moveBy(id, -1); };
+    auto down = [&store, id] { store.moveBy(id, 1); };
+    const std::string moveUp = store.s("moveUp"), moveDown = store.s("moveDown");
+    return body.opacity(dragging ? 0.35 : 1)
+        .contentShape(ui::Shape::rectangle())
+        .onHover([hovering](bool inside) { hovering.set(inside, kHover); })
+        .contextMenu({ui::Command{moveUp, up}, ui::Command{moveDown, down}})
+        .accessibilityAction(moveDown, down)
+        .accessibilityAction(moveUp, up)
+        .accessibilityElement(ui::AccessibilityChildren::contain)
+        .accessibilityLabel(row.title)
+        .accessibilityHint(store.s("reorderHint"));
+  });
+}
+
+}  // namespace statusdock::panel
