@@ -80,6 +80,16 @@ const std::map<std::string, SymbolDrawing>& catalogue() {
          p.arc(d.strokes, 0.5, 0.53, 0.36, -60, 250);
          p.polyline(d.strokes, {{0.5, 0.05}, {0.7, 0.22}, {0.5, 0.36}});
        }}},
+      {"arrowshape.turn.up.right.fill", {1.0, [](const Pen& p, Drawing& d) {
+         // A head pointing right at the top, its shaft sweeping down to the bottom left.
+         d.fills.moveTo(p.at(0.95, 0.38));
+         d.fills.lineTo(p.at(0.56, 0.04));
+         d.fills.lineTo(p.at(0.56, 0.22));
+         d.fills.curveTo(p.at(0.05, 0.94), p.at(0.2, 0.22), p.at(0.05, 0.5));
+         d.fills.curveTo(p.at(0.56, 0.54), p.at(0.18, 0.62), p.at(0.32, 0.54));
+         d.fills.lineTo(p.at(0.56, 0.72));
+         d.fills.closeSubpath();
+       }}},
       {"line.3.horizontal", {1.0, [](const Pen& p, Drawing& d) {
          for (double y : {0.22, 0.5, 0.78}) p.polyline(d.strokes, {{0.1, y}, {0.9, y}});
        }}},

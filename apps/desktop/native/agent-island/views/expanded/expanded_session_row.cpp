@@ -1,8 +1,116 @@
 #include "apps/desktop/native/agent-island/views/expanded/expanded_session_row.h"
 
-namespace notchbar {
+#include <vector>
 
-// Drawn once the card is built; until then the row is empty.
-ui::View expandedSessionRow(const ExpandedSessionRow&) { return ui::emptyView(); }
+#include "apps/desktop/native/agent-island/scene/constants.h"
+#include "apps/desktop/native/agent-island/views/expanded/completed_session_swipe_row.h"
+#include "apps/desktop/native/agent-island/views/expanded/row/card_rules.h"
+#include "apps/desktop/native/agent-island/views/expanded/row/header_line.h"
+#include "apps/desktop/native/agent-island/views/expanded/row/leading_frame.h"
+#include "apps/desktop/native/agent-island/views/expanded/row/permission_buttons.h"
+#include "apps/desktop/native/agent-island/views/expanded/row/session_summary.h"
+#include "apps/desktop/native/agent-island/views/expanded/row/summary_line.h"
+#include "apps/desktop/native/agent-island/views/marks/companion_avatar.h"
+#include "apps/desktop/native/agent-island/views/marks/status_dot.h"
+#include "ui/component.h"
+#include "ui/shape_view.h"
+
+namespace notchbar {
+namespace {
+
+const ui::StateKey<bool> kIsHovered{"isHovered"};
+const ui::Animation kHoverAnimation = ui::Animation::easeOut(0.12);
+
+ui::View leadingMarker(const ExpandedSessionRow& row) {
+  const AgentIslandSession& s = row.session;
+  ui::View marker;
+  if (s.groupChat) {
+    marker = groupAvatar(*s.groupChat, kExpandedRowLeadingSize);
+  } else if (s.companion) {
+    marker = companionStatusAvatar(s, *s.companion, kExpandedRowLeadingSize);
+  } else {
+    const bool still = s.phase == "needs-interaction" || s.phase == "completed";
+    marker = statusDot(StatusDot{s, false, !still, row.mascotSkin, std::nullopt, 26});
+  }
+  return marker.frame(kExpandedRowLeadingSize, kExpandedRowLeadingSize);
+}
+
+ui::View rowMainContent(const ExpandedSessionRow& row) {
+  return ui::hStack({leadingMarker(row),
+                     ui::vStack({expandedSessionHeaderLine({row.session, row.strings, 13, row.onFocus}),
+                                 expandedRowSummaryLine({row.session, row.strings, 12})},
+                                ui::HorizontalAlignment::leading(), 4)},
+                    ui::VerticalAlignment::center(), 10);
+}
+
+// Without a prompt, the main content alone; with one, the main content as a button that
+// focuses the session, then the decisions.
+std::vector<ui::View> cardContent(const ExpandedSessionRow& row) {
+  const AgentIslandSession& s = row.session;
+  ui::View main = rowMainContent(row).frame(leadingFillingFrame());
+  if (!s.permissionAction) return {std::move(main)};
+  ui::View focus = ui::button(row.onFocus, [main](bool) { return main.contentShape(ui::Shape::rectangle()); })
+                       .frame(leadingFillingFrame())
+                       .accessibilityLabel(expandedPrimaryTitle(s, row.strings));
+  const AgentIslandPermissionAction prompt = *s.permissionAction;
+  ui::View decisions = permissionApprovalActions(
+      {prompt, row.strings, [onPermissionAction = row.onPermissionAction, prompt](const std::string& decision) {
+         if (onPermissionAction) onPermissionAction(prompt, decision);
+       }});
+  return {std::move(focus), decisions.padding(ui::EdgeInsets{4, 0, 0, 0})};
+}
+
+ui::View card(const ExpandedSessionRow& row, const ui::State<bool>& hovered) {
+  const AgentIslandSession& s = row.session;
+  const ui::Shape outline = ui::Shape::roundedRectangle(12, ui::CornerStyle::continuous);
+  const ui::View background =
+      ui::fill(outline, ui::Color::white(1, expandedCardFillOpacity(s, *hovered)))
+          .overlay(ui::stroke(outline, statusAccentColor(s).opacity(expandedCardStrokeOpacity(s, *hovered)),
+                              ui::StrokeStyle{}));
+  const std::string title = expandedPrimaryTitle(s, row.strings);
+  ui::View shown = ui::vStack(cardContent(row), ui::HorizontalAlignment::leading(), 4)
+                       .padding(ui::EdgeInsets::horizontal(14))
+                       .padding(ui::EdgeInsets::vertical(12))
+                       .frame(leadingFillingFrame(kExpandedIslandMultiRowHeight))
+                       .background(background)
+                       .help(expandedMetaText(s, row.updatedAt))
+                       .onHover([hovered](bool inside) { hovered.set(inside); });
+  if (s.permissionAction) {
+    // The prompt's own buttons take the clicks; a click elsewhere on the card is spent here, so
+    // it neither focuses the session nor reaches the island behind the card.
+    shown = shown.onTap([] {})
+                .accessibilityElement(ui::AccessibilityChildren::contain)
+                .accessibilityLabel(title)
+                .accessibilityRemoveTraits(ui::traitBits(ui::AccessibilityTrait::button));
+  } else {
+    shown = shown.onTap(row.onFocus)
+                .accessibilityElement(ui::AccessibilityChildren::contain)
+                .accessibilityLabel(title)
+                .accessibilityValue(compactText(expandedRowSummary(s, row.strings).text));
+  }
+  return shown.animation(kHoverAnimation, *hovered);
+}
+
+}  // namespace
+
+ui::View expandedSessionRow(const ExpandedSessionRow& given) {
+  // What the row calls, safe to call when the list left it empty.
+  ExpandedSessionRow row = given;
+  row.onFocus = [onFocus = given.onFocus] {
+    if (onFocus) onFocus();
+  };
+  row.onCompletionAction = [onAction = given.onCompletionAction](const std::string& action, const std::string& requestId) {
+    if (onAction) onAction(action, requestId);
+  };
+  return ui::component("ExpandedSessionRow", [row](ui::Component& c) {
+    const ui::State<bool> hovered = c.state(kIsHovered, false);
+    ui::View shown = card(row, hovered);
+    const AgentIslandSession& s = row.session;
+    if (s.phase != "completed" || !s.completionToken) return shown;
+    // A new token is a new swipe, started afresh.
+    return completedSessionSwipeRow({row.strings, !s.companion, row.onFocus, row.onCompletionAction, std::move(shown)})
+        .id(s.sessionId + ":" + *s.completionToken);
+  });
+}
 
 }  // namespace notchbar
