@@ -6,6 +6,7 @@
 #include "apps/desktop/native/agent-island/mascots/mascot_modes.h"
 #include "apps/desktop/native/agent-island/runtime/debug_harness.h"
 #include "apps/desktop/native/agent-island/runtime/run_mode.h"
+#include "apps/desktop/native/agent-island/scene/completion_action_result.h"
 #include "apps/desktop/native/agent-island/scene/constants.h"
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
 #include "platform/clock.h"
@@ -97,7 +98,8 @@ void IslandApp::perform(HostCommand& command) {
         if constexpr (std::is_same_v<T, ApplyUpdate>) {
           controllerManager_.apply(c);
         } else if constexpr (std::is_same_v<T, CompletionActionResult>) {
-          completionActionResults_.notify(c);
+          // Every row waiting for an answer hears it and picks out its own request.
+          postCompletionActionResult(c.requestId, c.success);
         } else if constexpr (std::is_same_v<T, ShutdownRequest>) {
           controllerManager_.closeAll();
           platform::stopMain();

@@ -16,7 +16,6 @@
 #include "platform/host_stream.h"
 #include "platform/recycled_slots.h"
 #include "platform/runloop.h"
-#include "ui/observable.h"
 
 namespace notchbar {
 
@@ -40,9 +39,6 @@ class IslandApp {
   // Runs the program; returns the exit status. `arguments` excludes the program name.
   int run(const std::vector<std::string>& arguments);
 
-  // The host's answers to completion actions, announced on the main thread.
-  ui::Signal<CompletionActionResult>& completionActionResults() { return completionActionResults_; }
-
  private:
   void launchNormalMode();
   platform::Block handleLine(const platform::Line& line);
@@ -52,7 +48,6 @@ class IslandApp {
   Options options_;
   AgentIslandDisplayControllerManager controllerManager_;
   AgentIslandSoundPlayer soundPlayer_;
-  ui::Signal<CompletionActionResult> completionActionResults_;
   // Decoded commands travel to the main thread in these; outlives the reader, which takes from it.
   platform::RecycledSlots<HostCommand> commandSlots_;
   std::unique_ptr<platform::LineReader> reader_;
