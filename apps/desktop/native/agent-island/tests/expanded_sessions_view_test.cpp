@@ -163,10 +163,19 @@ class ExpandedList : public ui::testing::HostTest {
     l.expanded = true;
     return l;
   }
-  // The cards shown, by session, in order.
+  // The cards shown, by session, in order: the outermost keyed views (a card keys views of its
+  // own inside it).
   std::vector<std::string> rows() const {
     std::vector<std::string> ids;
-    for (const Json& n : findAll(dump(), [](const Json& n) { return n["kind"] == "id"; })) ids.push_back(n["key"]);
+    std::function<void(const Json&)> walk = [&](const Json& n) {
+      if (n["kind"] == "id") {
+        ids.push_back(n["key"]);
+        return;
+      }
+      if (n.contains("children"))
+        for (const Json& c : n["children"]) walk(c);
+    };
+    walk(dump());
     return ids;
   }
   std::optional<ui::Rect> scroll() const {
