@@ -53,6 +53,25 @@ struct SymbolDrawing {
   std::function<void(const Pen&, Drawing&)> draw;
 };
 
+// A cog with eight teeth around a hole.
+void gear(const Pen& p, Drawing& d) {
+  const int teeth = 8;
+  const Point c = p.at(0.5, 0.5);
+  for (int i = 0; i < teeth * 4; ++i) {
+    const double angle = (i - 0.5) * std::numbers::pi * 2 / (teeth * 4);
+    const double r = p.len((i % 4 == 0 || i % 4 == 1) ? 0.48 : 0.37);
+    const Point q{c.x + r * std::cos(angle), c.y + r * std::sin(angle)};
+    if (i == 0) d.fills.moveTo(q); else d.fills.lineTo(q);
+  }
+  d.fills.closeSubpath();
+  p.circle(d.cuts, 0.5, 0.5, 0.14);
+}
+
+// A loudspeaker's box and cone, filled, in the left part of a wide box.
+void speaker(const Pen& p, Drawing& d) {
+  p.polyline(d.fills, {{0.04, 0.36}, {0.17, 0.36}, {0.36, 0.12}, {0.36, 0.88}, {0.17, 0.64}, {0.04, 0.64}}, true);
+}
+
 const std::map<std::string, SymbolDrawing>& catalogue() {
   static const std::map<std::string, SymbolDrawing> symbols = {
       {"checkmark", {1.0, [](const Pen& p, Drawing& d) { p.polyline(d.strokes, {{0.12, 0.55}, {0.4, 0.82}, {0.9, 0.2}}); }}},
@@ -130,17 +149,21 @@ const std::map<std::string, SymbolDrawing>& catalogue() {
          p.arc(d.strokes, 0.5, 0.32, 0.184 / 0.8 * 0.8, 180, 360);
          p.polyline(d.strokes, {{0.73, 0.32}, {0.73, 0.46}});
        }}},
-      {"gearshape", {1.0, [](const Pen& p, Drawing& d) {
-         const int teeth = 8;
-         const Point c = p.at(0.5, 0.5);
-         for (int i = 0; i < teeth * 4; ++i) {
-           const double angle = (i - 0.5) * std::numbers::pi * 2 / (teeth * 4);
-           const double r = p.len((i % 4 == 0 || i % 4 == 1) ? 0.48 : 0.37);
-           const Point q{c.x + r * std::cos(angle), c.y + r * std::sin(angle)};
-           if (i == 0) d.fills.moveTo(q); else d.fills.lineTo(q);
-         }
-         d.fills.closeSubpath();
-         p.circle(d.cuts, 0.5, 0.5, 0.14);
+      {"gearshape", {1.0, gear}},
+      {"gearshape.fill", {1.0, gear}},
+      {"speaker.wave.2.fill", {1.2, [](const Pen& p, Drawing& d) {
+         speaker(p, d);
+         p.arc(d.strokes, 0.36, 0.5, 0.3, -48, 48);
+         p.arc(d.strokes, 0.36, 0.5, 0.56, -48, 48);
+       }}},
+      {"speaker.slash.fill", {1.2, [](const Pen& p, Drawing& d) {
+         speaker(p, d);
+         p.polyline(d.strokes, {{0.04, 0.06}, {0.86, 0.94}});
+       }}},
+      {"square.and.pencil", {1.0, [](const Pen& p, Drawing& d) {
+         p.polyline(d.strokes, {{0.5, 0.16}, {0.1, 0.16}, {0.1, 0.9}, {0.84, 0.9}, {0.84, 0.5}});
+         p.polyline(d.strokes, {{0.9, 0.1}, {0.44, 0.56}, {0.38, 0.62}});
+         p.polyline(d.strokes, {{0.78, 0.06}, {0.94, 0.22}});
        }}},
       {"archivebox", {1.1, [](const Pen& p, Drawing& d) {
          p.polyline(d.strokes, {{0.06, 0.15}, {0.94, 0.15}, {0.94, 0.35}, {0.06, 0.35}}, true);
