@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -163,17 +164,19 @@ class ExpandedList : public ui::testing::HostTest {
     l.expanded = true;
     return l;
   }
-  // The cards shown, by session, in order: the outermost keyed views (a card keys views of its
-  // own inside it).
-  std::vector<std::string> rows() const {
+  // The cards shown, by session, in order: the outermost views keyed by a session (a card keys
+  // views of its own inside it, and so does the top bar).
+  std::vector<std::string> rows(const ExpandedIslandContent& c) const {
+    std::set<std::string> sessions{c.current.sessionId};
+    for (const auto& s : c.sessions) sessions.insert(s.sessionId);
     std::vector<std::string> ids;
     std::function<void(const Json&)> walk = [&](const Json& n) {
-      if (n["kind"] == "id") {
+      if (n["kind"] == "id" && sessions.contains(n["key"].get<std::string>())) {
         ids.push_back(n["key"]);
         return;
       }
       if (n.contains("children"))
-        for (const Json& c : n["children"]) walk(c);
+        for (const Json& child : n["children"]) walk(child);
     };
     walk(dump());
     return ids;
@@ -225,8 +228,9 @@ class Bodies : public ExpandedList, public ::testing::WithParamInterface<BodyCas
 
 TEST_P(Bodies, ShowTheCurrentCardOrTheListScrollingFromFiveRows) {
   const BodyCase& c = GetParam();
-  showContent(content(c.sessions, c.surface));
-  EXPECT_EQ(rows(), c.rows);
+  const ExpandedIslandContent shown = content(c.sessions, c.surface);
+  showContent(shown);
+  EXPECT_EQ(rows(shown), c.rows);
   ASSERT_EQ(scroll().has_value(), c.scrolls);
   if (c.scrolls) {
     EXPECT_EQ(scroll()->height, 350);
