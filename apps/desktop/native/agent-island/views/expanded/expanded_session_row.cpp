@@ -1,5 +1,7 @@
 #include "apps/desktop/native/agent-island/views/expanded/expanded_session_row.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/scene/constants.h"
@@ -60,35 +62,40 @@ std::vector<ui::View> cardContent(const ExpandedSessionRow& row) {
   return {std::move(focus), decisions.padding(ui::EdgeInsets{4, 0, 0, 0})};
 }
 
-ui::View card(const ExpandedSessionRow& row, const ui::State<bool>& hovered) {
+// The card's chrome around its content: the rounded fill and outline that brighten under the
+// pointer, the tooltip, the click and what assistive technology reads. Hover builds only this
+// again; the content it wraps is the very view built before, so none of it is laid out again.
+ui::View card(const ExpandedSessionRow& row, ui::View content) {
   const AgentIslandSession& s = row.session;
-  const ui::Shape outline = ui::Shape::roundedRectangle(12, ui::CornerStyle::continuous);
-  const ui::View background =
-      ui::fill(outline, ui::Color::white(1, expandedCardFillOpacity(s, *hovered)))
-          .overlay(ui::stroke(outline, statusAccentColor(s).opacity(expandedCardStrokeOpacity(s, *hovered)),
-                              ui::StrokeStyle{}));
-  const std::string title = expandedPrimaryTitle(s, row.strings);
-  ui::View shown = ui::vStack(cardContent(row), ui::HorizontalAlignment::leading(), 4)
-                       .padding(ui::EdgeInsets::horizontal(14))
-                       .padding(ui::EdgeInsets::vertical(12))
-                       .frame(leadingFillingFrame(kExpandedIslandMultiRowHeight))
-                       .background(background)
-                       .help(expandedMetaText(s, row.updatedAt))
-                       .onHover([hovered](bool inside) { hovered.set(inside); });
-  if (s.permissionAction) {
-    // The prompt's own buttons take the clicks; a click elsewhere on the card is spent here, so
-    // it neither focuses the session nor reaches the island behind the card.
-    shown = shown.onTap([] {})
-                .accessibilityElement(ui::AccessibilityChildren::contain)
-                .accessibilityLabel(title)
-                .accessibilityRemoveTraits(ui::traitBits(ui::AccessibilityTrait::button));
-  } else {
-    shown = shown.onTap(row.onFocus)
-                .accessibilityElement(ui::AccessibilityChildren::contain)
-                .accessibilityLabel(title)
-                .accessibilityValue(compactText(expandedRowSummary(s, row.strings).text));
-  }
-  return shown.animation(kHoverAnimation, *hovered);
+  std::string title = expandedPrimaryTitle(s, row.strings);
+  std::string meta = expandedMetaText(s, row.updatedAt);
+  std::optional<std::string> summary;
+  if (!s.permissionAction) summary = compactText(expandedRowSummary(s, row.strings).text);
+  return ui::component("ExpandedSessionCard", [session = s, onFocus = row.onFocus, content = std::move(content),
+                                               title = std::move(title), meta = std::move(meta),
+                                               summary = std::move(summary)](ui::Component& c) {
+    const ui::State<bool> hovered = c.state(kIsHovered, false);
+    const ui::Shape outline = ui::Shape::roundedRectangle(12, ui::CornerStyle::continuous);
+    const ui::View background =
+        ui::fill(outline, ui::Color::white(1, expandedCardFillOpacity(session, *hovered)))
+            .overlay(ui::stroke(outline, statusAccentColor(session).opacity(expandedCardStrokeOpacity(session, *hovered)),
+                                ui::StrokeStyle{}));
+    ui::View shown = content.background(background).help(meta).onHover([hovered](bool inside) { hovered.set(inside); });
+    if (!summary) {
+      // The prompt's own buttons take the clicks; a click elsewhere on the card is spent here,
+      // so it neither focuses the session nor reaches the island behind the card.
+      shown = shown.onTap([] {})
+                  .accessibilityElement(ui::AccessibilityChildren::contain)
+                  .accessibilityLabel(title)
+                  .accessibilityRemoveTraits(ui::traitBits(ui::AccessibilityTrait::button));
+    } else {
+      shown = shown.onTap(onFocus)
+                  .accessibilityElement(ui::AccessibilityChildren::contain)
+                  .accessibilityLabel(title)
+                  .accessibilityValue(*summary);
+    }
+    return shown.animation(kHoverAnimation, *hovered);
+  });
 }
 
 }  // namespace
@@ -102,15 +109,15 @@ ui::View expandedSessionRow(const ExpandedSessionRow& given) {
   row.onCompletionAction = [onAction = given.onCompletionAction](const std::string& action, const std::string& requestId) {
     if (onAction) onAction(action, requestId);
   };
-  return ui::component("ExpandedSessionRow", [row](ui::Component& c) {
-    const ui::State<bool> hovered = c.state(kIsHovered, false);
-    ui::View shown = card(row, hovered);
-    const AgentIslandSession& s = row.session;
-    if (s.phase != "completed" || !s.completionToken) return shown;
-    // A new token is a new swipe, started afresh.
-    return completedSessionSwipeRow({row.strings, !s.companion, row.onFocus, row.onCompletionAction, std::move(shown)})
-        .id(s.sessionId + ":" + *s.completionToken);
-  });
+  ui::View shown = card(row, ui::vStack(cardContent(row), ui::HorizontalAlignment::leading(), 4)
+                                 .padding(ui::EdgeInsets::horizontal(14))
+                                 .padding(ui::EdgeInsets::vertical(12))
+                                 .frame(leadingFillingFrame(kExpandedIslandMultiRowHeight)));
+  const AgentIslandSession& s = row.session;
+  if (s.phase != "completed" || !s.completionToken) return shown;
+  // A new token is a new swipe, started afresh.
+  return completedSessionSwipeRow({row.strings, !s.companion, row.onFocus, row.onCompletionAction, std::move(shown)})
+      .id(s.sessionId + ":" + *s.completionToken);
 }
 
 }  // namespace notchbar

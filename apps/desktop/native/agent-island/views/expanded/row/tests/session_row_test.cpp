@@ -104,6 +104,7 @@ class SessionRow : public ::testing::Test {
   void settle() { ASSERT_TRUE(clock_.advance(platform::Duration::zero())); }
   void advance(double seconds) { ASSERT_TRUE(clock_.advance(platform::seconds(seconds))); }
   base::Json dump() const { return host_->dump(); }
+  ui::ViewHost& host() { return *host_; }
 
   std::vector<AccessibleElement> elements() const {
     std::vector<AccessibleElement> out;
@@ -172,6 +173,7 @@ struct PhaseCase {
   std::string name;
   std::function<void(AgentIslandSession&)> edit;
   std::string titleLine;        // as drawn, with its suffix
+  double suffixOpacity;         // of the suffix's white; 0 for none
   std::string trailing;         // the status word, "capsule:<label>", or "" for nothing
   std::string summary;
   std::string marker;           // "symbol:<name>" or "kind:<component>"
@@ -190,56 +192,56 @@ std::vector<PhaseCase> phaseCases() {
   using S = AgentIslandSession;
   const std::vector<std::string> card{"Fix the build"};
   return {
-      {"Running", [](S&) {}, "Fix the build", "Running", "Editing main.cpp", "kind:AgentIslandSessionVendorIcon", card,
+      {"Running", [](S&) {}, "Fix the build", 0, "Running", "Editing main.cpp", "kind:AgentIslandSessionVendorIcon", card,
        0.035, 0, kOrange},
       {"PlanReview", [](S& s) {
          s.phase = "needs-interaction";
          s.detail = "";
          s.interactionKind = "plan_review";
-       }, "Fix the build", "capsule:Review", "Awaiting plan review", "symbol:questionmark.bubble",
+       }, "Fix the build", 0, "capsule:Review", "Awaiting plan review", "symbol:questionmark.bubble",
        {"Fix the build", "Review"}, 0.065, 0.18, kBlue},
       {"Question", [](S& s) {
          s.phase = "needs-interaction";
          s.detail = "";
          s.interactionKind = "ask_user_question";
-       }, "Fix the build", "capsule:Review", "Awaiting your reply", "symbol:questionmark.bubble",
+       }, "Fix the build", 0, "capsule:Review", "Awaiting your reply", "symbol:questionmark.bubble",
        {"Fix the build", "Review"}, 0.065, 0.18, kBlue},
       {"GenericInput", [](S& s) {
          s.phase = "needs-interaction";
          s.detail = "Pick a branch";
-       }, "Fix the build", "capsule:Review", "Pick a branch", "symbol:questionmark.bubble", {"Fix the build", "Review"},
+       }, "Fix the build", 0, "capsule:Review", "Pick a branch", "symbol:questionmark.bubble", {"Fix the build", "Review"},
        0.065, 0.18, kBlue},
-      {"PermissionOnce", [](S& s) { needsPermission(s, false); }, "Fix the build", "Input", "Run npm install?",
+      {"PermissionOnce", [](S& s) { needsPermission(s, false); }, "Fix the build", 0, "Input", "Run npm install?",
        "symbol:questionmark.bubble", {"Fix the build", "Deny", "Allow once"}, 0.065, 0.18, kBlue},
-      {"PermissionForSession", [](S& s) { needsPermission(s, true); }, "Fix the build", "Input", "Run npm install?",
+      {"PermissionForSession", [](S& s) { needsPermission(s, true); }, "Fix the build", 0, "Input", "Run npm install?",
        "symbol:questionmark.bubble", {"Fix the build", "Deny", "Allow for this session", "Allow once"}, 0.065, 0.18,
        kBlue},
       {"Completed", [](S& s) {
          s.phase = "completed";
          s.completionToken = "tok-1";
          s.messagePreview = AgentIslandActivityLine{"m", "user", "Ship it"};
-       }, "Fix the build", "Done", "Ship it", "symbol:checkmark", card, 0.035, 0, kGrey},
+       }, "Fix the build", 0, "Done", "Ship it", "symbol:checkmark", card, 0.035, 0, kGrey},
       {"Error", [](S& s) {
          s.phase = "error";
          s.detail = "";
          s.activityLines = {{"l", "tool", "npm ERR! 404"}};
-       }, "Fix the build", "Error", "npm ERR! 404", "symbol:exclamationmark.triangle", card, 0.035, 0, kRed},
-      {"CompanionRunning", [](S& s) { s.companion = companion(" Ada ", "teal", " Design "); }, "Ada \u00B7 Design",
+       }, "Fix the build", 0, "Error", "npm ERR! 404", "symbol:exclamationmark.triangle", card, 0.035, 0, kRed},
+      {"CompanionRunning", [](S& s) { s.companion = companion(" Ada ", "teal", " Design "); }, "Ada \u00B7 Design", 0.42,
        "Running", "Editing main.cpp", "kind:AgentIslandCompanionStatusAvatar", {"Ada"}, 0.035, 0, kOrange},
       {"CompanionCompleted", [](S& s) {
          s.phase = "completed";
          s.companion = companion("Ada", "teal", "   ");
-       }, "Ada", "", "Completed", "kind:AgentIslandCompanionStatusAvatar", {"Ada"}, 0.035, 0, kGrey},
+       }, "Ada", 0, "", "Completed", "kind:AgentIslandCompanionStatusAvatar", {"Ada"}, 0.035, 0, kGrey},
       {"GroupChat", [](S& s) {
          s.title = "Design review";
          s.groupChat = AgentIslandGroupChat{{companion("Ada", "teal"), companion("Bo", "orange")}, "@design"};
-       }, "Design review \u00B7 @design", "Running", "Editing main.cpp", "label:Bo", {"Design review"}, 0.035, 0,
+       }, "Design review \u00B7 @design", 0.65, "Running", "Editing main.cpp", "label:Bo", {"Design review"}, 0.035, 0,
        kOrange},
       {"GroupChatCompleted", [](S& s) {
          s.phase = "completed";
          s.title = "Design review";
          s.groupChat = AgentIslandGroupChat{{companion("Ada", "teal")}, std::nullopt};
-       }, "Design review", "", "Completed", "label:Ada", {"Design review"}, 0.035, 0, kGrey},
+       }, "Design review", 0, "", "Completed", "label:Ada", {"Design review"}, 0.035, 0, kGrey},
   };
 }
 
@@ -251,7 +253,13 @@ TEST_P(EachPhase, DrawsItsMarkerTitleLineSummaryButtonsAndOutline) {
   c.edit(s);
   show(s);
   const base::Json tree = dump();
-  EXPECT_TRUE(textNode(tree, c.titleLine).contains("frame")) << c.titleLine;
+  const base::Json title = textNode(tree, c.titleLine);
+  ASSERT_TRUE(title.contains("frame")) << c.titleLine;
+  ASSERT_EQ(title["runs"].size(), c.suffixOpacity > 0 ? 2u : 1u);
+  EXPECT_EQ(title["runs"][0]["color"], hex(0.92));
+  if (c.suffixOpacity > 0) {
+    EXPECT_EQ(title["runs"][1]["color"], hex(c.suffixOpacity));
+  }
   EXPECT_TRUE(textNode(tree, c.summary).contains("frame")) << c.summary;
   for (const std::string word : {"Running", "Input", "Done", "Error"}) {
     EXPECT_EQ(textNode(tree, word).contains("frame"), word == c.trailing) << word;
@@ -285,12 +293,55 @@ TEST_F(SessionRow, TheCardsTooltipSaysWhereAndHowLongAndTheTitlesTooltipNamesThe
   EXPECT_EQ(card->value, "Editing main.cpp");
   EXPECT_FALSE(findAll(dump(), [](const base::Json& n) { return n.value("help", "") == "Ada \u00B7 Design"; }).empty());
 
+  // A group's mention takes the suffix's place; the title's tooltip still names the group.
+  s.groupChat = AgentIslandGroupChat{{companion("Bo", "orange")}, "@all"};
+  show(s);
+  const base::Json title = textNode(dump(), "Ada \u00B7 @all");
+  ASSERT_TRUE(title.contains("runs"));
+  EXPECT_EQ(title["runs"][1]["color"], hex(0.65));
+  EXPECT_FALSE(findAll(dump(), [](const base::Json& n) { return n.value("help", "") == "Ada \u00B7 Design"; }).empty());
+
   needsPermission(s, false);
   s.companion.reset();
+  s.groupChat.reset();
   show(s);
   const auto prompt = element("Fix the build", "AXGroup");
   ASSERT_TRUE(prompt);
   EXPECT_EQ(prompt->hint, "Fix the build \u00B7 notchbar \u00B7 Codex \u00B7 1m");
+}
+
+TEST_F(SessionRow, TheSummaryLineMarksThePersonsWordsAndItsTooltipKeepsEveryLine) {
+  struct Case {
+    std::string name;
+    std::optional<AgentIslandActivityLine> preview;
+    std::string detail;
+    std::string shown;
+    std::string tooltip;
+    bool person;
+    double opacity;
+  };
+  for (const Case& c : std::vector<Case>{
+           // A preview is folded before it is chosen; a detail only when it is shown.
+           {"Person", AgentIslandActivityLine{"m", "user", "Use the\n  fast path"}, "", "Use the fast path",
+            "Use the fast path", true, 0.78},
+           {"Assistant", AgentIslandActivityLine{"m", "assistant", "$ make\ntest"}, "", "make test", "make test", false,
+            0.62},
+           {"Detail", std::nullopt, "$ Editing\n  main.cpp ", "Editing main.cpp", "Editing\n  main.cpp", false, 0.62},
+       }) {
+    SCOPED_TRACE(c.name);
+    AgentIslandSession s = session("running");
+    s.messagePreview = c.preview;
+    if (!c.detail.empty()) s.detail = c.detail;
+    show(s);
+    const base::Json tree = dump();
+    const base::Json text = textNode(tree, c.shown);
+    ASSERT_TRUE(text.contains("frame"));
+    EXPECT_EQ(text["color"], hex(c.opacity));
+    EXPECT_EQ(text["lines"], 1);
+    EXPECT_EQ(findAll(tree, [](const base::Json& n) { return n.value("symbol", "") == "person.fill"; }).size(),
+              c.person ? 1u : 0u);
+    EXPECT_FALSE(findAll(tree, [&](const base::Json& n) { return n.value("help", "") == c.tooltip; }).empty());
+  }
 }
 
 // ---- Clicks
@@ -418,6 +469,35 @@ TEST_F(SessionRow, HoverRaisesADecisionCapsuleAtOnceAndItsLabelKeepsItsColour) {
     EXPECT_EQ(textNode(dump(), c.label)["color"], labelColour);
     hover({2, kHeight - 2});
     EXPECT_EQ(capsuleFill(c.label), c.resting);
+  }
+}
+
+// ---- Work in proportion to what changed
+
+TEST_F(SessionRow, ARebuildOfTheSameCardPlacesNothingAndHoverPlacesLittle) {
+  struct Case {
+    std::string name;
+    std::function<void(AgentIslandSession&)> edit;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Prompt", [](AgentIslandSession& s) { needsPermission(s, true); }},
+           {"Input", [](AgentIslandSession& s) { s.phase = "needs-interaction"; }},
+           {"GroupChat", [](AgentIslandSession& s) {
+              s.groupChat = AgentIslandGroupChat{{companion("Ada", "teal"), companion("Bo", "orange")}, "@design"};
+            }},
+       }) {
+    SCOPED_TRACE(c.name);
+    AgentIslandSession s = session("completed");
+    c.edit(s);
+    show(s);
+    const int whole = host().lastLayoutStats().viewsPlaced;
+    host().invalidate();
+    settle();
+    EXPECT_EQ(host().lastLayoutStats().viewsPlaced, 0) << "every body built again, the same views";
+    hover({kWidth - 20, 4});
+    advance(0.2);
+    // The way down to the card's fill and outline, never what the card holds.
+    EXPECT_LE(host().lastLayoutStats().viewsPlaced, 24) << "of " << whole;
   }
 }
 
