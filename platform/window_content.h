@@ -43,6 +43,9 @@ struct ContentScroll {
   Point location{};
   double dx = 0;
   double dy = 0;
+  // A trackpad's phases, as the event carries them; none for a notched wheel.
+  events::ScrollPhase phase = events::ScrollPhase::none;
+  events::ScrollPhase momentumPhase = events::ScrollPhase::none;
 };
 
 // Where a content takes the pointer, as the window server reads it: on whatever thread routes

@@ -11,6 +11,19 @@
 namespace ui {
 namespace {
 
+ui::ScrollPhase kitPhase(platform::events::ScrollPhase phase) {
+  using platform::events::ScrollPhase;
+  switch (phase) {
+    case ScrollPhase::none: return ui::ScrollPhase::none;
+    case ScrollPhase::began: return ui::ScrollPhase::began;
+    case ScrollPhase::changed: return ui::ScrollPhase::changed;
+    case ScrollPhase::ended: return ui::ScrollPhase::ended;
+    case ScrollPhase::cancelled: return ui::ScrollPhase::cancelled;
+    case ScrollPhase::mayBegin: return ui::ScrollPhase::mayBegin;
+  }
+  return ui::ScrollPhase::none;
+}
+
 ui::PointerPhase kitPhase(platform::app::PointerPhase phase) {
   switch (phase) {
     case platform::app::PointerPhase::down: return ui::PointerPhase::down;
@@ -107,7 +120,11 @@ void WindowHosting::pointer(const platform::app::ContentPointer& event) {
 }
 
 void WindowHosting::scroll(const platform::app::ContentScroll& event) {
-  host_->scroll({.location = event.location, .dx = event.dx, .dy = event.dy});
+  host_->scroll({.location = event.location,
+                 .dx = event.dx,
+                 .dy = event.dy,
+                 .phase = kitPhase(event.phase),
+                 .momentumPhase = kitPhase(event.momentumPhase)});
 }
 
 bool WindowHosting::key(const platform::app::InputEvent& event) {

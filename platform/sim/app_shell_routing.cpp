@@ -186,7 +186,11 @@ void deliverToWindow(const app::InputEvent& event) {
   const double height = withAppShell([&](AppShellFacet&) { return window->frame.to.height; });
   const Point p{event.locationInWindow.x, height - event.locationInWindow.y};
   if (event.type == EventType::scrollWheel) {
-    content->scroll({.location = p, .dx = event.scrollDeltaX, .dy = event.scrollDeltaY});
+    content->scroll({.location = p,
+                     .dx = event.scrollDeltaX,
+                     .dy = event.scrollDeltaY,
+                     .phase = event.phase,
+                     .momentumPhase = event.momentumPhase});
     return;
   }
   // Touches, pinches and rotations reach a window's monitors only; the content knows no gestures.

@@ -257,6 +257,27 @@ TEST_F(AppWindows, PointerInputReachesTheContentInItsOwnSpaceAfterTheLocalMonito
   EXPECT_EQ(content->pointers.size(), 3u) << "a consumed event does not reach the window";
 }
 
+TEST_F(AppWindows, ScrollsReachTheContentWithTheirTrackpadPhases) {
+  auto content = std::make_shared<RecordingContent>();
+  auto window = panel(content);
+  window->orderFront();
+  inject({{"type", "scrollWheel"}, {"x", 110}, {"y", 312}, {"dx", 4}, {"phase", "began"}});
+  inject({{"type", "scrollWheel"}, {"x", 110}, {"y", 312}, {"dx", 6}, {"phase", "ended"}});
+  inject({{"type", "scrollWheel"}, {"x", 110}, {"y", 312}, {"dx", 3}, {"momentumPhase", "changed"}});
+  inject({{"type", "scrollWheel"}, {"x", 110}, {"y", 312}, {"dy", -2}});
+  ASSERT_EQ(content->scrolls.size(), 4u);
+  using Phase = platform::events::ScrollPhase;
+  const std::vector<std::pair<Phase, Phase>> phases = {
+      {Phase::began, Phase::none}, {Phase::ended, Phase::none}, {Phase::none, Phase::changed}, {Phase::none, Phase::none}};
+  for (std::size_t i = 0; i < phases.size(); ++i) {
+    EXPECT_EQ(content->scrolls[i].phase, phases[i].first) << i;
+    EXPECT_EQ(content->scrolls[i].momentumPhase, phases[i].second) << i;
+    EXPECT_EQ(content->scrolls[i].location, (Point{10, 30})) << i;
+  }
+  EXPECT_EQ(content->scrolls[1].dx, 6);
+  EXPECT_EQ(content->scrolls[3].dy, -2);
+}
+
 TEST_F(AppWindows, TheKeyWindowTakesKeysAndResignsWhenThePointerPressesElsewhere) {
   auto content = std::make_shared<RecordingContent>();
   auto window = panel(content);

@@ -35,11 +35,13 @@ ui::View completedSessionSwipeRow(CompletedSessionSwipeRow row) {
     const double offset = *state.offset;
     const bool armed = *state.armed;
     const bool pending = state.commitRequestId->has_value();
-    ui::View strip = ui::geometryReader([strings = row.strings, offset, armed, actions](ui::Size size) {
-      return swipeActionStrip({strings, offset, armed, size, [actions, width = size.width] { actions->commit(width); }});
-    });
+    // Kept with the row's state, so that a frame of a swipe lays out the strip's label again
+    // only when its side or its arming changes.
+    const auto stripCache = *c.state("stripCache", std::make_shared<SwipeActionStripCache>());
+    ui::View strip = swipeActionStrip({row.strings, offset, armed, [actions] { actions->commitAtRowWidth(); }}, *stripCache);
     ui::View input = ui::geometryReader([offset, actions](ui::Size size) {
       const double width = size.width;
+      actions->noteWidth(width);
       return completionSwipeInput({offset, [actions, width](double v) { actions->change(v, width); },
                                    [actions, width](bool cancelled) { actions->end(cancelled, width); },
                                    [actions, width](double x) { actions->click(x, width); }});

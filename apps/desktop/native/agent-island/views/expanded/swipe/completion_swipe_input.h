@@ -1,8 +1,9 @@
 #pragma once
 // The transparent layer over a swipeable card that reads the gestures itself: a mouse drag, a
-// trackpad or wheel scroll, a click and Escape. A gesture is known to be sideways once it has
-// moved 6 points more across than up and down; only then does it move the card, and a gesture
-// that went up and down first never does. A phase-less wheel ends 0.15 s after its last tick.
+// trackpad or wheel scroll, a click and Escape. A gesture's direction is decided once it has
+// moved 6 points: sideways when it went further across than up and down. Only a sideways one
+// moves the card; one that went up and down first never does. A phase-less wheel ends 0.15 s
+// after its last tick.
 
 #include <functional>
 #include <memory>

@@ -5,9 +5,9 @@
 // swipe; the pointer's clicks reach the gesture layer above it instead.
 
 #include <functional>
+#include <optional>
 
 #include "apps/desktop/native/agent-island/records/display_strings.h"
-#include "ui/geometry.h"
 #include "ui/view.h"
 
 namespace notchbar {
@@ -16,10 +16,26 @@ struct SwipeActionStrip {
   AgentIslandStrings strings;
   double offset = 0;  // the card's
   bool armed = false;
-  ui::Size size;  // the row's
   std::function<void()> commit;
 };
 
-ui::View swipeActionStrip(const SwipeActionStrip& strip);
+// The strip as drawn for one side and arming, kept from frame to frame of a swipe: a frame that
+// only moves the card builds and lays out none of it again. Its commit is the first one given.
+class SwipeActionStripCache {
+ public:
+  const ui::View& strip(const SwipeActionStrip& strip);
+
+ private:
+  struct Key {
+    bool markRead = true;
+    bool armed = false;
+    AgentIslandStrings strings;
+    bool operator==(const Key&) const = default;
+  };
+  std::optional<Key> key_;
+  ui::View view_;
+};
+
+ui::View swipeActionStrip(const SwipeActionStrip& strip, SwipeActionStripCache& cache);
 
 }  // namespace notchbar

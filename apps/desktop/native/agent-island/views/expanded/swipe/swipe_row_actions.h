@@ -39,6 +39,9 @@ class SwipeRowActions {
   void click(double x, double width);
   // Slides the card out and asks the host, once per row at a time.
   void commit(double width);
+  // The row's width as its last layout found it, for the action strip's button.
+  void noteWidth(double width) { width_ = width; }
+  void commitAtRowWidth() { commit(width_); }
   // The fold that follows a commit; its token is cancelled when the request changes or the
   // row goes.
   void fold(const ui::TaskToken& token);
@@ -67,6 +70,7 @@ class SwipeRowActions {
   std::function<void()> onFocus_;
   Action onAction_;
   bool reduceMotion_ = false;
+  double width_ = 0;
   std::function<void()> pendingAction_;
   std::unique_ptr<platform::Timer> pendingTimer_;
   std::unique_ptr<platform::app::NotificationObserver> resultObserver_;

@@ -471,11 +471,16 @@ StripLook stripLook(const base::Json& dump, const std::string& word) {
   const auto texts =
       ui::testing::findAll(dump, [&word](const base::Json& n) { return n["kind"] == "text" && n["text"] == word; });
   if (!texts.empty()) look.wordOpacity = texts.front()["opacity"].get<double>();
-  for (const base::Json& mask : ui::testing::ofKind(dump, "mask")) {
-    const auto fills = ui::testing::findAll(mask, [](const base::Json& n) { return n.contains("fill"); });
-    if (!fills.empty()) look.fill = fills.front()["fill"].get<std::string>();
-    const auto shapes = ui::testing::ofKind(mask["mask"], "shape");
-    if (!shapes.empty()) look.uncovered = ui::testing::frameOf(shapes.front()).width;
+  auto stripFill = [](const base::Json& n) {
+    const std::string fill = n.value("fill", "");
+    return fill.starts_with("#00D9C5") || fill.starts_with("#3B82F6");
+  };
+  // The innermost clip around the strip's fill is the part the card has uncovered.
+  for (const base::Json& clip : ui::testing::ofKind(dump, "clip")) {
+    const auto fills = ui::testing::findAll(clip, stripFill);
+    if (fills.empty()) continue;
+    look.fill = fills.front()["fill"].get<std::string>();
+    look.uncovered = ui::testing::frameOf(clip).width;
   }
   return look;
 }
