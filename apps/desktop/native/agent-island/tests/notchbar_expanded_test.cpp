@@ -13,12 +13,14 @@
 #include <fstream>
 #include <iomanip>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/tests/record_fixtures.h"
 #include "apps/desktop/native/agent-island/tests/started_notchbar.h"
+#include "testkit/case_name.h"
 #include "testkit/program.h"
 #include "testkit/temp_dir.h"
 #include "ui/tests/dump_queries.h"
@@ -29,6 +31,9 @@ namespace {
 using base::Json;
 using namespace notchbar::testing;
 using testkit::Program;
+using testkit::PrintTo;
+
+constexpr double kMainScreenHeight = 982;  // the notebook's: the screens' space flips on it
 
 const std::vector<std::string> kPhases{"running", "needs-interaction", "completed", "error"};
 
@@ -90,6 +95,18 @@ class NotchbarExpanded : public ::testing::Test {
     const auto found = ui::testing::ofKind(panel()["content"], "ExpandedSessionsView");
     return found.empty() ? -1 : ui::testing::frameOf(found.front()).height;
   }
+  // The centre of the view labelled `label` (a card by its title) or, for a button that its
+  // text labels, of that text, in the desktop's top-left points as the pointer is injected.
+  std::optional<std::pair<double, double>> centreOf(const std::string& label) {
+    const Json window = panel();
+    Json node = ui::testing::labelled(window["content"], label);
+    if (!node.contains("frame")) node = ui::testing::textNode(window["content"], label);
+    if (!node.contains("frame")) return std::nullopt;
+    const ui::Rect r = ui::testing::frameOf(node);
+    const Json& f = window["frame"];
+    const double top = kMainScreenHeight - (f["y"].get<double>() + f["height"].get<double>());
+    return std::pair(f["x"].get<double>() + r.x + r.width / 2, top + r.y + r.height / 2);
+  }
   std::string folder() {
     const char* keep = std::getenv("NOTCHBAR_SNAPSHOT_DIR");
     return keep ? keep : scratch_.path();
@@ -140,6 +157,85 @@ TEST_F(NotchbarExpanded, TheListReportsItsHeightAsItGrowsAndShrinksAndNotAgainFo
   EXPECT_EQ(heights[7], heights[0]);
   std::ofstream(folder() + "/notchbar-expanded-content-heights.txt") << table.str();
 }
+
+// ---- What the cards' actions send
+
+// Each event line written since the last call but the hover reports.
+std::vector<Json> linesSince(Program& program) {
+  program.control().sync();
+  program.writeLine("not an update");
+  std::vector<Json> out;
+  for (;;) {
+    const std::optional<Json> line = program.readJsonLine();
+    if (!line || (*line)["type"] == "error") break;
+    if ((*line)["type"] != "hover") out.push_back(*line);
+  }
+  return out;
+}
+
+struct CardAction {
+  std::string name;
+  std::string label;  // the element clicked, or the card swiped
+  int swipe = 0;      // wheel ticks of 20 points sideways, past arming: right is positive; 0 clicks
+  Json event;         // without "displayId"; a completion's "requestId" is checked apart
+};
+
+class NotchbarCardActions : public NotchbarExpanded, public ::testing::WithParamInterface<CardAction> {};
+
+TEST_P(NotchbarCardActions, SendTheirEventLineForTheirSessionAndDisplay) {
+  const CardAction& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(start());
+  // Seven sessions, five and a little of them in view: s1 asks a permission, s2 is completed
+  // with a token.
+  show(expandedState(7, "sessionList"));
+  const std::optional<std::pair<double, double>> at = centreOf(c.label);
+  ASSERT_TRUE(at) << c.label;
+  if (c.swipe == 0) {
+    for (const char* type : {"leftMouseDown", "leftMouseUp"})
+      program().control().requestOk(Json{{"cmd", "inject"}, {"type", type}, {"x", at->first}, {"y", at->second}});
+  } else {
+    for (int i = 0; i < std::abs(c.swipe); ++i)
+      program().control().requestOk(
+          Json{{"cmd", "scroll"}, {"x", at->first}, {"y", at->second}, {"dx", c.swipe > 0 ? 20 : -20}, {"dy", 0}});
+    // The wheel has stopped once 0.15 s pass without a tick; the swipe commits then, and asks
+    // the host 0.22 s later.
+    program().control().advance(0.15 + 0.2);
+    EXPECT_TRUE(linesSince(program()).empty()) << "before the delay";
+    program().control().advance(0.05);
+  }
+  const std::vector<Json> lines = linesSince(program());
+  ASSERT_EQ(lines.size(), 1u) << Json(lines).dump();
+  Json expected = c.event;
+  expected["displayId"] = 1;
+  Json got = lines[0];
+  if (c.swipe != 0) {
+    const std::string id = got.value("requestId", "");
+    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
+        << id;
+    got.erase("requestId");
+  }
+  EXPECT_EQ(got, expected);
+}
+
+Json permissionAction(const std::string& decision) {
+  return Json{{"type", "permission-action"}, {"requestId", "perm-1"}, {"action", decision}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, NotchbarCardActions,
+    ::testing::Values(
+        CardAction{"ClickARunningCard", "Session 1: running", 0, Json{{"type", "focus-session"}, {"sessionId", "s0"}}},
+        CardAction{"ClickAnErrorCard", "Session 4: error", 0, Json{{"type", "focus-session"}, {"sessionId", "s3"}}},
+        CardAction{"Deny", "Deny", 0, permissionAction("deny")},
+        CardAction{"AlwaysAllow", "Always allow", 0, permissionAction("allowForSession")},
+        CardAction{"AllowOnce", "Allow once", 0, permissionAction("allow")},
+        CardAction{"SwipeACompletedCardLeft", "Session 3: completed", -16,
+                   Json{{"type", "completion-action"}, {"sessionId", "s2"}, {"action", "archive"},
+                        {"completionToken", "token-2"}}},
+        CardAction{"SwipeACompletedCardRight", "Session 3: completed", 16,
+                   Json{{"type", "completion-action"}, {"sessionId", "s2"}, {"action", "mark-read"},
+                        {"completionToken", "token-2"}}}),
+    testkit::CaseName());
 
 TEST_F(NotchbarExpanded, SnapshotsOfOneSevenAndSixtySessionsInEveryPhaseInLightAndDark) {
   struct Picture {
