@@ -1,7 +1,7 @@
 // The expanded island's list: the event line each row action writes, the height it reports to
 // the host (whole points, changes of a point or more, again after it was removed), and which
 // cards it shows: the current session's alone, or on the session-list surface the list, held
-// to five slots and scrolled from five rows on.
+// to five slots and scrolled from five rows on; and the top bar's mascot, which an error has not.
 
 #include <gtest/gtest.h>
 
@@ -272,6 +272,18 @@ TEST_F(ExpandedList, ReportsItsHeightAsTheListGrowsAndShrinksOnlyWhenItChanges) 
   EXPECT_EQ(heights[1], heights[2]);
   EXPECT_EQ(heights[1], std::ceil(topBarWithItsMargin() + 4 + 350 + 16));
   EXPECT_EQ(heights[6], heights[0]);
+}
+
+TEST_F(ExpandedList, TheTopBarShowsTheCurrentSessionsMascotInEveryPhaseButError) {
+  for (const auto& [phase, mascot] : {std::pair{"running", true}, std::pair{"needs-interaction", true},
+                                      std::pair{"completed", true}, std::pair{"", true}, std::pair{"error", false}}) {
+    ExpandedIslandContent c = content(0);
+    c.current.phase = phase;
+    showContent(c);
+    const auto bars = findAll(dump(), [](const Json& n) { return n["kind"] == "padding" && n["insets"] == Json{7, 18, 0, 18}; });
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(ui::testing::ofKind(bars.front(), "canvas").size(), mascot ? 1u : 0u) << phase;
+  }
 }
 
 TEST_F(ExpandedList, ShownAgainAfterItWasRemovedItReportsItsHeightAgain) {
