@@ -40,12 +40,12 @@ TEST_F(IslandAccessibility, AnExpandedIslandIsOnePressableElementInItsWindow) {
   apply("expanded");
   const base::Json snap = snapshot();
   ASSERT_TRUE(snap.is_object());
-  // The island draws no content of its own yet: what it offers is the island itself, which a
-  // click collapses.
+  // What it offers is the island itself, which a click collapses, read by the words of the
+  // current session's card inside it.
   ASSERT_EQ(snap.at("nodes").size(), 1U) << snap.dump();
   const base::Json& island = snap.at("nodes").at(0);
   EXPECT_EQ(island.at("role"), "AXButton");
-  EXPECT_FALSE(island.contains("desc"));
+  EXPECT_NE(island.value("desc", "").find("s1"), std::string::npos) << island.dump();
   EXPECT_EQ(snap.at("window").at("frame"), base::Json::array({416, 0, 680, 208}))
       << "the window of the expanded island, in the top-left space";
   const auto& frame = island.at("frame");

@@ -26,6 +26,13 @@ AgentIslandDisplayState island(std::string mode, bool visible = true) {
   return testing::oneSessionState(std::move(mode), visible);
 }
 
+// A running session's card starts its mark's pulse once it shows, in a block of its own; an
+// error's card shows still.
+AgentIslandDisplayState stillCard(AgentIslandDisplayState state) {
+  for (auto& s : state.sessions) s.phase = "error";
+  return state;
+}
+
 AgentIslandCarrierFrame carrier() { return AgentIslandCarrierFrame{416, 0, 680, 54, 1, {0, 0, 1512, 982}, std::nullopt}; }
 
 class IslandScenes : public ::testing::Test {
@@ -108,7 +115,7 @@ TEST_P(OneRoad, AnUpdateIsLaidOutOnceAndShownInTheBlockThatBringsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OneRoad,
     ::testing::Values(UpdateCase{"TheFirstUpdateShowsThePanel", {}, island("compact")},
-                      UpdateCase{"ExpandingGrowsThePanelFirst", {island("compact")}, island("expanded")},
+                      UpdateCase{"ExpandingGrowsThePanelFirst", {island("compact")}, stillCard(island("expanded"))},
                       UpdateCase{"CollapsingLetsThePanelShrinkLater", {island("expanded")}, island("compact")},
                       UpdateCase{"TheSameUpdateAgain", {island("compact")}, island("compact")},
                       UpdateCase{"HidingOrdersThePanelOut", {island("compact")}, island("compact", false)},

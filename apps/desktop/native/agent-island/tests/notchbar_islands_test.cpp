@@ -139,6 +139,8 @@ TEST_F(NotchbarIslands, AClickOnAnExpandedIslandOverItsCompactSpanAsksToCollapse
   program().control().sync();
   request(Json{{"cmd", "move"}, {"x", 756}, {"y", 100}});  // onto the panel: its hover line follows
   program().control().sync();
+  // The expanded list has told its height first.
+  EXPECT_EQ(program().readJsonLine().value_or(Json::object()).value("type", ""), "content-height");
   EXPECT_EQ(program().readJsonLine(), (Json{{"type", "collapse"}, {"displayId", 1}}));
   EXPECT_EQ(program().readJsonLine(), (Json{{"type", "hover"}, {"displayId", 1}, {"menuBar", true}, {"panel", false}}));
   EXPECT_EQ(program().readJsonLine(), (Json{{"type", "hover"}, {"displayId", 1}, {"menuBar", false}, {"panel", true}}));

@@ -27,9 +27,10 @@ Json frameFor(std::int64_t display, double x) {
   return frame;
 }
 
-Json stateIn(const std::string& mode) {
+Json stateIn(const std::string& mode, const std::string& phase = "running") {
   Json state = validState();
   state["mode"] = mode;
+  state["sessions"][0]["phase"] = phase;
   if (mode == "expanded") state["notchStatus"] = "expanded";
   return state;
 }
@@ -40,10 +41,11 @@ class NotchbarPointer : public ::testing::Test {
     startNotchbar(program_, twoDisplays(), std::move(environment));
   }
   Program& program() { return *program_; }
-  void update(const std::string& mode, std::vector<std::pair<std::int64_t, double>> frames) {
+  void update(const std::string& mode, std::vector<std::pair<std::int64_t, double>> frames,
+              const std::string& phase = "running") {
     Json list = Json::array();
     for (auto [display, x] : frames) list.push_back(frameFor(display, x));
-    program().writeLine(Json{{"type", "update"}, {"state", stateIn(mode)}, {"frames", list}}.dump());
+    program().writeLine(Json{{"type", "update"}, {"state", stateIn(mode, phase)}, {"frames", list}}.dump());
     program().control().sync();
     program().control().advance(1);  // the open spring settles
   }
@@ -350,7 +352,8 @@ TEST_F(NotchbarPointer, AScreenChangeAndAWakeWithin02SecondsGiveOneForcedScreenM
 
 TEST_F(NotchbarPointer, AnIslandAtRestWakesItsProcessZeroTimesOverTenSeconds) {
   start();
-  update("expanded", {{1, 416}, {2, 1512 + 620}});
+  // A running session's card pulses its mark for as long as it runs; an error's card is still.
+  update("expanded", {{1, 416}, {2, 1512 + 620}}, "error");
   program().control().requestOk(Json{{"cmd", "move"}, {"x", 756}, {"y", 60}});  // hovering, not pressing
   program().control().sync();
   program().control().advance(2);  // hover and shadow animations settle

@@ -1,0 +1,132 @@
+#include "apps/desktop/native/agent-island/views/expanded/list/bench/live_expanded_island.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <variant>
+
+#include "apps/desktop/native/agent-island/runtime/host_commands.h"
+#include "platform/app_window.h"
+#include "platform/window_content.h"
+#include "ui/tests/dump_queries.h"
+
+namespace notchbar::bench {
+
+namespace provider = AgentIslandScreenMetricsProvider;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "notchbar_expanded_bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+const char* const kPhases[] = {"running", "needs-interaction", "completed", "error"};
+
+base::Json session(std::size_t i, const std::string& runningDetail) {
+  const std::string phase = kPhases[i % 4];
+  const std::string n = std::to_string(i + 1);
+  base::Json s{{"sessionId", "s" + n},
+               {"title", "Session " + n + ": " + (i % 3 == 0 ? "Refactor the parser" : "Fix the flaky build")},
+               {"detail", phase == "running" ? runningDetail : phase == "error" ? "The build failed" : "Step " + n},
+               {"compactDetail", "Step " + n},
+               {"phase", phase},
+               {"agentKind", i % 2 == 0 ? "codex" : "claude"},
+               {"attention", false},
+               {"activityLines", base::Json::array({base::Json{{"id", "l" + n}, {"kind", "assistant"},
+                                                               {"text", "Reading files"}}})},
+               {"startedAt", 1767225000000.0 - 60000.0 * static_cast<double>(i)},
+               {"lastActivityAt", 1767225500000.0 - 1000.0 * static_cast<double>(i)}};
+  if (phase == "needs-interaction" && i % 8 == 1) {
+    s["interactionKind"] = "permission";
+    s["permissionAction"] = base::Json{{"requestId", "perm-" + n}, {"canAllowForSession", true}};
+  }
+  if (phase == "completed") s["completionToken"] = "token-" + n;
+  return s;
+}
+
+std::string line(const ScreenReading& screens, double measured, double updatedAt, const std::string& runningDetail) {
+  base::Json sessions = base::Json::array();
+  for (std::size_t i = 0; i < kSessions; ++i) sessions.push_back(session(i, runningDetail));
+  const platform::Screen& main = *screens.configuration.main();
+  const auto& f = main.frame;
+  base::Json state{{"visible", true},
+                   {"mode", "expanded"},
+                   {"notchStatus", "expanded"},
+                   {"displayPolicy", "auto"},
+                   {"displaySurface", "sessionList"},
+                   {"layoutMode", "expanded"},
+                   {"appFocused", false},
+                   {"smartSuppressed", false},
+                   {"shadowVisible", false},
+                   {"pillSnapshot", base::Json{{"priorityStatus", "running"}, {"priorityMicroTitle", ""},
+                                               {"priorityCompactTitle", ""}, {"sessionCount", kSessions},
+                                               {"runningSessionCount", 15}, {"pendingInteractionCount", 15},
+                                               {"unreadCompletedCount", 15}, {"deferredRevealCount", 0},
+                                               {"attentionCount", 30}}},
+                   {"sessions", sessions},
+                   {"totalCount", kSessions},
+                   {"measuredContentHeight", measured},
+                   {"updatedAt", updatedAt}};
+  base::Json frame{{"x", f.width / 2 - 340}, {"y", 0}, {"width", 680}, {"height", 54},
+                   {"displayId", provider::displayId(main)},
+                   {"displayBounds", base::Json{{"x", f.x}, {"y", 0}, {"width", f.width}, {"height", f.height}}}};
+  return base::Json{{"type", "update"}, {"state", state}, {"frames", base::Json::array({frame})}}.dump();
+}
+
+}  // namespace
+
+UpdateLines updateLines(const ScreenReading& screens, double measured) {
+  return {line(screens, measured, 1767225600000.0, "Running the tests"),
+          line(screens, measured, 1767225601000.0, "Running the tests again")};
+}
+
+LiveExpandedIsland::LiveExpandedIsland()
+    : screens_(provider::readScreens()),
+      controller_(std::make_unique<AgentIslandController>([this](base::Json e) { events_.push_back(std::move(e)); })) {
+  if (!screens_.configuration.main()) fail("no main screen");
+  // The list tells its height; the host echoes it, as it does.
+  applyLine(updateLines(screens_, 0).first);
+  clock_.advance(platform::seconds(1));
+  double measured = 0;
+  for (const base::Json& e : events_)
+    if (e["type"] == "content-height") measured = e["height"].get<double>();
+  if (measured <= 0) fail("the list reported no height");
+  lines_ = updateLines(screens_, measured);
+  applyLine(lines_.first);
+  clock_.advance(platform::seconds(1));
+  if (!controller_->panel() || !controller_->panel()->content()) fail("the island has no panel");
+  const auto lists = ui::testing::ofKind(dump(), "scrollView");
+  if (lists.empty()) fail("the list does not scroll");
+  const ui::Rect r = ui::testing::frameOf(lists.front());
+  listMiddle_ = {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+LiveExpandedIsland::~LiveExpandedIsland() = default;
+
+void LiveExpandedIsland::applyLine(const std::string& text) {
+  HostCommand command = interpretHostLine(text);
+  auto* update = std::get_if<ApplyUpdate>(&command);
+  if (!update) fail("the update line does not decode");
+  controller_->apply(std::move(update->state), update->frames.front(), screens_);
+}
+
+void LiveExpandedIsland::scrollList(double dy) {
+  controller_->panel()->content()->scroll({listMiddle_, 0, -dy});
+  clock_.advance(platform::Duration::zero());
+}
+
+void LiveExpandedIsland::draw(cairo_t* cr) const {
+  cairo_surface_t* target = cairo_get_target(cr);
+  cairo_surface_flush(target);
+  const platform::app::PixelBuffer buffer{cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
+                                          cairo_image_surface_get_height(target),
+                                          cairo_image_surface_get_stride(target)};
+  controller_->panel()->content()->draw(buffer, kScale);
+  cairo_surface_mark_dirty(target);
+}
+
+double LiveExpandedIsland::width() const { return controller_->panel()->frame().width; }
+double LiveExpandedIsland::height() const { return controller_->panel()->frame().height; }
+base::Json LiveExpandedIsland::dump() const { return controller_->panel()->content()->dump(); }
+
+}  // namespace notchbar::bench

@@ -1,0 +1,55 @@
+#pragma once
+// The expanded island of sixty sessions as the program shows it, for the list's benchmark: an
+// island controller on the virtual clock, fed host update lines as the program's reader hands
+// them over, its panel drawn at scale 2.
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "base/json.h"
+#include "platform/virtual_clock.h"
+
+namespace notchbar::bench {
+
+inline constexpr double kScale = 2;
+inline constexpr std::size_t kSessions = 60;
+
+// Two update lines of the same sixty sessions on the session-list surface, a moment apart: the
+// host's time moved on and one running session's detail changed. The list's reported height
+// is echoed in both.
+struct UpdateLines {
+  std::string first;
+  std::string second;
+};
+UpdateLines updateLines(const ScreenReading& screens, double measuredContentHeight);
+
+class LiveExpandedIsland {
+ public:
+  LiveExpandedIsland();
+  ~LiveExpandedIsland();
+
+  // Decodes `line` as the program's reader does and applies it as its main thread does.
+  void applyLine(const std::string& line);
+  // A scroll-wheel movement over the list, `dy` points down the list.
+  void scrollList(double dy);
+  // The panel's frame at scale 2 into `cr`'s image surface, from its origin.
+  void draw(cairo_t* cr) const;
+  double width() const;
+  double height() const;
+  base::Json dump() const;
+  const UpdateLines& lines() const { return lines_; }
+
+ private:
+  platform::VirtualClock clock_;
+  ScreenReading screens_;
+  std::vector<base::Json> events_;
+  std::unique_ptr<AgentIslandController> controller_;
+  UpdateLines lines_;
+  platform::Point listMiddle_;  // where a scroll reaches the list, in the panel's space
+};
+
+}  // namespace notchbar::bench

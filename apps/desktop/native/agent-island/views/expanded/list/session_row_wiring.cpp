@@ -1,0 +1,36 @@
+#include "apps/desktop/native/agent-island/views/expanded/list/session_row_wiring.h"
+
+namespace notchbar {
+
+base::Json permissionActionEvent(const AgentIslandPermissionAction& action, const std::string& decision) {
+  return base::Json{{"type", "permission-action"}, {"requestId", action.requestId}, {"action", decision}};
+}
+
+ExpandedSessionRow expandedSessionRowOf(const AgentIslandSession& session, const ExpandedIslandContent& content,
+                                        const EventSink& eventSink) {
+  ExpandedSessionRow row;
+  row.session = session;
+  row.updatedAt = content.updatedAt;
+  row.strings = content.strings;
+  row.mascotSkin = content.mascotSkin;
+  row.onFocus = [eventSink, sessionId = session.sessionId] {
+    eventSink(base::Json{{"type", "focus-session"}, {"sessionId", sessionId}});
+  };
+  row.onPermissionAction = [eventSink](const AgentIslandPermissionAction& action, const std::string& decision) {
+    eventSink(permissionActionEvent(action, decision));
+  };
+  // The host matches the result to the session by its token: the key is always there, empty
+  // for a session that has none.
+  row.onCompletionAction = [eventSink, sessionId = session.sessionId,
+                            token = session.completionToken.value_or("")](const std::string& action,
+                                                                           const std::string& requestId) {
+    eventSink(base::Json{{"type", "completion-action"},
+                         {"sessionId", sessionId},
+                         {"action", action},
+                         {"requestId", requestId},
+                         {"completionToken", token}});
+  };
+  return row;
+}
+
+}  // namespace notchbar
