@@ -356,5 +356,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   return testkit::bench::runWithRatios(argc, argv,
-                                       {{"kit/bare, a running compact island's frame", "compactFrameKit", "compactFrameBare"}});
+                                       {{"kit/bare, a running compact island's frame", "compactFrameKit", "compactFrameBare"},
+                                        {"kit/bare, the kit's drawing alone", "drawingOnlyKit", "compactFrameBare"}});
 }
