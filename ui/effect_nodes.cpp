@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "ui/draw/blur.h"
 #include "ui/draw/draw_memory.h"
@@ -85,6 +86,17 @@ class OpacityNode final : public CopyableWrapper<OpacityNode> {
     if (opacity >= 1) {
       drawChildren(self, dc);
       return;
+    }
+    // One paint of one colour fades by its colour: a layer would only be painted back at that
+    // opacity.
+    if (self.children.size() == 1) {
+      const RenderNode& only = self.children[0];
+      if (only.effect.isIdentity() && only.node->drawsInOnePaint(only)) {
+        const double was = std::exchange(dc.alpha, dc.alpha * opacity);
+        drawNode(only, dc);
+        dc.alpha = was;
+        return;
+      }
     }
     CairoSave save(dc.cr);
     clipTo(dc.cr, inkBounds(self));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "ui/draw/blur.h"
@@ -30,10 +31,18 @@ class ShapeNode final : public Node {
     if (const Color* c = std::get_if<Color>(&paint_)) self.anim.colors = {c->resolve(self.env->appearance)};
   }
 
+  // One colour, filled without an inner shadow or stroked: one paint.
+  bool drawsInOnePaint(const RenderNode& self) const override {
+    const Paint paint = shown(self);
+    return (std::holds_alternative<Color>(paint) || std::holds_alternative<Material>(paint)) &&
+           !(mode_ == Mode::fill && fill_.innerShadow);
+  }
+
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const Appearance appearance = self.env->appearance;
     const Path path = shape_.path(self.frame, self.anim.shape);
-    const Paint paint = shown(self);
+    Paint paint = shown(self);
+    if (dc.alpha < 1) paint = faded(paint, appearance, dc.alpha);
     CairoSave save(dc.cr);
     switch (mode_) {
       case Mode::fill:
@@ -126,6 +135,16 @@ class ShapeNode final : public Node {
     if (data.size() == 1 && shape_.sameOutline(Shape::roundedRectangle(shape_.data()[0])) && data[0] >= half)
       return shape_.path(inner, {data[0] - half});
     return std::nullopt;
+  }
+
+  // A colour at `alpha` of its opacity; other paints are drawn in layers, never handed an alpha.
+  static Paint faded(const Paint& paint, Appearance appearance, double alpha) {
+    const Color* color = std::get_if<Color>(&paint);
+    const Material* material = std::get_if<Material>(&paint);
+    if (!color && !material) return paint;
+    const Color solid = color ? *color : materialTint(*material);
+    const Rgba c = solid.resolve(appearance);
+    return Color(Rgba{c.r, c.g, c.b, c.a * alpha});
   }
 
   // A plain colour is drawn as placed (or on its way between two placements).
