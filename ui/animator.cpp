@@ -280,6 +280,7 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
   // The same placed tree again: no view comes, goes or has a new place, so what moves goes on.
   if (target == target_) return;
   std::unique_ptr<RenderNode> moving;
+  std::shared_ptr<const RenderNode> presentedNow;
   const RenderNode* shown = nullptr;
   if (target_) {
     // What is shown now, without the views already on their way out: the last tree itself
@@ -287,7 +288,11 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
     std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now); });
     std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now); });
     shown = &target_->rootNode();
-    if (!tracks_.empty()) {
+    if (!tracks_.empty() && ghosts_.empty()) {
+      // The frame shown at this moment, made from a tree shown before where one is free.
+      presentedNow = present(now);
+      shown = presentedNow.get();
+    } else if (!tracks_.empty()) {
       moving = std::make_unique<RenderNode>(target_->rootNode());
       presentTargets(*moving, now);
       shown = moving.get();
@@ -322,12 +327,28 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
     return next;
   };
 
+  // The keys the rules and sequences in a subtree watch, as they stand.
+  std::function<void(const RenderNode&)> keepKeys = [&](const RenderNode& n) {
+    if (const TransactionRule* rule = n.node->transactionRule(); rule && rule->key.has_value())
+      keys.emplace(n.id, rule->key);
+    if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node); content && content->sequence())
+      keys.emplace(n.id, content->sequence()->trigger);
+    for (const auto& c : n.children)
+      if (c.holds & kHoldsTransactionRule) keepKeys(c);
+  };
+
   std::function<void(const RenderNode&, const Transaction&, bool, bool)> visit = [&](const RenderNode& n,
                                                                                      const Transaction& given,
                                                                                      bool own, bool parentWasShown) {
     // Without an animation, with nothing moving, a subtree without rules of its own changes at
     // once: there is nothing to look at in it.
     if (!given.animation && !anyMoving && !(n.holds & kHoldsTransactionRule)) return;
+    // A view the new layout took over as it was placed before: nothing in it has moved or
+    // changed, so what moves in it goes on, and its rules keep watching the keys they had.
+    if (before().find(n.id) == &n) {
+      if (n.holds & kHoldsTransactionRule) keepKeys(n);
+      return;
+    }
     // Copied only where a rule changes it.
     std::optional<Transaction> ruled;
     if (const TransactionRule* rule = n.node->transactionRule()) {
