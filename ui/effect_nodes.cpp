@@ -149,12 +149,24 @@ class MaskNode final : public CopyableWrapper<MaskNode> {
     self.data = std::move(holder.children.edit().front());
   }
   void draw(const RenderNode& self, DrawContext& dc) const override {
+    const RenderNode& masking = std::any_cast<const RenderNode&>(self.data);
+    // Only where both the content and the mask have ink can anything show, so the layers cover
+    // that alone: a band sweeping across a text is a small part of either.
+    double x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
+    for (const auto& c : self.children) {
+      const Rect r = inkBounds(c);
+      x0 = std::min(x0, r.minX()), y0 = std::min(y0, r.minY());
+      x1 = std::max(x1, r.maxX()), y1 = std::max(y1, r.maxY());
+    }
+    if (!(x1 > x0) || !(y1 > y0)) return;
+    const Rect shown = base::intersection({x0, y0, x1 - x0, y1 - y0}, inkBounds(masking));
+    if (shown.isEmpty()) return;
     CairoSave save(dc.cr);
-    clipTo(dc.cr, inkBounds(self));
+    clipTo(dc.cr, shown);
     cairo_push_group(dc.cr);
     drawChildren(self, dc);
     cairo_push_group(dc.cr);
-    drawNode(std::any_cast<const RenderNode&>(self.data), dc);
+    drawNode(masking, dc);
     PatternPtr mask(cairo_pop_group(dc.cr));
     cairo_pop_group_to_source(dc.cr);
     cairo_mask(dc.cr, mask.get());
