@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -218,28 +219,52 @@ std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
   std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now); });
   std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now); });
   // At rest what is shown is the tree as laid out, so it is shown as it is, not copied.
-  if (!isAnimating()) return std::shared_ptr<const RenderNode>(target_, &target_->rootNode());
+  if (!isAnimating()) {
+    frames_ = {};
+    return std::shared_ptr<const RenderNode>(target_, &target_->rootNode());
+  }
   // What is shown keeps alive the trees its views were placed from.
   std::vector<std::shared_ptr<const RenderTree>> owners{target_};
   for (const auto& g : ghosts_) owners.push_back(g.owner);
-  std::shared_ptr<RenderNode> shown(new RenderNode(target_->rootNode()),
-                                    [owners = std::move(owners)](RenderNode* n) { delete n; });
-  if (ghosts_.empty()) {
-    // The ways to the moving views stay as they were while the tree and its tracks do: tracks are
-    // added only with a new tree, and one that ends makes them fewer.
-    const bool sameTree = !paths_.tree.owner_before(target_) && !target_.owner_before(paths_.tree);
-    if (!sameTree || paths_.tracks != tracks_.size()) {
-      paths_ = {target_, tracks_.size(), {}};
-      markPaths(*shown, paths_.onPath);
-    }
-    presentAlong(*shown, now, paths_.onPath);
-    refreshOpacity(*shown, 1, paths_.onPath);
-  } else {
+  const auto copyOfTarget = [&] {
+    return std::shared_ptr<RenderNode>(new RenderNode(target_->rootNode()),
+                                       [owners = std::move(owners)](RenderNode* n) { delete n; });
+  };
+  if (!ghosts_.empty()) {
+    std::shared_ptr<RenderNode> shown = copyOfTarget();
     presentTargets(*shown, now);
     addGhosts(*shown, now);
     recomputeOpacity(*shown, 1);
+    return shown;
   }
-  presented_ = shown;
+  // The ways to the moving views stay as they were while the tree and its tracks do: tracks are
+  // added only with a new tree, and one that ends makes them fewer.
+  const bool sameTree = !paths_.tree.owner_before(target_) && !target_.owner_before(paths_.tree);
+  if (!sameTree || paths_.tracks != tracks_.size()) {
+    paths_ = {target_, tracks_.size(), {}, paths_.ways + 1};
+    markPaths(target_->rootNode(), paths_.onPath);
+    frames_ = {};
+  }
+  // A tree shown before along the same ways, that no one holds any longer, takes the new values
+  // in place: its branches to the moving views are its own already, and the rest is shared with
+  // the laid-out tree as it would be in a new copy.
+  std::shared_ptr<RenderNode> shown;
+  for (Frame& f : frames_) {
+    if (f.root && f.ways == paths_.ways && f.root.use_count() == 1) {
+      // Whoever let it go last read it before letting go.
+      std::atomic_thread_fence(std::memory_order_acquire);
+      shown = f.root;
+      break;
+    }
+  }
+  if (!shown) {
+    shown = copyOfTarget();
+    Frame& slot = frames_[nextFrame_];
+    nextFrame_ = (nextFrame_ + 1) % frames_.size();
+    slot = {shown, paths_.ways};
+  }
+  presentAlong(*shown, now, paths_.onPath);
+  refreshOpacity(*shown, 1, paths_.onPath);
   return shown;
 }
 
@@ -255,6 +280,7 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
   // The same placed tree again: no view comes, goes or has a new place, so what moves goes on.
   if (target == target_) return;
   std::unique_ptr<RenderNode> moving;
+  std::shared_ptr<const RenderNode> presentedNow;
   const RenderNode* shown = nullptr;
   if (target_) {
     // What is shown now, without the views already on their way out: the last tree itself
@@ -262,7 +288,11 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
     std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now); });
     std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now); });
     shown = &target_->rootNode();
-    if (!tracks_.empty()) {
+    if (!tracks_.empty() && ghosts_.empty()) {
+      // The frame shown at this moment, made from a tree shown before where one is free.
+      presentedNow = present(now);
+      shown = presentedNow.get();
+    } else if (!tracks_.empty()) {
       moving = std::make_unique<RenderNode>(target_->rootNode());
       presentTargets(*moving, now);
       shown = moving.get();
@@ -297,12 +327,28 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
     return next;
   };
 
+  // The keys the rules and sequences in a subtree watch, as they stand.
+  std::function<void(const RenderNode&)> keepKeys = [&](const RenderNode& n) {
+    if (const TransactionRule* rule = n.node->transactionRule(); rule && rule->key.has_value())
+      keys.emplace(n.id, rule->key);
+    if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node); content && content->sequence())
+      keys.emplace(n.id, content->sequence()->trigger);
+    for (const auto& c : n.children)
+      if (c.holds & kHoldsTransactionRule) keepKeys(c);
+  };
+
   std::function<void(const RenderNode&, const Transaction&, bool, bool)> visit = [&](const RenderNode& n,
                                                                                      const Transaction& given,
                                                                                      bool own, bool parentWasShown) {
     // Without an animation, with nothing moving, a subtree without rules of its own changes at
     // once: there is nothing to look at in it.
     if (!given.animation && !anyMoving && !(n.holds & kHoldsTransactionRule)) return;
+    // A view the new layout took over as it was placed before: nothing in it has moved or
+    // changed, so what moves in it goes on, and its rules keep watching the keys they had.
+    if (before().find(n.id) == &n) {
+      if (n.holds & kHoldsTransactionRule) keepKeys(n);
+      return;
+    }
     // Copied only where a rule changes it.
     std::optional<Transaction> ruled;
     if (const TransactionRule* rule = n.node->transactionRule()) {

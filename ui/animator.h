@@ -4,6 +4,8 @@
 // Internal to the kit.
 
 #include <any>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -72,15 +74,24 @@ class Animator {
   std::unordered_map<ViewId, Track> tracks_;
   std::vector<Ghost> ghosts_;
   std::unordered_map<ViewId, std::any> keys_;
-  std::shared_ptr<const RenderNode> presented_;
   // The views on the way to a tracked view, worked out for a tree (held weakly, so a later tree
-  // at the same address is not taken for it) and a count of tracks.
+  // at the same address is not taken for it) and a count of tracks; `ways` counts the times they
+  // were worked out.
   struct Paths {
     std::weak_ptr<const RenderTree> tree;
     std::size_t tracks = 0;
     std::unordered_set<ViewId> onPath;
+    std::uint64_t ways = 0;
   };
   Paths paths_;
+  // The last trees shown while nothing came or went, and the ways they were shown along. Two, so
+  // that while whoever draws holds the last one, the one before is free to show the next frame.
+  struct Frame {
+    std::shared_ptr<RenderNode> root;
+    std::uint64_t ways = 0;
+  };
+  std::array<Frame, 2> frames_;
+  std::size_t nextFrame_ = 0;
   std::vector<std::shared_ptr<Completion>> completions_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "ui/draw/blur.h"
 #include "ui/draw/draw_memory.h"
@@ -86,6 +87,17 @@ class OpacityNode final : public CopyableWrapper<OpacityNode> {
       drawChildren(self, dc);
       return;
     }
+    // One paint of one colour fades by its colour: a layer would only be painted back at that
+    // opacity.
+    if (self.children.size() == 1) {
+      const RenderNode& only = self.children[0];
+      if (only.effect.isIdentity() && only.node->drawsInOnePaint(only)) {
+        const double was = std::exchange(dc.alpha, dc.alpha * opacity);
+        drawNode(only, dc);
+        dc.alpha = was;
+        return;
+      }
+    }
     CairoSave save(dc.cr);
     clipTo(dc.cr, inkBounds(self));
     cairo_push_group(dc.cr);
@@ -137,12 +149,24 @@ class MaskNode final : public CopyableWrapper<MaskNode> {
     self.data = std::move(holder.children.edit().front());
   }
   void draw(const RenderNode& self, DrawContext& dc) const override {
+    const RenderNode& masking = std::any_cast<const RenderNode&>(self.data);
+    // Only where both the content and the mask have ink can anything show, so the layers cover
+    // that alone: a band sweeping across a text is a small part of either.
+    double x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
+    for (const auto& c : self.children) {
+      const Rect r = inkBounds(c);
+      x0 = std::min(x0, r.minX()), y0 = std::min(y0, r.minY());
+      x1 = std::max(x1, r.maxX()), y1 = std::max(y1, r.maxY());
+    }
+    if (!(x1 > x0) || !(y1 > y0)) return;
+    const Rect shown = base::intersection({x0, y0, x1 - x0, y1 - y0}, inkBounds(masking));
+    if (shown.isEmpty()) return;
     CairoSave save(dc.cr);
-    clipTo(dc.cr, inkBounds(self));
+    clipTo(dc.cr, shown);
     cairo_push_group(dc.cr);
     drawChildren(self, dc);
     cairo_push_group(dc.cr);
-    drawNode(std::any_cast<const RenderNode&>(self.data), dc);
+    drawNode(masking, dc);
     PatternPtr mask(cairo_pop_group(dc.cr));
     cairo_pop_group_to_source(dc.cr);
     cairo_mask(dc.cr, mask.get());

@@ -537,6 +537,9 @@ struct DrawContext {
   cairo_t* cr = nullptr;
   double scale = 1;  // device pixels per point
   DrawMemory* memory = nullptr;  // what earlier frames of the same views worked out, if kept
+  // The opacity of a view above, handed to a view drawn in one paint (Node::drawsInOnePaint),
+  // which applies it to its paint in place of a layer.
+  double alpha = 1;
 };
 
 
@@ -555,6 +558,8 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual bool isSpacer() const { return false; }
   virtual bool isEmpty() const { return false; }
   virtual void draw(const RenderNode& self, DrawContext& dc) const;
+  // Whether the view draws in one paint of one colour, and so can apply DrawContext::alpha to it.
+  virtual bool drawsInOnePaint(const RenderNode&) const { return false; }
   virtual void describe(const RenderNode& self, base::OrderedJson& out) const;
   // Whether the point falls on what this view itself shows (children are asked separately).
   virtual bool containsOwnContent(const RenderNode& self, Point p) const;

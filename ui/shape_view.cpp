@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <variant>
+#include <vector>
 
 #include "ui/draw/blur.h"
 #include "ui/node.h"
@@ -28,10 +31,18 @@ class ShapeNode final : public Node {
     if (const Color* c = std::get_if<Color>(&paint_)) self.anim.colors = {c->resolve(self.env->appearance)};
   }
 
+  // One colour, filled without an inner shadow or stroked: one paint.
+  bool drawsInOnePaint(const RenderNode& self) const override {
+    const Paint paint = shown(self);
+    return (std::holds_alternative<Color>(paint) || std::holds_alternative<Material>(paint)) &&
+           !(mode_ == Mode::fill && fill_.innerShadow);
+  }
+
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const Appearance appearance = self.env->appearance;
     const Path path = shape_.path(self.frame, self.anim.shape);
-    const Paint paint = shown(self);
+    Paint paint = shown(self);
+    if (dc.alpha < 1) paint = faded(paint, appearance, dc.alpha);
     CairoSave save(dc.cr);
     switch (mode_) {
       case Mode::fill:
@@ -53,10 +64,17 @@ class ShapeNode final : public Node {
         cairo_stroke(dc.cr);
         break;
       case Mode::strokeBorder:
-        // Half of a stroke twice as wide, the outer half clipped away.
-        appendPath(dc.cr, path);
-        cairo_clip_preserve(dc.cr);
-        applyStrokeStyle(dc.cr, stroke_, 2);
+        if (const auto inner = borderOutline(self)) {
+          // Stroked along the outline inset by half its width: the same pixels without a clip,
+          // which would make Cairo paint the stroke through a mask of the outline.
+          appendPath(dc.cr, *inner);
+          applyStrokeStyle(dc.cr, stroke_, 1);
+        } else {
+          // Half of a stroke twice as wide, the outer half clipped away.
+          appendPath(dc.cr, path);
+          cairo_clip_preserve(dc.cr);
+          applyStrokeStyle(dc.cr, stroke_, 2);
+        }
         setPaint(dc.cr, paint, self.frame, appearance);
         cairo_stroke(dc.cr);
         break;
@@ -99,6 +117,36 @@ class ShapeNode final : public Node {
   }
 
  private:
+  // The outline a border strokes at its own width, inset by half of it: for the shapes whose
+  // inset outline is the same shape in the inset frame, stroked without dashes (which would
+  // fall differently along a shorter outline) and with corners the inset outline keeps sharp.
+  // None for the others.
+  std::optional<Path> borderOutline(const RenderNode& self) const {
+    static const Shape circle = Shape::circle(), capsule = Shape::capsule(), rectangle = Shape::rectangle();
+    const double half = stroke_.lineWidth / 2;
+    const Rect& f = self.frame;
+    if (!stroke_.dash.empty() || !(half > 0) || f.width < 2 * half || f.height < 2 * half) return std::nullopt;
+    const Rect inner{f.x + half, f.y + half, f.width - 2 * half, f.height - 2 * half};
+    if (shape_.sameOutline(circle) || shape_.sameOutline(capsule)) return shape_.path(inner);
+    if (shape_.sameOutline(rectangle) && stroke_.join == LineJoin::miter && stroke_.miterLimit >= std::sqrt(2.0))
+      return shape_.path(inner);
+    // A rounded rectangle's inset outline is rounded by what is left of its radius.
+    const std::vector<double>& data = self.anim.shape.size() == 1 ? self.anim.shape : shape_.data();
+    if (data.size() == 1 && shape_.sameOutline(Shape::roundedRectangle(shape_.data()[0])) && data[0] >= half)
+      return shape_.path(inner, {data[0] - half});
+    return std::nullopt;
+  }
+
+  // A colour at `alpha` of its opacity; other paints are drawn in layers, never handed an alpha.
+  static Paint faded(const Paint& paint, Appearance appearance, double alpha) {
+    const Color* color = std::get_if<Color>(&paint);
+    const Material* material = std::get_if<Material>(&paint);
+    if (!color && !material) return paint;
+    const Color solid = color ? *color : materialTint(*material);
+    const Rgba c = solid.resolve(appearance);
+    return Color(Rgba{c.r, c.g, c.b, c.a * alpha});
+  }
+
   // A plain colour is drawn as placed (or on its way between two placements).
   Paint shown(const RenderNode& self) const {
     return self.anim.colors.empty() ? paint_ : Paint(Color(self.anim.colors.front()));

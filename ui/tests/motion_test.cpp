@@ -312,6 +312,43 @@ TEST_F(MotionTest, AnEndlessPulseMakesOnlyItsOwnBranchNewEachFrame) {
   EXPECT_NEAR(opacity("anchor"), 1, 1e-12);
 }
 
+// Frames of an endless pulse, as a window takes them: it keeps the last one shown and lets the
+// one before go. A frame someone keeps stays as it was shown, however many frames come after it;
+// each later frame shows the pulse where it is at that moment.
+TEST_F(MotionTest, AKeptFrameStaysAsShownWhileLaterFramesMoveOn) {
+  const Animation breath = Animation::easeInOut(0.75).repeatForever();
+  std::optional<State<bool>> pulsing;
+  show(component("Pulse", [&](Component& c) {
+    pulsing = c.state("pulsing", false);
+    return square().accessibilityLabel("inner").opacity(**pulsing ? 1 : 0.3).animation(breath, **pulsing).frame(40, 40);
+  }));
+  pulsing->set(true);
+  settle();
+  std::shared_ptr<const RenderNode> last;
+  host().setOnPresented([&](std::shared_ptr<const RenderNode> tree) { last = std::move(tree); });
+  const auto pulseIn = [](const RenderNode& root) {
+    double found = -1;
+    const auto find = [&](const auto& self, const RenderNode& n) -> void {
+      if (std::string(n.node->kind()) == "opacity") found = n.opacity;
+      for (const RenderNode& c : n.children) self(self, c);
+    };
+    find(find, root);
+    return found;
+  };
+  advance(0.1);
+  const std::shared_ptr<const RenderNode> kept = last;
+  const double keptPulse = pulseIn(*kept);
+  double elapsed = 0.1;
+  for (const double step : {0.05, 1.0 / 60, 0.2, 0.1, 1.0 / 60, 0.3}) {
+    advance(step);
+    elapsed += step;
+    SCOPED_TRACE(elapsed);
+    EXPECT_NEAR(opacity("inner"), 0.3 + 0.7 * breath.progress(elapsed), 5e-4) << "the dump gives three decimals";
+    EXPECT_NE(last, kept);
+    EXPECT_EQ(pulseIn(*kept), keptPulse) << "a frame someone keeps changed";
+  }
+}
+
 TEST_F(MotionTest, InsertedViewsPlayTheirTransitionInAndRemovedOnesOut) {
   show(component("Toggle", [this](Component& c) {
     shown = c.state("shown", false);

@@ -4,16 +4,22 @@
 // with the band seen through their glyphs, and the pill's count. Each kit frame moves the virtual
 // clock one frame of the band (0.06 s), so the band's timeline builds its content again and the
 // ring's animation moves, and the host draws; the bare program keeps its shaped texts from frame
-// to frame, as a hand-written one would. The closing line gives the ratio. Run:
+// to frame, as a hand-written one would. Before timing, both sides draw the same moments and the
+// bench stops if their pixels are more than a few levels apart. The closing line gives the
+// ratio. Run:
 //   build/release/bin/notchbar_compact_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "apps/desktop/native/agent-island/scene/constants.h"
 #include "apps/desktop/native/agent-island/views/compact/compact_session_view.h"
@@ -38,6 +44,9 @@ constexpr double kHeight = 32;
 constexpr double kRadius = 12;
 // The band's frame period: each kit frame moves the band and the ring.
 constexpr double kFrame = 0.06;
+// Where both sides start: a whole number of the band's frames after the island appeared, so the
+// band the kit shows is the one the bare program draws for that moment.
+constexpr double kStart = 17 * kFrame;
 
 const std::string kTitle = "Refactor the parser";
 const std::string kDetail = "3 files changed";
@@ -93,7 +102,7 @@ ui::SurfacePtr frameSurface() {
 void compactFrameKit(benchmark::State& state) {
   platform::VirtualClock clock;
   ui::ViewHost host(island(), {kWidth, kHeight});
-  clock.advance(platform::seconds(1));
+  clock.advance(platform::seconds(kStart));
   const ui::SurfacePtr surface = frameSurface();
   for (auto _ : state) {
     clock.advance(platform::seconds(kFrame));
@@ -108,7 +117,7 @@ BENCHMARK(compactFrameKit)->Unit(benchmark::kMicrosecond);
 void drawingOnlyKit(benchmark::State& state) {
   platform::VirtualClock clock;
   ui::ViewHost host(island(), {kWidth, kHeight});
-  clock.advance(platform::seconds(1));
+  clock.advance(platform::seconds(kStart));
   const ui::SurfacePtr surface = frameSurface();
   for (auto _ : state) testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) { host.draw(cr, kScale); });
 }
@@ -117,7 +126,7 @@ BENCHMARK(drawingOnlyKit)->Unit(benchmark::kMicrosecond);
 void turnOnlyKit(benchmark::State& state) {
   platform::VirtualClock clock;
   ui::ViewHost host(island(), {kWidth, kHeight});
-  clock.advance(platform::seconds(1));
+  clock.advance(platform::seconds(kStart));
   for (auto _ : state) clock.advance(platform::seconds(kFrame));
 }
 BENCHMARK(turnOnlyKit)->Unit(benchmark::kMicrosecond);
@@ -148,8 +157,19 @@ Places placesOfTheKit() {
   return p;
 }
 
+// Shaped as a program that wants the same glyphs at any scale would: outlines unhinted, metrics
+// unrounded, grey antialiasing, glyphs where the shaper puts them.
 PangoLayout* shaped(cairo_t* cr, const std::string& text, const char* family, PangoWeight weight, double size) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoContext* context = pango_layout_get_context(layout);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_context_set_round_glyph_positions(context, FALSE);
+  pango_layout_context_changed(layout);
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family(font, family);
   pango_font_description_set_weight(font, weight);
@@ -207,57 +227,135 @@ void roundedIsland(cairo_t* cr) {
   cairo_fill(cr);
 }
 
+// The bare program's shaped texts, made once and kept from frame to frame.
+class BareIsland {
+ public:
+  explicit BareIsland(cairo_surface_t* surface) : at_(placesOfTheKit()) {
+    ui::CairoPtr shaping(cairo_create(surface));
+    title_ = shaped(shaping.get(), kTitle, "Inter", PANGO_WEIGHT_SEMIBOLD, 11);
+    // The title cut at the width the kit gives it, as the kit cuts it.
+    pango_layout_set_width(title_, static_cast<int>(std::ceil(at_.title.width) * PANGO_SCALE));
+    pango_layout_set_ellipsize(title_, PANGO_ELLIPSIZE_END);
+    detail_ = shaped(shaping.get(), kDetail, "Inter", PANGO_WEIGHT_NORMAL, 10);
+    count_ = shaped(shaping.get(), "1", "DejaVu Sans Mono", PANGO_WEIGHT_SEMIBOLD, 11);
+    glyph_ = shaped(shaping.get(), "A", "Inter", PANGO_WEIGHT_MEDIUM, 9);
+  }
+  ~BareIsland() {
+    g_object_unref(title_);
+    g_object_unref(detail_);
+    g_object_unref(count_);
+    g_object_unref(glyph_);
+  }
+  BareIsland(const BareIsland&) = delete;
+  BareIsland& operator=(const BareIsland&) = delete;
+
+  // The frame `elapsed` seconds after the island appeared.
+  void draw(cairo_t* cr, double elapsed) const {
+    const Rgb orange{kAgentIslandOrange.red, kAgentIslandOrange.green, kAgentIslandOrange.blue};
+    cairo_scale(cr, kScale, kScale);
+    roundedIsland(cr);
+    // The companion: its hue, its initial, and the ring breathing between 0.3 and 0.95.
+    cairo_arc(cr, at_.disc.x + 9, at_.disc.y + 9, 9, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 33 / 255.0, 64 / 255.0, 62 / 255.0);
+    cairo_fill(cr);
+    cairo_move_to(cr, at_.glyph.x, at_.glyph.y);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
+    pango_cairo_show_layout(cr, glyph_);
+    const double ring = 0.3 + 0.65 * breath_.progress(elapsed);
+    cairo_new_path(cr);
+    cairo_arc(cr, at_.disc.x + 9, at_.disc.y + 9, 9 - 0.75, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 1.5);
+    cairo_set_source_rgba(cr, orange.r, orange.g, orange.b, ring);
+    cairo_stroke(cr);
+    sweepingText(cr, title_, at_.title, orange, 0.66, elapsed);
+    sweepingText(cr, detail_, at_.detail, {1, 1, 1}, 0.58, elapsed);
+    cairo_move_to(cr, at_.count.x, at_.count.y);
+    cairo_set_source_rgb(cr, orange.r, orange.g, orange.b);
+    pango_cairo_show_layout(cr, count_);
+  }
+
+ private:
+  Places at_;
+  PangoLayout* title_ = nullptr;
+  PangoLayout* detail_ = nullptr;
+  PangoLayout* count_ = nullptr;
+  PangoLayout* glyph_ = nullptr;
+  ui::Animation breath_ = breathingAnimation(true);
+};
+
 void compactFrameBare(benchmark::State& state) {
-  const Places at = placesOfTheKit();
   const ui::SurfacePtr surface = frameSurface();
-  ui::CairoPtr shaping(cairo_create(surface.get()));
-  PangoLayout* title = shaped(shaping.get(), kTitle, "Inter", PANGO_WEIGHT_SEMIBOLD, 11);
-  // The title cut at the width the kit gives it, as the kit cuts it.
-  pango_layout_set_width(title, static_cast<int>(std::ceil(at.title.width) * PANGO_SCALE));
-  pango_layout_set_ellipsize(title, PANGO_ELLIPSIZE_END);
-  PangoLayout* detail = shaped(shaping.get(), kDetail, "Inter", PANGO_WEIGHT_NORMAL, 10);
-  PangoLayout* count = shaped(shaping.get(), "1", "DejaVu Sans Mono", PANGO_WEIGHT_SEMIBOLD, 10);
-  PangoLayout* glyph = shaped(shaping.get(), "A", "Inter", PANGO_WEIGHT_MEDIUM, 9);
-  const Rgb orange{kAgentIslandOrange.red, kAgentIslandOrange.green, kAgentIslandOrange.blue};
-  const ui::Animation breath = breathingAnimation(true);
-  double elapsed = 1;
+  const BareIsland island(surface.get());
+  double elapsed = kStart;
   for (auto _ : state) {
     elapsed += kFrame;
-    testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) {
-      cairo_scale(cr, kScale, kScale);
-      roundedIsland(cr);
-      // The companion: its hue, its initial, and the ring breathing between 0.3 and 0.95.
-      cairo_arc(cr, at.disc.x + 9, at.disc.y + 9, 9, 0, 2 * M_PI);
-      cairo_set_source_rgb(cr, 33 / 255.0, 64 / 255.0, 62 / 255.0);
-      cairo_fill(cr);
-      cairo_move_to(cr, at.glyph.x, at.glyph.y);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
-      pango_cairo_show_layout(cr, glyph);
-      const double ring = 0.3 + 0.65 * breath.progress(elapsed);
-      cairo_new_path(cr);
-      cairo_arc(cr, at.disc.x + 9, at.disc.y + 9, 9 - 0.75, 0, 2 * M_PI);
-      cairo_set_line_width(cr, 1.5);
-      cairo_set_source_rgba(cr, orange.r, orange.g, orange.b, ring);
-      cairo_stroke(cr);
-      sweepingText(cr, title, at.title, orange, 0.66, elapsed);
-      sweepingText(cr, detail, at.detail, {1, 1, 1}, 0.58, elapsed);
-      cairo_move_to(cr, at.count.x, at.count.y);
-      cairo_set_source_rgb(cr, orange.r, orange.g, orange.b);
-      pango_cairo_show_layout(cr, count);
-    });
+    testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) { island.draw(cr, elapsed); });
   }
   keepLastFrame(surface.get(), "bare");
-  g_object_unref(title);
-  g_object_unref(detail);
-  g_object_unref(count);
-  g_object_unref(glyph);
 }
 BENCHMARK(compactFrameBare)->Unit(benchmark::kMicrosecond);
+
+// Both sides' frames at the same moments, pixel by pixel: a pair that drew different islands
+// would time different work. The moments cover a whole sweep of the band and several breaths.
+// The kit composites its layers (the ring's opacity, the clipped disc, the masked band) in
+// 8-bit steps where the bare program paints at once, which may move an edge pixel a few levels.
+constexpr int kLevelsApart = 8;
+
+struct Difference {
+  int frames = 0;   // band frames after the start, of the frame that differs most
+  int pixels = 0;   // pixels that differ in that frame
+  int largest = 0;  // the largest difference of one channel, 0 to 255
+};
+
+std::vector<std::uint8_t> pixelsOf(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const auto bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+                     static_cast<std::size_t>(cairo_image_surface_get_height(surface));
+  return {data, data + bytes};
+}
+
+Difference framesDiffer() {
+  constexpr int kMoments = 48;
+  platform::VirtualClock clock;
+  ui::ViewHost host(island(), {kWidth, kHeight});
+  clock.advance(platform::seconds(kStart));
+  const ui::SurfacePtr kit = frameSurface(), bare = frameSurface();
+  const BareIsland byHand(bare.get());
+  Difference most;
+  for (int frames = 0; frames <= kMoments; ++frames) {
+    if (frames > 0) clock.advance(platform::seconds(kFrame));
+    testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { host.draw(cr, kScale); });
+    testkit::bench::frameOnto(bare.get(), [&](cairo_t* cr) { byHand.draw(cr, kStart + frames * kFrame); });
+    const auto a = pixelsOf(kit.get()), b = pixelsOf(bare.get());
+    Difference d{frames, 0, 0};
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+      int apart = 0;
+      for (std::size_t c = 0; c < 4; ++c) apart = std::max(apart, std::abs(int{a[i + c]} - int{b[i + c]}));
+      if (apart > 0) ++d.pixels;
+      d.largest = std::max(d.largest, apart);
+    }
+    if (d.largest > most.largest) {
+      most = d;
+      keepLastFrame(kit.get(), "kit-differs");
+      keepLastFrame(bare.get(), "bare-differs");
+    }
+  }
+  return most;
+}
 
 }  // namespace
 }  // namespace notchbar
 
 int main(int argc, char** argv) {
+  const notchbar::Difference d = notchbar::framesDiffer();
+  std::printf("kit and bare frames: at most %d levels apart (%d pixels, %d band frames in)\n", d.largest, d.pixels,
+              d.frames);
+  if (d.largest > notchbar::kLevelsApart) {
+    std::fprintf(stderr, "the two sides draw different islands\n");
+    return 1;
+  }
   return testkit::bench::runWithRatios(argc, argv,
-                                       {{"kit/bare, a running compact island's frame", "compactFrameKit", "compactFrameBare"}});
+                                       {{"kit/bare, a running compact island's frame", "compactFrameKit", "compactFrameBare"},
+                                        {"kit/bare, the kit's drawing alone", "drawingOnlyKit", "compactFrameBare"}});
 }
