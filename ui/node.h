@@ -552,6 +552,10 @@ class Node : public std::enable_shared_from_this<Node> {
   // Every guide explicitGuide may answer for some proposal (a node that answers one says so).
   virtual GuideSet guidesSet() const { return 0; }
   virtual double priority() const { return 0; }
+  // Whether the size this view takes is the same whatever length is proposed along `axis` (the
+  // proposal across it alike): a row of a set height in a column. A stack asks such a child once
+  // where it would ask for its least, its most and its share.
+  virtual bool ignoresProposedLength(Axis) const { return false; }
   virtual bool isSpacer() const { return false; }
   virtual bool isEmpty() const { return false; }
   virtual void draw(const RenderNode& self, DrawContext& dc) const;
