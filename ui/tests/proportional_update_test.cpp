@@ -790,6 +790,7 @@ TEST(PlacedChildrenChunks, EditsShowInTheirOwnListAndNotInACopy) {
     return out;
   };
   const std::size_t count = 2 * PlacedChildren::kChunkSize + 6;
+  const std::size_t inSecond = PlacedChildren::kChunkSize + PlacedChildren::kChunkSize / 2;
   struct Case {
     const char* name;
     std::function<void(PlacedChildren&)> change;
@@ -797,11 +798,11 @@ TEST(PlacedChildrenChunks, EditsShowInTheirOwnListAndNotInACopy) {
   };
   const double last = static_cast<double>(count - 1);
   const std::vector<Case> cases = {
-      {"replace in the second chunk", [&](PlacedChildren& l) { l.replace(40, placedAt(-1)); },
-       [](std::vector<double>& v) { v[40] = -1; }},
+      {"replace in the second chunk", [&](PlacedChildren& l) { l.replace(inSecond, placedAt(-1)); },
+       [&](std::vector<double>& v) { v[inSecond] = -1; }},
       {"change the last child in place", [&](PlacedChildren& l) { l.at(count - 1).frame.x = -2; },
        [&](std::vector<double>& v) { v[count - 1] = -2; }},
-      {"a child in the second chunk comes to hold a focus", [](PlacedChildren& l) { l.at(40).holds = kHoldsAutofocus; },
+      {"a child in the second chunk comes to hold a focus", [&](PlacedChildren& l) { l.at(inSecond).holds = kHoldsAutofocus; },
        [](std::vector<double>&) {}},
       {"insert at a chunk's end", [&](PlacedChildren& l) { l.insert(PlacedChildren::kChunkSize - 1, placedAt(-3)); },
        [](std::vector<double>& v) { v.insert(v.begin() + PlacedChildren::kChunkSize - 1, -3); }},
