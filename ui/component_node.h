@@ -20,6 +20,7 @@ class ComponentNode final : public CopyableWrapper<ComponentNode> {
     const auto& o = static_cast<const ComponentNode&>(other);
     return kind_ == o.kind_;
   }
+  bool ignoresProposedLength(Axis axis) const override { return child().node().ignoresProposedLength(axis); }
   const Body& body() const { return *body_; }
   std::shared_ptr<const Node> withBody(View built) const {
     return std::make_shared<ComponentNode>(kind_, body_, std::move(built));

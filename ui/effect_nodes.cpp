@@ -417,6 +417,7 @@ class EnvironmentNode final : public CopyableWrapper<EnvironmentNode> {
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     return WrapperNode::sizeThatFits(p, changed(scope));
   }
+  bool ignoresProposedLength(Axis axis) const override { return child().node().ignoresProposedLength(axis); }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     const LayoutScope inner = changed(scope);
     self.env = inner.env;

@@ -77,6 +77,10 @@ class FixedFrameNode final : public AligningNode {
     const Size s = measure(child(), childProposal(p), scope);
     return {width_.value_or(s.width), height_.value_or(s.height)};
   }
+  // A set length replaces the one proposed, for the child too.
+  bool ignoresProposedLength(Axis axis) const override {
+    return (axis == Axis::horizontal ? width_ : height_).has_value() || child().node().ignoresProposedLength(axis);
+  }
 
  private:
   std::optional<double> width_, height_;
@@ -143,6 +147,7 @@ class PaddingNode final : public Node {
     const Size s = measure(child_, inner(p), scope);
     return {s.width + insets_.leading + insets_.trailing, s.height + insets_.top + insets_.bottom};
   }
+  bool ignoresProposedLength(Axis axis) const override { return child_.node().ignoresProposedLength(axis); }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     placeChild(self, child_, innerRect(self.frame), scope, kNextSlot, inner(scope.offeredFor(self.frame)));
   }
@@ -242,6 +247,7 @@ class LayeredNode final : public Node {
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     return measure(primary_, p, scope);
   }
+  bool ignoresProposedLength(Axis axis) const override { return primary_.node().ignoresProposedLength(axis); }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     const LayoutScope inner = scope.inStack(std::nullopt);
     const Proposal offer = Proposal::of(self.frame.size());

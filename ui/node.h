@@ -241,13 +241,15 @@ struct RenderNode;
 // out the same, one by one, and so does a copy of a placed view: copying a tree costs what its
 // root holds, not what lies below, and a list with one child placed anew holds the others as they
 // were. Reading never copies; changing a child copies that child alone, and only when another
-// list shares it. The list itself is held in chunks of a few dozen children, each shared on its
+// list shares it. The list itself is held in chunks of sixteen children, each shared on its
 // own: a list of hundreds that changes one child copies that child's chunk and the chunk
 // pointers, not an entry per child.
 class PlacedChildren {
  public:
   using Entry = std::shared_ptr<RenderNode>;
-  static constexpr std::size_t kChunkSize = 32;
+  // A copy around one changed child touches each child of its chunk and each chunk pointer:
+  // for lists of a few hundred, sixteen touches the fewest.
+  static constexpr std::size_t kChunkSize = 16;
   using Chunk = std::vector<Entry>;
   // Every chunk but the last holds kChunkSize children.
   struct List {
@@ -555,6 +557,10 @@ class Node : public std::enable_shared_from_this<Node> {
   // Every guide explicitGuide may answer for some proposal (a node that answers one says so).
   virtual GuideSet guidesSet() const { return 0; }
   virtual double priority() const { return 0; }
+  // Whether the size this view takes is the same whatever length is proposed along `axis` (the
+  // proposal across it alike): a row of a set height in a column. A stack asks such a child once
+  // where it would ask for its least, its most and its share.
+  virtual bool ignoresProposedLength(Axis) const { return false; }
   virtual bool isSpacer() const { return false; }
   virtual bool isEmpty() const { return false; }
   virtual void draw(const RenderNode& self, DrawContext& dc) const;

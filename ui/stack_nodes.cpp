@@ -282,11 +282,17 @@ class StackNode final : public Node {
       const View& child = children_[i];
       if (&child.node() == &before.children_[i].node()) continue;
       if (child.node().priority() != before.children_[i].node().priority()) return nullptr;
-      if (!plan.least.empty() &&
-          (along(measure(child, makeProposal(axis_, 0.0, offeredAcross), inner), axis_) != plan.least[i] ||
-           along(measure(child, makeProposal(axis_, kInfinity, offeredAcross), inner), axis_) != plan.most[i]))
-        return nullptr;
-      if (measure(child, plan.offers[i], inner) != plan.sizes[i]) return nullptr;
+      const Size size = measure(child, plan.offers[i], inner);
+      if (size != plan.sizes[i]) return nullptr;
+      if (!plan.least.empty()) {
+        if (child.node().ignoresProposedLength(axis_)) {
+          if (along(size, axis_) != plan.least[i] || along(size, axis_) != plan.most[i]) return nullptr;
+        } else if (along(measure(child, makeProposal(axis_, 0.0, offeredAcross), inner), axis_) != plan.least[i] ||
+                   along(measure(child, makeProposal(axis_, kInfinity, offeredAcross), inner), axis_) !=
+                       plan.most[i]) {
+          return nullptr;
+        }
+      }
       if (guideOf(child, plan.sized(i), inner) != plan.guides[i]) return nullptr;
     }
     return kept;
@@ -312,7 +318,9 @@ class StackNode final : public Node {
       std::vector<double> flexibility(n);
       for (std::size_t i = 0; i < n; ++i) {
         minimum[i] = along(measure(children_[i], makeProposal(axis_, 0.0, offeredAcross), inner), axis_);
-        plan.most[i] = along(measure(children_[i], makeProposal(axis_, kInfinity, offeredAcross), inner), axis_);
+        plan.most[i] = children_[i].node().ignoresProposedLength(axis_)
+                           ? minimum[i]
+                           : along(measure(children_[i], makeProposal(axis_, kInfinity, offeredAcross), inner), axis_);
         flexibility[i] = plan.most[i] - minimum[i];
       }
       std::vector<std::size_t> order(n);

@@ -1,5 +1,5 @@
 #pragma once
-// A long row of child views, held in chunks of a few dozen, each shared on its own. A container
+// A long row of child views, held in chunks of sixteen, each shared on its own. A container
 // made again around one changed child (a list whose row's state changed) copies that child's
 // chunk and the chunk pointers, not a reference per child; and two containers that share a chunk
 // are known to hold the same views there without looking at them one by one. Internal to the kit.
@@ -20,7 +20,7 @@ namespace ui {
 class ViewChunks {
  public:
   // As many as the placed children keep in a chunk, so a change touches one chunk of each.
-  static constexpr std::size_t kChunkSize = 32;
+  static constexpr std::size_t kChunkSize = 16;
   using Chunk = std::vector<View>;
 
   ViewChunks() = default;

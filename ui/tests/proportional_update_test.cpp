@@ -18,6 +18,7 @@
 #include "ui/component.h"
 #include "ui/node.h"
 #include "ui/shape_view.h"
+#include "ui/state_store.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
@@ -356,6 +357,112 @@ TEST_F(ProportionalUpdates, AStackKeepsItsPlanWhileTheChangedRowTakesTheRoomItTo
   }
 }
 
+// Views whose size is the same whatever length is proposed along one axis say so, and a stack
+// asks such a child once where it would ask its least, its most and its share. Each view that
+// says so must answer alike, in the stack it sits in or alone, for any length proposed there.
+TEST_F(ProportionalUpdates, AViewThatSaysItIgnoresTheProposedLengthAnswersEveryLengthAlike) {
+  const View row = hStack({text("label"), spacer()});
+  FlexibleFrame leastHeight;
+  leastHeight.minHeight = 20;
+  struct Case {
+    const char* name;
+    View view;
+    bool ignoresHeight;
+    bool ignoresWidth;
+  };
+  const std::vector<Case> cases = {
+      {"a frame of a set height", row.frame(std::nullopt, 20), true, false},
+      {"a frame of a set width", row.frame(120, std::nullopt), false, true},
+      {"padding around it", row.frame(std::nullopt, 20).padding(EdgeInsets{3, 5, 3, 5}), true, false},
+      {"a background behind it", row.frame(std::nullopt, 20).background(fillRect(Color::rgb(1, 0, 0))), true, false},
+      {"an overlay on a frame of a set width", row.frame(120, std::nullopt).overlay(text("over")), false, true},
+      {"a font for it", row.frame(std::nullopt, 20).font(Font::system(16)), true, false},
+      {"a component that builds it", component("Row", [row](Component&) { return row.frame(std::nullopt, 20); }),
+       true, false},
+      {"a frame of a set height around a frame of a set width", row.frame(120, std::nullopt).frame(std::nullopt, 20),
+       true, true},
+      {"a row of no set length", row, false, false},
+      {"a text", text("label"), false, false},
+      {"a frame with a least height", row.frame(leastHeight), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Resolved as a host resolves it: a component's body is what it measures.
+    StateStore store;
+    store.beginBuild();
+    TreeResolver resolver(store);
+    const View resolved = resolver.resolve(c.view, kRootId, Environment{});
+    store.endBuild();
+    const Node& node = resolved.node();
+    EXPECT_EQ(node.ignoresProposedLength(Axis::vertical), c.ignoresHeight);
+    EXPECT_EQ(node.ignoresProposedLength(Axis::horizontal), c.ignoresWidth);
+    for (const Axis axis : {Axis::vertical, Axis::horizontal}) {
+      if (!node.ignoresProposedLength(axis)) continue;
+      for (const std::optional<Axis> stack : {std::optional<Axis>(), std::optional<Axis>(axis)}) {
+        LayoutScope scope;
+        scope.env = std::make_shared<const Environment>();
+        scope.stackAxis = stack;
+        const Size first = measure(resolved, makeProposal(axis, 0.0, 300.0), scope);
+        for (const std::optional<double> length : {std::optional<double>(7), std::optional<double>(kInfinity),
+                                                   std::optional<double>()})
+          EXPECT_EQ(measure(resolved, makeProposal(axis, length, 300.0), scope), first);
+      }
+    }
+  }
+}
+
+// A change in one row of a long list costs the list its path, not three questions to the row:
+// a row of a set height is asked its size once, as the same row alone in a host of its own is.
+TEST_F(ProportionalUpdates, AChangedRowOfASetHeightIsAskedItsSizeOnce) {
+  struct Rows {
+    std::vector<std::optional<State<int>>> counts = std::vector<std::optional<State<int>>>(LongList::kRows);
+    View row(int i) {
+      return component("Row", [this, i](Component& c) {
+        const State<int> count = c.state("count", 0);
+        counts[static_cast<std::size_t>(i)] = count;
+        return hStack({text("row " + std::to_string(i)), spacer(), text(std::to_string(*count))})
+            .padding(EdgeInsets{2, 6, 2, 6})
+            .frame(std::nullopt, 24)
+            .background(fillRect(Color::rgb(0.9, 0.9, 0.9)));
+      });
+    }
+  };
+  Rows alone;
+  show(alone.row(117), {400, 24});
+  alone.counts[117]->set(5);
+  settle();
+  const LayoutStats rowAlone = host().lastLayoutStats();
+
+  Rows list;
+  auto listView = [&list] {
+    return component("List", [&list](Component&) {
+      std::vector<View> rows;
+      for (int i = 0; i < LongList::kRows; ++i) rows.push_back(list.row(i));
+      return vStack(std::move(rows), HorizontalAlignment::leading(), 2);
+    });
+  };
+  const Size size{400, LongList::kRows * 26};
+  show(listView(), size);
+  list.counts[117]->set(5);
+  settle();
+  const LayoutStats inList = host().lastLayoutStats();
+  EXPECT_EQ(inList.plansKept, 1);
+  EXPECT_EQ(inList.textsSet, rowAlone.textsSet);
+  // The row's views as alone, and the list's component and stack.
+  EXPECT_LE(inList.sizesMeasured, rowAlone.sizesMeasured + 2);
+
+  Rows fresh;
+  ViewHost freshHost(component("List", [&fresh](Component&) {
+                       std::vector<View> rows;
+                       for (int i = 0; i < LongList::kRows; ++i) rows.push_back(fresh.row(i));
+                       return vStack(std::move(rows), HorizontalAlignment::leading(), 2);
+                     }),
+                     size);
+  fresh.counts[117]->set(5);
+  freshHost.flush();
+  EXPECT_EQ(host().dump(), freshHost.dump());
+}
+
 // A row that starts to move the list's guide changes the guide the list as a whole shows: the
 // list made again around that one row must know its row may now set it, so the title lined up
 // with the list moves with the row, as in a host built afresh; and back when the row lets go.
@@ -683,6 +790,7 @@ TEST(PlacedChildrenChunks, EditsShowInTheirOwnListAndNotInACopy) {
     return out;
   };
   const std::size_t count = 2 * PlacedChildren::kChunkSize + 6;
+  const std::size_t inSecond = PlacedChildren::kChunkSize + PlacedChildren::kChunkSize / 2;
   struct Case {
     const char* name;
     std::function<void(PlacedChildren&)> change;
@@ -690,11 +798,11 @@ TEST(PlacedChildrenChunks, EditsShowInTheirOwnListAndNotInACopy) {
   };
   const double last = static_cast<double>(count - 1);
   const std::vector<Case> cases = {
-      {"replace in the second chunk", [&](PlacedChildren& l) { l.replace(40, placedAt(-1)); },
-       [](std::vector<double>& v) { v[40] = -1; }},
+      {"replace in the second chunk", [&](PlacedChildren& l) { l.replace(inSecond, placedAt(-1)); },
+       [&](std::vector<double>& v) { v[inSecond] = -1; }},
       {"change the last child in place", [&](PlacedChildren& l) { l.at(count - 1).frame.x = -2; },
        [&](std::vector<double>& v) { v[count - 1] = -2; }},
-      {"a child in the second chunk comes to hold a focus", [](PlacedChildren& l) { l.at(40).holds = kHoldsAutofocus; },
+      {"a child in the second chunk comes to hold a focus", [&](PlacedChildren& l) { l.at(inSecond).holds = kHoldsAutofocus; },
        [](std::vector<double>&) {}},
       {"insert at a chunk's end", [&](PlacedChildren& l) { l.insert(PlacedChildren::kChunkSize - 1, placedAt(-3)); },
        [](std::vector<double>& v) { v.insert(v.begin() + PlacedChildren::kChunkSize - 1, -3); }},
