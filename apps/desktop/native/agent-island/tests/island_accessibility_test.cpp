@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,21 +37,38 @@ class IslandAccessibility : public ::testing::Test {
   AgentIslandController controller{[this](base::Json e) { events.push_back(std::move(e)); }, {}};
 };
 
-TEST_F(IslandAccessibility, AnExpandedIslandIsOnePressableElementInItsWindow) {
+TEST_F(IslandAccessibility, AnExpandedIslandOffersItsToolbarAndItsCardEachOnItsOwn) {
   apply("expanded");
   const base::Json snap = snapshot();
   ASSERT_TRUE(snap.is_object());
-  // What it offers is the island itself, which a click collapses, read by the words of the
-  // current session's card inside it.
+  EXPECT_EQ(snap.at("window").at("frame"), base::Json::array({416, 0, 680, 208}))
+      << "the window of the expanded island, in the top-left space";
+  // The island itself is a group, so that a reader walks into it: the toolbar's three buttons
+  // and the current session's card are each read and pressed on their own.
+  std::vector<std::string> buttons;
+  for (const base::Json& node : snap.at("nodes")) {
+    if (node.at("role") != "AXButton") continue;
+    buttons.push_back(node.value("desc", ""));
+    const auto& frame = node.at("frame");
+    EXPECT_GT(frame.at(2).get<double>(), 0) << node.dump();
+    EXPECT_LE(frame.at(1).get<double>() + frame.at(3).get<double>(), 208) << node.dump();
+  }
+  EXPECT_EQ(buttons.size(), 4U) << snap.dump();
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), "New message"), buttons.end()) << snap.dump();
+  EXPECT_NE(std::find_if(buttons.begin(), buttons.end(), [](const std::string& d) { return d.find("s1") != std::string::npos; }),
+            buttons.end())
+      << "the session's card, read by its title: " << snap.dump();
+}
+
+TEST_F(IslandAccessibility, ACollapsedIslandIsOnePressableElement) {
+  apply("collapsed");
+  const base::Json snap = snapshot();
+  ASSERT_TRUE(snap.is_object());
+  // Collapsed, what it offers is the island itself, which a press expands.
   ASSERT_EQ(snap.at("nodes").size(), 1U) << snap.dump();
   const base::Json& island = snap.at("nodes").at(0);
   EXPECT_EQ(island.at("role"), "AXButton");
-  EXPECT_NE(island.value("desc", "").find("s1"), std::string::npos) << island.dump();
-  EXPECT_EQ(snap.at("window").at("frame"), base::Json::array({416, 0, 680, 208}))
-      << "the window of the expanded island, in the top-left space";
-  const auto& frame = island.at("frame");
-  EXPECT_GT(frame.at(2).get<double>(), 0);
-  EXPECT_LE(frame.at(1).get<double>() + frame.at(3).get<double>(), 208);
+  EXPECT_EQ(island.at("frame"), base::Json::array({416, 0, 680, 54})) << snap.dump();
 }
 
 }  // namespace

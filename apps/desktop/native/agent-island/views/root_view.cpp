@@ -7,6 +7,7 @@
 #include "apps/desktop/native/agent-island/views/island_animation.h"
 #include "apps/desktop/native/agent-island/views/notch_shape.h"
 #include "apps/desktop/native/agent-island/views/tracking_layer.h"
+#include "ui/accessibility.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
 
@@ -70,7 +71,14 @@ ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandView
                               t.disablesAnimations = true;
                             })
                             .animation(animationOf(s.animation), animationKey(layout))
-                            .onTap([onEvent] { onEvent(IslandTapped{}); });
+                            .onTap([onEvent] { onEvent(IslandTapped{}); })
+                            // Collapsed, the island reads as one button that a press expands;
+                            // expanded, it is a group (a press still collapses it) whose cards and
+                            // buttons are read and pressed each on its own.
+                            .accessibilityElement(layout.expanded ? ui::AccessibilityChildren::contain
+                                                                  : ui::AccessibilityChildren::combine)
+                            .accessibilityRemoveTraits(
+                                layout.expanded ? ui::traitBits(ui::AccessibilityTrait::button) : 0);
 
       TrackingValues tracking{layout, s.visible, s.dragActive, s.dragMode,
                               [onEvent](IslandHover hover) { onEvent(IslandHoverChanged{hover.menuBar, hover.panel}); }};
