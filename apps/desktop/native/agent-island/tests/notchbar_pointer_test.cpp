@@ -133,7 +133,7 @@ TEST_F(NotchbarPointer, AMoveAlongTheTopReportsItsDragAndThrottledLayoutsAndSnap
   // Off the notch: the carrier's centre at 440, a compact island 299.68 wide.
   update("compact", {{1, 100}});
   events();
-  inject("leftMouseDown", 440, 12);
+  injectHandled("leftMouseDown", 440, 12);
   // 4 points is still a click; the pending move reports hover gone and no drag.
   inject("leftMouseDragged", 444, 12);
   auto pending = events();
@@ -217,14 +217,14 @@ TEST_F(NotchbarPointer, APressThatTravelsFourPointsIsAClickAndFivePointsADrag) {
   start();
   update("compact", {{1, 416}});
   events();
-  inject("leftMouseDown", 756, 12);
-  inject("leftMouseDragged", 759, 12);
+  injectHandled("leftMouseDown", 756, 12);
+  injectHandled("leftMouseDragged", 759, 12);
   inject("leftMouseUp", 759, 12);
   auto click = events();
   EXPECT_TRUE(ofType(click, "drag").empty());
   ASSERT_EQ(ofType(click, "expand").size(), 1u);
 
-  inject("leftMouseDown", 756, 12);
+  injectHandled("leftMouseDown", 756, 12);
   inject("leftMouseDragged", 761, 12);
   auto drag = events();
   ASSERT_EQ(ofType(drag, "drag").size(), 1u);
