@@ -14,6 +14,7 @@
 #include "apps/desktop/native/statusdock/panel/panel_assets.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
+#include "ui/filling_frame.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
 
@@ -23,14 +24,6 @@ namespace {
 using panel::color;
 
 constexpr double kCornerRadius = 20;
-
-ui::FlexibleFrame filling(ui::Alignment alignment) {
-  ui::FlexibleFrame frame;
-  frame.maxWidth = ui::kInfinity;
-  frame.maxHeight = ui::kInfinity;
-  frame.alignment = alignment;
-  return frame;
-}
 
 ui::View glow(const PanelColor& tint, ui::UnitPoint centre, double radius) {
   return ui::fillRect(ui::RadialGradient{{{color(tint), 0}, {ui::Color::clear(), 1}}, centre, 0, radius});
@@ -100,7 +93,7 @@ ui::View panelRoot(MenubarStore& store, std::shared_ptr<const panel::PanelAction
     border.lineWidth = 0.5;
     const ui::Shape outline = ui::Shape::roundedRectangle(kCornerRadius);
     const std::string locale = view ? view->locale : "en";
-    return content.frame(filling(ui::Alignment::topTrailing()))
+    return content.frame(ui::fillingFrame(ui::Alignment::topTrailing()))
         .background(panelBackdrop())
         .overlay(ui::strokeBorder(outline, color(Palette::edge), border).allowsHitTesting(false))
         .clipShape(outline)

@@ -2,16 +2,10 @@
 // The frame the island's outline and its contents share: all the space offered, the content at
 // the top.
 
-#include "ui/view.h"
+#include "ui/filling_frame.h"
 
 namespace notchbar {
 
-inline ui::FlexibleFrame fillingFromTop() {
-  ui::FlexibleFrame f;
-  f.maxWidth = ui::kInfinity;
-  f.maxHeight = ui::kInfinity;
-  f.alignment = ui::Alignment::top();
-  return f;
-}
+inline ui::FlexibleFrame fillingFromTop() { return ui::fillingFrame(ui::Alignment::top()); }
 
 }  // namespace notchbar

@@ -13,6 +13,7 @@
 #include "apps/desktop/native/statusdock/store.h"
 #include "base/text.h"
 #include "ui/component.h"
+#include "ui/filling_frame.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
 
@@ -28,14 +29,6 @@ ui::TextStyle oneLine(double minimumScale = 1, double tracking = 0) {
   s.minimumScaleFactor = minimumScale;
   s.tracking = tracking;
   return s;
-}
-
-ui::FlexibleFrame filling(ui::Alignment alignment) {
-  ui::FlexibleFrame f;
-  f.maxWidth = ui::kInfinity;
-  f.maxHeight = ui::kInfinity;
-  f.alignment = alignment;
-  return f;
 }
 
 ui::View header(MenubarStore& store, const MBDetail& detail, const LogoFn& logo) {
@@ -189,7 +182,7 @@ ui::View detailPage(MenubarStore& store, const MBDetail& detail) {
     ui::View page = ui::vStack({measured(header(store, detail, actions->logo), top), edgeLine(*offset > 2), scroll,
                                 measured(action, foot)},
                                ui::HorizontalAlignment::center(), 0)
-                        .frame(filling(ui::Alignment::top()))
+                        .frame(ui::fillingFrame(ui::Alignment::top()))
                         .onPreferenceChange(top, keep(headerHeight))
                         .onPreferenceChange(foot, keep(footerHeight));
     return askingHeight(std::move(page), *asked);

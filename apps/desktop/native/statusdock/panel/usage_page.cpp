@@ -17,6 +17,7 @@
 #include "apps/desktop/native/statusdock/store.h"
 #include "platform/clock.h"
 #include "ui/component.h"
+#include "ui/filling_frame.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
 
@@ -37,14 +38,6 @@ ui::TextStyle oneLine(double minimumScale = 1) {
   s.lineLimit = 1;
   s.minimumScaleFactor = minimumScale;
   return s;
-}
-
-ui::FlexibleFrame filling(ui::Alignment alignment) {
-  ui::FlexibleFrame f;
-  f.maxWidth = ui::kInfinity;
-  f.maxHeight = ui::kInfinity;
-  f.alignment = alignment;
-  return f;
 }
 
 ui::FlexibleFrame fullWidth() { return maxWidthFrame(ui::kInfinity, ui::Alignment::leading()); }
@@ -301,7 +294,7 @@ ui::View usagePage(MenubarStore& store, const MBView& view) {
     ui::View page = ui::vStack({measured(header(store), top), edgeLine(*offset > 2),
                                 trackedScroll(std::move(content), keep(offset), keep(contentHeight))},
                                ui::HorizontalAlignment::center(), 0)
-                        .frame(filling(ui::Alignment::top()))
+                        .frame(ui::fillingFrame(ui::Alignment::top()))
                         .onPreferenceChange(top, keep(headerHeight));
     return askingHeight(std::move(page), *asked);
   });

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "apps/desktop/native/statusdock/tests/host_lines.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
 #include "testkit/program.h"
 #include "testkit/temp_dir.h"
@@ -18,13 +19,11 @@ namespace statusdock {
 namespace {
 
 using testkit::Program;
+using testing::kClosed;
+using testing::kMarkerEvent;
+using testing::kMarkerLine;
+using testing::kOpened;
 
-const std::string kOpened = R"({"open":true,"type":"panel"})";
-const std::string kClosed = R"({"open":false,"type":"panel"})";
-// A line that answers with a fixed error: whatever came before it has been written.
-const std::string kMarkerLine = "{\"type\":\"marker\"\n";
-const std::string kMarkerEvent =
-    R"({"message":"Could not decode menu bar update: the line is not valid JSON","type":"error"})";
 const std::string kLabel = "Tavik, $4.20";
 
 constexpr std::uint16_t kEscape = 53, kR = 15, kO = 31, kW = 13, kQ = 12, kComma = 43;

@@ -13,6 +13,7 @@
 #include "apps/desktop/native/agent-island/views/idle/idle_island_metrics.h"
 #include "apps/desktop/native/agent-island/views/quota/quota_row.h"
 #include "ui/component.h"
+#include "ui/filling_frame.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
 
@@ -24,14 +25,6 @@ using Logos = std::shared_ptr<AgentIslandQuotaLogos>;
 const ui::StateKey<Logos> kQuotaLogos{"quotaLogos"};
 
 constexpr double kPadding = kExpandedIslandCardHorizontalPadding;
-
-ui::FlexibleFrame filling(ui::Alignment alignment) {
-  ui::FlexibleFrame f;
-  f.maxWidth = ui::kInfinity;
-  f.maxHeight = ui::kInfinity;
-  f.alignment = alignment;
-  return f;
-}
 
 class Body {
  public:
@@ -71,8 +64,8 @@ class Body {
 
   // Placed in the menu-bar band when expanded; in the middle of the collapsed island.
   ui::View placed(ui::View content) const {
-    if (!layout().expanded) return content.frame(filling(ui::Alignment::center()));
-    return content.frame(std::nullopt, layout().menuBarZoneHeight).frame(filling(ui::Alignment::top()));
+    if (!layout().expanded) return content.frame(ui::fillingFrame(ui::Alignment::center()));
+    return content.frame(std::nullopt, layout().menuBarZoneHeight).frame(ui::fillingFrame(ui::Alignment::top()));
   }
 
   ui::View idleContent() const {
@@ -109,7 +102,7 @@ class Body {
     return ui::vStack({ui::fillRect(ui::Color::clear()).frame(std::nullopt, layout().menuBarZoneHeight + 7),
                        std::move(row).padding(ui::EdgeInsets::horizontal(kPadding)), ui::spacer(0)},
                       ui::HorizontalAlignment::center(), 0)
-        .frame(filling(ui::Alignment::top()));
+        .frame(ui::fillingFrame(ui::Alignment::top()));
   }
 
   // The toolbar at the top right, level with the idle mark.
@@ -117,7 +110,7 @@ class Body {
     return ui::hStack({ui::spacer(0), expandedIslandToolbarControls({view_.strings, view_.soundEnabled, view_.eventSink})})
         .padding(ui::EdgeInsets::horizontal(kPadding))
         .frame(std::nullopt, layout().menuBarZoneHeight)
-        .frame(filling(ui::Alignment::top()));
+        .frame(ui::fillingFrame(ui::Alignment::top()));
   }
 
   IdleIslandView view_;

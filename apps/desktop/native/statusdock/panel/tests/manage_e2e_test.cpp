@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/desktop/native/statusdock/tests/host_lines.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
 #include "testkit/program.h"
 #include "ui/tests/dump_queries.h"
@@ -16,16 +17,14 @@ namespace statusdock {
 namespace {
 
 using testkit::Program;
+using testing::kClosed;
+using testing::kMarkerEvent;
+using testing::kMarkerLine;
+using testing::kOpened;
 using ui::testing::findAll;
 using ui::testing::labelled;
 using ui::testing::ofKind;
 
-const std::string kOpened = R"({"open":true,"type":"panel"})";
-const std::string kClosed = R"({"open":false,"type":"panel"})";
-// A line that answers with a fixed error: whatever came before it has been written.
-const std::string kMarkerLine = "{\"type\":\"marker\"\n";
-const std::string kMarkerEvent =
-    R"({"message":"Could not decode menu bar update: the line is not valid JSON","type":"error"})";
 constexpr std::uint16_t kEscape = 53;
 constexpr std::uint16_t kReturn = 36;
 const std::vector<std::string> kTitles{"Alpha", "Beta", "Gamma", "Delta"};

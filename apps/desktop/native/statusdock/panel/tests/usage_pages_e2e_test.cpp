@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apps/desktop/native/statusdock/motion.h"
+#include "apps/desktop/native/statusdock/tests/host_lines.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
 #include "testkit/program.h"
 #include "ui/tests/dump_queries.h"
@@ -19,15 +20,14 @@ namespace statusdock {
 namespace {
 
 using testkit::Program;
+using testing::kClosed;
+using testing::kMarkerEvent;
+using testing::kMarkerLine;
+using testing::kOpened;
 using ui::testing::findAll;
 using ui::testing::frameOf;
 using ui::testing::ofKind;
 
-const std::string kOpened = R"({"open":true,"type":"panel"})";
-const std::string kClosed = R"({"open":false,"type":"panel"})";
-const std::string kMarkerLine = "{\"type\":\"marker\"\n";
-const std::string kMarkerEvent =
-    R"({"message":"Could not decode menu bar update: the line is not valid JSON","type":"error"})";
 constexpr std::uint16_t kEscape = 53;
 
 base::Json pagesView() {
