@@ -279,7 +279,7 @@ TEST_F(PanelPages, ThePanelTakesTheHeightEachShownPageAsksFor) {
     store.go(c.page);
     advance(1);
     const double own = asked();
-    EXPECT_LT(own, main);  // a placeholder is shorter than the main page
+    EXPECT_LT(own, main);  // with this view each page is shorter than the main page, so the rule shows
     EXPECT_EQ(controller.panel()->frame().height, c.atLeastMain ? main : own);
     store.go(Page::main());
     advance(1);
