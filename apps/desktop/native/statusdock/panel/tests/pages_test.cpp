@@ -12,6 +12,7 @@
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/main_page.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
+#include "apps/desktop/native/statusdock/panel/tests/open_panel.h"
 #include "apps/desktop/native/statusdock/panel/tube_motion.h"
 #include "apps/desktop/native/statusdock/status_controller.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
@@ -68,53 +69,23 @@ TEST(PageHeight, AskedOnlyWhenTheHeightMovesByMoreThanHalfAPoint) {
   }
 }
 
-class PanelPages : public ::testing::Test {
+class PanelPages : public testing::OpenPanel {
  protected:
   static base::Json viewJson() {
     base::Json v = statusdock::testing::validViewJson();
     v["strings"] = {{"openApp", "Open app"}, {"settings", "Settings"}, {"refresh", "Refresh"}};
     return v;
   }
-  void apply(const base::Json& json) {
-    std::string error;
-    auto view = MBView::fromJson(json, error);
-    ASSERT_TRUE(view) << error;
-    store.apply(*view);
-    advance(0.01);
-  }
   void open(const base::Json& json) {
     apply(json);
     controller.open();
     advance(1);
   }
-  void advance(double s) { ASSERT_TRUE(clock.advance(platform::seconds(s))); }
-  platform::app::WindowContent& content() { return *controller.panel()->content(); }
-  // The height the page shown asks for, as the panel's content prefers it.
-  double asked() { return content().preferredSize().value_or(platform::Size{}).height; }
-  base::Json dump() { return content().dump(); }
-  bool shows(const std::string& label) { return content().frameOfLabel(label).has_value(); }
-  void click(const std::string& label) {
-    const auto r = content().frameOfLabel(label);
-    ASSERT_TRUE(r) << label;
-    const platform::Point centre{r->x + r->width / 2, r->y + r->height / 2};
-    content().pointer({platform::app::PointerPhase::down, centre});
-    content().pointer({platform::app::PointerPhase::up, centre});
-    advance(0.01);
-  }
   std::vector<std::string> linesSinceOpen() const {
     return std::vector<std::string>(output.out.begin() + 1, output.out.end());
   }
-  bool hasPage(const std::string& kind) { return !ofKind(dump(), kind).empty(); }
-
-  platform::VirtualClock clock;
-  statusdock::testing::CapturedOutput output;
-  Bridge bridge = output.bridge();
-  Fmt fmt{[] { return statusdock::Date{}; }};
-  MenubarStore store{bridge, fmt};
-  StatusController controller{store, bridge};
 };
 
-const std::string kClosed = "{\"open\":false,\"type\":\"panel\"}\n";
 
 TEST_F(PanelPages, OpenAppAndTheRemoteControlCardWriteTheirEventThenCloseOnBothPages) {
   struct Case {
@@ -135,7 +106,7 @@ TEST_F(PanelPages, OpenAppAndTheRemoteControlCardWriteTheirEventThenCloseOnBothP
     open(v);
     ASSERT_TRUE(hasPage(c.gate ? "GatePage" : "MainPage")) << c.label;
     click(c.label);
-    EXPECT_EQ(linesSinceOpen(), (std::vector<std::string>{c.event, kClosed})) << c.label << " gate " << c.gate;
+    EXPECT_EQ(linesSinceOpen(), (std::vector<std::string>{c.event, testing::kPanelClosed})) << c.label << " gate " << c.gate;
     EXPECT_FALSE(controller.isOpen());
     advance(1);
   }
