@@ -88,6 +88,12 @@ View component(std::string kind, std::function<View(Component&)> body) {
                                               std::make_shared<const ComponentNode::Body>(std::move(body))));
 }
 
+View detail::component(std::string kind, std::shared_ptr<const ComponentInputs> inputs,
+                       std::function<View(Component&)> body) {
+  return View(std::make_shared<ComponentNode>(
+      std::move(kind), std::make_shared<const ComponentNode::Body>(std::move(body)), std::move(inputs)));
+}
+
 View View::id(std::string key) const { return View(std::make_shared<IdentityNode>(*this, std::move(key))); }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 // handlers, change handlers, tasks) runs after the rebuild is laid out, never during it.
 
 #include <any>
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -174,6 +175,60 @@ class Component {
 
 // A view of kind `kind` built by `body` from its state.
 View component(std::string kind, std::function<View(Component&)> body);
+
+namespace detail {
+
+// What a component with inputs was built from, kept to compare with what the next build hands
+// it.
+class ComponentInputs {
+ public:
+  virtual ~ComponentInputs() = default;
+  virtual bool equals(const ComponentInputs& other) const = 0;
+};
+
+template <class Inputs>
+class HeldInputs final : public ComponentInputs {
+ public:
+  explicit HeldInputs(Inputs held) : value(std::move(held)) {}
+  bool equals(const ComponentInputs& other) const override {
+    return typeid(other) == typeid(*this) && static_cast<const HeldInputs&>(other).value == value;
+  }
+  const Inputs value;
+};
+
+View component(std::string kind, std::shared_ptr<const ComponentInputs> inputs, std::function<View(Component&)> body);
+
+}  // namespace detail
+
+// A view of kind `kind` built by `body` from `inputs` and its state, whose body runs only when
+// something it shows may have changed. A parent that builds it again with inputs equal (==) to
+// the last build's, in an equal environment, while none of its own state or observables
+// changed, gets the views it placed last time, laid out as they were, without `body` running.
+// The component then keeps the newest inputs and body: when its state changes later, `body`
+// runs with what the parent handed it last, not with what it last ran with.
+//
+// So the inputs must hold everything the body shows and everything it reads outside its state
+// and the environment: texts (already translated), values, flags such as "dragged" or "first
+// in the list". What the body reads from an observable it must observe (Component::observe),
+// for the observable, not the parent, is then what builds it again.
+//
+// Handlers cannot be compared. The ones the body hands to its views stay those of the run that
+// built them for as long as the body is skipped, so each must do the same whichever build made
+// it: forward to an owner that outlives the views (a store, an event sink) with nothing taken
+// from the build but what the inputs hold (an id, a row). Carried in the inputs, such a handler
+// is left out of their ==. A handler that captures a value the inputs do not hold is a fault:
+// it acts on a stale value while the body is skipped.
+//
+// Main thread only, as every body; == runs there, during the build, and should cost little
+// next to the body it saves.
+template <class Inputs>
+  requires std::equality_comparable<Inputs> && std::copy_constructible<Inputs>
+View component(std::string kind, Inputs inputs,
+               std::type_identity_t<std::function<View(Component&, const Inputs&)>> body) {
+  auto held = std::make_shared<const detail::HeldInputs<Inputs>>(std::move(inputs));
+  std::function<View(Component&)> run = [held, body = std::move(body)](Component& c) { return body(c, held->value); };
+  return detail::component(std::move(kind), std::move(held), std::move(run));
+}
 
 // Content built again every `period` from the moment it first appears (a short period, such as
 // a thirtieth of a second, makes it follow every frame); it is given the calendar time. Only the

@@ -292,7 +292,11 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
   record.builtDuringLayout = duringLayout_ > 0;
   if (record.builtDuringLayout) store_.mayHaveRemoved();
   const bool unchanged = reuse_ && !store_.placedInThisBuild(record) && !record.placedTwice && !record.dirty &&
-                         record.resolved && &record.input->node() == &node && record.env && *record.env == env;
+                         record.resolved && record.env && *record.env == env &&
+                         static_cast<const ComponentNode&>(record.input->node()).buildsAs(node);
+  // Built from equal inputs, it keeps the newest ones: a later change of its state runs the body
+  // its parent handed it last.
+  if (unchanged) record.input = view;
   const std::vector<ViewId>* dirtyBelow = unchanged ? store_.dirtyBelow(id) : nullptr;
   if (unchanged && !dirtyBelow) {
     store_.keep(record);

@@ -43,8 +43,9 @@ struct ComponentRecord {
 
   // What the last build of this component was made from and made: the component view as its
   // parent built it, the environment it was built in, what its body built, and that resolved.
-  // A component built from the same view in an equal environment, with no state of its own
-  // changed since, answers what it resolved to last time without running its body.
+  // A component built from the same view (or one with equal inputs) in an equal environment,
+  // with no state of its own changed since, answers what it resolved to last time without
+  // running its body.
   std::optional<View> input;
   std::optional<Environment> env;
   std::optional<View> body;

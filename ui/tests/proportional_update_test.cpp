@@ -859,5 +859,216 @@ TEST(ViewChunks, ACopyWithOneViewChangedSharesEveryOtherChunk) {
   EXPECT_THROW(list.with({{count, text("past the end")}}), std::out_of_range);
 }
 
+// ---- Components built from inputs
+
+// What a row shows, handed down by its list. The press handler forwards to the list's owner,
+// whichever build made it, and the build's number only tells the test which inputs a body ran
+// with: neither is compared.
+struct RowInputs {
+  std::string label;
+  int value = 0;
+  int build = 0;
+  std::function<void(const std::string&)> onPress{};
+  bool operator==(const RowInputs& other) const { return label == other.label && value == other.value; }
+};
+
+const EnvironmentKey<int> kTint{"tint", 0};
+
+// A list component of rows built from inputs; each row holds a badge, a plain component of its
+// own state.
+struct InputList {
+  std::vector<RowInputs> rows;
+  std::map<std::string, int> tints;  // a row's own environment value, by label
+  Runs runs;
+  std::map<std::string, std::vector<int>> ranWith;  // the builds each row's body ran with
+  std::map<std::string, State<int>> marks, badges;
+  std::optional<State<int>> build;
+  std::vector<std::string> pressed;
+
+  explicit InputList(int count) {
+    for (int i = 0; i < count; ++i) rows.push_back({"row " + std::to_string(i), i});
+  }
+
+  View badge(const std::string& label) {
+    return component("Badge", [this, label](Component& c) {
+      ++runs[label + " badge"];
+      State<int> n = c.state("n", 0);
+      badges.insert_or_assign(label, n);
+      return text("#" + std::to_string(*n)).frame(30, 16);
+    });
+  }
+
+  View row(const RowInputs& inputs) {
+    return component("InputRow", inputs, [this](Component& c, const RowInputs& in) {
+      ++runs[in.label];
+      ranWith[in.label].push_back(in.build);
+      State<int> mark = c.state("mark", 0);
+      marks.insert_or_assign(in.label, mark);
+      const int tint = c.environment().get(kTint);
+      return hStack({text(in.label), text(std::to_string(in.value)), text("*" + std::to_string(*mark)),
+                     text("tint " + std::to_string(tint)), badge(in.label)},
+                    VerticalAlignment::center(), 4)
+          .onTap([onPress = in.onPress, label = in.label] { onPress(label); });
+    });
+  }
+
+  View root() {
+    return component("InputList", [this](Component& c) {
+      build = c.state("build", 0);
+      ++runs["list"];
+      std::vector<View> views;
+      for (RowInputs r : rows) {
+        r.build = **build;
+        r.onPress = [this](const std::string& label) { pressed.push_back(label); };
+        View v = row(r);
+        if (auto t = tints.find(r.label); t != tints.end()) v = v.environment(kTint, t->second);
+        views.push_back(v.id(r.label));
+      }
+      return vStack(std::move(views), HorizontalAlignment::leading(), 1);
+    });
+  }
+
+  // Builds the list again, as its owner would after a change of what it lists.
+  void rebuild() const { build->set(**build + 1); }
+  // The rows whose bodies ran since `before`, by label.
+  std::vector<std::string> ranSince(const Runs& before) const {
+    std::vector<std::string> ran;
+    for (const auto& [name, count] : runs) {
+      auto it = before.find(name);
+      if (name != "list" && count != (it == before.end() ? 0 : it->second)) ran.push_back(name);
+    }
+    return ran;
+  }
+};
+
+// A list built again runs the bodies of the rows whose inputs changed (and so of the plain
+// components they build) and of no other; rows
+// built from equal inputs keep the views placed last time, wherever the list now puts them, and
+// the host shows what a host built afresh from the same rows shows.
+TEST_F(ProportionalUpdates, AListBuiltAgainRunsOnlyTheRowsWhoseInputsChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(InputList&)> edit;
+    std::vector<std::string> ran;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](InputList&) {}, {}},
+      {"one row's value", [](InputList& l) { l.rows[7].value = 70; }, {"row 7", "row 7 badge"}},
+      {"two rows' values",
+       [](InputList& l) { l.rows[2].value = 20, l.rows[9].value = 90; },
+       {"row 2", "row 2 badge", "row 9", "row 9 badge"}},
+      {"two rows swap places", [](InputList& l) { std::swap(l.rows[3], l.rows[4]); }, {}},
+      {"a row added", [](InputList& l) { l.rows.push_back({"row 12", 12}); }, {"row 12", "row 12 badge"}},
+      {"a row removed", [](InputList& l) { l.rows.erase(l.rows.begin() + 5); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputList list(12);
+    show(list.root(), {300, 400});
+    std::vector<std::shared_ptr<const RenderNode>> shown;
+    host().setOnPresented([&](std::shared_ptr<const RenderNode> t) { shown.push_back(std::move(t)); });
+    const Runs before = list.runs;
+    c.edit(list);
+    list.rebuild();
+    settle();
+    EXPECT_EQ(list.runs.at("list"), 2);
+    EXPECT_EQ(list.ranSince(before), c.ran);
+    EXPECT_EQ(host().lastBuildStats().bodiesRun, 1 + static_cast<int>(c.ran.size()));
+    if (c.ran.empty() && list.rows.size() == 12 && list.rows[3].label == "row 3") {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[1], shown[0]) << "every placed view is kept";
+      EXPECT_EQ(host().lastLayoutStats().viewsPlaced, 0);
+    }
+    InputList fresh(0);
+    fresh.rows = list.rows;
+    ViewHost freshHost(fresh.root(), {300, 400});
+    EXPECT_EQ(host().dump(), freshHost.dump());
+  }
+}
+
+// A row its list skipped keeps the newest inputs it was handed: when its own state changes, its
+// body runs with them, however many builds of the list it sat out; a change below it runs only
+// the component that changed. Its handlers forward to the list's owner all along.
+TEST_F(ProportionalUpdates, AStateChangeInASkippedRowRunsItWithItsNewestInputs) {
+  struct Case {
+    const char* name;
+    bool badge;        // the badge's state changes, not the row's
+    bool sameTurn;     // in the turn the list is built again for the last time
+    std::vector<std::string> ran;
+    std::vector<int> rowRanWith;
+  };
+  const std::vector<Case> cases = {
+      {"the row's state, a later turn", false, false, {"row 5", "row 5 badge"}, {0, 3}},
+      {"the row's state, in the list's last build", false, true, {"row 5", "row 5 badge"}, {0, 3}},
+      {"its badge's state, a later turn", true, false, {"row 5 badge"}, {0}},
+      {"its badge's state, in the list's last build", true, true, {"row 5 badge"}, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputList list(8);
+    show(list.root(), {300, 300});
+    for (int i = 0; i < 2; ++i) {
+      list.rebuild();
+      settle();
+    }
+    const Runs before = list.runs;
+    list.rebuild();
+    if (!c.sameTurn) settle();
+    (c.badge ? list.badges : list.marks).at("row 5").set(1);
+    settle();
+    EXPECT_EQ(list.ranSince(before), c.ran);
+    EXPECT_EQ(list.ranWith.at("row 5"), c.rowRanWith);
+    EXPECT_TRUE(testing::textNode(host().dump(), c.badge ? "#1" : "*1").contains("frame"));
+
+    const Rect row = testing::frameOf(testing::textNode(host().dump(), "row 6"));
+    host().pointer({PointerPhase::down, {row.x + 1, row.y + 1}});
+    host().pointer({PointerPhase::up, {row.x + 1, row.y + 1}});
+    EXPECT_EQ(list.pressed, std::vector<std::string>{"row 6"});
+  }
+}
+
+// Equal inputs are not enough: a row whose environment changed runs again, and only the rows
+// the change reaches.
+TEST_F(ProportionalUpdates, AnEnvironmentChangeRunsTheRowsItReaches) {
+  struct Case {
+    const char* name;
+    std::function<void(InputList&, ViewHost&)> change;
+    std::vector<std::string> ran;
+  };
+  const std::vector<Case> cases = {
+      {"the host's environment",
+       [](InputList&, ViewHost& h) {
+         Environment dark;
+         dark.appearance = Appearance::dark;
+         h.setEnvironment(dark);
+       },
+       {"row 0", "row 0 badge", "row 1", "row 1 badge", "row 2", "row 2 badge"}},
+      {"one row's own value",
+       [](InputList& l, ViewHost&) {
+         l.tints["row 1"] = 2;
+         l.rebuild();
+       },
+       {"row 1", "row 1 badge"}},
+      {"one row's own value set again alike",
+       [](InputList& l, ViewHost&) {
+         l.tints["row 1"] = 1;
+         l.rebuild();
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputList list(3);
+    list.tints["row 1"] = 1;
+    show(list.root(), {300, 200});
+    const Runs before = list.runs;
+    c.change(list, host());
+    settle();
+    EXPECT_EQ(list.ranSince(before), c.ran);
+    const std::string tint = "tint " + std::to_string(list.tints["row 1"]);
+    EXPECT_TRUE(testing::textNode(host().dump(), tint).contains("frame")) << tint;
+  }
+}
+
 }  // namespace
 }  // namespace ui
