@@ -117,7 +117,10 @@ DragValue InputRouter::Drag::value(platform::MonoTime now, Point location) {
 }
 
 void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
-  const std::vector<HitStep> path = hitPath(root, event.location);
+  // A drag goes to the views its press found: only a press, a release that may tap and a move
+  // look for the views under the pointer.
+  const std::vector<HitStep> path =
+      event.phase == PointerPhase::dragged ? std::vector<HitStep>{} : hitPath(root, event.location);
   const platform::MonoTime now = platform::monotonicNow();
   auto tellStream = [&] {
     if (!stream_) return;

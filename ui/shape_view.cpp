@@ -43,6 +43,12 @@ class ShapeNode final : public Node {
     const Path path = shape_.path(self.frame, self.anim.shape);
     Paint paint = shown(self);
     if (dc.alpha < 1) paint = faded(paint, appearance, dc.alpha);
+    // Laid over what is there, a clear colour leaves every pixel as it was: a layer that only
+    // takes input draws nothing.
+    if (const Color* c = std::get_if<Color>(&paint); c && !(c->resolve(appearance).a > 0) &&
+                                                    !(mode_ == Mode::fill && fill_.innerShadow) &&
+                                                    cairo_get_operator(dc.cr) == CAIRO_OPERATOR_OVER)
+      return;
     CairoSave save(dc.cr);
     switch (mode_) {
       case Mode::fill:

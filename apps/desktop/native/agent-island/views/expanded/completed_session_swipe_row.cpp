@@ -19,14 +19,49 @@ const ui::StateKey<bool> kArmed{"armed"};
 const ui::StateKey<std::optional<std::string>> kCommitRequestId{"commitRequestId"};
 const ui::StateKey<bool> kCollapsed{"collapsed"};
 
+// The gesture layer over the card, as wide as the row. The layer for one width is kept, so that
+// laying the row out again at that width finds the same view.
+ui::View inputLayer(const std::shared_ptr<SwipeRowActions>& actions) {
+  struct Built {
+    double width = -1;
+    ui::View layer;
+  };
+  return ui::geometryReader([actions, built = std::make_shared<Built>()](ui::Size size) {
+    const double width = size.width;
+    actions->noteWidth(width);
+    if (built->width != width) {
+      built->width = width;
+      built->layer = completionSwipeInput({[actions] { return actions->offset(); },
+                                           [actions, width](double v) { actions->change(v, width); },
+                                           [actions, width](bool cancelled) { actions->end(cancelled, width); },
+                                           [actions, width](double x) { actions->click(x, width); }});
+    }
+    return built->layer;
+  });
+}
+
+// What the row keeps from its first build for as long as it is shown: its actions on its state,
+// and the parts of its body that a frame of a swipe does not change.
+struct RowParts {
+  std::shared_ptr<SwipeRowActions> actions;
+  // So that a frame of a swipe lays out the strip's label again only when its side or its
+  // arming changes.
+  SwipeActionStripCache strip;
+  // Reads the offset when a gesture starts, so that a frame of a swipe builds none of it again.
+  std::optional<ui::View> input;
+};
+
 }  // namespace
 
 ui::View completedSessionSwipeRow(CompletedSessionSwipeRow row) {
   return ui::component("CompletedSessionSwipeRow", [row = std::move(row)](ui::Component& c) {
     const SwipeRowState state{c.state(kOffset, 0), c.state(kArmed, false), c.state(kCommitRequestId, std::nullopt),
                               c.state(kCollapsed, false)};
-    // The first build's is kept with the row's state; later builds hand it what they were given.
-    const auto actions = *c.state("actions", std::make_shared<SwipeRowActions>(state));
+    const auto parts = *c.state("parts", std::make_shared<RowParts>());
+    if (!parts->actions) parts->actions = std::make_shared<SwipeRowActions>(state);
+    if (!parts->input) parts->input = inputLayer(parts->actions);
+    // Later builds hand the actions what they were given.
+    const auto& actions = parts->actions;
     actions->update(row.canArchive, row.onFocus, row.onAction, c.environment().reduceMotion);
     c.onAppear([actions] { actions->observeResults(); });
     c.onDisappear([actions] { actions->left(); });
@@ -35,21 +70,11 @@ ui::View completedSessionSwipeRow(CompletedSessionSwipeRow row) {
     const double offset = *state.offset;
     const bool armed = *state.armed;
     const bool pending = state.commitRequestId->has_value();
-    // Kept with the row's state, so that a frame of a swipe lays out the strip's label again
-    // only when its side or its arming changes.
-    const auto stripCache = *c.state("stripCache", std::make_shared<SwipeActionStripCache>());
-    ui::View strip = swipeActionStrip({row.strings, offset, armed, [actions] { actions->commitAtRowWidth(); }}, *stripCache);
-    ui::View input = ui::geometryReader([offset, actions](ui::Size size) {
-      const double width = size.width;
-      actions->noteWidth(width);
-      return completionSwipeInput({offset, [actions, width](double v) { actions->change(v, width); },
-                                   [actions, width](bool cancelled) { actions->end(cancelled, width); },
-                                   [actions, width](double x) { actions->click(x, width); }});
-    });
+    ui::View strip = swipeActionStrip({row.strings, offset, armed, [actions] { actions->commitAtRowWidth(); }}, parts->strip);
     return row.content.offset(offset, 0)
         .background(std::move(strip))
         .clipShape(ui::Shape::roundedRectangle(swipe::kCornerRadius, ui::CornerStyle::continuous))
-        .overlay(std::move(input))
+        .overlay(*parts->input)
         .frame(std::nullopt, *state.collapsed ? std::optional(0.0) : std::nullopt)
         .clipped()
         .allowsHitTesting(!pending);

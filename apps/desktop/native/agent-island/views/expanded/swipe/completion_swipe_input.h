@@ -17,7 +17,9 @@
 namespace notchbar {
 
 struct CompletionSwipeInput {
-  double offset = 0;                             // the card's offset now: where a gesture starts
+  // The card's offset now, where a gesture starts: asked when a gesture needs it, so that a
+  // layer built once serves every frame of the card's moves.
+  std::function<double()> offset;
   std::function<void(double)> onChange;          // the offset the gesture proposes
   std::function<void(bool cancelled)> onEnd;     // the gesture ended, or was cancelled
   std::function<void(double x)> onClick;         // a click, at x in the row from its left edge
@@ -44,7 +46,7 @@ class CompletionSwipeInputView : public std::enable_shared_from_this<CompletionS
  private:
   void update(double x, double y);
   void endWheel();
-  double currentOffset() const { return input ? input->offset : 0; }
+  double currentOffset() const { return input && input->offset ? input->offset() : 0; }
 
   std::optional<ui::Point> origin_;
   double startOffset_ = 0;

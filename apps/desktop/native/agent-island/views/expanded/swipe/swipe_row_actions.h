@@ -39,6 +39,8 @@ class SwipeRowActions {
   void click(double x, double width);
   // Slides the card out and asks the host, once per row at a time.
   void commit(double width);
+  // The card's offset as the row's state holds it now.
+  double offset() const { return *state_.offset; }
   // The row's width as its last layout found it, for the action strip's button.
   void noteWidth(double width) { width_ = width; }
   void commitAtRowWidth() { commit(width_); }
