@@ -17,6 +17,8 @@ class CanvasNode final : public Node {
     draw_(context);
   }
   bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }
+  // The drawing may reach anywhere.
+  std::optional<double> drawnOverflow(const RenderNode&) const override { return std::nullopt; }
 
  private:
   std::function<void(CanvasContext&)> draw_;

@@ -219,7 +219,7 @@ class ScrollNode final : public Node {
     cairo_new_path(dc.cr);
     cairo_rectangle(dc.cr, self.frame.x, self.frame.y, self.frame.width, self.frame.height);
     cairo_clip(dc.cr);
-    drawChildren(self, dc);
+    drawChildrenInClip(self, dc);
   }
 
   bool excludesPoint(const RenderNode& self, Point p) const override { return !self.frame.contains(p); }

@@ -24,7 +24,7 @@ class ClipNode final : public CopyableWrapper<ClipNode> {
     CairoSave save(dc.cr);
     appendPath(dc.cr, shape_.path(self.frame));
     cairo_clip(dc.cr);
-    drawChildren(self, dc);
+    drawChildrenInClip(self, dc);
   }
   bool excludesPoint(const RenderNode& self, Point p) const override {
     return !pathContains(shape_.path(self.frame), p);

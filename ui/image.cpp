@@ -201,6 +201,11 @@ class ImageNode final : public Node {
   }
 
   bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }
+  // A bitmap is clipped to its frame; a drawing's shapes may reach past its viewport.
+  std::optional<double> drawnOverflow(const RenderNode& self) const override {
+    if (data_.format() == "svg" && !options_.isTemplate) return std::nullopt;
+    return inkOverflow(self);
+  }
 
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     out["format"] = data_.format();

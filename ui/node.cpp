@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "ui/input.h"
 #include "ui/matched_geometry.h"
@@ -319,11 +320,73 @@ Point alignedOrigin(const View& view, const Sized& child, const Rect& container,
   return {x, y};
 }
 
+namespace {
+
+// Anti-aliased edges, and clips rounded out to whole points, reach a little past what a view
+// says it draws.
+constexpr double kEdgeSlack = 4;
+
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
+}
+
+Rect grown(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+// The rectangle around where `map` takes the corners of `r`; false when a corner maps nowhere.
+template <class Map>
+bool mapCorners(Rect& r, const Map& map) {
+  double x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
+  for (Point p : {Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()}, Point{r.minX(), r.maxY()},
+                  Point{r.maxX(), r.maxY()}}) {
+    if (!map(p) || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    x0 = std::min(x0, p.x); y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
+  }
+  r = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+}  // namespace
+
+bool mayShowIn(const RenderNode& node, const Rect& seen) {
+  Rect here = seen;
+  // What a view draws is moved by its transition and by its own transform (scale, rotation,
+  // scrolling) as hit testing undoes them, so the clip is taken back through the same steps.
+  if (!node.effect.isIdentity() && !mapCorners(here, [&](Point& p) { return undoEffect(node, p); })) return true;
+  const std::optional<double> overflow = node.node->drawnOverflow(node);
+  if (!overflow || !std::isfinite(*overflow)) return true;
+  const double reach = *overflow + kEdgeSlack;
+  if (overlaps(grown(node.frame, reach), here)) return true;
+  if (node.children.empty()) return false;
+  // A child's drawing spread by this view (a shadow, a blur) shows in the clip when the child
+  // meets the clip grown by as much.
+  Rect inner = grown(here, reach);
+  if (!mapCorners(inner, [&](Point& p) { return node.node->toLocal(node, p); })) return true;
+  for (const auto& child : node.children)
+    if (mayShowIn(child, inner)) return true;
+  return false;
+}
+
 void drawChildren(const RenderNode& node, DrawContext& dc) {
-  for (const auto& child : node.children) drawNode(child, dc);
+  if (!dc.leavesUnseen || node.children.empty()) {
+    for (const auto& child : node.children) drawNode(child, dc);
+    return;
+  }
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  cairo_clip_extents(dc.cr, &x0, &y0, &x1, &y1);
+  const Rect seen{x0, y0, x1 - x0, y1 - y0};
+  for (const auto& child : node.children)
+    if (mayShowIn(child, seen)) drawNode(child, dc);
+}
+
+void drawChildrenInClip(const RenderNode& node, DrawContext& dc) {
+  const bool was = std::exchange(dc.leavesUnseen, true);
+  drawChildren(node, dc);
+  dc.leavesUnseen = was;
 }
 
 void drawNode(const RenderNode& node, DrawContext& dc) {
+  if (dc.stats) ++dc.stats->viewsDrawn;
   const PresentationEffect& e = node.effect;
   if (e.isIdentity()) {
     node.node->draw(node, dc);

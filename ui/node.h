@@ -542,6 +542,10 @@ struct DrawContext {
   // The opacity of a view above, handed to a view drawn in one paint (Node::drawsInOnePaint),
   // which applies it to its paint in place of a layer.
   double alpha = 1;
+  // Set below a view that clips (a scroll view): the views wholly outside the clip are not drawn.
+  bool leavesUnseen = false;
+  // Counts the views drawn, when given.
+  DrawStats* stats = nullptr;
 };
 
 
@@ -584,6 +588,10 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual const std::string* helpText() const { return nullptr; }
   // How far this view may draw outside its frame (strokes, shadows, blur, transforms).
   virtual double inkOverflow(const RenderNode&) const { return 0; }
+  // The same, as a clip that leaves out of its drawing the views wholly outside it goes by: all
+  // the view may draw beyond its frame, itself or by what it does to its children's drawing (a
+  // shadow or blur spreads them); none when that cannot be told, and such a view is always drawn.
+  virtual std::optional<double> drawnOverflow(const RenderNode& self) const { return inkOverflow(self); }
   // A shape that replaces the children's content for hit testing.
   virtual const Shape* hitShape() const { return nullptr; }
 
@@ -762,6 +770,11 @@ void summarizeHolds(RenderNode& node);
 
 void drawNode(const RenderNode& node, DrawContext& dc);
 void drawChildren(const RenderNode& node, DrawContext& dc);
+// Draws the children as drawChildren does, and below them only the views that meet the clip.
+void drawChildrenInClip(const RenderNode& node, DrawContext& dc);
+// Whether anything `node` and its children draw may fall inside `seen`, a rectangle of the space
+// it is placed in: false only when all of it is known to fall outside.
+bool mayShowIn(const RenderNode& node, const Rect& seen);
 // Replaces the current path with `path`, or adds to it when `startNew` is false.
 void appendPath(cairo_t* cr, const Path& path, bool startNew = true);
 void applyStrokeStyle(cairo_t* cr, const StrokeStyle& style, double widthFactor = 1);
@@ -770,7 +783,8 @@ base::OrderedJson describePaint(const Paint& paint, Appearance appearance);
 base::OrderedJson dumpNode(const RenderNode& node);
 // A placed tree drawn onto `cr` (user space in device pixels, `scale` pixels per point), into a
 // bitmap or into a PNG file of `size` points.
-void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* memory = nullptr);
+void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* memory = nullptr,
+              DrawStats* stats = nullptr);
 struct Bitmap;
 Bitmap rasterizeTree(const RenderNode& root, Size size, double scale);
 bool writeTreePng(const RenderNode& root, Size size, double scale, const std::string& path, std::string* error);

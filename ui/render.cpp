@@ -124,10 +124,11 @@ RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& e
 
 base::Json RenderTree::dump() const { return base::Json::parse(dumpNode(*node_).dump()); }
 
-void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* memory) {
+void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* memory, DrawStats* stats) {
   CairoSave save(cr);
   cairo_scale(cr, scale, scale);
   DrawContext dc{cr, scale, memory};
+  dc.stats = stats;
   drawNode(root, dc);
 }
 
@@ -172,7 +173,9 @@ bool writeTreePng(const RenderNode& root, Size size, double scale, const std::st
   return true;
 }
 
-void RenderTree::draw(cairo_t* cr, double scale) const { drawTree(*node_, cr, scale); }
+void RenderTree::draw(cairo_t* cr, double scale, DrawStats* stats) const {
+  drawTree(*node_, cr, scale, nullptr, stats);
+}
 
 Bitmap RenderTree::rasterize(double scale) const { return rasterizeTree(*node_, size_, scale); }
 

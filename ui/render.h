@@ -48,6 +48,11 @@ struct LayoutStats {
   int viewsShared = 0;  // placed views taken one by one from the layout before
 };
 
+// What one drawing cost.
+struct DrawStats {
+  int viewsDrawn = 0;
+};
+
 class RenderTree {
  public:
   // The root is offered `size` and centred in it. Components are built with their initial
@@ -73,7 +78,7 @@ class RenderTree {
   // label, and children.
   base::Json dump() const;
   // Draws onto `cr`, whose user space is in device pixels; `scale` pixels per point.
-  void draw(cairo_t* cr, double scale) const;
+  void draw(cairo_t* cr, double scale, DrawStats* stats = nullptr) const;
   Bitmap rasterize(double scale) const;
   bool writePng(const std::string& path, double scale, std::string* error = nullptr) const;
   // The innermost view that takes pointer events at `p`, through the scales and rotations above it.

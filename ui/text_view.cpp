@@ -1,5 +1,9 @@
 #include "ui/text_view.h"
 
+#include <algorithm>
+
+#include <pango/pango.h>
+
 #include "ui/font_registry.h"
 #include "ui/node.h"
 
@@ -52,6 +56,18 @@ class TextNode final : public Node {
   }
 
   bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }
+  // Glyphs reach past the lines they are set in (overhangs, tall marks), and past a frame
+  // smaller than the text: how far, the shaped text tells.
+  std::optional<double> drawnOverflow(const RenderNode& self) const override {
+    const auto& m = std::any_cast<const TextMetrics&>(self.data);
+    if (!m.layout) return std::nullopt;
+    PangoRectangle ink;
+    pango_layout_get_extents(m.layout.get(), &ink, nullptr);
+    const double scale = PANGO_SCALE;
+    const double left = ink.x / scale, top = ink.y / scale;
+    const double right = (ink.x + ink.width) / scale, bottom = (ink.y + ink.height) / scale;
+    return std::max({-left, -top, right - self.frame.width, bottom - self.frame.height, 0.0});
+  }
   std::optional<std::string> accessibilityText() const override { return joinedText(runs_); }
 
   void describe(const RenderNode& self, base::OrderedJson& out) const override {

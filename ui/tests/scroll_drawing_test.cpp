@@ -1,0 +1,129 @@
+// A scroll view draws in proportion to what it shows: the views wholly out of sight are not
+// drawn, and what shows is the same picture as the whole content drawn and cut to the viewport,
+// even where a view out of sight reaches into it (a shadow, a transform, a canvas).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/canvas.h"
+#include "ui/layout.h"
+#include "ui/node.h"
+#include "ui/render.h"
+#include "ui/shape_view.h"
+#include "ui/text_view.h"
+
+namespace ui {
+namespace {
+
+constexpr double kRowHeight = 40;
+constexpr double kWidth = 200;
+constexpr double kViewport = 200;
+constexpr double kScale = 2;
+
+enum class Reach { none, shadowBelow, scaledUp, canvasAbove };
+
+View square(double x, Color color) { return fillRect(color).frame(20, 20).offset(x, 10); }
+
+// One row: a square, and in the row `reaching`, one that draws past the row's frame.
+View row(std::size_t i, std::size_t reaching, Reach reach) {
+  std::vector<View> parts{square(170, Color::hex(0x30a0ff)), text("Row " + std::to_string(i)).offset(112, 12)};
+  if (i == reaching) {
+    switch (reach) {
+      case Reach::none: break;
+      case Reach::shadowBelow:
+        parts.push_back(square(10, Color::hex(0xff3b30)).shadow(Color::hex(0x000000), 4, 0, 30));
+        break;
+      case Reach::scaledUp:
+        parts.push_back(fillRect(Color::hex(0x34c759)).frame(20, 20).scaleEffect(4).offset(50, 10));
+        break;
+      case Reach::canvasAbove:
+        parts.push_back(canvas([](CanvasContext& c) {
+                          Path bar;
+                          bar.addRect({0, -40, 20, 10});
+                          c.fill(bar, Color::hex(0xaf52de));
+                        })
+                            .frame(20, 20)
+                            .offset(90, 10));
+        break;
+    }
+  }
+  return zStack(std::move(parts), Alignment::topLeading()).frame(kWidth, kRowHeight, Alignment::topLeading());
+}
+
+View rows(std::size_t count, std::size_t reaching = static_cast<std::size_t>(-1), Reach reach = Reach::none) {
+  std::vector<View> all;
+  for (std::size_t i = 0; i < count; ++i) all.push_back(row(i, reaching, reach));
+  return vStack(std::move(all), HorizontalAlignment::leading(), 0);
+}
+
+int viewsDrawn(const View& view, Size size) {
+  const RenderTree tree = RenderTree::layout(view, size);
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
+                                                static_cast<int>(size.height * kScale)));
+  CairoPtr cr(cairo_create(surface.get()));
+  DrawStats stats;
+  tree.draw(cr.get(), kScale, &stats);
+  return stats.viewsDrawn;
+}
+
+TEST(ScrollDrawing, DrawsAsManyViewsForSixHundredRowsAsForSixtyWhenTheSameFewShow) {
+  const auto scrolled = [](std::size_t count) {
+    return viewsDrawn(scrollView(rows(count), 405).frame(kWidth, kViewport), {kWidth, kViewport});
+  };
+  const int sixty = scrolled(60);
+  EXPECT_EQ(scrolled(600), sixty);
+  // Six rows meet the viewport; all sixty drawn would be ten times as many views.
+  EXPECT_LT(sixty, viewsDrawn(rows(6), {kWidth, 6 * kRowHeight}) + 20);
+}
+
+TEST(ScrollDrawing, AClippedStackDrawsOnlyTheRowsInsideItsClip) {
+  const auto clipped = [](std::size_t count) {
+    return viewsDrawn(rows(count).offset(0, -405).frame(kWidth, kViewport, Alignment::topLeading()).clipped(),
+                      {kWidth, kViewport});
+  };
+  EXPECT_EQ(clipped(600), clipped(60));
+}
+
+struct ReachCase {
+  const char* name;
+  Reach reach;
+  std::size_t row;  // the row that reaches past its frame, wholly out of view
+  double offset;
+  Point probe;  // a point of the viewport that only that row draws on
+};
+
+class ScrollReachTest : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(ScrollReachTest, ShowsWhatAViewOutOfSightDrawsIntoTheViewport) {
+  const ReachCase& c = GetParam();
+  const View content = rows(30, c.row, c.reach);
+  const Bitmap shown = renderBitmap(scrollView(content, c.offset).frame(kWidth, kViewport), {kWidth, kViewport}, kScale);
+  const Bitmap whole = renderBitmap(content, {kWidth, 30 * kRowHeight}, kScale);
+  const int top = static_cast<int>(c.offset * kScale);
+  ASSERT_GT(whole.at(static_cast<int>(c.probe.x * kScale), top + static_cast<int>(c.probe.y * kScale)).a, 0.1)
+      << "the fixture's row does not reach the probe";
+  int differing = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x)
+      differing += shown.pixels[static_cast<std::size_t>(y * shown.width + x)] !=
+                   whole.pixels[static_cast<std::size_t>((top + y) * whole.width + x)];
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reaches, ScrollReachTest,
+    ::testing::Values(
+        // Row 8 ends at 360; its square's shadow falls 30 points lower.
+        ReachCase{"shadowFromAbove", Reach::shadowBelow, 8, 366, {20, 8}},
+        // Row 13 starts at 520; its square, four times as large, reaches up to 500.
+        ReachCase{"scaledFromBelow", Reach::scaledUp, 13, 310, {60, 196}},
+        // Row 18 starts at 720; its canvas paints from 690 to 700.
+        ReachCase{"canvasFromBelow", Reach::canvasAbove, 18, 505, {100, 190}}),
+    [](const ::testing::TestParamInfo<ReachCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace ui
