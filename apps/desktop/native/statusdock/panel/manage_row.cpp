@@ -28,10 +28,29 @@ ui::TextStyle oneLine() {
   return s;
 }
 
+// Everything a row shows, so that a list built again runs only the rows whose inputs changed
+// (a drag that moves rows moves them without running a body). Its handlers reach the store
+// with the row it shows, whichever build made them.
+struct RowInputs {
+  MBManageRow row;
+  bool showDivider = false;
+  bool dragging = false;
+  std::string switchLabel, moveUp, moveDown, hint;
+  bool operator==(const RowInputs&) const = default;
+};
+
 }  // namespace
 
-ui::View manageRow(MenubarStore& store, const MBManageRow& row, bool showDivider, bool dragging) {
-  return ui::component("ManageRow", [&store, row, showDivider, dragging](ui::Component& c) {
+ui::View manageRow(MenubarStore& store, const MBManageRow& source, bool showDivider, bool dragging) {
+  RowInputs inputs{source,
+                   showDivider,
+                   dragging,
+                   store.s("showSource", {{"name", source.title}}),
+                   store.s("moveUp"),
+                   store.s("moveDown"),
+                   store.s("reorderHint")};
+  return ui::component("ManageRow", std::move(inputs), [&store](ui::Component& c, const RowInputs& in) {
+    const MBManageRow& row = in.row;
     const ui::State<bool> hovering = c.state("hovering", false);
     const ui::State<double> shake = c.state("shake", 0.0);
     c.observe(store.shakeId);
@@ -65,31 +84,29 @@ ui::View manageRow(MenubarStore& store, const MBManageRow& row, bool showDivider
                          .foregroundColor(color(Palette::ink3))
                          .fixedSize();
     // The switch shows the host's state; it flips only when the host's next view says so.
-    ui::View toggle = settingSwitch(!row.hidden, store.s("showSource", {{"name", row.title}}),
-                                    [&store, row](bool) { store.toggleHidden(row); })
+    ui::View toggle = settingSwitch(!row.hidden, in.switchLabel, [&store, row](bool) { store.toggleHidden(row); })
                           .offset(*shake, 0);
 
     ui::View body = ui::hStack({handle, logoTile, texts, value, toggle}, ui::VerticalAlignment::center(), 9)
                         .padding(ui::EdgeInsets{6, 6, 6, 8})
                         .background(ui::fill(ui::Shape::roundedRectangle(11),
                                              *hovering ? color(Palette::ink5) : ui::Color::clear()));
-    if (showDivider) {
+    if (in.showDivider) {
       body = body.overlay(ui::fillRect(color(Palette::line)).frame(std::nullopt, 0.5).padding(ui::EdgeInsets{0, 64, 0, 10}),
                           ui::Alignment::top());
     }
     const std::string id = row.id;
     auto up = [&store, id] { store.moveBy(id, -1); };
     auto down = [&store, id] { store.moveBy(id, 1); };
-    const std::string moveUp = store.s("moveUp"), moveDown = store.s("moveDown");
-    return body.opacity(dragging ? 0.35 : 1)
+    return body.opacity(in.dragging ? 0.35 : 1)
         .contentShape(ui::Shape::rectangle())
         .onHover([hovering](bool inside) { hovering.set(inside, kHover); })
-        .contextMenu({ui::Command{moveUp, up}, ui::Command{moveDown, down}})
-        .accessibilityAction(moveDown, down)
-        .accessibilityAction(moveUp, up)
+        .contextMenu({ui::Command{in.moveUp, up}, ui::Command{in.moveDown, down}})
+        .accessibilityAction(in.moveDown, down)
+        .accessibilityAction(in.moveUp, up)
         .accessibilityElement(ui::AccessibilityChildren::contain)
         .accessibilityLabel(row.title)
-        .accessibilityHint(store.s("reorderHint"));
+        .accessibilityHint(in.hint);
   });
 }
 

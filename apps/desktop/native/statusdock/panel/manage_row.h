@@ -19,7 +19,8 @@ inline constexpr double kShakeOffset = 4;
 inline constexpr double kShakeSettleSeconds = 0.25;
 
 // `showDivider`: a hairline at the row's top edge; `dragging`: the row being dragged, drawn
-// at 35 % opacity.
+// at 35 % opacity. Built again with the same row, divider, drag mark and texts (a drag frame
+// that only moves it), the row runs nothing and keeps what it placed.
 ui::View manageRow(MenubarStore& store, const MBManageRow& row, bool showDivider, bool dragging);
 
 }  // namespace statusdock::panel

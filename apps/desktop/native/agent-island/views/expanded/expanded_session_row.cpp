@@ -1,5 +1,6 @@
 #include "apps/desktop/native/agent-island/views/expanded/expanded_session_row.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,26 +63,53 @@ std::vector<ui::View> cardContent(const ExpandedSessionRow& row) {
   return {std::move(focus), decisions.padding(ui::EdgeInsets{4, 0, 0, 0})};
 }
 
-// The card's chrome around its content: the rounded fill and outline that brighten under the
-// pointer, the tooltip, the click and what assistive technology reads. Hover builds only this
-// again; the content it wraps is the very view built before, so none of it is laid out again.
-ui::View card(const ExpandedSessionRow& row, ui::View content) {
-  const AgentIslandSession& s = row.session;
-  std::string title = expandedPrimaryTitle(s, row.strings);
-  std::string meta = expandedMetaText(s, row.updatedAt);
-  std::optional<std::string> summary;
-  if (!s.permissionAction) summary = compactText(expandedRowSummary(s, row.strings).text);
-  return ui::component("ExpandedSessionCard", [session = s, onFocus = row.onFocus, content = std::move(content),
-                                               title = std::move(title), meta = std::move(meta),
-                                               summary = std::move(summary)](ui::Component& c) {
+// What a card shows: its session, strings and mascot skin, and the tooltip worked out at the
+// state's update time (the time itself is not shown, so a new update time alone runs no body).
+// The row's handlers forward to the island's event sink with what the session holds, whichever
+// build made them, so they are not compared.
+struct CardInputs {
+  ExpandedSessionRow row;
+  std::string meta;
+  bool operator==(const CardInputs& other) const {
+    return row.session == other.row.session && row.strings == other.row.strings &&
+           row.mascotSkin == other.row.mascotSkin && meta == other.meta;
+  }
+};
+
+// The content a card last built, with the inputs it built it from; kept without a rebuild, as
+// nothing shows it.
+struct BuiltContent {
+  std::optional<CardInputs> from;
+  ui::View view;
+};
+const ui::StateKey<std::shared_ptr<BuiltContent>> kBuiltContent{"builtContent"};
+
+// The card: its content, and the chrome around it (the rounded fill and outline that brighten
+// under the pointer, the tooltip, the click and what assistive technology reads). Built again by
+// a list whose sessions changed, a card whose session did not runs nothing; hover builds only
+// the chrome again, around the very content built before, so none of it is laid out again.
+ui::View card(const ExpandedSessionRow& given) {
+  CardInputs inputs{given, expandedMetaText(given.session, given.updatedAt)};
+  return ui::component("ExpandedSessionCard", std::move(inputs), [](ui::Component& c, const CardInputs& in) {
+    const ExpandedSessionRow& row = in.row;
+    const AgentIslandSession& s = row.session;
     const ui::State<bool> hovered = c.state(kIsHovered, false);
+    const std::shared_ptr<BuiltContent> built = *c.state(kBuiltContent, std::make_shared<BuiltContent>());
+    if (!built->from || !(*built->from == in)) {
+      built->from = in;
+      built->view = ui::vStack(cardContent(row), ui::HorizontalAlignment::leading(), 4)
+                        .padding(ui::EdgeInsets::horizontal(14))
+                        .padding(ui::EdgeInsets::vertical(12))
+                        .frame(leadingFillingFrame(kExpandedIslandMultiRowHeight));
+    }
     const ui::Shape outline = ui::Shape::roundedRectangle(12, ui::CornerStyle::continuous);
     const ui::View background =
-        ui::fill(outline, ui::Color::white(1, expandedCardFillOpacity(session, *hovered)))
-            .overlay(ui::stroke(outline, statusAccentColor(session).opacity(expandedCardStrokeOpacity(session, *hovered)),
+        ui::fill(outline, ui::Color::white(1, expandedCardFillOpacity(s, *hovered)))
+            .overlay(ui::stroke(outline, statusAccentColor(s).opacity(expandedCardStrokeOpacity(s, *hovered)),
                                 ui::StrokeStyle{}));
-    ui::View shown = content.background(background).help(meta).onHover([hovered](bool inside) { hovered.set(inside); });
-    if (!summary) {
+    ui::View shown = built->view.background(background).help(in.meta).onHover([hovered](bool inside) { hovered.set(inside); });
+    const std::string title = expandedPrimaryTitle(s, row.strings);
+    if (s.permissionAction) {
       // The prompt's own buttons take the clicks; a click elsewhere on the card is spent here,
       // so it neither focuses the session nor reaches the island behind the card.
       shown = shown.onTap([] {})
@@ -89,10 +117,10 @@ ui::View card(const ExpandedSessionRow& row, ui::View content) {
                   .accessibilityLabel(title)
                   .accessibilityRemoveTraits(ui::traitBits(ui::AccessibilityTrait::button));
     } else {
-      shown = shown.onTap(onFocus)
+      shown = shown.onTap(row.onFocus)
                   .accessibilityElement(ui::AccessibilityChildren::contain)
                   .accessibilityLabel(title)
-                  .accessibilityValue(*summary);
+                  .accessibilityValue(compactText(expandedRowSummary(s, row.strings).text));
     }
     return shown.animation(kHoverAnimation, *hovered);
   });
@@ -109,10 +137,7 @@ ui::View expandedSessionRow(const ExpandedSessionRow& given) {
   row.onCompletionAction = [onAction = given.onCompletionAction](const std::string& action, const std::string& requestId) {
     if (onAction) onAction(action, requestId);
   };
-  ui::View shown = card(row, ui::vStack(cardContent(row), ui::HorizontalAlignment::leading(), 4)
-                                 .padding(ui::EdgeInsets::horizontal(14))
-                                 .padding(ui::EdgeInsets::vertical(12))
-                                 .frame(leadingFillingFrame(kExpandedIslandMultiRowHeight)));
+  ui::View shown = card(row);
   const AgentIslandSession& s = row.session;
   if (s.phase != "completed" || !s.completionToken) return shown;
   // A new token is a new swipe, started afresh.

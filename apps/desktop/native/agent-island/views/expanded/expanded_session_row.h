@@ -17,6 +17,9 @@ struct ExpandedSessionRow {
   double updatedAt = 0;  // the state's update time, milliseconds since 1970
   AgentIslandStrings strings;
   std::string mascotSkin;
+  // The actions, each forwarding to one owner with what the session holds: a card built again
+  // with a session, strings, skin and elapsed time it already shows keeps the actions it was
+  // first built with.
   std::function<void()> onFocus;
   std::function<void(const AgentIslandPermissionAction& action, const std::string& decision)> onPermissionAction;
   std::function<void(const std::string& action, const std::string& requestId)> onCompletionAction;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -214,6 +216,65 @@ TEST_F(ManageRows, EachRowIsOneElementWithTheMovesHoldingItsNamedSwitch) {
     EXPECT_EQ(e.children.front().label, title);
     EXPECT_EQ(e.children.back().label, "Show " + title);
     EXPECT_EQ(e.children.back().value, i == 0 ? "1" : "0");
+  }
+}
+
+// A drag frame builds the list again in the draft's new order, as the page does: only the rows
+// whose divider or drag mark changed run their bodies (and what those build), the others keep
+// what they placed, and the rows stand in the new order.
+TEST_F(ManageRows, ADragFrameRunsOnlyTheRowsWhoseLooksChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(MenubarStore&, const ui::State<std::optional<std::string>>&)> change;
+    int rowsRun;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {"the dragged row takes its neighbour's place", [](MenubarStore& s, auto&) { s.move("c", "d"); }, 0,
+       {"Alpha", "Beta", "Delta", "Gamma", "Epsilon"}},
+      {"the dragged row takes the first place", [](MenubarStore& s, auto&) { s.move("b", "a"); }, 2,
+       {"Beta", "Alpha", "Gamma", "Delta", "Epsilon"}},
+      {"a drag starts", [](MenubarStore&, auto& dragging) { dragging.set("c"); }, 1,
+       {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    apply({{"a", "x", "Alpha", "", "1%", false},
+           {"b", "x", "Beta", "", "2%", false},
+           {"c", "x", "Gamma", "", "3%", true},
+           {"d", "x", "Delta", "", "4%", false},
+           {"e", "x", "Epsilon", "", "5%", false}});
+    store.draftOrder.set(std::nullopt);
+    std::optional<ui::State<std::optional<std::string>>> dragging;
+    show(ui::component("List",
+                       [this, &dragging](ui::Component& list) {
+                         list.observe(store.draftOrder);
+                         dragging = list.state("dragging", std::optional<std::string>());
+                         std::vector<ui::View> rows;
+                         const auto all = store.manageRows();
+                         for (std::size_t i = 0; i < all.size(); ++i)
+                           rows.push_back(manageRow(store, all[i], i > 0, **dragging == all[i].id).id(all[i].id));
+                         return ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0);
+                       })
+             .environment(kPanelActionsKey, actions),
+         {340, 300});
+    settle();
+    // What one row's body costs, counted in bodies: its own and those it builds.
+    const int built = host().lastBuildStats().bodiesRun - 1;
+    ASSERT_EQ(built % 5, 0);
+    const int perRow = built / 5;
+    ASSERT_GE(perRow, 1);
+
+    c.change(store, *dragging);
+    settle();
+    EXPECT_EQ(host().lastBuildStats().bodiesRun, 1 + c.rowsRun * perRow);
+    advance(1);  // the rows' move to their new places
+    std::vector<std::pair<double, std::string>> placed;
+    for (const std::string title : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}) placed.emplace_back(frame(title).y, title);
+    std::sort(placed.begin(), placed.end());
+    std::vector<std::string> order;
+    for (const auto& [y, title] : placed) order.push_back(title);
+    EXPECT_EQ(order, c.order);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "apps/desktop/native/agent-island/views/expanded/row/card_rules.h"
 #include "platform/virtual_clock.h"
 #include "testkit/case_name.h"
+#include "ui/component.h"
 #include "ui/shape_view.h"
 #include "ui/tests/dump_queries.h"
 #include "ui/window_hosting.h"
@@ -498,6 +499,73 @@ TEST_F(SessionRow, ARebuildOfTheSameCardPlacesNothingAndHoverPlacesLittle) {
     advance(0.2);
     // The way down to the card's fill and outline, never what the card holds.
     EXPECT_LE(host().lastLayoutStats().viewsPlaced, 24) << "of " << whole;
+  }
+}
+
+// A list built again from a host update runs the cards of the sessions whose card shows
+// something new, and no other; a card it skipped still focuses its own session.
+TEST(SessionRowList, AnUpdateRunsTheCardsOfTheSessionsWhoseCardChanged) {
+  constexpr int kRows = 6;
+  struct Case {
+    std::string name;
+    std::function<void(std::vector<AgentIslandSession>&, double&, AgentIslandStrings&)> update;
+    int cardsRun;
+  };
+  const std::vector<Case> cases = {
+      {"nothing but the update time, within the minute", [](auto&, double& at, auto&) { at += 1000; }, 0},
+      {"one session's detail", [](auto& sessions, double&, auto&) { sessions[3].detail = "Running the tests"; }, 1},
+      {"two sessions' titles",
+       [](auto& sessions, double&, auto&) { sessions[1].title = sessions[4].title = "Renamed"; }, 2},
+      {"the update time, past the minute", [](auto&, double& at, auto&) { at += 60000; }, kRows},
+      {"the strings", [](auto&, double&, AgentIslandStrings& s) { s.review = "Look"; }, kRows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::VirtualClock clock;
+    std::vector<AgentIslandSession> sessions;
+    for (int i = 0; i < kRows; ++i) {
+      AgentIslandSession s = session("running");
+      s.sessionId = "s" + std::to_string(i);
+      s.title = "Session " + std::to_string(i);
+      sessions.push_back(s);
+    }
+    double updatedAt = kUpdatedAt;
+    AgentIslandStrings shownStrings = strings();
+    std::optional<ui::State<int>> build;
+    std::vector<std::string> focused;
+    auto list = ui::component("List", [&](ui::Component& l) {
+      build = l.state("build", 0);
+      std::vector<ui::View> rows;
+      for (const AgentIslandSession& s : sessions) {
+        ExpandedSessionRow row{s, updatedAt, shownStrings, "wimbly", [&focused, id = s.sessionId] { focused.push_back(id); },
+                               {}, {}};
+        rows.push_back(expandedSessionRow(row).id(s.sessionId));
+      }
+      return ui::vStack(std::move(rows), ui::HorizontalAlignment::leading(), 4);
+    });
+    ui::ViewHost host(list.frame(kWidth, std::nullopt, ui::Alignment::top()), {kWidth, 900});
+    ASSERT_TRUE(clock.advance(platform::Duration::zero()));
+    // What one card costs, counted in bodies: its own and those it builds, all built again.
+    host.invalidate();
+    ASSERT_TRUE(clock.advance(platform::Duration::zero()));
+    const int built = host.lastBuildStats().bodiesRun - 1;
+    ASSERT_EQ(built % kRows, 0);
+    const int perCard = built / kRows;
+
+    c.update(sessions, updatedAt, shownStrings);
+    build->set(**build + 1);
+    ASSERT_TRUE(clock.advance(platform::Duration::zero()));
+    EXPECT_EQ(host.lastBuildStats().bodiesRun, 1 + c.cardsRun * perCard);
+
+    // A fresh list from the same update shows the same.
+    ui::ViewHost fresh(list.frame(kWidth, std::nullopt, ui::Alignment::top()), {kWidth, 900});
+    ASSERT_TRUE(clock.advance(platform::Duration::zero()));
+    EXPECT_EQ(host.dump(), fresh.dump());
+
+    const ui::Rect card = frameOf(textNode(host.dump(), "Session 5"));
+    host.pointer({ui::PointerPhase::down, {card.x + 2, card.y + 2}});
+    host.pointer({ui::PointerPhase::up, {card.x + 2, card.y + 2}});
+    EXPECT_EQ(focused, std::vector<std::string>{"s5"});
   }
 }
 
