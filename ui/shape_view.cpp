@@ -40,7 +40,6 @@ class ShapeNode final : public Node {
 
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const Appearance appearance = self.env->appearance;
-    const Path path = shape_.path(self.frame, self.anim.shape);
     Paint paint = shown(self);
     if (dc.alpha < 1) paint = faded(paint, appearance, dc.alpha);
     // Laid over what is there, a clear colour leaves every pixel as it was: a layer that only
@@ -49,6 +48,7 @@ class ShapeNode final : public Node {
                                                     !(mode_ == Mode::fill && fill_.innerShadow) &&
                                                     cairo_get_operator(dc.cr) == CAIRO_OPERATOR_OVER)
       return;
+    const Path path = shape_.path(self.frame, self.anim.shape);
     CairoSave save(dc.cr);
     switch (mode_) {
       case Mode::fill:

@@ -286,6 +286,29 @@ INSTANTIATE_TEST_SUITE_P(OnEitherSide, OpenClicks,
                                            ClickCase{"CardBesideTheArchiveStrip", -30, 200, std::nullopt}),
                          testkit::CaseName());
 
+// ---- A frame of a swipe
+
+// Once the card moves, each step of the drag changes its offset alone: the row's body runs
+// again, while the gesture layer over the card and the strip's label are kept as they were built.
+TEST_F(SwipeRow, AStepOfADragRunsTheRowsBodyAlone) {
+  showRow();
+  const double y = kCardHeight / 2;
+  host().pointer({ui::PointerPhase::down, {150, y}});
+  host().pointer({ui::PointerPhase::dragged, {160, y}});
+  settle();
+  ASSERT_DOUBLE_EQ(offset(), 10);
+  for (double step : {20.0, 30.0, 40.0, 50.0}) {
+    host().pointer({ui::PointerPhase::dragged, {150 + step, y}});
+    settle();
+    ASSERT_DOUBLE_EQ(offset(), step);
+    EXPECT_EQ(host().lastBuildStats().bodiesRun, 1) << "at " << step;
+    EXPECT_EQ(host().lastLayoutStats().textsSet, 0) << "at " << step;
+  }
+  host().pointer({ui::PointerPhase::up, {200, y}});
+  rest();
+  EXPECT_NEAR(offset(), 80, 0.01);
+}
+
 // ---- Cancelling
 
 TEST_F(SwipeRow, EscapeCancelsAnArmedDragAndTheReleaseThenLeavesItShut) {
