@@ -119,6 +119,19 @@ std::optional<std::string> helpOf(const std::string* own, const std::string* aro
   return c.help;
 }
 
+// Elements of views whose frames a view above moves (a scroll view's content), moved alike.
+void shiftElement(AccessibleElement& e, Point by) {
+  e.frame = e.frame.offsetBy(by.x, by.y);
+  for (auto& c : e.children) shiftElement(c, by);
+}
+void shiftBuilt(std::vector<Built>& built, std::size_t from, Point by) {
+  if (by == Point{}) return;
+  for (std::size_t i = from; i < built.size(); ++i) {
+    shiftElement(built[i].element, by);
+    shiftBuilt(built[i].children, 0, by);
+  }
+}
+
 // An element made by a view with accessibility properties: those of the modifiers stacked
 // along the single child below it count as its own.
 Built propertiesElement(const RenderNode& n, const std::string* help) {
@@ -128,8 +141,11 @@ Built propertiesElement(const RenderNode& n, const std::string* help) {
   const RenderNode* bottom = &n;
   const std::string* ownHelp = nullptr;
   noteInput(n, b.doings, entry);
+  Point shift = n.node->childrenShift(n);
   while (bottom->children.size() == 1 && !bottom->children.front().node->hidesAccessibility()) {
     const RenderNode& next = bottom->children.front();
+    const Point d = next.node->childrenShift(next);
+    shift = {shift.x + d.x, shift.y + d.y};
     if (const std::string* h = next.node->helpText(); h && !ownHelp) ownHelp = h;
     if (const AccessibilityProperties* inner = next.node->accessibilityProperties()) {
       if (inner->label) p.label = inner->label;
@@ -148,6 +164,7 @@ Built propertiesElement(const RenderNode& n, const std::string* help) {
   const AccessibilityChildren mode = p.children.value_or(AccessibilityChildren::combine);
   if (mode == AccessibilityChildren::contain) {
     for (const auto& child : bottom->children) collect(child, b.children, nullptr);
+    shiftBuilt(b.children, 0, shift);
   } else {
     gather(*bottom, c, p.label.has_value());
     if (!b.doings.tap) b.doings.tap = c.doings.tap;
@@ -207,7 +224,9 @@ void collect(const RenderNode& n, std::vector<Built>& out, const std::string* he
     finish(b, 0, 0, std::nullopt, false, c);
     out.push_back(std::move(b));
   }
+  const std::size_t from = out.size();
   for (const auto& child : n.children) collect(child, out, help);
+  shiftBuilt(out, from, n.node->childrenShift(n));
 }
 
 std::vector<Built> built(const RenderNode& root) {

@@ -193,8 +193,9 @@ class ScrollNode final : public Node {
       m.contentWidth = s.width;
       m.offset = std::clamp(offset_, 0.0, std::max(0.0, s.width - self.frame.width));
       self.data = m;
+      self.anim.values = {m.offset};
       // Content shorter than the viewport sits in its middle.
-      placeChild(self, content_, {self.frame.x - m.offset, self.frame.midY() - s.height / 2, s.width, s.height}, inner,
+      placeChild(self, content_, {self.frame.x, self.frame.midY() - s.height / 2, s.width, s.height}, inner,
                  kNextSlot, offer);
       return;
     }
@@ -204,10 +205,15 @@ class ScrollNode final : public Node {
     m.contentWidth = s.width;
     m.offset = std::clamp(offset_, 0.0, std::max(0.0, s.height - self.frame.height));
     self.data = m;
+    self.anim.values = {m.offset};
     // Content narrower than the viewport sits in its middle.
-    placeChild(self, content_, {self.frame.midX() - s.width / 2, self.frame.y - m.offset, s.width, s.height}, inner,
-               kNextSlot, offer);
+    placeChild(self, content_, {self.frame.midX() - s.width / 2, self.frame.y, s.width, s.height}, inner, kNextSlot,
+               offer);
   }
+
+  // The content is placed as if not scrolled and moved by the offset as it is drawn and hit,
+  // so a step of scrolling places nothing in it again. The offset is an animatable value: a
+  // position set with an animation glides there.
 
   void deliverLayoutResults(const RenderNode& self) const override {
     if (onMetrics_) onMetrics_(std::any_cast<const ScrollMetrics&>(self.data));
@@ -219,10 +225,21 @@ class ScrollNode final : public Node {
     cairo_new_path(dc.cr);
     cairo_rectangle(dc.cr, self.frame.x, self.frame.y, self.frame.width, self.frame.height);
     cairo_clip(dc.cr);
+    const Point shift = childrenShift(self);
+    cairo_translate(dc.cr, shift.x, shift.y);
     drawChildrenInClip(self, dc);
   }
 
   bool excludesPoint(const RenderNode& self, Point p) const override { return !self.frame.contains(p); }
+  Point childrenShift(const RenderNode& self) const override {
+    const double offset = self.anim.values.empty() ? 0 : self.anim.values.front();
+    return axis_ == Axis::horizontal ? Point{-offset, 0} : Point{0, -offset};
+  }
+  bool toLocal(const RenderNode& self, Point& p) const override {
+    const Point shift = childrenShift(self);
+    p = {p.x - shift.x, p.y - shift.y};
+    return true;
+  }
 
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     const auto& m = std::any_cast<const ScrollMetrics&>(self.data);

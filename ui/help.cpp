@@ -27,8 +27,11 @@ View View::help(std::string text) const { return View(std::make_shared<HelpNode>
 
 std::optional<platform::app::ContentHelp> helpAt(const RenderNode& root, Point p) {
   const std::vector<HitStep> path = hitPath(root, p);
-  for (auto it = path.rbegin(); it != path.rend(); ++it) {
-    if (const std::string* text = it->node->node->helpText()) return platform::app::ContentHelp{*text, it->node->frame};
+  for (std::size_t i = path.size(); i-- > 0;) {
+    if (const std::string* text = path[i].node->node->helpText()) {
+      const Point shift = shiftAlong(path, i);
+      return platform::app::ContentHelp{*text, path[i].node->frame.offsetBy(shift.x, shift.y)};
+    }
   }
   return std::nullopt;
 }

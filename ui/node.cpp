@@ -348,6 +348,14 @@ bool mapCorners(Rect& r, const Map& map) {
 
 }  // namespace
 
+RenderNode movedBy(const RenderNode& node, Point by) {
+  RenderNode moved = node;
+  moved.frame = moved.frame.offsetBy(by.x, by.y);
+  if (!moved.children.empty())
+    for (auto& child : moved.children.edit()) child = movedBy(child, by);
+  return moved;
+}
+
 bool mayShowIn(const RenderNode& node, const Rect& seen) {
   Rect here = seen;
   // What a view draws is moved by its transition and by its own transform (scale, rotation,

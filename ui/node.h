@@ -578,6 +578,11 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual bool toLocal(const RenderNode&, Point&) const { return true; }
   // Whether the view keeps the point from reaching its children (clipping).
   virtual bool excludesPoint(const RenderNode&, Point) const { return false; }
+  // How far the view moves its children from where they are placed, when it draws them and
+  // takes points into their space (toLocal): a scroll view moves its content by its offset
+  // without placing it again. Where their frames are told (dumps, hit tests, accessibility,
+  // tooltips) they are told moved.
+  virtual Point childrenShift(const RenderNode&) const { return {}; }
   virtual const std::string* accessibilityLabel() const { return nullptr; }
   // ---- Accessibility (ui/accessibility.h): what the view says of itself, whether it hides
   // itself and all inside it, and the text it reads out.
@@ -765,6 +770,9 @@ double defaultGuide(const VerticalAlignment& g, Size size);
 Point alignedOrigin(const View& view, const Sized& child, const Rect& container, const Alignment& a,
                     const LayoutScope& scope);
 
+// A copy of `node` and all below it, their frames moved by `by`.
+RenderNode movedBy(const RenderNode& node, Point by);
+
 // Sets what `node`'s subtree holds, from the node itself and its children's.
 void summarizeHolds(RenderNode& node);
 
@@ -796,6 +804,8 @@ struct HitStep {
   Point local() const { return {point.x - node->frame.x, point.y - node->frame.y}; }
 };
 std::vector<HitStep> hitPath(const RenderNode& root, Point p);
+// How far the views before step `index` of `path` move it from where it is placed.
+Point shiftAlong(const std::vector<HitStep>& path, std::size_t index);
 // Undoes a transition's move and scale on `p`, so a view on its way in is hit where it is drawn.
 bool undoEffect(const RenderNode& n, Point& p);
 // Whether `p` lies inside `path` filled with `rule`.

@@ -55,7 +55,8 @@ base::OrderedJson dumpNode(const RenderNode& n) {
   n.node->describe(n, out);
   if (!n.children.empty()) {
     base::OrderedJson children = base::OrderedJson::array();
-    for (const auto& c : n.children) children.push_back(dumpNode(c));
+    const Point shift = n.node->childrenShift(n);
+    for (const auto& c : n.children) children.push_back(shift == Point{} ? dumpNode(c) : dumpNode(movedBy(c, shift)));
     out["children"] = std::move(children);
   }
   return out;
@@ -189,10 +190,20 @@ std::vector<HitStep> hitPath(const RenderNode& root, Point p) {
   return path;
 }
 
+Point shiftAlong(const std::vector<HitStep>& path, std::size_t index) {
+  Point shift;
+  for (std::size_t i = 0; i < index && i < path.size(); ++i) {
+    const Point d = path[i].node->node->childrenShift(*path[i].node);
+    shift = {shift.x + d.x, shift.y + d.y};
+  }
+  return shift;
+}
+
 std::optional<HitResult> RenderTree::hitTest(Point p) const {
   const std::vector<HitStep> path = hitPath(*node_, p);
   if (path.empty()) return std::nullopt;
-  HitResult hit{path.back().node->node->kind(), path.back().node->frame, {}};
+  const Point shift = shiftAlong(path, path.size() - 1);
+  HitResult hit{path.back().node->node->kind(), path.back().node->frame.offsetBy(shift.x, shift.y), {}};
   for (auto it = path.rbegin(); it != path.rend(); ++it) {
     if (const std::string* label = it->node->node->accessibilityLabel()) {
       hit.label = *label;

@@ -15,23 +15,39 @@ double scrolled(double position, const ScrollEvent& e, Axis axis, double most) {
   return std::clamp(position - delta, 0.0, std::max(0.0, most));
 }
 
+inline const StateKey<double> kPosition{"position"};
+
+View scrollBody(Component& c, const View& content, State<double> position, Axis axis) {
+  // How far it can scroll, as the last layout found; told without a rebuild.
+  const auto most = *c.state("most", std::make_shared<double>(0));
+  auto metrics = [most, axis](const ScrollMetrics& m) {
+    *most = axis == Axis::horizontal ? m.contentWidth - m.viewportWidth : m.contentHeight - m.viewportHeight;
+  };
+  return scrollView(content, axis, *position, metrics)
+      .contentShape(Shape::rectangle())
+      .onScroll(
+          [position, axis, most](const ScrollEvent& e, Point) {
+            const double next = scrolled(std::min(*position, std::max(0.0, *most)), e, axis, *most);
+            if (next != *position) position.set(next);
+          },
+          axis);
+}
+
 }  // namespace
 
 View scrollView(View content, State<double> position, Axis axis) {
   return component("scrollView", [content = std::move(content), position, axis](Component& c) {
-    // How far it can scroll, as the last layout found; told without a rebuild.
-    const auto most = *c.state("most", std::make_shared<double>(0));
-    auto metrics = [most, axis](const ScrollMetrics& m) {
-      *most = axis == Axis::horizontal ? m.contentWidth - m.viewportWidth : m.contentHeight - m.viewportHeight;
-    };
-    return scrollView(content, axis, *position, metrics)
-        .contentShape(Shape::rectangle())
-        .onScroll(
-            [position, axis, most](const ScrollEvent& e, Point) {
-              const double next = scrolled(std::min(*position, std::max(0.0, *most)), e, axis, *most);
-              if (next != *position) position.set(next);
-            },
-            axis);
+    return scrollBody(c, content, position, axis);
+  });
+}
+
+View scrollViewKeepingPosition(View content, Axis axis) {
+  // The content in a component of its own, made once here: a step of scrolling builds the scroll
+  // view's body again around the very same component, which is kept as it was resolved and
+  // placed, rows and all.
+  View kept = component("scrollContent", [content = std::move(content)](Component&) { return content; });
+  return component("scrollView", [kept = std::move(kept), axis](Component& c) {
+    return scrollBody(c, kept, c.state(kPosition, 0.0), axis);
   });
 }
 

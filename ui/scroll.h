@@ -14,6 +14,9 @@ namespace ui {
 // `content` scrolled along `axis` to `position`, which scroll gestures that begin along the axis
 // move. A position set beyond the content shows its end; the next gesture starts from there.
 View scrollView(View content, State<double> position, Axis axis = Axis::vertical);
+// The same keeping its position itself: a scroll step builds again only the scroll view, never
+// the view that holds it, and moves the content without placing it again.
+View scrollViewKeepingPosition(View content, Axis axis = Axis::vertical);
 
 // `count` rows of `rowHeight` points, scrolled vertically to `position`: only the rows in view
 // are built (`row(i)`, known by its index), each time the position or the size changes.

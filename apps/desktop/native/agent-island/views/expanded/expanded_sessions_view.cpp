@@ -22,7 +22,6 @@ constexpr double kScrolledListHeight = kExpandedIslandMaxVisibleRows * kExpanded
 
 // The last height told to the host; kept without a rebuild, as nothing shows it.
 inline const ui::StateKey<std::shared_ptr<double>> kLastReportedContentHeight{"lastReportedContentHeight"};
-inline const ui::StateKey<double> kListPosition{"listPosition"};
 
 ui::FlexibleFrame fullWidth(ui::Alignment alignment) {
   ui::FlexibleFrame f;
@@ -41,8 +40,7 @@ ui::View cardBody(ui::View content) {
 
 class Body {
  public:
-  Body(const ExpandedSessionsView& view, ui::State<double> listPosition)
-      : view_(view), content_(view.content), listPosition_(std::move(listPosition)) {}
+  explicit Body(const ExpandedSessionsView& view) : view_(view), content_(view.content) {}
 
   ui::View build() const {
     ui::View topBar =
@@ -76,11 +74,12 @@ class Body {
         .frame(fullWidth(ui::Alignment::leading()));
   }
 
-  // From five rows on the list keeps five slots' height and scrolls.
+  // From five rows on the list keeps five slots' height and scrolls. It keeps its position
+  // itself, so a step of scrolling builds neither this body nor a row again.
   ui::View multiSessionBody() const {
     ui::View rows = sessionRows();
     if (content_.sessions.size() >= static_cast<std::size_t>(kExpandedIslandMaxVisibleRows)) {
-      rows = ui::scrollView(std::move(rows).frame(fullWidth(ui::Alignment::topLeading())), listPosition_)
+      rows = ui::scrollViewKeepingPosition(std::move(rows).frame(fullWidth(ui::Alignment::topLeading())))
                  .frame(std::nullopt, kScrolledListHeight, ui::Alignment::top())
                  .frame(fullWidth(ui::Alignment::top()));
     }
@@ -89,7 +88,6 @@ class Body {
 
   const ExpandedSessionsView& view_;
   const ExpandedIslandContent& content_;
-  ui::State<double> listPosition_;
 };
 
 }  // namespace
@@ -99,7 +97,7 @@ ui::View expandedSessionsView(const ExpandedSessionsView& view) {
                        [view](ui::Component& c) {
                          const auto lastReported = *c.state(kLastReportedContentHeight, std::make_shared<double>(0));
                          const EventSink& sink = view.eventSink;
-                         return Body(view, c.state(kListPosition, 0.0))
+                         return Body(view)
                              .build()
                              .background(expandedContentHeightReader())
                              .onPreferenceChange(expandedContentHeightPreferenceKey(),
