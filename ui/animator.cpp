@@ -161,8 +161,26 @@ bool Animator::finished(const Track& t, platform::MonoTime now) {
   return true;
 }
 
+bool Animator::isTimeline(const RenderNode& n) const {
+  return std::any_of(timelines_.begin(), timelines_.end(), [&](const auto& t) { return t.second == n.node; });
+}
+
+std::optional<platform::MonoTime> Animator::nextStepAfter(platform::MonoTime now) const {
+  std::optional<platform::MonoTime> first;
+  for (const auto& t : timelines_) {
+    const platform::MonoTime next = t.second->nextStepAfter(now);
+    if (!first || next < *first) first = next;
+  }
+  return first;
+}
+
+void Animator::presentAt(RenderNode& n, platform::MonoTime now) {
+  if (auto it = tracks_.find(n.id); it != tracks_.end()) apply(n, valueAt(it->second, now));
+  if (!timelines_.empty() && isTimeline(n)) static_cast<const SteppedTimelineNode*>(n.node)->showStepAt(n, now);
+}
+
 bool Animator::markPaths(const RenderNode& n, std::unordered_set<ViewId>& onPath) const {
-  bool holds = tracks_.contains(n.id);
+  bool holds = tracks_.contains(n.id) || (!timelines_.empty() && isTimeline(n));
   for (const RenderNode& c : n.children) holds = markPaths(c, onPath) || holds;
   if (holds) onPath.insert(n.id);
   return holds;
@@ -177,7 +195,7 @@ void Animator::presentTargets(RenderNode& root, platform::MonoTime now) {
 }
 
 void Animator::presentAlong(RenderNode& n, platform::MonoTime now, const std::unordered_set<ViewId>& onPath) {
-  if (auto it = tracks_.find(n.id); it != tracks_.end()) apply(n, valueAt(it->second, now));
+  presentAt(n, now);
   for (std::size_t i = 0; i < n.children.size(); ++i)
     if (onPath.contains(n.children[i].id)) presentAlong(n.children.at(i), now, onPath);
 }
@@ -337,7 +355,14 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
       if (c.holds & kHoldsTransactionRule) keepKeys(c);
   };
 
-  std::function<void(const RenderNode&, const Transaction&, bool, bool)> visit = [&](const RenderNode& n,
+  std::function<void(const RenderNode&, const Transaction&, bool, bool)> visit;
+  // A stepped timeline's content is built again at its steps, not moved: nothing inside it
+  // animates from one placement to the next.
+  const auto visitChildren = [&](const RenderNode& n, const Transaction& t, bool own, bool wasShown) {
+    if (dynamic_cast<const SteppedTimelineNode*>(n.node)) return;
+    for (const auto& c : n.children) visit(c, t, own, wasShown);
+  };
+  visit = [&](const RenderNode& n,
                                                                                      const Transaction& given,
                                                                                      bool own, bool parentWasShown) {
     // Without an animation, with nothing moving, a subtree without rules of its own changes at
@@ -390,7 +415,7 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
           running->second.target = channels(n);
           running->second.rest = n.anim.values;
         }
-        for (const auto& c : n.children) visit(c, t, own, wasShown);
+        visitChildren(n, t, own, wasShown);
         return;
       }
     }
@@ -399,7 +424,7 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
       // A view's values are listed only where something moves it: most views of a rebuild are
       // neither moving nor placed anew, with an animation or without.
       if (track == tracks_.end() && (!t.animation || sameChannels(n, *old))) {
-        for (const auto& c : n.children) visit(c, t, own, wasShown);
+        visitChildren(n, t, own, wasShown);
         return;
       }
       const std::vector<double> goal = channels(n);
@@ -429,7 +454,7 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
         tracks_.insert_or_assign(n.id, std::move(next));
       }
     }
-    for (const auto& c : n.children) visit(c, t, own, wasShown);
+    visitChildren(n, t, own, wasShown);
   };
   visit(target->rootNode(), root, true, true);
 
@@ -467,6 +492,16 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
   // Only a view whose parent changed inside an animation plays its removal, and only a view on
   // its way somewhere has a track to drop.
   if (shown && (!effective.empty() || !tracks_.empty()) && after().contains(shown->id)) removed(*shown);
+
+  // The timelines the new tree shows, found where something starts animations.
+  timelines_.clear();
+  std::function<void(const RenderNode&)> findTimelines = [&](const RenderNode& n) {
+    if (const auto* timeline = dynamic_cast<const SteppedTimelineNode*>(n.node); timeline && timeline->startsAnimations())
+      timelines_.emplace_back(n.id, timeline);
+    for (const auto& c : n.children)
+      if (c.holds & kHoldsTransactionRule) findTimelines(c);
+  };
+  if (target->rootNode().holds & kHoldsTransactionRule) findTimelines(target->rootNode());
 
   keys_ = std::move(keys);
   target_ = std::move(target);

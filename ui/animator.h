@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/clock.h"
 #include "ui/node.h"
 #include "ui/render.h"
+#include "ui/stepped_timeline.h"
 
 namespace ui {
 
@@ -26,7 +28,12 @@ class Animator {
   // The tree as it is shown at `now`; animations that have finished by then are forgotten.
   // Whoever holds it may call back into the host meanwhile (input handlers do).
   std::shared_ptr<const RenderNode> present(platform::MonoTime now);
-  bool isAnimating() const { return !tracks_.empty() || !ghosts_.empty(); }
+  // Whether what is shown changes with time: views on their way somewhere, or stepped timelines.
+  bool isAnimating() const { return isMoving() || !timelines_.empty(); }
+  // Whether views are on their way somewhere, which moves them at every frame of the display.
+  bool isMoving() const { return !tracks_.empty() || !ghosts_.empty(); }
+  // When the first stepped timeline shown enters its next step after `now`; none without one.
+  std::optional<platform::MonoTime> nextStepAfter(platform::MonoTime now) const;
   // The completions of the transactions whose animations have all finished (or were taken
   // over) by the last retarget or present, for the host to call.
   std::vector<std::function<void()>> takeCompletions();
@@ -70,8 +77,15 @@ class Animator {
   static void refreshOpacity(RenderNode& n, double parent, const std::unordered_set<ViewId>& onPath);
   void addGhosts(RenderNode& n, platform::MonoTime now);
 
+  // Whether `n` is a stepped timeline of the tree shown.
+  bool isTimeline(const RenderNode& n) const;
+  // Shows at `n` what moves there at `now`: its track's values, its timeline's step.
+  void presentAt(RenderNode& n, platform::MonoTime now);
+
   std::shared_ptr<const RenderTree> target_;
   std::unordered_map<ViewId, Track> tracks_;
+  // The stepped timelines of the target, each shown at its step whenever a frame is presented.
+  std::vector<std::pair<ViewId, const SteppedTimelineNode*>> timelines_;
   std::vector<Ghost> ghosts_;
   std::unordered_map<ViewId, std::any> keys_;
   // The views on the way to a tracked view, worked out for a tree (held weakly, so a later tree

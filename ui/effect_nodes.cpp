@@ -21,10 +21,17 @@ class ClipNode final : public CopyableWrapper<ClipNode> {
     return shape_.sameOutline(o.shape_);
   }
   void draw(const RenderNode& self, DrawContext& dc) const override {
-    CairoSave save(dc.cr);
-    appendPath(dc.cr, shape_.path(self.frame));
-    cairo_clip(dc.cr);
-    drawChildrenInClip(self, dc);
+    const Path outline = shape_.path(self.frame);
+    const auto clipped = [&](DrawContext& at) {
+      CairoSave save(at.cr);
+      appendPath(at.cr, outline);
+      cairo_clip(at.cr);
+      drawChildrenInClip(self, at);
+    };
+    // Cairo paints through a mask of a curved clip: what shows the same from frame to frame is
+    // painted from a layer kept for it.
+    if (shape_.sameOutline(Shape::rectangle())) clipped(dc);
+    else drawKeptLayer(self, dc, outline.bounds(), clipped);
   }
   bool excludesPoint(const RenderNode& self, Point p) const override {
     return !pathContains(shape_.path(self.frame), p);

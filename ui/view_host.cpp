@@ -123,19 +123,39 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
 
   void frame(const std::shared_ptr<const RenderNode>& shown) {
     if (onPresented_) onPresented_(shown);
-    if (animator_.isAnimating() && !timer_) {
-      timer_ = platform::scheduleTimer(platform::mainQueue(), kFrameInterval, true, [weak = weak_from_this()] {
-        if (auto self = weak.lock()) self->tick();
-      });
-    }
+    scheduleFrames();
     if (onFrame_) onFrame_();
+  }
+
+  // Frames at the display's rate while views move; while only stepped timelines change, one at
+  // the start of each of their steps; none at rest.
+  void scheduleFrames() {
+    auto tickLater = [weak = weak_from_this()] {
+      if (auto self = weak.lock()) self->tick();
+    };
+    if (animator_.isMoving()) {
+      if (!timer_ || stepDue_) {
+        timer_ = platform::scheduleTimer(platform::mainQueue(), kFrameInterval, true, tickLater);
+        stepDue_.reset();
+      }
+      return;
+    }
+    const platform::MonoTime now = platform::monotonicNow();
+    const std::optional<platform::MonoTime> due = animator_.nextStepAfter(now);
+    if (!due) {
+      timer_.reset();
+      stepDue_.reset();
+    } else if (!timer_ || stepDue_ != due) {
+      timer_ = platform::scheduleTimer(platform::mainQueue(), *due - now, false, tickLater);
+      stepDue_ = due;
+    }
   }
 
   void tick() {
     const auto shown = presented();
     input_.carryOn(*shown);
     if (onPresented_) onPresented_(shown);
-    if (!animator_.isAnimating()) timer_.reset();
+    scheduleFrames();
     if (onFrame_) onFrame_();
     for (auto& done : animator_.takeCompletions()) done();
   }
@@ -163,6 +183,8 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   int held_ = 0;  // buildNow calls under way: their changes are built when the outermost ends
   std::vector<Subscription> subscriptions_;
   std::unique_ptr<platform::Timer> timer_;
+  // Where the timer is a single frame at the start of a timeline's step: when it falls due.
+  std::optional<platform::MonoTime> stepDue_;
   std::function<void()> onFrame_;
   std::function<void(std::shared_ptr<const RenderNode>)> onPresented_;
   PreferredSizing sizing_ = PreferredSizing::none;

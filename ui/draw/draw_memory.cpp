@@ -1,5 +1,8 @@
 #include "ui/draw/draw_memory.h"
 
+#include <cmath>
+#include <string_view>
+
 namespace ui {
 namespace {
 
@@ -20,6 +23,64 @@ void fingerprint(const RenderNode& n, Point corner, std::string& out) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether `a` and `b` show the same: the same view, placed alike, over the very same children.
+bool showsAlike(const RenderNode& a, const RenderNode& b) {
+  return !a.children.empty() && a.node == b.node && a.frame == b.frame && a.env == b.env && a.children.sameAs(b.children) &&
+         a.anim.opacity == b.anim.opacity && a.anim.scaleX == b.anim.scaleX && a.anim.scaleY == b.anim.scaleY &&
+         a.anim.rotation == b.anim.rotation && a.anim.shape == b.anim.shape && a.anim.colors == b.anim.colors &&
+         a.anim.values == b.anim.values && a.effect.isIdentity() && b.effect.isIdentity();
+}
+
+// Whether a layer drawn at `then` paints the same pixels at `now` moved by whole device pixels.
+bool sameWithinAPixel(const cairo_matrix_t& then, const cairo_matrix_t& now) {
+  const auto fraction = [](double v) { return v - std::floor(v); };
+  return then.xx == now.xx && then.yy == now.yy && then.xy == 0 && then.yx == 0 && now.xy == 0 && now.yx == 0 &&
+         fraction(then.x0) == fraction(now.x0) && fraction(then.y0) == fraction(now.y0);
+}
+
+// Whether a subtree is small enough to be worth a layer and draws only from where it is placed:
+// a layer animation draws from the clock.
+bool drawnFromPlacement(const RenderNode& n, int& budget) {
+  if (--budget < 0 || std::string_view(n.node->kind()) == "layerAnimation") return false;
+  for (const auto& c : n.children)
+    if (!drawnFromPlacement(c, budget)) return false;
+  return true;
+}
+
+constexpr int kMostViewsInALayer = 32;
+
+}  // namespace
+
+void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
+                   const std::function<void(DrawContext&)>& draw) {
+  int budget = kMostViewsInALayer;
+  if (!dc.memory || dc.alpha != 1 || !drawnFromPlacement(node, budget)) {
+    draw(dc);
+    return;
+  }
+  cairo_matrix_t device;
+  cairo_get_matrix(dc.cr, &device);
+  const std::string key(reinterpret_cast<const char*>(&node), sizeof(&node));
+  KeptLayer* kept = dc.memory->layers.find(key);
+  if (kept && showsAlike(kept->placed, node) && sameWithinAPixel(kept->device, device)) {
+    if (!kept->layer) kept->layer = drawOffscreen(dc, bounds, 1, draw);
+    if (kept->layer) {
+      // Moved by whole device pixels since: the layer's pixels land on the pixels they were drawn for.
+      CairoSave save(dc.cr);
+      cairo_identity_matrix(dc.cr);
+      cairo_set_source_surface(dc.cr, kept->layer->surface.get(), kept->layer->x + device.x0 - kept->device.x0,
+                               kept->layer->y + device.y0 - kept->device.y0);
+      cairo_paint(dc.cr);
+      return;
+    }
+  } else {
+    dc.memory->layers.store(key, KeptLayer{node, device, std::nullopt});
+  }
+  draw(dc);
+}
 
 std::string layerFingerprint(const RenderNode& node) {
   std::string out;

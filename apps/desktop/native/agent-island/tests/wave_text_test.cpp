@@ -1,7 +1,7 @@
 // The running wave text on the virtual clock: the band's way across the text frame by frame,
 // its start over when the text's width changes, the texts that show no band (empty, Reduce
-// Motion, mascots stopped), the clicks it leaves to the text, and that only the band is built
-// again each frame.
+// Motion, mascots stopped), the clicks it leaves to the text, and that only the band is placed
+// again each frame, with nothing built.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +95,8 @@ TEST_F(WaveText, SweepsFrameByFrameOnItsPeriodBuildingOnlyTheBand) {
   ASSERT_GT(width, 100);
   EXPECT_DOUBLE_EQ(phase(), -72);
   const int builtBefore = outerBuilds;
+  const int bodiesBefore = host().lastBuildStats().bodiesRun;  // the build that showed it
+  const int framesBefore = frames;
   double last = phase();
   // One crossing, frame by frame: the band only moves on, never back, and ends past the text.
   for (int frame = 1; frame < 147; ++frame) {
@@ -104,8 +106,11 @@ TEST_F(WaveText, SweepsFrameByFrameOnItsPeriodBuildingOnlyTheBand) {
     last = now;
   }
   EXPECT_GT(last, width + 71);
-  EXPECT_EQ(host().lastBuildStats().bodiesRun, 1);  // the band's own content
+  // The host placed the band anew as it showed each frame, with no build at all, and woke once
+  // per step of 0.06 s: 40 steps begin in those 146 sixtieths of a second.
+  EXPECT_EQ(host().lastBuildStats().bodiesRun, bodiesBefore);
   EXPECT_EQ(outerBuilds, builtBefore);
+  EXPECT_EQ(frames - framesBefore, 40);
   // Into the second crossing, just after a moment every frame rate in use draws (3.6 s):
   // where the curve puts the band then.
   advance(3.6 - 146.0 / 60 + 0.001);

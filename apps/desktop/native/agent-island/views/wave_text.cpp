@@ -10,6 +10,7 @@
 #include "ui/component.h"
 #include "ui/layout.h"
 #include "ui/shape_view.h"
+#include "ui/stepped_timeline.h"
 #include "ui/text_view.h"
 
 namespace notchbar {
@@ -68,13 +69,14 @@ struct BandPlacement final : ui::Layout {
   }
 };
 
-// One sweep from its first frame on screen. Its frames rebuild nothing but the band.
+// One sweep from its first frame on screen. The host places the band anew at each of its frames
+// as it shows them: no body runs, and nothing but the band is laid out.
 ui::View sweep(const AgentIslandWaveText& wave) {
   return ui::component("AgentIslandWaveSweep", [wave](ui::Component& c) {
     const platform::MonoTime start = *c.state(kSweepStart, platform::monotonicNow());
-    return ui::timeline(platform::seconds(kFramePeriod), [wave, start](platform::WallTime) {
-      const double elapsed = platform::toSeconds(platform::monotonicNow() - start);
-      return ui::layout(BandPlacement{waveBandProgress(elapsed), wave.bandWidth}, {waveBand(wave)});
+    return ui::steppedTimeline(start, platform::seconds(kFramePeriod), [wave](platform::Duration elapsed) {
+      return ui::layout(BandPlacement{waveBandProgress(platform::toSeconds(elapsed)), wave.bandWidth},
+                        {waveBand(wave)});
     });
   });
 }

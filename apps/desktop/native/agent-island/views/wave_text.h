@@ -3,8 +3,9 @@
 // and again: the island's sign that a session is working. The band shows only through the
 // glyphs, as strongly as they are drawn, and takes no clicks. It starts over from the leading
 // edge whenever the text's natural width changes and whenever the island is shown again, and
-// stands still (no band at all) with Reduce Motion or while the island's mascots are stopped. Only the band is drawn again each frame: the views
-// around it are not rebuilt.
+// stands still (no band at all) with Reduce Motion or while the island's mascots are stopped.
+// Only the band moves: the host places it anew as it shows each of its frames, and nothing is
+// built again for them.
 
 #include <optional>
 #include <string>

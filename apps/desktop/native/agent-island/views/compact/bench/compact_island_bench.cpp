@@ -2,7 +2,7 @@
 // companion's ring breathing, drawn by the view kit against a bare Cairo and Pango program
 // drawing the same frame: the black island, the companion's disc, glyph and ring, the two texts
 // with the band seen through their glyphs, and the pill's count. Each kit frame moves the virtual
-// clock one frame of the band (0.06 s), so the band's timeline builds its content again and the
+// clock one frame of the band (0.06 s), so the host places the band at its next step and the
 // ring's animation moves, and the host draws; the bare program keeps its shaped texts from frame
 // to frame, as a hand-written one would. Before timing, both sides draw the same moments and the
 // bench stops if their pixels are more than a few levels apart. The closing line gives the

@@ -1,0 +1,133 @@
+// A view host draws a curved clip that stays as it was from a layer it keeps: the frames it draws
+// must be the pixels of the tree drawn afresh (to a level of rounding), frame after frame, as what
+// is clipped changes colour, moves by whole and by part pixels, or moves by itself on its layer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/draw/gobject_handles.h"
+#include "ui/layer_animation.h"
+#include "ui/render.h"
+#include "ui/shape_view.h"
+#include "ui/tests/host_fixture.h"
+#include "ui/text_view.h"
+
+namespace ui {
+namespace {
+
+using testing::HostTest;
+
+constexpr Size kSize{60, 40};
+constexpr double kScale = 2;
+// A layer is painted onto what lies beneath in a step of its own, where the tree drawn afresh
+// paints each shape onto it: an antialiased edge may round one level of a channel apart.
+constexpr int kRounding = 1;
+
+class KeptLayers : public HostTest {
+ protected:
+  std::optional<State<double>> x;
+  std::optional<State<bool>> red;
+
+  // A disc with a letter on it, clipped to a circle, on a grey ground.
+  void showDisc(std::optional<LayerAnimation> motion = std::nullopt) {
+    show(component("Disc",
+                   [this, motion](Component& c) {
+                     x = c.state("x", 4.0);
+                     red = c.state("red", false);
+                     View face = zStack({fill(Shape::circle(), **red ? Color::rgb(1, 0, 0) : Color::rgb(0, 0.4, 0.4)),
+                                         text("A").foregroundColor(Color::white(1))})
+                                     .frame(18, 18);
+                     return zStack({fill(Shape::rectangle(), Color::white(0.5)),
+                                    withLayerAnimation(face, motion)
+                                        .clipShape(Shape::circle())
+                                        .offset(**x, 6)
+                                        .frame(kSize.width, kSize.height, Alignment::topLeading())});
+                   }),
+         kSize);
+    settle();
+  }
+
+  // The host's frame, drawn with what it keeps from frame to frame.
+  std::vector<std::uint32_t> drawn() {
+    const int w = static_cast<int>(kSize.width * kScale), h = static_cast<int>(kSize.height * kScale);
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    {
+      CairoPtr cr(cairo_create(surface.get()));
+      host().draw(cr.get(), kScale);
+    }
+    cairo_surface_flush(surface.get());
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], data + static_cast<std::ptrdiff_t>(y) * stride,
+                  static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+    return pixels;
+  }
+  // The same moment drawn afresh.
+  std::vector<std::uint32_t> fresh() { return host().rasterize(kScale).pixels; }
+  // The largest difference of one channel between two frames, 0 to 255.
+  static int apart(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.size() != b.size()) return 256;
+    int most = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      for (int shift = 0; shift < 32; shift += 8)
+        most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 0xff) - static_cast<int>((b[i] >> shift) & 0xff)));
+    return most;
+  }
+};
+
+TEST_F(KeptLayers, FramesAreThePixelsOfTheTreeDrawnAfreshAsTheClippedViewChanges) {
+  showDisc();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps{
+      {"the first frame", [] {}},
+      {"the same again, from a layer", [] {}},
+      {"and again", [] {}},
+      {"a new colour", [this] { red->set(true); }},
+      {"the new colour again", [] {}},
+      {"moved by whole pixels", [this] { x->set(10); }},
+      {"kept there", [] {}},
+      {"moved by a part of a pixel", [this] { x->set(10.3); }},
+      {"kept there too", [] {}},
+  };
+  std::vector<std::uint32_t> first;
+  for (const Step& s : steps) {
+    s.change();
+    settle();
+    const std::vector<std::uint32_t> frame = drawn();
+    EXPECT_LE(apart(frame, fresh()), kRounding) << s.what;
+    if (first.empty()) {
+      first = frame;
+    } else if (std::string(s.what) == "a new colour") {
+      EXPECT_FALSE(frame == first);
+    }
+  }
+}
+
+TEST_F(KeptLayers, AViewMovingOnItsLayerInsideTheClipIsDrawnWhereItIsNow) {
+  LayerAnimation slide{platform::monotonicNow(), 1, {{0, {0, 0, 1}}, {1, {8, 0, 1}}}, {}};
+  showDisc(slide);
+  std::vector<std::uint32_t> before;
+  for (int frame = 0; frame < 4; ++frame) {
+    advance(0.2);
+    const std::vector<std::uint32_t> now = drawn();
+    EXPECT_LE(apart(now, fresh()), kRounding) << "frame " << frame;
+    EXPECT_FALSE(now == before) << "frame " << frame;
+    before = now;
+  }
+}
+
+}  // namespace
+}  // namespace ui
