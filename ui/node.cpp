@@ -32,18 +32,50 @@ Value& keepAnswer(std::vector<std::pair<Question, Value>>& answers, const Questi
 }  // namespace
 
 const MeasureCache::Memory* MeasureCache::memoryOf(const Node* node) const {
-  auto it = nodes_.find(node);
-  return it == nodes_.end() ? nullptr : &it->second;
+  const std::uint32_t slot = node->measureSlot_.load(std::memory_order_relaxed);
+  if (slot < slots_.size() && slots_[slot].node == node) return &slots_[slot];
+  // A node that never had a slot anywhere has none here.
+  if (slot == Node::kNoSlot || elsewhere_.empty()) return nullptr;
+  auto it = elsewhere_.find(node);
+  return it == elsewhere_.end() ? nullptr : &slots_[it->second];
 }
 
 MeasureCache::Memory& MeasureCache::memoryFor(const Node* node) {
-  auto [it, made] = nodes_.try_emplace(node);
-  if (made) {
-    young_.push_back(node);
-    it->second.owner = node->weak_from_this();
-    if (it->second.owner.expired()) unheld_.push_back(node);
+  if (const Memory* known = memoryOf(node)) return const_cast<Memory&>(*known);
+  std::uint32_t slot;
+  if (free_.empty()) {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    slot = free_.back();
+    free_.pop_back();
   }
-  return it->second;
+  Memory& memory = slots_[slot];
+  memory.node = node;
+  memory.owner = node->weak_from_this();
+  young_.push_back({slot, node});
+  if (memory.owner.expired()) unheld_.push_back({slot, node});
+  // The slot number goes to the node's first memory; later ones list the node.
+  memory.listed = node->measureSlot_.load(std::memory_order_relaxed) != Node::kNoSlot;
+  if (memory.listed) {
+    elsewhere_.insert_or_assign(node, slot);
+  } else {
+    node->measureSlot_.store(slot, std::memory_order_relaxed);
+  }
+  return memory;
+}
+
+void MeasureCache::release(std::uint32_t slot) {
+  Memory& memory = slots_[slot];
+  if (memory.listed) elsewhere_.erase(memory.node);
+  memory.node = nullptr;
+  memory.listed = false;
+  memory.owner.reset();
+  memory.sizes.clear();
+  memory.texts.clear();
+  memory.plans.clear();
+  memory.guides.clear();
+  free_.push_back(slot);
 }
 
 std::optional<Size> MeasureCache::find(const Key& k) const {
@@ -101,31 +133,30 @@ void MeasureCache::storeGuide(const Key& k, GuideId guide, std::optional<double>
 void MeasureCache::beginRound() { stats_ = {}; }
 
 void MeasureCache::endRound() {
-  for (const Node* n : unheld_) nodes_.erase(n);
+  for (const Taken& t : unheld_)
+    if (holds(t)) release(t.slot);
   unheld_.clear();
   constexpr std::size_t kLeastBetweenSweeps = 256;
   if (young_.size() >= kLeastBetweenSweeps) sweep();
 }
 
 void MeasureCache::sweep() {
-  for (const Node* n : young_) {
-    auto it = nodes_.find(n);
-    if (it == nodes_.end()) continue;
-    if (it->second.owner.expired()) {
-      nodes_.erase(it);
+  for (const Taken& t : young_) {
+    if (!holds(t)) continue;
+    if (slots_[t.slot].owner.expired()) {
+      release(t.slot);
     } else {
       ++stayedSinceFullSweep_;
     }
   }
   young_.clear();
   // What stays goes later, unseen: all is looked at once as much has stayed as was there before.
-  if (stayedSinceFullSweep_ * 2 >= nodes_.size()) {
+  if (stayedSinceFullSweep_ * 2 >= nodesKept()) {
     stayedSinceFullSweep_ = 0;
-    std::erase_if(nodes_, [](const auto& entry) { return entry.second.owner.expired(); });
+    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot)
+      if (slots_[slot].node && slots_[slot].owner.expired()) release(slot);
   }
 }
-
-
 
 void Node::place(RenderNode&, const LayoutScope&) const {}
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -86,7 +87,9 @@ inline GuideId guideId(const GuideKey& key) {
 // are made with std::make_shared, whose block a weak reference holds), so no other node can take
 // its address while it is kept; what is kept for nodes that are gone is swept out, for the nodes
 // that came since the last sweep once a few hundred have, and for all once about as many have
-// stayed as were kept before.
+// stayed as were kept before. What is kept for a node sits in a slot of one array, and the node
+// carries the number of its slot: asking costs the node and its slot, not a walk through a table
+// of thousands of nodes laid out long ago, and the slots of gone nodes are taken again first.
 class MeasureCache {
  public:
   // `texts`, when given, keeps shaped texts beyond this layout.
@@ -119,7 +122,7 @@ class MeasureCache {
   void countShared() { ++stats_.viewsShared; }
   const LayoutStats& stats() const { return stats_; }
   // The nodes whose answers are kept.
-  std::size_t nodesKept() const { return nodes_.size(); }
+  std::size_t nodesKept() const { return slots_.size() - free_.size(); }
   // Starts a layout; ends one.
   void beginRound();
   void endRound();
@@ -139,6 +142,8 @@ class MeasureCache {
   // until the node keeps another of the same sort. A node asked for ever new proposals keeps
   // only its latest answers of each sort.
   struct Memory {
+    const Node* node = nullptr;  // none: the slot is free
+    bool listed = false;         // found through elsewhere_, not through the node's own slot number
     std::weak_ptr<const Node> owner;
     Answers<Size> sizes;
     Answers<TextMetrics> texts;
@@ -152,15 +157,26 @@ class MeasureCache {
   // Forgets what was worked out for nodes that are gone: those kept since the last sweep, and
   // once about as many have stayed as were kept before them, all.
   void sweep();
+  // Frees slot `slot`, keeping the room its answers took for the node that takes it next.
+  void release(std::uint32_t slot);
+  // A slot and the node it was taken for, which may have left it since.
+  struct Taken {
+    std::uint32_t slot;
+    const Node* node;
+  };
+  bool holds(const Taken& t) const { return slots_[t.slot].node == t.node; }
   ShapedTextCache* shaped_;
   LayoutStats stats_;
-  std::unordered_map<const Node*, Memory> nodes_;
+  std::vector<Memory> slots_;
+  std::vector<std::uint32_t> free_;
+  // Nodes whose slot number is that of another memory's slot (a node laid out by two hosts).
+  std::unordered_map<const Node*, std::uint32_t> elsewhere_;
   // Nodes no shared pointer owns (made on the stack): what they answered is forgotten when the
   // layout ends, since nothing keeps their address from being taken.
-  std::vector<const Node*> unheld_;
+  std::vector<Taken> unheld_;
   // Nodes kept since the last sweep: most nodes go soon after they come (a row built again
   // replaces the nodes it built before), so a sweep looks at these, not at every node kept.
-  std::vector<const Node*> young_;
+  std::vector<Taken> young_;
   std::size_t stayedSinceFullSweep_ = 0;
 };
 
@@ -551,6 +567,9 @@ struct DrawContext {
 
 class Node : public std::enable_shared_from_this<Node> {
  public:
+  Node() = default;
+  Node(const Node& other) : std::enable_shared_from_this<Node>(other) {}
+  Node& operator=(const Node&) { return *this; }
   virtual ~Node() = default;
   virtual const char* kind() const = 0;
   virtual Size sizeThatFits(const Proposal& proposal, const LayoutScope& scope) const = 0;
@@ -651,6 +670,12 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual const std::function<View(Size)>* contentBuilder() const { return nullptr; }
   // The source of a matched key, or a view that follows one (ui/matched_geometry.h).
   virtual const MatchedGeometryNode* matchedGeometry() const { return nullptr; }
+
+ private:
+  friend class MeasureCache;
+  static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+  // The slot of the first measure memory that kept answers for this node; a copy starts without.
+  mutable std::atomic<std::uint32_t> measureSlot_{kNoSlot};
 };
 
 // A node with one child and no layout of its own; modifiers derive from it.

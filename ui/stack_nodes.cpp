@@ -88,13 +88,16 @@ class StackNode final : public Node {
     // A child that turned out empty leaves the stack, and those after it move up a place.
     for (const auto& [index, child] : replaced)
       if (child.isEmpty()) return Node::withChildrenReplaced(std::move(replaced));
-    auto copy = std::make_shared<StackNode>(*this);
     // What the replaced children set is not taken out: the set may hold more than the children
     // set, which costs a question, never a wrong answer.
-    for (const auto& [index, child] : replaced) copy->guides_ |= child.node().guidesSet();
-    copy->children_ = children_.with(std::move(replaced));
-    return copy;
+    GuideSet guides = guides_;
+    for (const auto& [index, child] : replaced) guides |= child.node().guidesSet();
+    return std::make_shared<StackNode>(*this, children_.with(std::move(replaced)), guides);
   }
+  // A copy of `from` that holds `children` in place of its own.
+  StackNode(const StackNode& from, ViewChunks children, GuideSet guides)
+      : Node(from), axis_(from.axis_), guides_(guides), children_(std::move(children)), slots_(from.slots_),
+        alignment_(from.alignment_), spacing_(from.spacing_) {}
 
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope)->size; }
 

@@ -53,16 +53,22 @@ class ViewChunks {
   // The same views with each of `replaced` in the place of the view at its index: the chunks
   // that hold them are copied, once each, and the others are shared.
   ViewChunks with(std::vector<std::pair<std::size_t, View>> replaced) const {
-    std::vector<std::shared_ptr<Chunk>> copied(chunks_.size());
+    ViewChunks copy;
+    copy.size_ = size_;
+    copy.chunks_ = chunks_;
     for (auto& [i, view] : replaced) {
       if (i >= size_) throw std::out_of_range("ViewChunks::with");
-      std::shared_ptr<Chunk>& chunk = copied[i / kChunkSize];
-      if (!chunk) chunk = std::make_shared<Chunk>(*chunks_[i / kChunkSize]);
-      (*chunk)[i % kChunkSize] = std::move(view);
+      const std::size_t c = i / kChunkSize;
+      std::shared_ptr<const Chunk>& chunk = copy.chunks_[c];
+      if (chunk == chunks_[c]) {
+        auto own = std::make_shared<Chunk>(*chunk);
+        (*own)[i % kChunkSize] = std::move(view);
+        chunk = std::move(own);
+      } else {
+        // A copy made above for an earlier view of this chunk, itself not const.
+        const_cast<Chunk&>(*chunk)[i % kChunkSize] = std::move(view);
+      }
     }
-    ViewChunks copy = *this;
-    for (std::size_t c = 0; c < copied.size(); ++c)
-      if (copied[c]) copy.chunks_[c] = std::move(copied[c]);
     return copy;
   }
 

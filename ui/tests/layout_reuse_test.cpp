@@ -254,5 +254,49 @@ TEST(MeasureCacheMemory, KeepsWhatLiveNodesAnsweredAndForgetsTheGoneOnes) {
   EXPECT_EQ(answered, 2000);
 }
 
+// The slot a node carries belongs to the first memory that kept answers for it. Another memory
+// that lays out the same node, a copy of the node, and a node that takes a gone node's slot must
+// each be answered only with what was kept for them.
+TEST(MeasureCacheMemory, AnswersEachNodeWithWhatWasKeptForItAlone) {
+  const auto key = [](const View& v) { return MeasureCache::Key{&v.node(), Font::system(12), -1, 100, 20}; };
+  MeasureCache first, second;
+  const View shared = text("shared").padding(4);
+  const View firstOnly = text("first");
+  first.store(key(shared), {1, 1});
+  first.store(key(firstOnly), {3, 3});
+  second.store(key(shared), {2, 2});
+  const View copy(shared.node().withChildren({text("shared")}));
+  struct Case {
+    const char* what;
+    const MeasureCache* memory;
+    const View* view;
+    std::optional<Size> answer;
+  };
+  const Case cases[] = {
+      {"the first memory, for the node it took first", &first, &shared, Size{1, 1}},
+      {"the second memory, for the same node", &second, &shared, Size{2, 2}},
+      {"the first memory, for its own node", &first, &firstOnly, Size{3, 3}},
+      {"the second memory, for a node only the first kept", &second, &firstOnly, std::nullopt},
+      {"the first memory, for a copy of its node", &first, &copy, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.memory->find(key(*c.view)), c.answer) << c.what;
+
+  // Gone nodes free their slots, and the nodes made after them take the slots again.
+  for (int round = 0; round < 600; ++round) {
+    const View gone = text("gone " + std::to_string(round));
+    first.beginRound();
+    first.store(key(gone), {9, 9});
+    first.endRound();
+    const View fresh = text("fresh " + std::to_string(round));
+    first.beginRound();
+    ASSERT_EQ(first.find(key(fresh)), std::nullopt) << "round " << round;
+    first.store(key(fresh), {10, 10});
+    ASSERT_EQ(first.find(key(fresh)), std::optional<Size>(Size{10, 10})) << "round " << round;
+    first.endRound();
+  }
+  EXPECT_EQ(first.find(key(shared)), std::optional<Size>(Size{1, 1}));
+  EXPECT_LE(first.nodesKept(), 2u + 300u);
+}
+
 }  // namespace
 }  // namespace ui
