@@ -95,6 +95,11 @@ class NotchbarExpanded : public ::testing::Test {
     const auto found = ui::testing::ofKind(panel()["content"], "ExpandedSessionsView");
     return found.empty() ? -1 : ui::testing::frameOf(found.front()).height;
   }
+  // How far the list is scrolled; 0 when it does not scroll.
+  double listOffset() {
+    const auto found = ui::testing::ofKind(panel()["content"], "scroll");
+    return found.empty() ? 0 : found.front().value("offset", 0.0);
+  }
   // The centre of the view labelled `label` (a card by its title) or, for a button that its
   // text labels, of that text, in the desktop's top-left points as the pointer is injected.
   std::optional<std::pair<double, double>> centreOf(const std::string& label) {
@@ -267,6 +272,12 @@ TEST_F(NotchbarExpanded, SnapshotsOfOneSevenAndSixtySessionsInEveryPhaseInLightA
         const double x = window["frame"]["x"].get<double>() + window["frame"]["width"].get<double>() / 2;
         program().control().requestOk(Json{{"cmd", "scroll"}, {"x", x}, {"y", 32 + 120}, {"dx", 0}, {"dy", -p.scrollBy}});
         program().control().sync();
+        // The wheel can still be on its way through the event path, and the list can be
+        // drawn short of where the dump already places it: the picture waits until the list
+        // has moved, then a second for it to come to rest.
+        for (int step = 0; step < 100 && listOffset() == 0; ++step) program().control().advance(0.01);
+        ASSERT_GT(listOffset(), 0) << p.name;
+        program().control().advance(1);
       }
       const std::string path = folder() + "/notchbar-expanded-" + p.name + (dark ? "-dark" : "-light") + ".png";
       program().control().requestOk(Json{{"cmd", "snapshot"}, {"window", window["number"]}, {"path", path}, {"scale", 2}});
