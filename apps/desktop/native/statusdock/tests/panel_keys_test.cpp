@@ -3,6 +3,7 @@
 
 #include "apps/desktop/native/statusdock/panel_keys.h"
 #include "apps/desktop/native/statusdock/tests/case_name.h"
+#include "platform/key_codes.h"
 
 namespace statusdock {
 namespace {
@@ -18,7 +19,7 @@ struct KeyCase {
   PanelKeyCommand expected;
 };
 
-constexpr std::uint16_t kEscape = 53;
+using platform::keys::kEscape;
 constexpr auto kCommand = events::kFlagCommand;
 constexpr auto kShift = events::kFlagShift;
 

@@ -12,6 +12,7 @@
 
 #include "apps/desktop/native/statusdock/tests/host_lines.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
+#include "platform/key_codes.h"
 #include "testkit/program.h"
 #include "testkit/temp_dir.h"
 
@@ -26,7 +27,12 @@ using testing::kOpened;
 
 const std::string kLabel = "Tavik, $4.20";
 
-constexpr std::uint16_t kEscape = 53, kR = 15, kO = 31, kW = 13, kQ = 12, kComma = 43;
+using platform::keys::kComma;
+using platform::keys::kEscape;
+using platform::keys::kO;
+using platform::keys::kQ;
+using platform::keys::kR;
+using platform::keys::kW;
 constexpr std::uint64_t kCommand = 0x100000, kShift = 0x20000;
 
 // The colour at one pixel of a PNG file, as 0xAARRGGBB premultiplied.

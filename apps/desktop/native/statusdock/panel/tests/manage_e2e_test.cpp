@@ -10,6 +10,7 @@
 
 #include "apps/desktop/native/statusdock/tests/host_lines.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
+#include "platform/key_codes.h"
 #include "testkit/program.h"
 #include "ui/tests/dump_queries.h"
 
@@ -25,8 +26,8 @@ using ui::testing::findAll;
 using ui::testing::labelled;
 using ui::testing::ofKind;
 
-constexpr std::uint16_t kEscape = 53;
-constexpr std::uint16_t kReturn = 36;
+using platform::keys::kEscape;
+using platform::keys::kReturn;
 const std::vector<std::string> kTitles{"Alpha", "Beta", "Gamma", "Delta"};
 
 base::Json manageView() {

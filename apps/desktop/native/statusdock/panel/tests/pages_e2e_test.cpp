@@ -9,6 +9,7 @@
 
 #include "apps/desktop/native/statusdock/tests/host_lines.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
+#include "platform/key_codes.h"
 #include "testkit/program.h"
 #include "testkit/temp_dir.h"
 #include "ui/tests/dump_queries.h"
@@ -26,7 +27,7 @@ using ui::testing::ofKind;
 using ui::testing::textNode;
 
 const std::string kCard = "Remote control is on, Ann \u00B7 Bo";
-constexpr std::uint16_t kEscape = 53;
+using platform::keys::kEscape;
 
 base::Json pagesView(bool gate) {
   base::Json v = testing::validViewJson();

@@ -13,6 +13,7 @@
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/tests/host_lines.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
+#include "platform/key_codes.h"
 #include "testkit/program.h"
 #include "ui/tests/dump_queries.h"
 
@@ -28,7 +29,7 @@ using ui::testing::findAll;
 using ui::testing::frameOf;
 using ui::testing::ofKind;
 
-constexpr std::uint16_t kEscape = 53;
+using platform::keys::kEscape;
 
 base::Json pagesView() {
   base::Json v = testing::validViewJson();
