@@ -53,8 +53,8 @@ struct RowParts {
 
 }  // namespace
 
-ui::View completedSessionSwipeRow(CompletedSessionSwipeRow row) {
-  return ui::component("CompletedSessionSwipeRow", [row = std::move(row)](ui::Component& c) {
+ui::View completedSessionSwipeRow(CompletedSessionSwipeRow given) {
+  return ui::component("CompletedSessionSwipeRow", std::move(given), [](ui::Component& c, const CompletedSessionSwipeRow& row) {
     const SwipeRowState state{c.state(kOffset, 0), c.state(kArmed, false), c.state(kCommitRequestId, std::nullopt),
                               c.state(kCollapsed, false)};
     const auto parts = *c.state("parts", std::make_shared<RowParts>());

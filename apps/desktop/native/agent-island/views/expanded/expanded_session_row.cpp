@@ -76,6 +76,16 @@ struct CardInputs {
   }
 };
 
+// A swiped card is the same card while its inputs are.
+struct CardKey final : SwipedContentKey {
+  explicit CardKey(CardInputs shown) : inputs(std::move(shown)) {}
+  bool equals(const SwipedContentKey& other) const override {
+    const auto* card = dynamic_cast<const CardKey*>(&other);
+    return card && card->inputs == inputs;
+  }
+  CardInputs inputs;
+};
+
 // The content a card last built, with the inputs it built it from; kept without a rebuild, as
 // nothing shows it.
 struct BuiltContent {
@@ -88,8 +98,7 @@ const ui::StateKey<std::shared_ptr<BuiltContent>> kBuiltContent{"builtContent"};
 // under the pointer, the tooltip, the click and what assistive technology reads). Built again by
 // a list whose sessions changed, a card whose session did not runs nothing; hover builds only
 // the chrome again, around the very content built before, so none of it is laid out again.
-ui::View card(const ExpandedSessionRow& given) {
-  CardInputs inputs{given, expandedMetaText(given.session, given.updatedAt)};
+ui::View card(CardInputs inputs) {
   return ui::component("ExpandedSessionCard", std::move(inputs), [](ui::Component& c, const CardInputs& in) {
     const ExpandedSessionRow& row = in.row;
     const AgentIslandSession& s = row.session;
@@ -137,11 +146,13 @@ ui::View expandedSessionRow(const ExpandedSessionRow& given) {
   row.onCompletionAction = [onAction = given.onCompletionAction](const std::string& action, const std::string& requestId) {
     if (onAction) onAction(action, requestId);
   };
-  ui::View shown = card(row);
+  CardInputs inputs{row, expandedMetaText(row.session, row.updatedAt)};
   const AgentIslandSession& s = row.session;
-  if (s.phase != "completed" || !s.completionToken) return shown;
+  if (s.phase != "completed" || !s.completionToken) return card(std::move(inputs));
+  auto key = std::make_shared<const CardKey>(inputs);
   // A new token is a new swipe, started afresh.
-  return completedSessionSwipeRow({row.strings, !s.companion, row.onFocus, row.onCompletionAction, std::move(shown)})
+  return completedSessionSwipeRow(
+             {row.strings, !s.companion, row.onFocus, row.onCompletionAction, card(std::move(inputs)), std::move(key)})
       .id(s.sessionId + ":" + *s.completionToken);
 }
 

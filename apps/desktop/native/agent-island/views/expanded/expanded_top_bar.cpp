@@ -1,5 +1,6 @@
 #include "apps/desktop/native/agent-island/views/expanded/expanded_top_bar.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -33,8 +34,12 @@ class Body {
 
   ui::View build() const {
     if (bar_.layout.expanded && bar_.layout.hasHardwareNotch) {
-      return ui::geometryReader([body = *this](ui::Size size) { return body.hardwareNotchBody(size); })
-          .frame(barFrame(true));
+      // The bar spans the island inside the cards' margins, so its width is known here: no
+      // geometry reader, whose content would be built again with every layout of the island
+      // (a step of scrolling the list below included).
+      const ui::Size size{std::max(0.0, bar_.layout.width - 2 * kExpandedIslandCardHorizontalPadding),
+                          kExpandedIslandTopBarHeight};
+      return hardwareNotchBody(size).frame(barFrame(true));
     }
     return ui::zStack({regularBody(), centeredQuota()}).frame(barFrame(false));
   }
@@ -101,8 +106,8 @@ class Body {
 
 }  // namespace
 
-ui::View expandedIslandTopBar(const ExpandedIslandTopBar& bar) {
-  return ui::component("ExpandedIslandTopBar", [bar](ui::Component& c) {
+ui::View expandedIslandTopBar(const ExpandedIslandTopBar& given) {
+  return ui::component("ExpandedIslandTopBar", given, [](ui::Component& c, const ExpandedIslandTopBar& bar) {
     // The chips' logo images, made once for as long as the bar is shown.
     const Logos logos = *c.state(kQuotaLogos, std::make_shared<AgentIslandQuotaLogos>());
     return Body(bar, logos).build();

@@ -21,14 +21,21 @@ struct ExpandedIslandTopBar {
   std::optional<std::string> title;
   std::optional<AgentIslandMascotAnimationState> mascotState;  // none: no mascot icon
   std::vector<AgentIslandQuotaItem> quota;
-  AgentIslandLayout layout;
+  AgentIslandLayout layout;  // the island's: the bar spans its width less the cards' margins
   AgentIslandStrings strings;
   bool soundEnabled = true;
   std::string mascotSkin;
   ui::Namespace runningMascotNamespace;
-  EventSink eventSink;
+  EventSink eventSink;  // forwards to the island's one owner, whichever build made it: not compared
+
+  // Equal when they show the same: a list built again for its rows leaves the bar as it was.
+  bool operator==(const ExpandedIslandTopBar& other) const {
+    return title == other.title && mascotState == other.mascotState && quota == other.quota && layout == other.layout &&
+           strings == other.strings && soundEnabled == other.soundEnabled && mascotSkin == other.mascotSkin &&
+           runningMascotNamespace == other.runningMascotNamespace;
+  }
 };
 
-ui::View expandedIslandTopBar(const ExpandedIslandTopBar& bar);
+ui::View expandedIslandTopBar(const ExpandedIslandTopBar& given);
 
 }  // namespace notchbar

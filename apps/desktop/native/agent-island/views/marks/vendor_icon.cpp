@@ -25,11 +25,21 @@ ui::View fallbackMark(AgentIslandSessionVendor vendor, ui::Color tint) {
   return ui::text("QJ").font(ui::Font::system(9, ui::FontWeight::bold, ui::FontDesign::rounded));
 }
 
+// What the mark shows: a card built again for a new detail or title leaves it as it was.
+struct VendorIconInputs {
+  AgentIslandSessionVendor vendor;
+  bool running;
+  bool highlighted;
+  double size;
+  bool operator==(const VendorIconInputs&) const = default;
+};
+
 }  // namespace
 
-ui::View sessionVendorIcon(const AgentIslandSession& session, bool running, bool highlighted, double size) {
-  const AgentIslandSessionVendor vendor = agentIslandSessionVendor(session);
-  return ui::component("AgentIslandSessionVendorIcon", [vendor, running, highlighted, size](ui::Component& c) {
+ui::View sessionVendorIcon(const AgentIslandSession& session, bool runs, bool highlight, double extent) {
+  const VendorIconInputs inputs{agentIslandSessionVendor(session), runs, highlight, extent};
+  return ui::component("AgentIslandSessionVendorIcon", inputs, [](ui::Component& c, const VendorIconInputs& in) {
+    const auto [vendor, running, highlighted, size] = in;
     const bool animationsActive = marksAnimate(c.environment());
     const ui::State<bool> breathing = c.state(kIsBreathing, false);
     c.onAppear([breathing, running, animationsActive] {

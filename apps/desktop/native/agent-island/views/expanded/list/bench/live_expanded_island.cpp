@@ -7,6 +7,7 @@
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
 #include "platform/app_window.h"
 #include "platform/window_content.h"
+#include "ui/window_hosting.h"
 #include "ui/tests/dump_queries.h"
 
 namespace notchbar::bench {
@@ -80,6 +81,10 @@ UpdateLines updateLines(const ScreenReading& screens, double measured) {
           line(screens, measured, 1767225601000.0, "Running the tests again")};
 }
 
+std::string updateLine(const ScreenReading& screens, double measured, double updatedAt, const std::string& runningDetail) {
+  return line(screens, measured, updatedAt, runningDetail);
+}
+
 LiveExpandedIsland::LiveExpandedIsland()
     : screens_(provider::readScreens()),
       controller_(std::make_unique<AgentIslandController>([this](base::Json e) { events_.push_back(std::move(e)); })) {
@@ -91,6 +96,7 @@ LiveExpandedIsland::LiveExpandedIsland()
   for (const base::Json& e : events_)
     if (e["type"] == "content-height") measured = e["height"].get<double>();
   if (measured <= 0) fail("the list reported no height");
+  measured_ = measured;
   lines_ = updateLines(screens_, measured);
   applyLine(lines_.first);
   clock_.advance(platform::seconds(1));
@@ -127,6 +133,17 @@ void LiveExpandedIsland::draw(cairo_t* cr) const {
 
 double LiveExpandedIsland::width() const { return controller_->panel()->frame().width; }
 double LiveExpandedIsland::height() const { return controller_->panel()->frame().height; }
+void LiveExpandedIsland::advance(double seconds) { clock_.advance(platform::seconds(seconds)); }
+
+std::string LiveExpandedIsland::lineAt(double updatedAt, const std::string& runningDetail) const {
+  return updateLine(screens_, measured_, updatedAt, runningDetail);
+}
+
+ui::ViewHost& LiveExpandedIsland::host() const {
+  auto* hosting = dynamic_cast<ui::WindowHosting*>(controller_->panel()->content());
+  if (!hosting) fail("the panel shows no view host");
+  return hosting->host();
+}
 base::Json LiveExpandedIsland::dump() const { return controller_->panel()->content()->dump(); }
 
 }  // namespace notchbar::bench

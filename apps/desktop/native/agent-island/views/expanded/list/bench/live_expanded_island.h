@@ -12,6 +12,7 @@
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
 #include "base/json.h"
 #include "platform/virtual_clock.h"
+#include "ui/view_host.h"
 
 namespace notchbar::bench {
 
@@ -26,6 +27,10 @@ struct UpdateLines {
   std::string second;
 };
 UpdateLines updateLines(const ScreenReading& screens, double measuredContentHeight);
+// One such line: the host's time `updatedAt` (milliseconds since 1970) and the running sessions'
+// detail.
+std::string updateLine(const ScreenReading& screens, double measuredContentHeight, double updatedAt,
+                       const std::string& runningDetail);
 
 class LiveExpandedIsland {
  public:
@@ -42,6 +47,14 @@ class LiveExpandedIsland {
   double height() const;
   base::Json dump() const;
   const UpdateLines& lines() const { return lines_; }
+  // Runs what comes due on the virtual clock in the next `seconds`.
+  void advance(double seconds);
+  // A line like the first one, at another time and with another running detail.
+  std::string lineAt(double updatedAt, const std::string& runningDetail) const;
+  // The panel's view host, for what a step cost.
+  ui::ViewHost& host() const;
+  // The events the island wrote, oldest first.
+  const std::vector<base::Json>& events() const { return events_; }
 
  private:
   platform::VirtualClock clock_;
@@ -49,6 +62,7 @@ class LiveExpandedIsland {
   std::vector<base::Json> events_;
   std::unique_ptr<AgentIslandController> controller_;
   UpdateLines lines_;
+  double measured_ = 0;  // the list's height as the host echoes it
   platform::Point listMiddle_;  // where a scroll reaches the list, in the panel's space
 };
 

@@ -545,17 +545,13 @@ TEST(SessionRowList, AnUpdateRunsTheCardsOfTheSessionsWhoseCardChanged) {
     });
     ui::ViewHost host(list.frame(kWidth, std::nullopt, ui::Alignment::top()), {kWidth, 900});
     ASSERT_TRUE(clock.advance(platform::Duration::zero()));
-    // What one card costs, counted in bodies: its own and those it builds, all built again.
-    host.invalidate();
-    ASSERT_TRUE(clock.advance(platform::Duration::zero()));
-    const int built = host.lastBuildStats().bodiesRun - 1;
-    ASSERT_EQ(built % kRows, 0);
-    const int perCard = built / kRows;
 
     c.update(sessions, updatedAt, shownStrings);
     build->set(**build + 1);
     ASSERT_TRUE(clock.advance(platform::Duration::zero()));
-    EXPECT_EQ(host.lastBuildStats().bodiesRun, 1 + c.cardsRun * perCard);
+    // The list's body and each changed card's own: the running mark inside a card shows
+    // nothing that changed, so it keeps its body.
+    EXPECT_EQ(host.lastBuildStats().bodiesRun, 1 + c.cardsRun);
 
     // A fresh list from the same update shows the same.
     ui::ViewHost fresh(list.frame(kWidth, std::nullopt, ui::Alignment::top()), {kWidth, 900});
