@@ -21,7 +21,8 @@ LayerPose LayerAnimation::poseAfter(double elapsed) const {
     const double local = span > 0 ? (phase - a.time) / span : 1;
     const double t = (i < curves.size() ? curves[i] : kLinearTiming).at(std::clamp(local, 0.0, 1.0));
     const auto mix = [t](double x, double y) { return x + (y - x) * t; };
-    return {mix(a.pose.dx, b.pose.dx), mix(a.pose.dy, b.pose.dy), mix(a.pose.scale, b.pose.scale)};
+    return {mix(a.pose.dx, b.pose.dx), mix(a.pose.dy, b.pose.dy), mix(a.pose.scale, b.pose.scale),
+            mix(a.pose.opacity, b.pose.opacity)};
   }
   return keyframes.back().pose;
 }
@@ -38,13 +39,32 @@ class LayerAnimationNode final : public CopyableWrapper<LayerAnimationNode> {
   }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const LayerPose pose = now();
-    if (pose.scale == 0) return;
+    const double opacity = std::clamp(pose.opacity, 0.0, 1.0);
+    if (pose.scale == 0 || opacity <= 0) return;
     CairoSave save(dc.cr);
     const Point c{self.frame.x + self.frame.width / 2, self.frame.y + self.frame.height / 2};
     cairo_translate(dc.cr, c.x + pose.dx, c.y + pose.dy);
     cairo_scale(dc.cr, pose.scale, pose.scale);
     cairo_translate(dc.cr, -c.x, -c.y);
+    if (opacity >= 1) {
+      drawChildren(self, dc);
+      return;
+    }
+    // Faded as an opacity above it would fade it: one paint by its colour, more through a group.
+    if (self.children.size() == 1) {
+      const RenderNode& only = self.children[0];
+      if (only.effect.isIdentity() && only.node->drawsInOnePaint(only)) {
+        const double was = std::exchange(dc.alpha, dc.alpha * opacity);
+        drawNode(only, dc);
+        dc.alpha = was;
+        return;
+      }
+    }
+    clipTo(dc.cr, inkBounds(self));
+    cairo_push_group(dc.cr);
     drawChildren(self, dc);
+    cairo_pop_group_to_source(dc.cr);
+    cairo_paint_with_alpha(dc.cr, opacity);
   }
   bool toLocal(const RenderNode& self, Point& p) const override {
     const LayerPose pose = now();
@@ -66,6 +86,9 @@ class LayerAnimationNode final : public CopyableWrapper<LayerAnimationNode> {
     out["layerTranslation"] = {pose.dx, pose.dy};
     out["layerScale"] = pose.scale;
     out["layerCycle"] = animation_.duration;
+    // Only where it fades, so that a motion's dump reads as it did before layers faded.
+    const bool fades = std::ranges::any_of(animation_.keyframes, [](const LayerKeyframe& k) { return k.pose.opacity != 1; });
+    if (fades) out["layerOpacity"] = pose.opacity;
   }
 
  private:

@@ -1,6 +1,6 @@
 #pragma once
 // A motion the window server plays on a view's layer by itself, as a keyframe animation added
-// to a layer is: a translation and a scale about the view's centre, through keyframes with a
+// to a layer is: a translation, a scale about the view's centre and an opacity, through keyframes with a
 // timing curve per segment, repeated forever from `begin` on the platform clock. The view is
 // drawn, dumped and hit-tested as it stands at the moment it is read, so a program that set one
 // up is not woken for its frames: a view at rest with a moving layer costs its program nothing.
@@ -14,12 +14,13 @@
 
 namespace ui {
 
-// Where the layer stands at a point of the cycle: moved by (dx, dy) points (y downwards) and
-// grown by `scale` about its centre.
+// Where the layer stands at a point of the cycle: moved by (dx, dy) points (y downwards), grown
+// by `scale` about its centre and drawn at `opacity`.
 struct LayerPose {
   double dx = 0;
   double dy = 0;
   double scale = 1;
+  double opacity = 1;
   bool operator==(const LayerPose&) const = default;
 };
 

@@ -131,3 +131,45 @@ TEST_F(KeptLayers, AViewMovingOnItsLayerInsideTheClipIsDrawnWhereItIsNow) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+// A layer that fades draws its view as an opacity of the pose's value above it would: a shape
+// drawn in one paint, and a shape with a letter over it, which fade as one.
+TEST_F(KeptLayers, AFadingLayerDrawsAsTheSameViewUnderThatOpacity) {
+  struct Case {
+    const char* what;
+    std::function<View()> content;
+  };
+  const std::vector<Case> cases = {
+      {"one paint", [] { return fill(Shape::circle(), Color::rgb(0, 0.4, 0.4)).frame(18, 18); }},
+      {"a group", [] {
+         return zStack({fill(Shape::circle(), Color::rgb(0, 0.4, 0.4)), text("A").foregroundColor(Color::white(1))})
+             .frame(18, 18);
+       }},
+  };
+  const auto placed = [](View v) {
+    return zStack({fill(Shape::rectangle(), Color::white(0.5)), std::move(v).offset(20, 10)})
+        .frame(kSize.width, kSize.height, Alignment::topLeading());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // From 0.2 to 1 over a second, linearly: 0.6 half way.
+    const LayerAnimation fade{platform::monotonicNow(), 1, {{0, {0, 0, 1, 0.2}}, {1, {0, 0, 1, 1}}}, {}};
+    show(placed(withLayerAnimation(c.content(), fade)), kSize);
+    settle();
+    advance(0.5);
+    const std::vector<std::uint32_t> faded = drawn();
+    EXPECT_DOUBLE_EQ(testing::ofKind(dump(), "layerAnimation").at(0)["layerOpacity"].get<double>(), 0.6);
+    show(placed(c.content().opacity(0.6)), kSize);
+    settle();
+    EXPECT_LE(apart(faded, drawn()), kRounding);
+    show(placed(c.content()), kSize);
+    settle();
+    EXPECT_FALSE(faded == drawn()) << "it fades";
+  }
+}
+
+}  // namespace
+}  // namespace ui

@@ -120,7 +120,13 @@ class VendorIconBreath : public MarksHost {
     setAnimationsActive(animationsActive);
   }
   ui::View iconFor(bool running) { return sessionVendorIcon(sessionIn("running"), running, false); }
-  double markOpacity() { return ofKind(dump(), "image").at(0)["opacity"].get<double>(); }
+  // The mark's own opacity times the pulse its layer plays, as drawn now.
+  double markOpacity() {
+    const base::Json shown = dump();
+    const auto layers = ofKind(shown, "layerAnimation");
+    const double layer = layers.empty() ? 1.0 : layers.at(0).value("layerOpacity", 1.0);
+    return ofKind(shown, "image").at(0)["opacity"].get<double>() * layer;
+  }
   bool animationsActive = true;
 };
 

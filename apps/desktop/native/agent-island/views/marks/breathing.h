@@ -5,6 +5,7 @@
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
 #include "ui/animation.h"
 #include "ui/environment.h"
+#include "ui/layer_animation.h"
 
 namespace notchbar {
 
@@ -20,6 +21,16 @@ inline bool marksAnimate(const ui::Environment& environment) {
 // otherwise the ordinary short ease, which also ends a pulse under way.
 inline ui::Animation breathingAnimation(bool pulses) {
   return pulses ? ui::Animation::easeInOut(kBreathingSeconds).repeatForever(true) : ui::Animation::easeInOut();
+}
+
+// The same pulse played on a layer from `began`: dim, full at half the cycle, dim again, each
+// way under the same ease.
+inline ui::LayerAnimation breathingLayer(platform::MonoTime began) {
+  constexpr double kDim = 0.3;
+  return ui::LayerAnimation{began,
+                            2 * kBreathingSeconds,
+                            {{0, {0, 0, 1, kDim}}, {0.5, {0, 0, 1, 1}}, {1, {0, 0, 1, kDim}}},
+                            {ui::kEaseInEaseOutTiming, ui::kEaseInEaseOutTiming}};
 }
 
 }  // namespace notchbar

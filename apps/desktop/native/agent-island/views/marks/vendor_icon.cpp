@@ -1,19 +1,22 @@
 #include "apps/desktop/native/agent-island/views/marks/vendor_icon.h"
 
+#include <memory>
+#include <optional>
+
 #include "apps/desktop/native/agent-island/views/marks/breathing.h"
 #include "apps/desktop/native/agent-island/views/marks/mark_colors.h"
 #include "apps/desktop/native/agent-island/views/marks/vendor_marks.h"
 #include "ui/component.h"
 #include "ui/font.h"
 #include "ui/image.h"
+#include "ui/layer_animation.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
-#include "ui/transition.h"
 
 namespace notchbar {
 namespace {
 
-const ui::StateKey<bool> kIsBreathing{"isBreathing"};
+const ui::StateKey<std::shared_ptr<std::optional<platform::MonoTime>>> kPulseBegan{"pulseBegan"};
 
 // What stands in for a mark that could not be drawn.
 ui::View fallbackMark(AgentIslandSessionVendor vendor, ui::Color tint) {
@@ -40,18 +43,12 @@ ui::View sessionVendorIcon(const AgentIslandSession& session, bool runs, bool hi
   const VendorIconInputs inputs{agentIslandSessionVendor(session), runs, highlight, extent};
   return ui::component("AgentIslandSessionVendorIcon", inputs, [](ui::Component& c, const VendorIconInputs& in) {
     const auto [vendor, running, highlighted, size] = in;
-    const bool animationsActive = marksAnimate(c.environment());
-    const ui::State<bool> breathing = c.state(kIsBreathing, false);
-    c.onAppear([breathing, running, animationsActive] {
-      if (running && animationsActive) breathing.set(true);
-    });
-    c.onChange<bool>("animationsActive", animationsActive,
-                     [breathing, running](const bool&, const bool& now) { breathing.set(now && running); });
-    c.onChange<bool>("running", running,
-                     [breathing, animationsActive](const bool&, const bool& now) { breathing.set(now && animationsActive); });
-
     const ui::Color tint = running ? agentIslandOrange : highlighted ? agentIslandUnreadGreen : ui::Color::white(1, 0.52);
-    const bool pulses = running && animationsActive;
+    const bool pulses = running && marksAnimate(c.environment());
+    // When the pulse began: kept without a rebuild, as it is read only here.
+    const auto began = *c.state(kPulseBegan, std::make_shared<std::optional<platform::MonoTime>>());
+    if (!pulses) began->reset();
+    else if (!*began) *began = platform::monotonicNow();
     ui::View mark;
     if (const auto picture = AgentIslandVendorMarkImageStore::shared().image(vendor)) {
       mark = ui::image(*picture, {.resizable = true, .contentMode = ui::ContentMode::fit, .isTemplate = true});
@@ -59,14 +56,11 @@ ui::View sessionVendorIcon(const AgentIslandSession& session, bool runs, bool hi
       mark = fallbackMark(vendor, tint);
     }
     const double side = (vendor == AgentIslandSessionVendor::cc ? 13 : 12) * size / 20;
-    // A pulse that ends rests at full opacity, the very value its bright end had: the host
-    // would carry the endless pulse on toward it, so the resting mark is a view of its own.
-    return mark.frame(side, side)
-        .foregroundColor(tint)
-        .opacity(pulses && !*breathing ? 0.3 : 1.0)
-        .animation(breathingAnimation(pulses), *breathing)
-        .transition(ui::Transition::identity())
-        .id(pulses ? "pulsing" : "resting")
+    // The pulse is played on the mark's layer, so a host showing many running marks is never
+    // woken, built or retargeted for their frames; a mark that stops pulsing shows at once at
+    // full opacity.
+    return ui::withLayerAnimation(mark.frame(side, side).foregroundColor(tint),
+                                  pulses ? std::optional(breathingLayer(**began)) : std::nullopt)
         .frame(size, size);
   });
 }
