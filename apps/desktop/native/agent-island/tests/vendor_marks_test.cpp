@@ -141,6 +141,7 @@ TEST_F(VendorIconBreath, ARunningMarkPulsesBetweenDimAndFullOnlyWhileMascotsAnim
   EXPECT_NEAR(markOpacity(), 0.3, 1e-9);
   advance(0.375);
   EXPECT_NEAR(markOpacity(), 0.65, 0.01);
+  EXPECT_FALSE(host().isAnimating()) << "the mark's layer plays the pulse, not the host";
   advance(0.375);
   EXPECT_NEAR(markOpacity(), 1.0, 0.01);
   advance(0.75);
