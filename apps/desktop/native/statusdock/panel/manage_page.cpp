@@ -11,11 +11,10 @@
 #include "apps/desktop/native/statusdock/panel/choice_grid.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
-#include "apps/desktop/native/statusdock/panel/manage_row.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
-#include "apps/desktop/native/statusdock/panel/reorder_drop.h"
 #include "apps/desktop/native/statusdock/panel/setting_controls.h"
+#include "apps/desktop/native/statusdock/panel/source_list.h"
 #include "apps/desktop/native/statusdock/panel/status_preview.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
@@ -24,8 +23,6 @@
 
 namespace statusdock::panel {
 namespace {
-
-using Dragging = ui::State<std::optional<std::string>>;
 
 ui::View header(MenubarStore& store) {
   ui::TextStyle oneLine;
@@ -69,33 +66,6 @@ ui::View section(const std::string& title, std::optional<std::string> detail = s
   return ui::hStack(std::move(parts), ui::VerticalAlignment::firstTextBaseline(), 8)
       .padding(ui::EdgeInsets{16, 18, 6, 18})
       .accessibilityAddTraits(ui::AccessibilityTrait::header);
-}
-
-// The only part of the page that follows the draft order and the drag: a drag frame runs this
-// body and the rows whose looks changed, never the header, the preview, the chips or the tiles.
-ui::View sourceList(MenubarStore& store) {
-  return ui::component("ManageSourceList", [&store](ui::Component& c) {
-    c.observe(store.draftOrder);
-    const Dragging dragging = c.state("dragging", std::optional<std::string>());
-    std::vector<ui::View> rows;
-    const std::vector<MBManageRow> manage = store.manageRows();
-    // Should the host repeat an id, only its first row is listed: identities must be distinct.
-    std::vector<std::string> listed;
-    for (const MBManageRow& row : manage) {
-      if (std::find(listed.begin(), listed.end(), row.id) != listed.end()) continue;
-      const bool first = listed.empty();
-      listed.push_back(row.id);
-      const ReorderDropDelegate delegate{row.id, store, dragging};
-      rows.push_back(manageRow(store, row, !first, *dragging == row.id)
-                         .onDrag([dragging, id = row.id] {
-                           dragging.set(id);
-                           return id;
-                         })
-                         .onDrop(delegate.dropTarget())
-                         .id(row.id));
-    }
-    return ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0).padding(3);
-  });
 }
 
 // `labelled`: the control carries the title to assistive technology, which then reads the
