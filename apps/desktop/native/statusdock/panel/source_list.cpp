@@ -25,14 +25,12 @@ ui::View sourceList(MenubarStore& store) {
       if (std::find(listed.begin(), listed.end(), row.id) != listed.end()) continue;
       const bool first = listed.empty();
       listed.push_back(row.id);
-      const ReorderDropDelegate delegate{row.id, store, dragging};
-      rows.push_back(manageRow(store, row, !first, *dragging == row.id)
-                         .onDrag([dragging, id = row.id] {
-                           dragging.set(id);
-                           return id;
-                         })
-                         .onDrop(delegate.dropTarget())
-                         .id(row.id));
+      RowDrag drag{.item = [dragging, id = row.id] {
+                      dragging.set(id);
+                      return id;
+                    },
+                    .drop = ReorderDropDelegate{row.id, store, dragging}.dropTarget()};
+      rows.push_back(manageRow(store, row, !first, *dragging == row.id, std::move(drag)).id(row.id));
     }
     return ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0).padding(3);
   });
