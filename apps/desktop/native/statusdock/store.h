@@ -118,6 +118,8 @@ class MenubarStore {
   // Runs `step` on the main queue after `delay` unless the store is gone by then.
   void later(platform::Duration delay, std::function<void(MenubarStore&)> step);
   std::vector<std::string> manageIds() const;
+  // The ids of manageRows(), without copying the rows.
+  std::vector<std::string> shownIds() const;
 
   Bridge& bridge_;
   Fmt& fmt_;

@@ -17,15 +17,28 @@ std::vector<MBManageRow> MenubarStore::manageRows() const {
   std::unordered_map<std::string, const MBManageRow*> byId;
   for (const auto& row : current->manage) byId.emplace(row.id, &row);
   std::vector<MBManageRow> rows;
+  rows.reserve(draft->size());
   for (const auto& id : *draft) {
     if (auto it = byId.find(id); it != byId.end()) rows.push_back(*it->second);
   }
   return rows;
 }
 
-void MenubarStore::move(const std::string& draggedId, const std::string& targetId) {
+std::vector<std::string> MenubarStore::shownIds() const {
+  const auto& current = view.get();
+  const auto& draft = draftOrder.get();
+  if (!current || !draft) return manageIds();
   std::vector<std::string> ids;
-  for (const auto& row : manageRows()) ids.push_back(row.id);
+  ids.reserve(draft->size());
+  for (const auto& id : *draft) {
+    if (std::any_of(current->manage.begin(), current->manage.end(), [&id](const MBManageRow& r) { return r.id == id; }))
+      ids.push_back(id);
+  }
+  return ids;
+}
+
+void MenubarStore::move(const std::string& draggedId, const std::string& targetId) {
+  std::vector<std::string> ids = shownIds();
   const auto from = std::find(ids.begin(), ids.end(), draggedId);
   const auto to = std::find(ids.begin(), ids.end(), targetId);
   if (from == ids.end() || to == ids.end() || from == to) return;
@@ -38,8 +51,7 @@ void MenubarStore::move(const std::string& draggedId, const std::string& targetI
 }
 
 void MenubarStore::moveBy(const std::string& id, int offset) {
-  std::vector<std::string> ids;
-  for (const auto& row : manageRows()) ids.push_back(row.id);
+  std::vector<std::string> ids = shownIds();
   const auto found = std::find(ids.begin(), ids.end(), id);
   if (found == ids.end()) return;
   const auto i = found - ids.begin();
