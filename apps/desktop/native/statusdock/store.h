@@ -102,6 +102,8 @@ class MenubarStore {
   // ---- Source order and visibility (the manage page) ----
   // The manage rows in display order: the draft's order while there is one.
   std::vector<MBManageRow> manageRows() const;
+  // The same rows where the current view holds them, valid until the next view is applied.
+  std::vector<const MBManageRow*> orderedManageRows() const;
   // A drag of one row onto another: the dragged row takes the target's index in the draft.
   void move(const std::string& draggedId, const std::string& targetId);
   // Swaps a row with its neighbour (offset -1 or +1) and sends the new order at once.

@@ -2,38 +2,41 @@
 // patches and shows a local draft of the order until the host's next view confirms it.
 #include <algorithm>
 #include <set>
-#include <unordered_map>
 
 #include "apps/desktop/native/statusdock/store.h"
 
 namespace statusdock {
 
-std::vector<MBManageRow> MenubarStore::manageRows() const {
+std::vector<const MBManageRow*> MenubarStore::orderedManageRows() const {
   const auto& current = view.get();
   const auto& draft = draftOrder.get();
-  if (!current) return {};
-  if (!draft) return current->manage;
-  // Ids are meant to be unique; should the host repeat one, its first row stands for it.
-  std::unordered_map<std::string, const MBManageRow*> byId;
-  for (const auto& row : current->manage) byId.emplace(row.id, &row);
-  std::vector<MBManageRow> rows;
+  std::vector<const MBManageRow*> rows;
+  if (!current) return rows;
+  if (!draft) {
+    rows.reserve(current->manage.size());
+    for (const auto& row : current->manage) rows.push_back(&row);
+    return rows;
+  }
+  // Ids are meant to be unique; should the host repeat one, its first row stands for it. The
+  // lists are a few sources long: a scan costs less than an index.
   rows.reserve(draft->size());
   for (const auto& id : *draft) {
-    if (auto it = byId.find(id); it != byId.end()) rows.push_back(*it->second);
+    const auto found = std::find_if(current->manage.begin(), current->manage.end(),
+                                    [&id](const MBManageRow& row) { return row.id == id; });
+    if (found != current->manage.end()) rows.push_back(&*found);
   }
   return rows;
 }
 
+std::vector<MBManageRow> MenubarStore::manageRows() const {
+  std::vector<MBManageRow> rows;
+  for (const MBManageRow* row : orderedManageRows()) rows.push_back(*row);
+  return rows;
+}
+
 std::vector<std::string> MenubarStore::shownIds() const {
-  const auto& current = view.get();
-  const auto& draft = draftOrder.get();
-  if (!current || !draft) return manageIds();
   std::vector<std::string> ids;
-  ids.reserve(draft->size());
-  for (const auto& id : *draft) {
-    if (std::any_of(current->manage.begin(), current->manage.end(), [&id](const MBManageRow& r) { return r.id == id; }))
-      ids.push_back(id);
-  }
+  for (const MBManageRow* row : orderedManageRows()) ids.push_back(row->id);
   return ids;
 }
 

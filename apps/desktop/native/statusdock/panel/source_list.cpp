@@ -18,10 +18,10 @@ ui::View sourceList(MenubarStore& store) {
     c.observe(store.draftOrder);
     const ui::State<std::optional<std::string>> dragging = c.state("dragging", std::optional<std::string>());
     std::vector<ui::View> rows;
-    const std::vector<MBManageRow> manage = store.manageRows();
     // Should the host repeat an id, only its first row is listed: identities must be distinct.
     std::vector<std::string> listed;
-    for (const MBManageRow& row : manage) {
+    for (const MBManageRow* shown : store.orderedManageRows()) {
+      const MBManageRow& row = *shown;
       if (std::find(listed.begin(), listed.end(), row.id) != listed.end()) continue;
       const bool first = listed.empty();
       listed.push_back(row.id);
