@@ -102,6 +102,8 @@ class MenubarStore {
   // ---- Source order and visibility (the manage page) ----
   // The manage rows in display order: the draft's order while there is one.
   std::vector<MBManageRow> manageRows() const;
+  // The same rows where the current view holds them, valid until the next view is applied.
+  std::vector<const MBManageRow*> orderedManageRows() const;
   // A drag of one row onto another: the dragged row takes the target's index in the draft.
   void move(const std::string& draggedId, const std::string& targetId);
   // Swaps a row with its neighbour (offset -1 or +1) and sends the new order at once.
@@ -118,6 +120,8 @@ class MenubarStore {
   // Runs `step` on the main queue after `delay` unless the store is gone by then.
   void later(platform::Duration delay, std::function<void(MenubarStore&)> step);
   std::vector<std::string> manageIds() const;
+  // The ids of manageRows(), without copying the rows.
+  std::vector<std::string> shownIds() const;
 
   Bridge& bridge_;
   Fmt& fmt_;

@@ -2,30 +2,46 @@
 // patches and shows a local draft of the order until the host's next view confirms it.
 #include <algorithm>
 #include <set>
-#include <unordered_map>
 
 #include "apps/desktop/native/statusdock/store.h"
 
 namespace statusdock {
 
-std::vector<MBManageRow> MenubarStore::manageRows() const {
+std::vector<const MBManageRow*> MenubarStore::orderedManageRows() const {
   const auto& current = view.get();
   const auto& draft = draftOrder.get();
-  if (!current) return {};
-  if (!draft) return current->manage;
-  // Ids are meant to be unique; should the host repeat one, its first row stands for it.
-  std::unordered_map<std::string, const MBManageRow*> byId;
-  for (const auto& row : current->manage) byId.emplace(row.id, &row);
-  std::vector<MBManageRow> rows;
+  std::vector<const MBManageRow*> rows;
+  if (!current) return rows;
+  if (!draft) {
+    rows.reserve(current->manage.size());
+    for (const auto& row : current->manage) rows.push_back(&row);
+    return rows;
+  }
+  // Ids are meant to be unique; should the host repeat one, its first row stands for it. The
+  // lists are a few sources long: a scan costs less than an index.
+  rows.reserve(draft->size());
   for (const auto& id : *draft) {
-    if (auto it = byId.find(id); it != byId.end()) rows.push_back(*it->second);
+    const auto found = std::find_if(current->manage.begin(), current->manage.end(),
+                                    [&id](const MBManageRow& row) { return row.id == id; });
+    if (found != current->manage.end()) rows.push_back(&*found);
   }
   return rows;
 }
 
-void MenubarStore::move(const std::string& draggedId, const std::string& targetId) {
+std::vector<MBManageRow> MenubarStore::manageRows() const {
+  std::vector<MBManageRow> rows;
+  for (const MBManageRow* row : orderedManageRows()) rows.push_back(*row);
+  return rows;
+}
+
+std::vector<std::string> MenubarStore::shownIds() const {
   std::vector<std::string> ids;
-  for (const auto& row : manageRows()) ids.push_back(row.id);
+  for (const MBManageRow* row : orderedManageRows()) ids.push_back(row->id);
+  return ids;
+}
+
+void MenubarStore::move(const std::string& draggedId, const std::string& targetId) {
+  std::vector<std::string> ids = shownIds();
   const auto from = std::find(ids.begin(), ids.end(), draggedId);
   const auto to = std::find(ids.begin(), ids.end(), targetId);
   if (from == ids.end() || to == ids.end() || from == to) return;
@@ -38,8 +54,7 @@ void MenubarStore::move(const std::string& draggedId, const std::string& targetI
 }
 
 void MenubarStore::moveBy(const std::string& id, int offset) {
-  std::vector<std::string> ids;
-  for (const auto& row : manageRows()) ids.push_back(row.id);
+  std::vector<std::string> ids = shownIds();
   const auto found = std::find(ids.begin(), ids.end(), id);
   if (found == ids.end()) return;
   const auto i = found - ids.begin();

@@ -9,10 +9,8 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
-#include "apps/desktop/native/statusdock/panel/manage_row.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
-#include "apps/desktop/native/statusdock/panel/reorder_drop.h"
-#include "ui/component.h"
+#include "apps/desktop/native/statusdock/panel/source_list.h"
 #include "ui/draw/blur.h"
 #include "ui/draw/gobject_handles.h"
 
@@ -39,26 +37,9 @@ MBView manageView() {
   return v;
 }
 
-// The page's source list: the rows in a tile, each dragged and taking drops as on the page.
+// The page's source list in its tile.
 ui::View sourceList(MenubarStore& store) {
-  return ui::component("SourceList", [&store](ui::Component& c) {
-    c.observe(store.draftOrder);
-    const auto dragging = c.state("dragging", std::optional<std::string>());
-    std::vector<ui::View> rows;
-    const auto all = store.manageRows();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      const MBManageRow& row = all[i];
-      rows.push_back(panel::manageRow(store, row, i > 0, *dragging == row.id)
-                         .onDrag([dragging, id = row.id] {
-                           dragging.set(id);
-                           return id;
-                         })
-                         .onDrop(panel::ReorderDropDelegate{row.id, store, dragging}.dropTarget())
-                         .id(row.id));
-    }
-    return panel::tile(ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0).padding(kPad), 14)
-        .frame(kListWidth, std::nullopt, ui::Alignment::topLeading());
-  });
+  return panel::tile(panel::sourceList(store), 14).frame(kListWidth, std::nullopt, ui::Alignment::topLeading());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// A drag over the manage page's list of twelve sources: the real rows, drop delegates and store
+// A drag over the manage page's list of twelve sources: the page's own list, rows and store
 // in a view host on the virtual clock, the dragged row carried back and forth over its
 // neighbour so that each frame moves it and draws the list again; and the same frame drawn by a
 // bare Cairo and Pango program at the places the rows' layout gives, its texts shaped once.

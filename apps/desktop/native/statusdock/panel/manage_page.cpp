@@ -11,11 +11,10 @@
 #include "apps/desktop/native/statusdock/panel/choice_grid.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
-#include "apps/desktop/native/statusdock/panel/manage_row.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
-#include "apps/desktop/native/statusdock/panel/reorder_drop.h"
 #include "apps/desktop/native/statusdock/panel/setting_controls.h"
+#include "apps/desktop/native/statusdock/panel/source_list.h"
 #include "apps/desktop/native/statusdock/panel/status_preview.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
@@ -24,8 +23,6 @@
 
 namespace statusdock::panel {
 namespace {
-
-using Dragging = ui::State<std::optional<std::string>>;
 
 ui::View header(MenubarStore& store) {
   ui::TextStyle oneLine;
@@ -69,27 +66,6 @@ ui::View section(const std::string& title, std::optional<std::string> detail = s
   return ui::hStack(std::move(parts), ui::VerticalAlignment::firstTextBaseline(), 8)
       .padding(ui::EdgeInsets{16, 18, 6, 18})
       .accessibilityAddTraits(ui::AccessibilityTrait::header);
-}
-
-ui::View sourceList(MenubarStore& store, const Dragging& dragging) {
-  std::vector<ui::View> rows;
-  const std::vector<MBManageRow> manage = store.manageRows();
-  // Should the host repeat an id, only its first row is listed: identities must be distinct.
-  std::vector<std::string> listed;
-  for (const MBManageRow& row : manage) {
-    if (std::find(listed.begin(), listed.end(), row.id) != listed.end()) continue;
-    const bool first = listed.empty();
-    listed.push_back(row.id);
-    const ReorderDropDelegate delegate{row.id, store, dragging};
-    rows.push_back(manageRow(store, row, !first, *dragging == row.id)
-                       .onDrag([dragging, id = row.id] {
-                         dragging.set(id);
-                         return id;
-                       })
-                       .onDrop(delegate.dropTarget())
-                       .id(row.id));
-  }
-  return ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0).padding(3);
 }
 
 // `labelled`: the control carries the title to assistive technology, which then reads the
@@ -143,8 +119,7 @@ ui::View footer(MenubarStore& store, const std::shared_ptr<const PanelActions>& 
       .padding(ui::EdgeInsets{14, 18, 16, 18});
 }
 
-ui::View content(MenubarStore& store, const MBView& view, const Dragging& dragging,
-                 const std::shared_ptr<const PanelActions>& actions) {
+ui::View content(MenubarStore& store, const MBView& view, const std::shared_ptr<const PanelActions>& actions) {
   const auto shown = std::count_if(view.manage.begin(), view.manage.end(), [](const MBManageRow& r) { return !r.hidden; });
   const std::string counts =
       store.s("sourcesShown", {{"a", std::to_string(shown)}, {"b", std::to_string(view.manage.size())}});
@@ -152,7 +127,7 @@ ui::View content(MenubarStore& store, const MBView& view, const Dragging& draggi
   for (const char* mode : kStatusTextModes) modes.push_back({mode, store.s(std::string("statusIconMode.") + mode)});
   const std::string statusIcon = store.s("statusIcon");
   return ui::vStack(
-      {section(store.s("sources"), counts), tile(sourceList(store, dragging), 14).padding(ui::EdgeInsets::horizontal(12)),
+      {section(store.s("sources"), counts), tile(sourceList(store), 14).padding(ui::EdgeInsets::horizontal(12)),
        section(statusIcon), statusPreview(store, view).padding(ui::EdgeInsets::horizontal(12)),
        choiceGrid({.label = statusIcon,
                    .options = std::move(modes),
@@ -167,12 +142,10 @@ ui::View content(MenubarStore& store, const MBView& view, const Dragging& draggi
 
 ui::View managePage(MenubarStore& store, const MBView& view) {
   return ui::component("ManagePage", [&store, view](ui::Component& c) {
-    c.observe(store.draftOrder);
     const std::shared_ptr<const PanelActions> actions = panelActions(c.environment());
     const ui::State<double> offset = c.state("offset", 0.0);
     const ui::State<double> contentHeight = c.state("contentHeight", 0.0);
     const ui::State<double> headerHeight = c.state("headerHeight", 0.0);
-    const Dragging dragging = c.state("dragging", std::optional<std::string>());
     const ui::State<double> asked = c.state("askedHeight", 0.0);
 
     auto report = [asked, contentHeight, headerHeight](const double&, const double&) {
@@ -183,7 +156,7 @@ ui::View managePage(MenubarStore& store, const MBView& view) {
     auto keep = [](ui::State<double> state) { return [state](const double& h) { if (*state != h) state.set(h); }; };
 
     const auto headerKey = heightKey("manageHeader");
-    ui::View scroll = trackedScroll(content(store, view, dragging, actions)
+    ui::View scroll = trackedScroll(content(store, view, actions)
                                         .frame(store.narrowWidth.get(), std::nullopt, ui::Alignment::leading()),
                                     keep(offset), keep(contentHeight));
     ui::View page = ui::vStack({measured(header(store), headerKey), edgeLine(*offset > 2), scroll},

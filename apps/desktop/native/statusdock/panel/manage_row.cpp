@@ -28,28 +28,31 @@ ui::TextStyle oneLine() {
   return s;
 }
 
-// Everything a row shows, so that a list built again runs only the rows whose inputs changed
+// Everything a row shows, so that a list built again runs only the rows whose looks changed
 // (a drag that moves rows moves them without running a body). Its handlers reach the store
-// with the row it shows, whichever build made them.
-struct RowInputs {
+// with the row it shows, whichever build made them; the drag handlers are not compared.
+struct RowLooks {
   MBManageRow row;
   bool showDivider = false;
   bool dragging = false;
   std::string switchLabel, moveUp, moveDown, hint;
-  bool operator==(const RowInputs&) const = default;
+  bool operator==(const RowLooks&) const = default;
+};
+
+struct RowInputs {
+  RowLooks looks;
+  RowDrag drag;
+  bool operator==(const RowInputs& other) const { return looks == other.looks; }
 };
 
 }  // namespace
 
-ui::View manageRow(MenubarStore& store, const MBManageRow& source, bool showDivider, bool dragging) {
-  RowInputs inputs{source,
-                   showDivider,
-                   dragging,
-                   store.s("showSource", {{"name", source.title}}),
-                   store.s("moveUp"),
-                   store.s("moveDown"),
-                   store.s("reorderHint")};
-  return ui::component("ManageRow", std::move(inputs), [&store](ui::Component& c, const RowInputs& in) {
+ui::View manageRow(MenubarStore& store, const MBManageRow& source, bool showDivider, bool dragging, RowDrag drag) {
+  RowInputs inputs{{source, showDivider, dragging, store.s("showSource", {{"name", source.title}}), store.s("moveUp"),
+                    store.s("moveDown"), store.s("reorderHint")},
+                   std::move(drag)};
+  return ui::component("ManageRow", std::move(inputs), [&store](ui::Component& c, const RowInputs& held) {
+    const RowLooks& in = held.looks;
     const MBManageRow& row = in.row;
     const ui::State<bool> hovering = c.state("hovering", false);
     const ui::State<double> shake = c.state("shake", 0.0);
@@ -98,15 +101,18 @@ ui::View manageRow(MenubarStore& store, const MBManageRow& source, bool showDivi
     const std::string id = row.id;
     auto up = [&store, id] { store.moveBy(id, -1); };
     auto down = [&store, id] { store.moveBy(id, 1); };
-    return body.opacity(in.dragging ? 0.35 : 1)
-        .contentShape(ui::Shape::rectangle())
-        .onHover([hovering](bool inside) { hovering.set(inside, kHover); })
-        .contextMenu({ui::Command{in.moveUp, up}, ui::Command{in.moveDown, down}})
-        .accessibilityAction(in.moveDown, down)
-        .accessibilityAction(in.moveUp, up)
-        .accessibilityElement(ui::AccessibilityChildren::contain)
-        .accessibilityLabel(row.title)
-        .accessibilityHint(in.hint);
+    ui::View shown = body.opacity(in.dragging ? 0.35 : 1)
+                         .contentShape(ui::Shape::rectangle())
+                         .onHover([hovering](bool inside) { hovering.set(inside, kHover); })
+                         .contextMenu({ui::Command{in.moveUp, up}, ui::Command{in.moveDown, down}})
+                         .accessibilityAction(in.moveDown, down)
+                         .accessibilityAction(in.moveUp, up)
+                         .accessibilityElement(ui::AccessibilityChildren::contain)
+                         .accessibilityLabel(row.title)
+                         .accessibilityHint(in.hint);
+    if (held.drag.item) shown = shown.onDrag(held.drag.item);
+    if (held.drag.drop) shown = shown.onDrop(*held.drag.drop);
+    return shown;
   });
 }
 

@@ -14,6 +14,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/choice_grid.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/manage_page.h"
 #include "apps/desktop/native/statusdock/panel/manage_row.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/tests/panel_host.h"
@@ -275,6 +276,64 @@ TEST_F(ManageRows, ADragFrameRunsOnlyTheRowsWhoseLooksChanged) {
     std::vector<std::string> order;
     for (const auto& [y, title] : placed) order.push_back(title);
     EXPECT_EQ(order, c.order);
+  }
+}
+
+// On the whole page a drag runs the source list's body and the rows whose looks changed, as
+// above, and nothing else: the header, the preview, the chips and the settings tile keep what
+// they placed. The drag goes through the pointer, as a user's does, from the lift to the drop.
+TEST_F(ManageRows, ADragOnThePageRunsOnlyTheSourceListAndTheRowsWhoseLooksChanged) {
+  const std::vector<MBManageRow> rows{{"a", "x", "Alpha", "", "1%", false},
+                                      {"b", "x", "Beta", "", "2%", false},
+                                      {"c", "x", "Gamma", "", "3%", true},
+                                      {"d", "x", "Delta", "", "4%", false},
+                                      {"e", "x", "Epsilon", "", "5%", false}};
+  apply(rows);
+  // What one row's body costs, counted in bodies: its own and those it builds.
+  showRows();
+  const int perRow = (host().lastBuildStats().bodiesRun - 1) / static_cast<int>(rows.size());
+  ASSERT_GE(perRow, 1);
+
+  show(managePage(store, *store.view.get()).environment(kPanelActionsKey, actions), {368, 1000});
+  settle();
+  ASSERT_GT(host().lastBuildStats().bodiesRun, 1 + static_cast<int>(rows.size()) * perRow) << "the page has more than its list";
+  std::vector<ui::Point> places;
+  for (const MBManageRow& row : rows) places.push_back(centreOf(row.title));
+  const ui::Point start = places[2];
+
+  struct Step {
+    const char* name;
+    ui::PointerEvent pointer;
+    int rowsRun;
+    std::vector<std::string> order;
+    std::vector<std::string> written;
+  };
+  const std::string patch = R"({"patch":{"order":["c","a","b","d","e"]},"type":"settings"})" "\n";
+  const Step steps[] = {
+      {"the lift dims the dragged row and moves none", {ui::PointerPhase::dragged, {start.x, start.y + 6}}, 1,
+       {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}, {}},
+      {"over its neighbour the two swap, neither looking different", {ui::PointerPhase::dragged, places[3]}, 0,
+       {"Alpha", "Beta", "Delta", "Gamma", "Epsilon"}, {}},
+      {"over the first row it takes the first place: it and Alpha trade the divider",
+       {ui::PointerPhase::dragged, places[0]}, 2, {"Gamma", "Alpha", "Beta", "Delta", "Epsilon"}, {}},
+      {"the drop undims it and writes the order once", {ui::PointerPhase::up, places[0]}, 1,
+       {"Gamma", "Alpha", "Beta", "Delta", "Epsilon"}, {patch}},
+  };
+  out.out.clear();
+  host().pointer({ui::PointerPhase::down, start});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    host().pointer(step.pointer);
+    settle();
+    EXPECT_EQ(host().lastBuildStats().bodiesRun, 1 + step.rowsRun * perRow);
+    advance(1);  // the rows' move to their new places
+    std::vector<std::pair<double, std::string>> placed;
+    for (const MBManageRow& row : rows) placed.emplace_back(frame(row.title).y, row.title);
+    std::sort(placed.begin(), placed.end());
+    std::vector<std::string> order;
+    for (const auto& [y, title] : placed) order.push_back(title);
+    EXPECT_EQ(order, step.order);
+    EXPECT_EQ(out.out, step.written);
   }
 }
 
