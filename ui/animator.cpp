@@ -319,9 +319,12 @@ class Animator::Pass {
         anyMoving_(!animator.tracks_.empty() || !animator.ghosts_.empty()) {}
 
   void run(const Transaction& transaction) {
+    // Without an animation, with nothing moving and no rules, the walk below stops at the root:
+    // nothing is asked of the tree before, so it is not paired.
+    const bool looks = transaction.animation || anyMoving_ || (root_.holds & kHoldsTransactionRule);
     if (laid_ && laid_->id != root_.id) {
       whole_ = true;
-    } else if (laid_ && laid_ != &root_) {
+    } else if (laid_ && laid_ != &root_ && looks) {
       compare(root_, *laid_, *shown_);
       whole_ = ambiguous_ || anyMoved();
     }
