@@ -6,8 +6,11 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <unordered_set>
+#include <utility>
 
 #include "ui/animatable_content.h"
+#include "ui/child_pairing.h"
 #include "ui/matched_geometry.h"
 
 namespace ui {
@@ -43,6 +46,7 @@ class ViewsById {
     return it != views_.end() && it->first == id ? it->second : nullptr;
   }
   bool contains(ViewId id) const { return find(id) != nullptr; }
+  std::size_t size() const { return views_.size(); }
 
  private:
   void add(const RenderNode& n) {
@@ -82,12 +86,6 @@ void dropMovedSources(RenderNode& n, const StillPlaced& stillPlaced) {
   });
   for (std::size_t i = 0; i < n.children.size(); ++i)
     if (n.children[i].holds & kHoldsMatchedSource) dropMovedSources(n.children.at(i), stillPlaced);
-}
-
-void recomputeOpacity(RenderNode& n, double parent) {
-  n.opacity = parent * n.anim.opacity * n.effect.opacity;
-  if (n.children.empty()) return;
-  for (auto& c : n.children.edit()) recomputeOpacity(c, n.opacity);
 }
 
 }  // namespace
@@ -162,39 +160,61 @@ bool Animator::finished(const Track& t, platform::MonoTime now) {
 }
 
 bool Animator::isTimeline(const RenderNode& n) const {
-  return std::any_of(timelines_.begin(), timelines_.end(), [&](const auto& t) { return t.second == n.node; });
+  return std::any_of(timelines_.begin(), timelines_.end(), [&](const Timeline& t) { return t.node == n.node; });
 }
 
 std::optional<platform::MonoTime> Animator::nextStepAfter(platform::MonoTime now) const {
   std::optional<platform::MonoTime> first;
-  for (const auto& t : timelines_) {
-    const platform::MonoTime next = t.second->nextStepAfter(now);
+  for (const Timeline& t : timelines_) {
+    const platform::MonoTime next = t.node->nextStepAfter(now);
     if (!first || next < *first) first = next;
   }
   return first;
 }
 
 void Animator::presentAt(RenderNode& n, platform::MonoTime now) {
+  ++stats_.viewsPresented;
   if (auto it = tracks_.find(n.id); it != tracks_.end()) apply(n, valueAt(it->second, now));
   if (!timelines_.empty() && isTimeline(n)) static_cast<const SteppedTimelineNode*>(n.node)->showStepAt(n, now);
 }
 
-bool Animator::markPaths(const RenderNode& n, std::unordered_set<ViewId>& onPath) const {
-  bool holds = tracks_.contains(n.id) || (!timelines_.empty() && isTimeline(n));
-  for (const RenderNode& c : n.children) holds = markPaths(c, onPath) || holds;
-  if (holds) onPath.insert(n.id);
-  return holds;
+const std::unordered_set<ViewId>& Animator::ways() {
+  // The ways stay as they were while the tree, its tracks and its ghosts do: tracks and ghosts
+  // are added only with a new tree, and one that ends makes them fewer.
+  const bool sameTree = !paths_.tree.owner_before(target_) && !target_.owner_before(paths_.tree);
+  if (sameTree && paths_.tracks == tracks_.size() && paths_.ghosts == ghosts_.size()) return paths_.onPath;
+  paths_ = {target_, tracks_.size(), ghosts_.size(), {}, paths_.ways + 1};
+  std::unordered_set<ViewId>& onPath = paths_.onPath;
+  for (const auto& [id, track] : tracks_) onPath.insert(track.way.begin(), track.way.end());
+  for (const Timeline& t : timelines_) onPath.insert(t.way.begin(), t.way.end());
+  // A ghost is reached under its parent, once it is put back there.
+  for (const Ghost& g : ghosts_) {
+    onPath.insert(g.parentWay.begin(), g.parentWay.end());
+    onPath.insert(g.node.id);
+  }
+  frames_ = {};
+  return onPath;
 }
 
-void Animator::presentTargets(RenderNode& root, platform::MonoTime now) {
-  // Only the branches that lead to a moving view are made the shown tree's own; the rest stays
-  // shared with the laid-out tree, so a small animation in a large tree copies a few nodes.
-  std::unordered_set<ViewId> onPath;
-  markPaths(root, onPath);
-  presentAlong(root, now, onPath);
+void Animator::findWays(const RenderNode& root) {
+  for (auto& [id, track] : tracks_) track.way.clear();
+  for (Ghost& g : ghosts_) g.parentWay.clear();
+  Way way;
+  const auto walk = [&](const auto& self, const RenderNode& n) -> void {
+    ++stats_.viewsWalked;
+    way.push_back(n.id);
+    if (auto it = tracks_.find(n.id); it != tracks_.end()) it->second.way = way;
+    for (Ghost& g : ghosts_)
+      if (g.parent == n.id) g.parentWay = way;
+    for (const RenderNode& c : n.children) self(self, c);
+    way.pop_back();
+  };
+  walk(walk, root);
 }
 
 void Animator::presentAlong(RenderNode& n, platform::MonoTime now, const std::unordered_set<ViewId>& onPath) {
+  // Only the branches that lead to a moving view are made the shown tree's own; the rest stays
+  // shared with the laid-out tree, so a small animation in a large tree copies a few nodes.
   presentAt(n, now);
   for (std::size_t i = 0; i < n.children.size(); ++i)
     if (onPath.contains(n.children[i].id)) presentAlong(n.children.at(i), now, onPath);
@@ -210,9 +230,9 @@ void Animator::refreshOpacity(RenderNode& n, double parent, const std::unordered
     if (moved || onPath.contains(n.children[i].id)) refreshOpacity(n.children.at(i), opacity, onPath);
 }
 
-void Animator::addGhosts(RenderNode& n, platform::MonoTime now) {
-  if (!n.children.empty())
-    for (auto& c : n.children.edit()) addGhosts(c, now);
+void Animator::addGhosts(RenderNode& n, platform::MonoTime now, const std::unordered_set<ViewId>& onPath) {
+  for (std::size_t i = 0; i < n.children.size(); ++i)
+    if (onPath.contains(n.children[i].id)) addGhosts(n.children.at(i), now, onPath);
   std::size_t added = 0;
   for (auto& g : ghosts_) {
     if (g.parent != n.id) continue;
@@ -236,6 +256,7 @@ std::vector<std::function<void()>> Animator::takeCompletions() {
 std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
   std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now); });
   std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now); });
+  stats_.viewsPresented = 0;
   // At rest what is shown is the tree as laid out, so it is shown as it is, not copied.
   if (!isAnimating()) {
     frames_ = {};
@@ -248,20 +269,13 @@ std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
     return std::shared_ptr<RenderNode>(new RenderNode(target_->rootNode()),
                                        [owners = std::move(owners)](RenderNode* n) { delete n; });
   };
+  const std::unordered_set<ViewId>& onPath = ways();
   if (!ghosts_.empty()) {
     std::shared_ptr<RenderNode> shown = copyOfTarget();
-    presentTargets(*shown, now);
-    addGhosts(*shown, now);
-    recomputeOpacity(*shown, 1);
+    presentAlong(*shown, now, onPath);
+    addGhosts(*shown, now, onPath);
+    refreshOpacity(*shown, 1, onPath);
     return shown;
-  }
-  // The ways to the moving views stay as they were while the tree and its tracks do: tracks are
-  // added only with a new tree, and one that ends makes them fewer.
-  const bool sameTree = !paths_.tree.owner_before(target_) && !target_.owner_before(paths_.tree);
-  if (!sameTree || paths_.tracks != tracks_.size()) {
-    paths_ = {target_, tracks_.size(), {}, paths_.ways + 1};
-    markPaths(target_->rootNode(), paths_.onPath);
-    frames_ = {};
   }
   // A tree shown before along the same ways, that no one holds any longer, takes the new values
   // in place: its branches to the moving views are its own already, and the rest is shared with
@@ -281,9 +295,434 @@ std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
     nextFrame_ = (nextFrame_ + 1) % frames_.size();
     slot = {shown, paths_.ways};
   }
-  presentAlong(*shown, now, paths_.onPath);
-  refreshOpacity(*shown, 1, paths_.onPath);
+  presentAlong(*shown, now, onPath);
+  refreshOpacity(*shown, 1, onPath);
   return shown;
+}
+
+// One retarget. The new tree is walked beside the tree laid out before (and the frame shown
+// now, whose values the views move on from), pairing views by identity under paired parents, so
+// that a branch the layout kept as it was placed is passed over whole and the walk costs what
+// was placed anew. Where a view left one parent for another (a matched view, or identities the
+// pairing cannot tell apart) the side-by-side walk cannot pair it, and each view is found in an
+// index of both whole trees instead.
+class Animator::Pass {
+ public:
+  Pass(Animator& animator, const RenderNode& root, const RenderNode* laid, const RenderNode* shown,
+       std::shared_ptr<Completion> completion, platform::MonoTime now)
+      : a_(animator),
+        root_(root),
+        laid_(laid),
+        shown_(shown),
+        completion_(std::move(completion)),
+        now_(now),
+        anyMoving_(!animator.tracks_.empty() || !animator.ghosts_.empty()) {}
+
+  void run(const Transaction& transaction) {
+    // Without an animation, with nothing moving and no rules, the walk below stops at the root:
+    // nothing is asked of the tree before, so it is not paired.
+    const bool looks = transaction.animation || anyMoving_ || (root_.holds & kHoldsTransactionRule);
+    if (laid_ && laid_->id != root_.id) {
+      whole_ = true;
+    } else if (laid_ && laid_ != &root_ && looks) {
+      compare(root_, *laid_, *shown_);
+      whole_ = ambiguous_ || anyMoved();
+    }
+    a_.stats_.indexedWhole = whole_;
+    Transaction root = transaction;
+    root.completions.clear();
+    visit(root_, whole_ ? Was{} : Was{laid_, shown_}, root, true, true);
+    if (whole_) {
+      leaveWhole();
+      a_.timelines_.clear();
+      if (root_.holds & kHoldsTransactionRule) findTimelines(root_);
+      a_.keys_ = std::move(keys_);
+      a_.findWays(root_);
+      return;
+    }
+    leave();
+    std::erase_if(a_.timelines_, [&](const Timeline& t) {
+      return std::find(timelinesLeft_.begin(), timelinesLeft_.end(), std::pair{t.id, t.node}) != timelinesLeft_.end();
+    });
+    for (Timeline& t : timelinesCame_) a_.timelines_.push_back(std::move(t));
+    for (ViewId id : keysLeft_) a_.keys_.erase(id);
+    for (auto& [id, key] : keys_) a_.keys_.insert_or_assign(id, std::move(key));
+  }
+
+ private:
+  // Where a view of the new tree was: placed in the tree laid out before, and as shown now.
+  struct Was {
+    const RenderNode* laid = nullptr;
+    const RenderNode* shown = nullptr;
+  };
+  // The first view of a branch that left, under its parent.
+  struct Left {
+    ViewId parent;
+    std::size_t index;
+    const RenderNode* laid;
+    const RenderNode* shown;
+    Way parentWay;
+  };
+  // The animation a placed view's children change with.
+  struct Effective {
+    Animation animation;
+    bool own;
+  };
+  // The identity of a view on the way being walked, for as long as it is walked through.
+  class Step {
+   public:
+    Step(Way& way, ViewId id) : way_(way) { way_.push_back(id); }
+    ~Step() { way_.pop_back(); }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+   private:
+    Way& way_;
+  };
+
+  static const SteppedTimelineNode* startingTimeline(const RenderNode& n) {
+    const auto* timeline = dynamic_cast<const SteppedTimelineNode*>(n.node);
+    return timeline && timeline->startsAnimations() ? timeline : nullptr;
+  }
+
+  // Child `j` of `laid` as the frame shown now shows it: the frame shares what does not move,
+  // and where it shows other content (a timeline's step, content built for moving values) the
+  // child as laid out.
+  static const RenderNode* shownChild(const RenderNode& laid, const RenderNode& shown, std::size_t j) {
+    if (&shown == &laid || shown.children.size() != laid.children.size()) return &laid.children[j];
+    const RenderNode& s = shown.children[j];
+    return s.id == laid.children[j].id ? &s : &laid.children[j];
+  }
+
+  // Pairs the views of the new tree below `n` with those below `laid`, noting the branches that
+  // came and left.
+  void compare(const RenderNode& n, const RenderNode& laid, const RenderNode& shown) {
+    ++a_.stats_.viewsWalked;
+    const Step step(way_, n.id);
+    const ChildPairing pairing(n.children, laid.children);
+    ambiguous_ = ambiguous_ || pairing.ambiguous();
+    // In the order the earlier tree places them, so that removals play in the order they did.
+    for (std::size_t j = 0; j < laid.children.size(); ++j) {
+      const RenderNode& was = laid.children[j];
+      const RenderNode* wasShown = shownChild(laid, shown, j);
+      const std::size_t i = pairing.nowOf(j);
+      if (i == ChildPairing::kNone) {
+        left_.push_back({n.id, j, &was, wasShown, way_});
+      } else if (const RenderNode& now = n.children[i]; &now != &was) {
+        compare(now, was, *wasShown);
+      }
+    }
+    for (std::size_t i = 0; i < n.children.size(); ++i)
+      if (pairing.beforeOf(i) == ChildPairing::kNone) came_.push_back(&n.children[i]);
+  }
+
+  // Whether a view of a branch that left came back elsewhere: then the side-by-side walk would
+  // take it for a view that came and one that left.
+  bool anyMoved() const {
+    const auto holdsSource = [](const RenderNode& n) { return (n.holds & kHoldsMatchedSource) != 0; };
+    if (std::any_of(came_.begin(), came_.end(), [&](const RenderNode* n) { return holdsSource(*n); }) ||
+        std::any_of(left_.begin(), left_.end(), [&](const Left& l) { return holdsSource(*l.laid); }))
+      return true;
+    if (came_.empty() || left_.empty()) return false;
+    std::unordered_set<ViewId> came;
+    const auto note = [&](const auto& self, const RenderNode& n) -> void {
+      ++a_.stats_.viewsWalked;
+      came.insert(n.id);
+      for (const RenderNode& c : n.children) self(self, c);
+    };
+    for (const RenderNode* n : came_) note(note, *n);
+    const auto cameBack = [&](const auto& self, const RenderNode& n) -> bool {
+      ++a_.stats_.viewsWalked;
+      if (came.contains(n.id)) return true;
+      return std::any_of(n.children.begin(), n.children.end(), [&](const RenderNode& c) { return self(self, c); });
+    };
+    return std::any_of(left_.begin(), left_.end(), [&](const Left& l) { return cameBack(cameBack, *l.laid); });
+  }
+
+  const ViewsById& before() {
+    if (!beforeIndex_) a_.stats_.viewsWalked += static_cast<int>(beforeIndex_.emplace(shown_).size());
+    return *beforeIndex_;
+  }
+  const ViewsById& after() {
+    if (!afterIndex_) a_.stats_.viewsWalked += static_cast<int>(afterIndex_.emplace(&root_).size());
+    return *afterIndex_;
+  }
+
+  Track trackFor(const Animation& animation, bool own, std::vector<double> goal) const {
+    Track next{animation, now_, std::move(goal), {}, {}, own ? completion_ : nullptr};
+    next.x0.assign(next.target.size(), 0.0);
+    next.v0.assign(next.target.size(), 0.0);
+    next.way = way_;
+    return next;
+  }
+
+  // A key a rule or sequence of the new tree watches; where two views share an identity, the
+  // first placed keeps its own.
+  void noteKey(ViewId id, const std::any& key) { keys_.emplace(id, key); }
+
+  // The keys the rules and sequences in a subtree of the new tree watch, as they stand.
+  void keepKeys(const RenderNode& n) {
+    ++a_.stats_.viewsWalked;
+    if (const TransactionRule* rule = n.node->transactionRule(); rule && rule->key.has_value()) noteKey(n.id, rule->key);
+    if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node); content && content->sequence())
+      noteKey(n.id, content->sequence()->trigger);
+    for (const auto& c : n.children)
+      if (c.holds & kHoldsTransactionRule) keepKeys(c);
+  }
+
+  // The keys and timelines of a subtree of the new tree that the walk does not go into.
+  void noteRules(const RenderNode& n) {
+    if (!(n.holds & kHoldsTransactionRule)) return;
+    ++a_.stats_.viewsWalked;
+    const Step step(way_, n.id);
+    if (const TransactionRule* rule = n.node->transactionRule(); rule && rule->key.has_value()) noteKey(n.id, rule->key);
+    if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node); content && content->sequence())
+      noteKey(n.id, content->sequence()->trigger);
+    if (const SteppedTimelineNode* timeline = startingTimeline(n)) timelinesCame_.push_back({n.id, timeline, way_});
+    for (const auto& c : n.children) noteRules(c);
+  }
+
+  // Forgets the keys and timelines of a subtree of the tree laid out before that the new tree
+  // does not keep as it was.
+  void forgetRules(const RenderNode& was) {
+    if (!(was.holds & kHoldsTransactionRule)) return;
+    ++a_.stats_.viewsWalked;
+    if (a_.keys_.contains(was.id)) keysLeft_.insert(was.id);
+    if (const SteppedTimelineNode* timeline = startingTimeline(was)) timelinesLeft_.emplace_back(was.id, timeline);
+    for (const auto& c : was.children) forgetRules(c);
+  }
+
+  // The timelines the new tree shows, found where something starts animations.
+  void findTimelines(const RenderNode& n) {
+    ++a_.stats_.viewsWalked;
+    const Step step(way_, n.id);
+    if (const SteppedTimelineNode* timeline = startingTimeline(n)) a_.timelines_.push_back({n.id, timeline, way_});
+    for (const auto& c : n.children)
+      if (c.holds & kHoldsTransactionRule) findTimelines(c);
+  }
+
+  void visit(const RenderNode& n, Was was, const Transaction& given, bool own, bool parentWasShown);
+
+  // A stepped timeline's content is built again at its steps, not moved: nothing inside it
+  // animates from one placement to the next.
+  void visitChildren(const RenderNode& n, Was was, const Transaction& t, bool own, bool wasShown) {
+    if (dynamic_cast<const SteppedTimelineNode*>(n.node)) {
+      if (whole_) return;
+      if (was.laid)
+        for (const auto& c : was.laid->children) forgetRules(c);
+      for (const auto& c : n.children) noteRules(c);
+      return;
+    }
+    if (whole_ || !was.laid) {
+      for (const auto& c : n.children) visit(c, {}, t, own, wasShown);
+      return;
+    }
+    const ChildPairing pairing(n.children, was.laid->children);
+    for (std::size_t i = 0; i < n.children.size(); ++i) {
+      const std::size_t j = pairing.beforeOf(i);
+      const Was child = j == ChildPairing::kNone
+                            ? Was{}
+                            : Was{&was.laid->children[j], shownChild(*was.laid, *was.shown, j)};
+      visit(n.children[i], child, t, own, wasShown);
+    }
+  }
+
+  // A removed view, drawn under its parent until its removal has played.
+  template <class StillPlaced>
+  void addGhost(ViewId parent, std::size_t index, const RenderNode& c, const Effective& e, Way parentWay,
+                const StillPlaced& stillPlaced) {
+    const Transition transition = transitionOf(c);
+    Ghost g{parent, index, c, a_.target_, {}, std::move(parentWay)};
+    dropMovedSources(g.node, stillPlaced);
+    refuseHits(g.node);
+    RenderNode to = c;
+    to.effect = effectFor(transition.removal(), transition, c.frame);
+    const std::vector<double> from = channels(c), goal = channels(to);
+    g.track = trackFor(e.animation, e.own, goal);
+    for (std::size_t k = 0; k < goal.size(); ++k) g.track.x0[k] = from[k] - goal[k];
+    a_.ghosts_.push_back(std::move(g));
+  }
+
+  // Views that left: the first of each removed branch plays its removal, if its parent changed
+  // inside an animation. A view that left takes its own motion with it, and the motion of every
+  // view inside it: a pulse repeating forever inside a removed row would otherwise keep the host
+  // drawing frames.
+  void leave() {
+    const bool removing = !effective_.empty() || !a_.tracks_.empty();
+    const auto forgetTracks = [&](const auto& self, const RenderNode& n) -> void {
+      ++a_.stats_.viewsWalked;
+      a_.tracks_.erase(n.id);
+      for (const auto& c : n.children) self(self, c);
+    };
+    for (Left& l : left_) {
+      forgetRules(*l.laid);
+      if (!removing) continue;
+      if (!a_.tracks_.empty()) forgetTracks(forgetTracks, *l.laid);
+      const auto e = effective_.find(l.parent);
+      if (e == effective_.end()) continue;
+      addGhost(l.parent, l.index, *l.shown, e->second, std::move(l.parentWay), [](ViewId) { return false; });
+    }
+  }
+
+  // The same, each view that left found in an index of the new tree. (A view inside a removed
+  // branch that moved to another branch keeps its own motion.)
+  void leaveWhole() {
+    // Only a view whose parent changed inside an animation plays its removal, and only a view
+    // on its way somewhere has a track to drop.
+    if (!shown_ || (effective_.empty() && a_.tracks_.empty()) || !after().contains(shown_->id)) return;
+    const auto forgetTracks = [&](const auto& self, const RenderNode& n) -> void {
+      ++a_.stats_.viewsWalked;
+      if (!after().contains(n.id)) a_.tracks_.erase(n.id);
+      for (const auto& c : n.children) self(self, c);
+    };
+    const auto removed = [&](const auto& self, const RenderNode& parent) -> void {
+      for (std::size_t i = 0; i < parent.children.size(); ++i) {
+        ++a_.stats_.viewsWalked;
+        const RenderNode& c = parent.children[i];
+        if (after().contains(c.id)) {
+          self(self, c);
+          continue;
+        }
+        forgetTracks(forgetTracks, c);
+        const auto e = effective_.find(parent.id);
+        if (e == effective_.end()) continue;
+        addGhost(parent.id, i, c, e->second, {}, [&](ViewId id) { return after().contains(id); });
+      }
+    };
+    removed(removed, *shown_);
+  }
+
+  Animator& a_;
+  const RenderNode& root_;
+  const RenderNode* laid_;
+  const RenderNode* shown_;
+  std::shared_ptr<Completion> completion_;
+  platform::MonoTime now_;
+  const bool anyMoving_;
+  bool whole_ = false;
+  bool ambiguous_ = false;
+  std::optional<ViewsById> beforeIndex_, afterIndex_;
+  std::vector<Left> left_;
+  std::vector<const RenderNode*> came_;
+  // The animation each placed view's children change with, where it has one; where two views
+  // share an identity, the later one's counts.
+  std::unordered_map<ViewId, Effective> effective_;
+  // The keys noted in this pass, and those of views the new tree no longer keeps.
+  std::unordered_map<ViewId, std::any> keys_;
+  std::unordered_set<ViewId> keysLeft_;
+  std::vector<Timeline> timelinesCame_;
+  std::vector<std::pair<ViewId, const SteppedTimelineNode*>> timelinesLeft_;
+  Way way_;
+};
+
+void Animator::Pass::visit(const RenderNode& n, Was was, const Transaction& given, bool own, bool parentWasShown) {
+  // Without an animation, with nothing moving, a subtree without rules of its own changes at
+  // once: there is nothing to look at in it.
+  if (!given.animation && !anyMoving_ && !(n.holds & kHoldsTransactionRule)) {
+    if (!whole_ && was.laid) forgetRules(*was.laid);
+    return;
+  }
+  if (whole_) {
+    const RenderNode* found = before().find(n.id);
+    was = {found, found};
+  }
+  // A view the new layout took over as it was placed before: nothing in it has moved or
+  // changed, so what moves in it goes on, and its rules keep watching the keys they had.
+  if (was.laid == &n) {
+    if (whole_ && (n.holds & kHoldsTransactionRule)) keepKeys(n);
+    return;
+  }
+  ++a_.stats_.viewsVisited;
+  const Step step(way_, n.id);
+  const auto oldKey = a_.keys_.find(n.id);
+  if (!whole_) {
+    if (oldKey != a_.keys_.end()) keysLeft_.insert(n.id);
+    if (const SteppedTimelineNode* timeline = was.laid ? startingTimeline(*was.laid) : nullptr)
+      timelinesLeft_.emplace_back(was.laid->id, timeline);
+    if (const SteppedTimelineNode* timeline = startingTimeline(n)) timelinesCame_.push_back({n.id, timeline, way_});
+  }
+  // Copied only where a rule changes it.
+  std::optional<Transaction> ruled;
+  if (const TransactionRule* rule = n.node->transactionRule()) {
+    Transaction& r = ruled.emplace(given);
+    const std::optional<Animation> before = r.animation;
+    if (rule->change) rule->change(r);
+    if (rule->key.has_value()) {
+      const bool changed = oldKey != a_.keys_.end() && !(rule->keyEqual && rule->keyEqual(oldKey->second, rule->key));
+      if (changed && !r.disablesAnimations) {
+        r.animation = rule->animation;
+        own = false;
+      }
+      noteKey(n.id, rule->key);
+    }
+    if (!(r.animation == before)) own = false;
+  }
+  const Transaction& t = ruled ? *ruled : given;
+  if (t.animation)
+    effective_.insert_or_assign(n.id, Effective{*t.animation, own});
+  else
+    effective_.erase(n.id);
+  const RenderNode* old = was.shown;
+  const bool wasShown = old != nullptr;
+  auto& tracks = a_.tracks_;
+  if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node); content && content->sequence()) {
+    const auto& sequence = *content->sequence();
+    const bool triggered = wasShown && oldKey != a_.keys_.end() &&
+                           !(sequence.equal && sequence.equal(oldKey->second, sequence.trigger));
+    noteKey(n.id, sequence.trigger);
+    auto running = tracks.find(n.id);
+    if (triggered || (running != tracks.end() && running->second.keyframes)) {
+      if (triggered) {
+        Track next = trackFor(Animation::linear(), false, channels(n));
+        next.keyframes = sequence.keyframes;
+        next.rest = n.anim.values;
+        tracks.insert_or_assign(n.id, std::move(next));
+      } else {
+        running->second.target = channels(n);
+        running->second.rest = n.anim.values;
+        running->second.way = way_;
+      }
+      visitChildren(n, was, t, own, wasShown);
+      return;
+    }
+  }
+  if (wasShown) {
+    auto track = tracks.find(n.id);
+    // A view's values are listed only where something moves it: most views of a rebuild are
+    // neither moving nor placed anew, with an animation or without.
+    if (track == tracks.end() && (!t.animation || sameChannels(n, *old))) {
+      visitChildren(n, was, t, own, wasShown);
+      return;
+    }
+    const std::vector<double> goal = channels(n);
+    const std::vector<double> current = channels(*old);
+    const bool sameShape = current.size() == goal.size();
+    if (track != tracks.end() && track->second.target == goal) {
+      // Still on its way to the same place.
+      track->second.way = way_;
+    } else if (t.animation && sameShape && current != goal) {
+      Track next = trackFor(*t.animation, own, goal);
+      for (std::size_t i = 0; i < goal.size(); ++i) next.x0[i] = current[i] - goal[i];
+      if (track != tracks.end() && t.animation->isSpring()) next.v0 = velocityAt(track->second, now_);
+      tracks.insert_or_assign(n.id, std::move(next));
+    } else {
+      tracks.erase(n.id);
+    }
+  } else {
+    tracks.erase(n.id);
+    std::erase_if(a_.ghosts_, [&](const Ghost& g) { return g.node.id == n.id; });
+    if (parentWasShown && a_.target_ && t.animation) {
+      const std::vector<double> goal = channels(n);
+      const Transition transition = transitionOf(n);
+      RenderNode from = n;
+      from.effect = effectFor(transition.insertion(), transition, n.frame);
+      const std::vector<double> start = channels(from);
+      Track next = trackFor(*t.animation, own, goal);
+      for (std::size_t i = 0; i < goal.size(); ++i) next.x0[i] = start[i] - goal[i];
+      tracks.insert_or_assign(n.id, std::move(next));
+    }
+  }
+  visitChildren(n, was, t, own, wasShown);
 }
 
 void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transaction& transaction,
@@ -297,6 +736,7 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
   }
   // The same placed tree again: no view comes, goes or has a new place, so what moves goes on.
   if (target == target_) return;
+  stats_.viewsWalked = stats_.viewsVisited = 0;
   std::unique_ptr<RenderNode> moving;
   std::shared_ptr<const RenderNode> presentedNow;
   const RenderNode* shown = nullptr;
@@ -312,198 +752,12 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
       shown = presentedNow.get();
     } else if (!tracks_.empty()) {
       moving = std::make_unique<RenderNode>(target_->rootNode());
-      presentTargets(*moving, now);
+      presentAlong(*moving, now, ways());
       shown = moving.get();
     }
   }
-  // Both trees are indexed only when a view's past place is asked for: a change made without an
-  // animation, while nothing moves, looks only at the views that set animations of their own.
-  std::optional<ViewsById> beforeIndex, afterIndex;
-  const auto before = [&]() -> const ViewsById& {
-    if (!beforeIndex) beforeIndex.emplace(shown);
-    return *beforeIndex;
-  };
-  const auto after = [&]() -> const ViewsById& {
-    if (!afterIndex) afterIndex.emplace(&target->rootNode());
-    return *afterIndex;
-  };
-  const bool anyMoving = !tracks_.empty() || !ghosts_.empty();
-  Transaction root = transaction;
-  root.completions.clear();
-  // The animation each placed view's children change with, where it has one; where two views
-  // share an identity, the later one's counts.
-  struct Effective {
-    Animation animation;
-    bool own;
-  };
-  std::unordered_map<ViewId, Effective> effective;
-  std::unordered_map<ViewId, std::any> keys;
-  auto trackFor = [&](const Animation& animation, bool own, std::vector<double> goal) {
-    Track next{animation, now, std::move(goal), {}, {}, own ? completion : nullptr};
-    next.x0.assign(next.target.size(), 0.0);
-    next.v0.assign(next.target.size(), 0.0);
-    return next;
-  };
-
-  // The keys the rules and sequences in a subtree watch, as they stand.
-  std::function<void(const RenderNode&)> keepKeys = [&](const RenderNode& n) {
-    if (const TransactionRule* rule = n.node->transactionRule(); rule && rule->key.has_value())
-      keys.emplace(n.id, rule->key);
-    if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node); content && content->sequence())
-      keys.emplace(n.id, content->sequence()->trigger);
-    for (const auto& c : n.children)
-      if (c.holds & kHoldsTransactionRule) keepKeys(c);
-  };
-
-  std::function<void(const RenderNode&, const Transaction&, bool, bool)> visit;
-  // A stepped timeline's content is built again at its steps, not moved: nothing inside it
-  // animates from one placement to the next.
-  const auto visitChildren = [&](const RenderNode& n, const Transaction& t, bool own, bool wasShown) {
-    if (dynamic_cast<const SteppedTimelineNode*>(n.node)) return;
-    for (const auto& c : n.children) visit(c, t, own, wasShown);
-  };
-  visit = [&](const RenderNode& n,
-                                                                                     const Transaction& given,
-                                                                                     bool own, bool parentWasShown) {
-    // Without an animation, with nothing moving, a subtree without rules of its own changes at
-    // once: there is nothing to look at in it.
-    if (!given.animation && !anyMoving && !(n.holds & kHoldsTransactionRule)) return;
-    // A view the new layout took over as it was placed before: nothing in it has moved or
-    // changed, so what moves in it goes on, and its rules keep watching the keys they had.
-    if (before().find(n.id) == &n) {
-      if (n.holds & kHoldsTransactionRule) keepKeys(n);
-      return;
-    }
-    // Copied only where a rule changes it.
-    std::optional<Transaction> ruled;
-    if (const TransactionRule* rule = n.node->transactionRule()) {
-      Transaction& r = ruled.emplace(given);
-      const std::optional<Animation> was = r.animation;
-      if (rule->change) rule->change(r);
-      if (rule->key.has_value()) {
-        auto old = keys_.find(n.id);
-        const bool changed = old != keys_.end() && !(rule->keyEqual && rule->keyEqual(old->second, rule->key));
-        if (changed && !r.disablesAnimations) {
-          r.animation = rule->animation;
-          own = false;
-        }
-        keys.emplace(n.id, rule->key);
-      }
-      if (!(r.animation == was)) own = false;
-    }
-    const Transaction& t = ruled ? *ruled : given;
-    if (t.animation)
-      effective.insert_or_assign(n.id, Effective{*t.animation, own});
-    else
-      effective.erase(n.id);
-    const RenderNode* old = before().find(n.id);
-    const bool wasShown = old != nullptr;
-    if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node); content && content->sequence()) {
-      const auto& sequence = *content->sequence();
-      auto previous = keys_.find(n.id);
-      const bool triggered = wasShown && previous != keys_.end() &&
-                             !(sequence.equal && sequence.equal(previous->second, sequence.trigger));
-      keys.emplace(n.id, sequence.trigger);
-      auto running = tracks_.find(n.id);
-      if (triggered || (running != tracks_.end() && running->second.keyframes)) {
-        if (triggered) {
-          Track next = trackFor(Animation::linear(), false, channels(n));
-          next.keyframes = sequence.keyframes;
-          next.rest = n.anim.values;
-          tracks_.insert_or_assign(n.id, std::move(next));
-        } else {
-          running->second.target = channels(n);
-          running->second.rest = n.anim.values;
-        }
-        visitChildren(n, t, own, wasShown);
-        return;
-      }
-    }
-    if (wasShown) {
-      auto track = tracks_.find(n.id);
-      // A view's values are listed only where something moves it: most views of a rebuild are
-      // neither moving nor placed anew, with an animation or without.
-      if (track == tracks_.end() && (!t.animation || sameChannels(n, *old))) {
-        visitChildren(n, t, own, wasShown);
-        return;
-      }
-      const std::vector<double> goal = channels(n);
-      const std::vector<double> current = channels(*old);
-      const bool sameShape = current.size() == goal.size();
-      if (track != tracks_.end() && track->second.target == goal) {
-        // Still on its way to the same place.
-      } else if (t.animation && sameShape && current != goal) {
-        Track next = trackFor(*t.animation, own, goal);
-        for (std::size_t i = 0; i < goal.size(); ++i) next.x0[i] = current[i] - goal[i];
-        if (track != tracks_.end() && t.animation->isSpring()) next.v0 = velocityAt(track->second, now);
-        tracks_.insert_or_assign(n.id, std::move(next));
-      } else {
-        tracks_.erase(n.id);
-      }
-    } else {
-      tracks_.erase(n.id);
-      std::erase_if(ghosts_, [&](const Ghost& g) { return g.node.id == n.id; });
-      if (parentWasShown && target_ && t.animation) {
-        const std::vector<double> goal = channels(n);
-        const Transition transition = transitionOf(n);
-        RenderNode from = n;
-        from.effect = effectFor(transition.insertion(), transition, n.frame);
-        const std::vector<double> start = channels(from);
-        Track next = trackFor(*t.animation, own, goal);
-        for (std::size_t i = 0; i < goal.size(); ++i) next.x0[i] = start[i] - goal[i];
-        tracks_.insert_or_assign(n.id, std::move(next));
-      }
-    }
-    visitChildren(n, t, own, wasShown);
-  };
-  visit(target->rootNode(), root, true, true);
-
-  // Views that left: the first of each removed branch plays its removal, if its parent changed
-  // inside an animation.
-  // A view that left takes its own motion with it, and the motion of every view inside it: a
-  // pulse repeating forever inside a removed row would otherwise keep the host drawing frames.
-  // (A view inside it that moved to another branch keeps its own.)
-  std::function<void(const RenderNode&)> forgetTracks = [&](const RenderNode& n) {
-    if (!after().contains(n.id)) tracks_.erase(n.id);
-    for (const auto& c : n.children) forgetTracks(c);
-  };
-  std::function<void(const RenderNode&)> removed = [&](const RenderNode& parent) {
-    for (std::size_t i = 0; i < parent.children.size(); ++i) {
-      const RenderNode& c = parent.children[i];
-      if (after().contains(c.id)) {
-        removed(c);
-        continue;
-      }
-      forgetTracks(c);
-      const auto t = effective.find(parent.id);
-      if (t == effective.end()) continue;
-      const Transition transition = transitionOf(c);
-      Ghost g{parent.id, i, c, target_, {}};
-      dropMovedSources(g.node, [&](ViewId id) { return after().contains(id); });
-      refuseHits(g.node);
-      RenderNode to = c;
-      to.effect = effectFor(transition.removal(), transition, c.frame);
-      const std::vector<double> from = channels(c), goal = channels(to);
-      g.track = trackFor(t->second.animation, t->second.own, goal);
-      for (std::size_t k = 0; k < goal.size(); ++k) g.track.x0[k] = from[k] - goal[k];
-      ghosts_.push_back(std::move(g));
-    }
-  };
-  // Only a view whose parent changed inside an animation plays its removal, and only a view on
-  // its way somewhere has a track to drop.
-  if (shown && (!effective.empty() || !tracks_.empty()) && after().contains(shown->id)) removed(*shown);
-
-  // The timelines the new tree shows, found where something starts animations.
-  timelines_.clear();
-  std::function<void(const RenderNode&)> findTimelines = [&](const RenderNode& n) {
-    if (const auto* timeline = dynamic_cast<const SteppedTimelineNode*>(n.node); timeline && timeline->startsAnimations())
-      timelines_.emplace_back(n.id, timeline);
-    for (const auto& c : n.children)
-      if (c.holds & kHoldsTransactionRule) findTimelines(c);
-  };
-  if (target->rootNode().holds & kHoldsTransactionRule) findTimelines(target->rootNode());
-
-  keys_ = std::move(keys);
+  Pass(*this, target->rootNode(), target_ ? &target_->rootNode() : nullptr, shown, std::move(completion), now)
+      .run(transaction);
   target_ = std::move(target);
 }
 

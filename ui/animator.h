@@ -38,7 +38,25 @@ class Animator {
   // over) by the last retarget or present, for the host to call.
   std::vector<std::function<void()>> takeCompletions();
 
+  // What the last retarget looked at and the last frame presented made its own: the views of
+  // either tree walked through (paired side by side, indexed, or looked into for what left), the
+  // views whose placements were compared, and whether the trees had to be indexed whole (a view
+  // moved from one parent to another).
+  struct Stats {
+    int viewsWalked = 0;
+    int viewsVisited = 0;
+    bool indexedWhole = false;
+    int viewsPresented = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
  private:
+  // The identities from the root down to a view, the view's own last: the way a frame follows to
+  // reach it without looking at the rest of the tree.
+  using Way = std::vector<ViewId>;
+  // The work of one retarget.
+  class Pass;
+
   // One view's values on their way to `target`: each is target + what is left of its
   // displacement x0, which set out with velocity v0.
   // What waits for the tracks that hold it to go.
@@ -53,6 +71,7 @@ class Animator {
     // A keyframe sequence drives the view's own values (the last channels) instead.
     std::shared_ptr<const std::vector<Keyframe>> keyframes{};
     std::vector<double> rest{};
+    Way way{};  // to its view in the target
   };
   // A removed view, drawn until its removal has played.
   struct Ghost {
@@ -61,6 +80,13 @@ class Animator {
     RenderNode node;
     std::shared_ptr<const RenderTree> owner;
     Track track;
+    Way parentWay{};  // to the view it is drawn under
+  };
+  // A stepped timeline of the tree shown, shown at its step whenever a frame is presented.
+  struct Timeline {
+    ViewId id = 0;
+    const SteppedTimelineNode* node = nullptr;
+    Way way;
   };
 
   static std::vector<double> channels(const RenderNode& n);
@@ -69,13 +95,16 @@ class Animator {
   static std::vector<double> valueAt(const Track& t, platform::MonoTime now);
   static std::vector<double> velocityAt(const Track& t, platform::MonoTime now);
   static bool finished(const Track& t, platform::MonoTime now);
-  void presentTargets(RenderNode& root, platform::MonoTime now);
-  // Adds to `onPath` the views at and above each tracked view below `n`; whether there is one.
-  bool markPaths(const RenderNode& n, std::unordered_set<ViewId>& onPath) const;
+  // The views on the ways to the tracked views, the timelines and the parents of the ghosts of the
+  // tree shown, worked out again when these change.
+  const std::unordered_set<ViewId>& ways();
+  // Sets the ways of the tracks and of the ghosts' parents from where their views are in `root`,
+  // found by walking it whole.
+  void findWays(const RenderNode& root);
   void presentAlong(RenderNode& n, platform::MonoTime now, const std::unordered_set<ViewId>& onPath);
   // The opacities below `n`, worked out again where a moved view or one above it changed them.
   static void refreshOpacity(RenderNode& n, double parent, const std::unordered_set<ViewId>& onPath);
-  void addGhosts(RenderNode& n, platform::MonoTime now);
+  void addGhosts(RenderNode& n, platform::MonoTime now, const std::unordered_set<ViewId>& onPath);
 
   // Whether `n` is a stepped timeline of the tree shown.
   bool isTimeline(const RenderNode& n) const;
@@ -84,16 +113,19 @@ class Animator {
 
   std::shared_ptr<const RenderTree> target_;
   std::unordered_map<ViewId, Track> tracks_;
-  // The stepped timelines of the target, each shown at its step whenever a frame is presented.
-  std::vector<std::pair<ViewId, const SteppedTimelineNode*>> timelines_;
+  // The stepped timelines of the target.
+  std::vector<Timeline> timelines_;
   std::vector<Ghost> ghosts_;
+  // The keys the rules and keyframe sequences of the target watch, by the view of each: a rebuild
+  // that keeps a branch as it was placed keeps its keys without a look at it.
   std::unordered_map<ViewId, std::any> keys_;
-  // The views on the way to a tracked view, worked out for a tree (held weakly, so a later tree
-  // at the same address is not taken for it) and a count of tracks; `ways` counts the times they
+  // The views on the ways, worked out for a tree (held weakly, so a later tree at the same
+  // address is not taken for it) and a count of tracks and ghosts; `ways` counts the times they
   // were worked out.
   struct Paths {
     std::weak_ptr<const RenderTree> tree;
     std::size_t tracks = 0;
+    std::size_t ghosts = 0;
     std::unordered_set<ViewId> onPath;
     std::uint64_t ways = 0;
   };
@@ -107,6 +139,7 @@ class Animator {
   std::array<Frame, 2> frames_;
   std::size_t nextFrame_ = 0;
   std::vector<std::shared_ptr<Completion>> completions_;
+  Stats stats_;
 };
 
 }  // namespace ui

@@ -255,6 +255,11 @@ ViewHost::BuildStats ViewHost::lastBuildStats() const {
   return {impl_->store_->componentsVisited(), impl_->store_->bodiesRun()};
 }
 
+ViewHost::MotionStats ViewHost::lastMotionStats() const {
+  const Animator::Stats& s = impl_->animator_.stats();
+  return {s.viewsWalked, s.viewsVisited, s.indexedWhole, s.viewsPresented};
+}
+
 void ViewHost::animateChanges(const Transaction& transaction) { impl_->schedule(transaction); }
 
 bool ViewHost::isAnimating() const { return impl_->animator_.isAnimating(); }

@@ -104,6 +104,16 @@ class ViewHost {
     int bodiesRun = 0;
   };
   BuildStats lastBuildStats() const;
+  // What moving from one tree to the next cost: at the last rebuild, the views of either tree
+  // walked through and those whose placements were compared, and whether the trees had to be
+  // indexed whole; at the last frame, the views it made its own to show moving values.
+  struct MotionStats {
+    int viewsWalked = 0;
+    int viewsCompared = 0;
+    bool indexedWhole = false;
+    int viewsPresented = 0;
+  };
+  MotionStats lastMotionStats() const;
   // Called on the main queue after each rebuild and at each frame while something moves.
   void setOnFrame(std::function<void()> onFrame);
   // Called on the main thread with the placed tree shown, now and whenever that changes (each
