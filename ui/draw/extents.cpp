@@ -1,7 +1,9 @@
 #include "ui/draw/extents.h"
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "ui/node.h"
 #include "ui/render.h"
@@ -31,6 +33,11 @@ PlacedExtent extentOf(const RenderNode& c, DrawStats* stats) {
   const ChildrenExtents* inner = c.children.empty() ? nullptr : &extentsOf(c.children, stats);
   PlacedExtent out;
   out.ink = inkBounds(c, inner);
+  out.layerAnimated = std::string_view(c.node->kind()) == "layerAnimation";
+  if (inner) {
+    out.views = std::min(kManyViews, 1 + inner->views);
+    out.layerAnimated = out.layerAnimated || inner->layerAnimated;
+  }
   const std::optional<double> overflow = c.node->drawnOverflow(c);
   if (!overflow || !std::isfinite(*overflow)) {
     out.drawnKnown = false;
@@ -69,6 +76,8 @@ const ChildrenExtents& extentsOf(const PlacedChildren& children, DrawStats* stat
   out->each.reserve(children.size());
   for (const RenderNode& c : children) {
     const PlacedExtent& e = out->each.emplace_back(extentOf(c, stats));
+    out->views = std::min(kManyViews, out->views + e.views);
+    out->layerAnimated = out->layerAnimated || e.layerAnimated;
     if (!e.drawnKnown) out->drawnKnown = false;
     else out->drawn = out->each.size() == 1 ? e.drawn : unite(out->drawn, e.drawn);
   }

@@ -26,13 +26,20 @@ struct PlacedExtent {
   // where only a walk can tell: a view moved by the clock, or one whose drawing has no bound.
   Rect drawn;
   bool drawnKnown = true;
+  int views = 1;             // in the child's subtree, itself included (at most kManyViews)
+  bool layerAnimated = false;  // whether a layer animation, drawn from the clock, lies in it
 };
 
 struct ChildrenExtents {
   std::vector<PlacedExtent> each;  // in the children's order
   Rect drawn;                      // around all of each's, when all are known
   bool drawnKnown = true;
+  int views = 0;  // in all their subtrees (at most kManyViews)
+  bool layerAnimated = false;
 };
+
+// Counts of views stop here.
+inline constexpr int kManyViews = 1 << 20;
 
 // The extents of `children`, worked out on first use and kept with the list until it changes.
 // `stats`, when given, counts the views whose extent is worked out.
