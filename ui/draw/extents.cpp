@@ -72,6 +72,10 @@ Rect unite(const Rect& a, const Rect& b) {
 
 const ChildrenExtents& extentsOf(const PlacedChildren& children, DrawStats* stats) {
   if (const ChildrenExtents* known = children.extents()) return *known;
+  if (children.empty()) {
+    static const ChildrenExtents none;
+    return none;
+  }
   auto out = std::make_shared<ChildrenExtents>();
   out->each.reserve(children.size());
   for (const RenderNode& c : children) {
