@@ -240,6 +240,11 @@ class ScrollNode final : public Node {
     p = {p.x - shift.x, p.y - shift.y};
     return true;
   }
+  bool toParent(const RenderNode& self, Rect& r) const override {
+    const Point shift = childrenShift(self);
+    r = r.offsetBy(shift.x, shift.y);
+    return true;
+  }
 
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     const auto& m = std::any_cast<const ScrollMetrics&>(self.data);

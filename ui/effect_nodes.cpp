@@ -399,6 +399,20 @@ class TransformNode final : public CopyableWrapper<TransformNode> {
     p = {a.x + rx / self.anim.scaleX, a.y + ry / self.anim.scaleY};
     return true;
   }
+  bool toParent(const RenderNode& self, Rect& r) const override {
+    if (self.anim.scaleX == 0 || self.anim.scaleY == 0) return false;
+    const Point a = anchor_.in(self.frame);
+    const double rad = self.anim.rotation * std::numbers::pi / 180;
+    double x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
+    for (Point p : {Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()}, Point{r.minX(), r.maxY()},
+                    Point{r.maxX(), r.maxY()}}) {
+      const double x = (p.x - a.x) * self.anim.scaleX, y = (p.y - a.y) * self.anim.scaleY;
+      const double px = a.x + x * std::cos(rad) - y * std::sin(rad), py = a.y + x * std::sin(rad) + y * std::cos(rad);
+      x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+    }
+    r = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+  }
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     if (degrees_ != 0) out["rotation"] = self.anim.rotation;
     else out["scale"] = {self.anim.scaleX, self.anim.scaleY};

@@ -73,6 +73,8 @@ class LayerAnimationNode final : public CopyableWrapper<LayerAnimationNode> {
     p = {c.x + (p.x - c.x - pose.dx) / pose.scale, c.y + (p.y - c.y - pose.dy) / pose.scale};
     return true;
   }
+  // Where its children land changes with the clock, not with anything placed.
+  bool toParent(const RenderNode&, Rect&) const override { return false; }
   double inkOverflow(const RenderNode& self) const override {
     double reach = 0;
     for (const auto& k : animation_.keyframes) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "ui/draw/extents.h"
 #include "ui/input.h"
 #include "ui/matched_geometry.h"
 
@@ -353,10 +354,6 @@ Point alignedOrigin(const View& view, const Sized& child, const Rect& container,
 
 namespace {
 
-// Anti-aliased edges, and clips rounded out to whole points, reach a little past what a view
-// says it draws.
-constexpr double kEdgeSlack = 4;
-
 bool overlaps(const Rect& a, const Rect& b) {
   return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
 }
@@ -387,7 +384,8 @@ RenderNode movedBy(const RenderNode& node, Point by) {
   return moved;
 }
 
-bool mayShowIn(const RenderNode& node, const Rect& seen) {
+bool mayShowIn(const RenderNode& node, const Rect& seen, DrawStats* stats) {
+  if (stats) ++stats->viewsWalked;
   Rect here = seen;
   // What a view draws is moved by its transition and by its own transform (scale, rotation,
   // scrolling) as hit testing undoes them, so the clip is taken back through the same steps.
@@ -401,8 +399,14 @@ bool mayShowIn(const RenderNode& node, const Rect& seen) {
   // meets the clip grown by as much.
   Rect inner = grown(here, reach);
   if (!mapCorners(inner, [&](Point& p) { return node.node->toLocal(node, p); })) return true;
-  for (const auto& child : node.children)
-    if (mayShowIn(child, inner)) return true;
+  const ChildrenExtents& below = extentsOf(node.children, stats);
+  if (below.drawnKnown) return overlaps(below.drawn, inner);
+  // Some child only a walk can tell about (it moves by the clock): the others answer at once.
+  std::size_t i = 0;
+  for (const auto& child : node.children) {
+    const PlacedExtent& e = below.each[i++];
+    if (e.drawnKnown ? overlaps(e.drawn, inner) : mayShowIn(child, inner, stats)) return true;
+  }
   return false;
 }
 
@@ -414,8 +418,12 @@ void drawChildren(const RenderNode& node, DrawContext& dc) {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   cairo_clip_extents(dc.cr, &x0, &y0, &x1, &y1);
   const Rect seen{x0, y0, x1 - x0, y1 - y0};
-  for (const auto& child : node.children)
-    if (mayShowIn(child, seen)) drawNode(child, dc);
+  const ChildrenExtents& extents = extentsOf(node.children, dc.stats);
+  std::size_t i = 0;
+  for (const auto& child : node.children) {
+    const PlacedExtent& e = extents.each[i++];
+    if (e.drawnKnown ? overlaps(e.drawn, seen) : mayShowIn(child, seen, dc.stats)) drawNode(child, dc);
+  }
 }
 
 void drawChildrenInClip(const RenderNode& node, DrawContext& dc) {

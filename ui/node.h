@@ -252,6 +252,7 @@ struct PresentationEffect {
 };
 
 struct RenderNode;
+struct ChildrenExtents;
 
 // A placed view's children. A layout shares with the one before it every placed child that came
 // out the same, one by one, and so does a copy of a placed view: copying a tree costs what its
@@ -275,6 +276,9 @@ class PlacedChildren {
     // long list with one child placed anew looks again at that child's chunk alone; unknown
     // (negative) since the chunk was last made its own to change.
     mutable std::vector<std::int16_t> holds;
+    // Where the children draw (ui/draw/extents.h), once drawing has worked it out; dropped when
+    // the list is made its own to change, as every change to a child below goes through here.
+    mutable std::shared_ptr<const ChildrenExtents> extents;
   };
 
   // A position in a list, by index: the chunk is found when it is read.
@@ -383,6 +387,9 @@ class PlacedChildren {
   std::size_t childrenHeldAlike(const PlacedChildren& other) const;
   // What the children hold between them (SubtreeHolds).
   std::uint8_t holds() const;
+  // Where they draw, as worked out last, if it still holds; and that worked out again.
+  const ChildrenExtents* extents() const { return items_ ? items_->extents.get() : nullptr; }
+  void keepExtents(std::shared_ptr<const ChildrenExtents> e) const { if (items_) items_->extents = std::move(e); }
 
  private:
   static const List& none();
@@ -457,6 +464,7 @@ inline PlacedChildren::List& PlacedChildren::own() {
   } else if (items_.use_count() > 1) {
     items_ = std::make_shared<List>(*items_);
   }
+  items_->extents.reset();
   return *items_;
 }
 inline PlacedChildren::Chunk& PlacedChildren::ownChunk(std::size_t c) {
@@ -595,6 +603,9 @@ class Node : public std::enable_shared_from_this<Node> {
   // Maps `p` from the parent's space into the space its children are placed in (transforms);
   // false when no point maps there.
   virtual bool toLocal(const RenderNode&, Point&) const { return true; }
+  // The other way: where what its children draw within `r` (in their space) lands in the
+  // parent's, at any time; false when that cannot be told (a view that moves them by the clock).
+  virtual bool toParent(const RenderNode&, Rect&) const { return true; }
   // Whether the view keeps the point from reaching its children (clipping).
   virtual bool excludesPoint(const RenderNode&, Point) const { return false; }
   // How far the view moves its children from where they are placed, when it draws them and
@@ -807,7 +818,7 @@ void drawChildren(const RenderNode& node, DrawContext& dc);
 void drawChildrenInClip(const RenderNode& node, DrawContext& dc);
 // Whether anything `node` and its children draw may fall inside `seen`, a rectangle of the space
 // it is placed in: false only when all of it is known to fall outside.
-bool mayShowIn(const RenderNode& node, const Rect& seen);
+bool mayShowIn(const RenderNode& node, const Rect& seen, DrawStats* stats = nullptr);
 // Replaces the current path with `path`, or adds to it when `startNew` is false.
 void appendPath(cairo_t* cr, const Path& path, bool startNew = true);
 void applyStrokeStyle(cairo_t* cr, const StrokeStyle& style, double widthFactor = 1);

@@ -51,6 +51,10 @@ struct LayoutStats {
 // What one drawing cost.
 struct DrawStats {
   int viewsDrawn = 0;
+  // Views whose drawn extent was worked out (once for each placed list of children, kept with
+  // it), and views walked to tell whether they show in a clip where no kept extent could tell.
+  int extentsWorkedOut = 0;
+  int viewsWalked = 0;
 };
 
 class RenderTree {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "ui/draw/extents.h"
+
 namespace ui {
 namespace {
 
@@ -41,23 +43,22 @@ bool sameWithinAPixel(const cairo_matrix_t& then, const cairo_matrix_t& now) {
          fraction(then.x0) == fraction(now.x0) && fraction(then.y0) == fraction(now.y0);
 }
 
+constexpr int kMostViewsInALayer = 32;
+
 // Whether a subtree is small enough to be worth a layer and draws only from where it is placed:
 // a layer animation draws from the clock.
-bool drawnFromPlacement(const RenderNode& n, int& budget) {
-  if (--budget < 0 || std::string_view(n.node->kind()) == "layerAnimation") return false;
-  for (const auto& c : n.children)
-    if (!drawnFromPlacement(c, budget)) return false;
-  return true;
+bool drawnFromPlacement(const RenderNode& n) {
+  if (std::string_view(n.node->kind()) == "layerAnimation") return false;
+  if (n.children.empty()) return true;
+  const ChildrenExtents& below = extentsOf(n.children);
+  return 1 + below.views <= kMostViewsInALayer && !below.layerAnimated;
 }
-
-constexpr int kMostViewsInALayer = 32;
 
 }  // namespace
 
 void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
                    const std::function<void(DrawContext&)>& draw) {
-  int budget = kMostViewsInALayer;
-  if (!dc.memory || dc.alpha != 1 || !drawnFromPlacement(node, budget)) {
+  if (!dc.memory || dc.alpha != 1 || !drawnFromPlacement(node)) {
     draw(dc);
     return;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/draw/extents.h"
 #include "ui/draw/mask_tiles.h"
 #include "ui/node.h"
 
@@ -112,16 +113,17 @@ double deviceLength(cairo_t* cr, double userLength) {
   return std::hypot(dx, dy);
 }
 
-Rect inkBounds(const RenderNode& node) {
+Rect inkBounds(const RenderNode& node, const ChildrenExtents* children) {
   const double grow = node.node->inkOverflow(node);
   Rect r{node.frame.x - grow, node.frame.y - grow, node.frame.width + 2 * grow, node.frame.height + 2 * grow};
-  for (const auto& child : node.children) {
-    const Rect c = inkBounds(child);
-    const double x0 = std::min(r.minX(), c.minX()), y0 = std::min(r.minY(), c.minY());
-    const double x1 = std::max(r.maxX(), c.maxX()), y1 = std::max(r.maxY(), c.maxY());
-    r = {x0, y0, x1 - x0, y1 - y0};
-  }
+  if (!children) return r;
+  // Child by child, in order, as the pixels of layers sized by it depend on its last bit.
+  for (const PlacedExtent& c : children->each) r = unite(r, c.ink);
   return r;
+}
+
+Rect inkBounds(const RenderNode& node) {
+  return inkBounds(node, node.children.empty() ? nullptr : &extentsOf(node.children));
 }
 
 void clipTo(cairo_t* cr, const Rect& bounds) {

@@ -14,6 +14,7 @@
 #include "ui/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
+#include "ui/state_store.h"
 #include "ui/text_view.h"
 
 namespace ui {
@@ -86,6 +87,101 @@ TEST(ScrollDrawing, AClippedStackDrawsOnlyTheRowsInsideItsClip) {
                       {kWidth, kViewport});
   };
   EXPECT_EQ(clipped(600), clipped(60));
+}
+
+SurfacePtr target(Size size) {
+  return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
+                                               static_cast<int>(size.height * kScale)));
+}
+
+DrawStats drawOnto(cairo_surface_t* surface, const RenderNode& root) {
+  CairoPtr cr(cairo_create(surface));
+  DrawStats stats;
+  drawTree(root, cr.get(), kScale, nullptr, &stats);
+  return stats;
+}
+
+// The placed stack of rows below the root of a scrolled list.
+RenderNode& placedRows(RenderNode& root, std::size_t count) {
+  RenderNode* at = &root;
+  while (at->children.size() != count) at = &at->children.at(0);
+  return *at;
+}
+
+TEST(ScrollDrawing, AScrollStepLooksAtTheRowsShownNotAtTheWholeList) {
+  constexpr std::size_t kRows = 200;
+  const Size size{kWidth, kViewport};
+  const View content = rows(kRows);
+  StateStore store;
+  TreeResolver resolver(store);
+  MeasureCache memory;
+  const Environment env;
+  const auto layOut = [&](double offset, const RenderNode* previous) {
+    View root = resolver.resolve(scrollView(content, offset).frame(kWidth, kViewport), kRootId, env);
+    return RenderTree::layoutResolved(std::move(root), size, env, &resolver, nullptr, &memory, previous);
+  };
+  const SurfacePtr surface = target(size);
+  const RenderTree first = layOut(2000, nullptr);
+  const DrawStats once = drawOnto(surface.get(), first.rootNode());
+  // The first drawing of a tree works out where each view draws, once.
+  EXPECT_GT(once.extentsWorkedOut, static_cast<int>(kRows));
+
+  const RenderTree stepped = layOut(2012, &first.rootNode());
+  ASSERT_TRUE(stepped.rootNode().children.front().children.front().children.sameAs(
+      first.rootNode().children.front().children.front().children))
+      << "the step placed the list again";
+  const DrawStats step = drawOnto(surface.get(), stepped.rootNode());
+  // Six rows meet the viewport: what is drawn and what is worked out or walked for it are
+  // counted in views of those rows and of the few views above the list, not of the 200 rows.
+  EXPECT_LT(step.viewsDrawn, 8 * 8 + 10);
+  EXPECT_LT(step.extentsWorkedOut + step.viewsWalked, 10);
+}
+
+TEST(ScrollDrawing, ARowMovedInACopyOfTheTreeIsDrawnWhereItNowIs) {
+  // As the view host shows a row on its way somewhere: a copy of the placed tree whose row far
+  // out of sight is moved into the viewport, drawn after the tree it was copied from.
+  constexpr std::size_t kRows = 200, kMoved = 150;
+  const Size size{kWidth, kViewport};
+  const RenderTree tree = RenderTree::layout(scrollView(rows(kRows, kMoved, Reach::shadowBelow), 400)
+                                                 .frame(kWidth, kViewport),
+                                             size);
+  const SurfacePtr surface = target(size);
+  drawOnto(surface.get(), tree.rootNode());
+  const Point probe{20 * kScale, 30 * kScale};  // where the moved row's red square lands
+  const auto red = [&] {
+    cairo_surface_flush(surface.get());
+    const auto* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + static_cast<int>(probe.y) * stride +
+                                                                static_cast<int>(probe.x) * 4);
+    return ((pixel >> 16) & 0xff) > 0xc0 && ((pixel >> 8) & 0xff) < 0x80;
+  };
+  ASSERT_FALSE(red());
+
+  struct Move {
+    const char* name;
+    void (*apply)(RenderNode& row, double dy);
+  };
+  const Move moves[] = {
+      {"by its transition", [](RenderNode& row, double dy) { row.effect.dy = dy; }},
+      {"by its frame", [](RenderNode& row, double dy) { row = movedBy(row, {0, dy}); }},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    RenderNode shown = tree.rootNode();
+    // The row's square sits 10 points down it: moved to 420 in the content, 20 to 40 in the viewport.
+    m.apply(placedRows(shown, kRows).children.at(kMoved), 410 - static_cast<double>(kMoved) * kRowHeight);
+    cairo_surface_t* s = surface.get();
+    CairoPtr clear(cairo_create(s));
+    cairo_set_operator(clear.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(clear.get());
+    drawOnto(s, shown);
+    EXPECT_TRUE(red());
+    // The tree it was copied from still shows the row where it was placed.
+    cairo_paint(clear.get());
+    drawOnto(s, tree.rootNode());
+    EXPECT_FALSE(red());
+  }
 }
 
 struct ReachCase {
