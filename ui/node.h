@@ -85,9 +85,9 @@ inline GuideId guideId(const GuideKey& key) {
 // long as it lives, so what was worked out for a node the next tree shares answers again there,
 // however many layouts ago it was asked. What is kept for a node holds the node's storage (nodes
 // are made with std::make_shared, whose block a weak reference holds), so no other node can take
-// its address while it is kept; what is kept for nodes that are gone is swept out, for the nodes
-// that came since the last sweep once a few hundred have, and for all once about as many have
-// stayed as were kept before. What is kept for a node sits in a slot of one array, and the node
+// its address while it is kept; what is kept for nodes that are gone is swept out as a layout starts,
+// for the nodes that came since the last sweep once a few dozen have, and for all once about as many
+// have stayed as were kept before. What is kept for a node sits in a slot of one array, and the node
 // carries the number of its slot: asking costs the node and its slot, not a walk through a table
 // of thousands of nodes laid out long ago, and the slots of gone nodes are taken again first.
 class MeasureCache {
@@ -154,8 +154,8 @@ class MeasureCache {
   const Memory* memoryOf(const Node* node) const;
   // The memory of `node`, made on first use; it holds the node's storage while it is kept.
   Memory& memoryFor(const Node* node);
-  // Forgets what was worked out for nodes that are gone: those kept since the last sweep, and
-  // once about as many have stayed as were kept before them, all.
+  // Forgets what was worked out for nodes that are gone: those kept since the last sweep or held
+  // at it, and once about as many have stayed as were kept before them, all.
   void sweep();
   // Frees slot `slot`, keeping the room its answers took for the node that takes it next.
   void release(std::uint32_t slot);
@@ -177,6 +177,8 @@ class MeasureCache {
   // Nodes kept since the last sweep: most nodes go soon after they come (a row built again
   // replaces the nodes it built before), so a sweep looks at these, not at every node kept.
   std::vector<Taken> young_;
+  // Nodes that were held at the last sweep, looked at again at the next.
+  std::vector<Taken> lookedAtOnce_;
   std::size_t stayedSinceFullSweep_ = 0;
 };
 
