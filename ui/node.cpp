@@ -131,23 +131,38 @@ void MeasureCache::storeGuide(const Key& k, GuideId guide, std::optional<double>
   guides.emplace_back(q, std::make_pair(std::move(guide), value));
 }
 
-void MeasureCache::beginRound() { stats_ = {}; }
+void MeasureCache::beginRound() {
+  stats_ = {};
+  // Swept before a layout, when the tree shown before the last is gone, so that what the nodes
+  // it alone held took is given back while it is still warm.
+  constexpr std::size_t kLeastBetweenSweeps = 64;
+  if (young_.size() >= kLeastBetweenSweeps) sweep();
+}
 
 void MeasureCache::endRound() {
   for (const Taken& t : unheld_)
     if (holds(t)) release(t.slot);
   unheld_.clear();
-  constexpr std::size_t kLeastBetweenSweeps = 256;
-  if (young_.size() >= kLeastBetweenSweeps) sweep();
 }
 
 void MeasureCache::sweep() {
-  for (const Taken& t : young_) {
+  // The nodes of the tree shown are held when a sweep comes, and most go with the next: a node
+  // is looked at again at the next sweep before it counts as one that stays.
+  for (const Taken& t : lookedAtOnce_) {
     if (!holds(t)) continue;
     if (slots_[t.slot].owner.expired()) {
       release(t.slot);
     } else {
       ++stayedSinceFullSweep_;
+    }
+  }
+  lookedAtOnce_.clear();
+  for (const Taken& t : young_) {
+    if (!holds(t)) continue;
+    if (slots_[t.slot].owner.expired()) {
+      release(t.slot);
+    } else {
+      lookedAtOnce_.push_back(t);
     }
   }
   young_.clear();

@@ -85,9 +85,9 @@ inline GuideId guideId(const GuideKey& key) {
 // long as it lives, so what was worked out for a node the next tree shares answers again there,
 // however many layouts ago it was asked. What is kept for a node holds the node's storage (nodes
 // are made with std::make_shared, whose block a weak reference holds), so no other node can take
-// its address while it is kept; what is kept for nodes that are gone is swept out, for the nodes
-// that came since the last sweep once a few hundred have, and for all once about as many have
-// stayed as were kept before. What is kept for a node sits in a slot of one array, and the node
+// its address while it is kept; what is kept for nodes that are gone is swept out as a layout starts,
+// for the nodes that came since the last sweep once a few dozen have, and for all once about as many
+// have stayed as were kept before. What is kept for a node sits in a slot of one array, and the node
 // carries the number of its slot: asking costs the node and its slot, not a walk through a table
 // of thousands of nodes laid out long ago, and the slots of gone nodes are taken again first.
 class MeasureCache {
@@ -154,8 +154,8 @@ class MeasureCache {
   const Memory* memoryOf(const Node* node) const;
   // The memory of `node`, made on first use; it holds the node's storage while it is kept.
   Memory& memoryFor(const Node* node);
-  // Forgets what was worked out for nodes that are gone: those kept since the last sweep, and
-  // once about as many have stayed as were kept before them, all.
+  // Forgets what was worked out for nodes that are gone: those kept since the last sweep or held
+  // at it, and once about as many have stayed as were kept before them, all.
   void sweep();
   // Frees slot `slot`, keeping the room its answers took for the node that takes it next.
   void release(std::uint32_t slot);
@@ -177,6 +177,8 @@ class MeasureCache {
   // Nodes kept since the last sweep: most nodes go soon after they come (a row built again
   // replaces the nodes it built before), so a sweep looks at these, not at every node kept.
   std::vector<Taken> young_;
+  // Nodes that were held at the last sweep, looked at again at the next.
+  std::vector<Taken> lookedAtOnce_;
   std::size_t stayedSinceFullSweep_ = 0;
 };
 
@@ -258,15 +260,19 @@ struct ChildrenExtents;
 // out the same, one by one, and so does a copy of a placed view: copying a tree costs what its
 // root holds, not what lies below, and a list with one child placed anew holds the others as they
 // were. Reading never copies; changing a child copies that child alone, and only when another
-// list shares it. The list itself is held in chunks of sixteen children, each shared on its
-// own: a list of hundreds that changes one child copies that child's chunk and the chunk
-// pointers, not an entry per child.
+// list shares it. The list itself is held in chunks of sixteen, each shared on its own; and a
+// list that shares its chunks with another and differs from it in a few children holds those
+// few beside the chunks (patches), so a list of hundreds placed again around one changed child
+// copies neither a chunk nor the chunk pointers, and touches no other child.
 class PlacedChildren {
  public:
   using Entry = std::shared_ptr<RenderNode>;
   // A copy around one changed child touches each child of its chunk and each chunk pointer:
   // for lists of a few hundred, sixteen touches the fewest.
   static constexpr std::size_t kChunkSize = 16;
+  // The most children a list holds beside the chunks it shares before it copies the chunks they
+  // fall in: each read of a child looks through them.
+  static constexpr std::size_t kMostPatches = 8;
   using Chunk = std::vector<Entry>;
   // Every chunk but the last holds kChunkSize children.
   struct List {
@@ -276,8 +282,20 @@ class PlacedChildren {
     // long list with one child placed anew looks again at that child's chunk alone; unknown
     // (negative) since the chunk was last made its own to change.
     mutable std::vector<std::int16_t> holds;
-    // Where the children draw (ui/draw/extents.h), once drawing has worked it out; dropped when
-    // the list is made its own to change, as every change to a child below goes through here.
+    // Where the children draw (ui/draw/extents.h), once drawing has worked it out, while no
+    // patches stand beside the chunks; dropped whenever a child below may change.
+    mutable std::shared_ptr<const ChildrenExtents> extents;
+    Entry& entryAt(std::size_t i) { return (*chunks[i / kChunkSize])[i % kChunkSize]; }
+    const Entry& entryAt(std::size_t i) const { return (*chunks[i / kChunkSize])[i % kChunkSize]; }
+  };
+  // Children held in place of those the chunks hold at their indices, in the order of the indices.
+  struct Patches {
+    std::vector<std::pair<std::size_t, Entry>> at;
+    // What the chunks holding a patched child hold between them, as patched; unknown (negative)
+    // until asked.
+    mutable std::int16_t holds = -1;
+    // Where the children draw, as patched: the chunks are shared with lists patched otherwise,
+    // so what they keep cannot answer for this one.
     mutable std::shared_ptr<const ChildrenExtents> extents;
   };
 
@@ -287,10 +305,7 @@ class PlacedChildren {
    public:
     Cursor() = default;
     Cursor(ListT* list, std::ptrdiff_t i) : list_(list), i_(i) {}
-    EntryT& operator*() const {
-      const auto i = static_cast<std::size_t>(i_);
-      return (*list_->chunks[i / kChunkSize])[i % kChunkSize];
-    }
+    EntryT& operator*() const { return list_->entryAt(static_cast<std::size_t>(i_)); }
     Cursor& operator++() { ++i_; return *this; }
     Cursor& operator--() { --i_; return *this; }
     Cursor& operator+=(std::ptrdiff_t n) { i_ += n; return *this; }
@@ -334,7 +349,7 @@ class PlacedChildren {
    private:
     Base it_{};
   };
-  using const_iterator = Iterator<Cursor<const List, const Entry>, const RenderNode>;
+  using const_iterator = Iterator<Cursor<const PlacedChildren, const Entry>, const RenderNode>;
   using const_reverse_iterator = std::reverse_iterator<const_iterator>;
   // Each child reached through it is made its own first (copied when shared).
   using iterator = Iterator<Cursor<List, Entry>, RenderNode>;
@@ -352,14 +367,16 @@ class PlacedChildren {
     List& list_;
   };
 
-  const_iterator begin() const;
-  const_iterator end() const;
+  const_iterator begin() const { return const_iterator(Cursor<const PlacedChildren, const Entry>(this, 0)); }
+  const_iterator end() const {
+    return const_iterator(Cursor<const PlacedChildren, const Entry>(this, static_cast<std::ptrdiff_t>(size())));
+  }
   const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
   const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
   std::size_t size() const { return items_ ? items_->size : 0; }
   bool empty() const { return size() == 0; }
-  const RenderNode& operator[](std::size_t i) const { return *entry(i); }
-  const RenderNode& front() const { return *entry(0); }
+  const RenderNode& operator[](std::size_t i) const { return *entryAt(i); }
+  const RenderNode& front() const { return *entryAt(0); }
   Editing edit();
   // Child `i`, made its own to change.
   RenderNode& at(std::size_t i);
@@ -376,24 +393,45 @@ class PlacedChildren {
     assign(std::move(all));
   }
   void reserve(std::size_t) {}
-  void clear() { items_.reset(); }
+  void clear() {
+    items_.reset();
+    patches_.reset();
+  }
   // Whether both are the very same children, not just equal ones; and whether child `i` of each
   // is the very same placed child.
-  bool sameAs(const PlacedChildren& other) const { return items_ == other.items_; }
+  bool sameAs(const PlacedChildren& other) const { return items_ == other.items_ && patches_ == other.patches_; }
   bool sharesChild(const PlacedChildren& other, std::size_t i) const {
-    return i < size() && i < other.size() && entry(i) == other.entry(i);
+    return i < size() && i < other.size() && entryAt(i) == other.entryAt(i);
   }
   // How many of the children are held in the very chunks that hold them in `other`.
   std::size_t childrenHeldAlike(const PlacedChildren& other) const;
+  // How many children are held beside the chunks (for tests of what a change copies).
+  std::size_t patchCount() const { return patches_ ? patches_->at.size() : 0; }
   // What the children hold between them (SubtreeHolds).
   std::uint8_t holds() const;
   // Where they draw, as worked out last, if it still holds; and that worked out again.
-  const ChildrenExtents* extents() const { return items_ ? items_->extents.get() : nullptr; }
-  void keepExtents(std::shared_ptr<const ChildrenExtents> e) const { if (items_) items_->extents = std::move(e); }
+  const ChildrenExtents* extents() const {
+    if (patches_) return patches_->extents.get();
+    return items_ ? items_->extents.get() : nullptr;
+  }
+  void keepExtents(std::shared_ptr<const ChildrenExtents> e) const {
+    if (patches_)
+      patches_->extents = std::move(e);
+    else if (items_)
+      items_->extents = std::move(e);
+  }
+  // The entry of child `i`: a patch, or what its chunk holds.
+  const Entry& entryAt(std::size_t i) const {
+    if (patches_) {
+      for (const auto& [at, entry] : patches_->at) {
+        if (at == i) return entry;
+        if (at > i) break;
+      }
+    }
+    return items_->entryAt(i);
+  }
 
  private:
-  static const List& none();
-  const Entry& entry(std::size_t i) const { return (*items_->chunks[i / kChunkSize])[i % kChunkSize]; }
   std::vector<Entry> entries() const;
   void assign(std::vector<Entry> all);
   // The list, copied first when another placed view shares it (its chunks stay shared).
@@ -402,7 +440,15 @@ class PlacedChildren {
   Chunk& ownChunk(std::size_t c);
   // A new last chunk, empty.
   static void addChunk(List& list);
+  // What chunk `c` holds, worked out once for the list.
+  std::uint8_t chunkHolds(std::size_t c) const;
+  // Where child `i` is held for this list alone to change: a patch while the chunks are shared
+  // or patched and there is room for one more, else its place in the chunk made its own.
+  Entry& ownEntry(std::size_t i);
+  // Puts the patches into the chunks, made their own.
+  void foldPatches();
   std::shared_ptr<List> items_;
+  std::shared_ptr<Patches> patches_;
 };
 
 // What lies in a placed subtree, worked out when it is placed, so that passes over a tree go only
@@ -436,10 +482,6 @@ struct RenderNode {
   PresentationEffect effect;
 };
 
-inline const PlacedChildren::List& PlacedChildren::none() {
-  static const List empty;
-  return empty;
-}
 template <class Base, class Value>
 inline typename PlacedChildren::Iterator<Base, Value>::reference PlacedChildren::Iterator<Base, Value>::operator*()
     const {
@@ -450,13 +492,6 @@ inline typename PlacedChildren::Iterator<Base, Value>::reference PlacedChildren:
     if (entry.use_count() > 1) entry = std::make_shared<RenderNode>(*entry);
     return *entry;
   }
-}
-inline PlacedChildren::const_iterator PlacedChildren::begin() const {
-  return const_iterator(Cursor<const List, const Entry>(items_ ? items_.get() : &none(), 0));
-}
-inline PlacedChildren::const_iterator PlacedChildren::end() const {
-  return const_iterator(Cursor<const List, const Entry>(items_ ? items_.get() : &none(),
-                                                        static_cast<std::ptrdiff_t>(size())));
 }
 inline PlacedChildren::List& PlacedChildren::own() {
   if (!items_) {
@@ -478,32 +513,101 @@ inline void PlacedChildren::addChunk(List& list) {
   list.chunks.push_back(std::make_shared<Chunk>());
   list.holds.push_back(-1);
 }
+inline void PlacedChildren::foldPatches() {
+  if (!patches_) return;
+  const std::shared_ptr<Patches> patches = std::move(patches_);
+  for (const auto& [i, entry] : patches->at) ownChunk(i / kChunkSize)[i % kChunkSize] = entry;
+}
+inline PlacedChildren::Entry& PlacedChildren::ownEntry(std::size_t i) {
+  const std::size_t c = i / kChunkSize;
+  if (!patches_ && items_.use_count() == 1 && items_->chunks[c].use_count() == 1) {
+    items_->holds[c] = -1;
+    items_->extents.reset();
+    return items_->entryAt(i);
+  }
+  if (!patches_ || patches_->at.size() < kMostPatches ||
+      std::any_of(patches_->at.begin(), patches_->at.end(), [i](const auto& p) { return p.first == i; })) {
+    if (!patches_) {
+      patches_ = std::make_shared<Patches>();
+    } else if (patches_.use_count() > 1) {
+      patches_ = std::make_shared<Patches>(Patches{patches_->at, -1, nullptr});
+    } else {
+      patches_->holds = -1;
+      patches_->extents.reset();
+    }
+    auto& at = patches_->at;
+    auto it = std::lower_bound(at.begin(), at.end(), i, [](const auto& p, std::size_t j) { return p.first < j; });
+    if (it == at.end() || it->first != i) it = at.insert(it, {i, items_->entryAt(i)});
+    return it->second;
+  }
+  foldPatches();
+  return ownChunk(c)[i % kChunkSize];
+}
+inline std::uint8_t PlacedChildren::chunkHolds(std::size_t c) const {
+  std::int16_t& known = items_->holds[c];
+  if (known < 0) {
+    std::uint8_t chunk = 0;
+    for (const Entry& e : *items_->chunks[c]) chunk |= e->holds;
+    known = chunk;
+  }
+  return static_cast<std::uint8_t>(known);
+}
 inline std::uint8_t PlacedChildren::holds() const {
   if (!items_) return 0;
   std::uint8_t all = 0;
+  const auto* patch = patches_ ? patches_->at.data() : nullptr;
+  const auto* patchEnd = patches_ ? patch + patches_->at.size() : nullptr;
   for (std::size_t c = 0; c < items_->chunks.size(); ++c) {
-    std::int16_t& known = items_->holds[c];
-    if (known < 0) {
-      std::uint8_t chunk = 0;
-      for (const Entry& e : *items_->chunks[c]) chunk |= e->holds;
-      known = chunk;
+    if (patch != patchEnd && patch->first / kChunkSize == c) {
+      // Patched chunks are left to the patches, which hold what they hold as patched.
+      while (patch != patchEnd && patch->first / kChunkSize == c) ++patch;
+      continue;
     }
-    all |= static_cast<std::uint8_t>(known);
+    all |= chunkHolds(c);
   }
-  return all;
+  if (!patches_) return all;
+  if (patches_->holds < 0) {
+    std::uint8_t patched = 0;
+    const auto& at = patches_->at;
+    for (std::size_t p = 0; p < at.size();) {
+      const std::size_t c = at[p].first / kChunkSize;
+      // What the chunk held, less what the children the patches replace held: a bit none of
+      // those held is held still by another child of the chunk; one they held is looked for.
+      std::uint8_t replaced = 0;
+      std::uint8_t added = 0;
+      std::size_t q = p;
+      for (; q < at.size() && at[q].first / kChunkSize == c; ++q) {
+        replaced |= items_->entryAt(at[q].first)->holds;
+        added |= at[q].second->holds;
+      }
+      std::uint8_t chunk = chunkHolds(c);
+      if (chunk & replaced) {
+        chunk = 0;
+        const std::size_t end = std::min((c + 1) * kChunkSize, items_->size);
+        for (std::size_t i = c * kChunkSize; i < end; ++i) chunk |= entryAt(i)->holds;
+      }
+      patched |= chunk | added;
+      p = q;
+    }
+    patches_->holds = patched;
+  }
+  return all | static_cast<std::uint8_t>(patches_->holds);
 }
 inline PlacedChildren::Editing PlacedChildren::edit() {
+  foldPatches();
   List& list = own();
   for (std::size_t c = 0; c < list.chunks.size(); ++c) ownChunk(c);
   return Editing(list);
 }
 inline RenderNode& PlacedChildren::at(std::size_t i) {
-  Entry& e = ownChunk(i / kChunkSize).at(i % kChunkSize);
+  if (i >= size()) throw std::out_of_range("PlacedChildren::at");
+  Entry& e = ownEntry(i);
   if (e.use_count() > 1) e = std::make_shared<RenderNode>(*e);
   return *e;
 }
 inline const RenderNode& PlacedChildren::shareFrom(const PlacedChildren& other, std::size_t i) {
-  Entry shared = other.entry(i);
+  Entry shared = other.entryAt(i);
+  foldPatches();
   List& list = own();
   if (list.size % kChunkSize == 0) addChunk(list);
   Chunk& last = ownChunk(list.chunks.size() - 1);
@@ -512,6 +616,7 @@ inline const RenderNode& PlacedChildren::shareFrom(const PlacedChildren& other, 
   return *last.emplace_back(std::move(shared));
 }
 inline RenderNode& PlacedChildren::emplace_back(RenderNode node) {
+  foldPatches();
   List& list = own();
   if (list.size % kChunkSize == 0) addChunk(list);
   Chunk& last = ownChunk(list.chunks.size() - 1);
@@ -521,7 +626,7 @@ inline RenderNode& PlacedChildren::emplace_back(RenderNode node) {
 }
 inline RenderNode& PlacedChildren::replace(std::size_t i, RenderNode node) {
   if (i >= size()) throw std::out_of_range("PlacedChildren::replace");
-  Entry& e = ownChunk(i / kChunkSize)[i % kChunkSize];
+  Entry& e = ownEntry(i);
   e = std::make_shared<RenderNode>(std::move(node));
   return *e;
 }
@@ -534,8 +639,7 @@ inline void PlacedChildren::insert(std::size_t i, RenderNode node) {
 inline std::vector<PlacedChildren::Entry> PlacedChildren::entries() const {
   std::vector<Entry> all;
   all.reserve(size());
-  if (items_)
-    for (const auto& chunk : items_->chunks) all.insert(all.end(), chunk->begin(), chunk->end());
+  for (std::size_t i = 0; i < size(); ++i) all.push_back(entryAt(i));
   return all;
 }
 inline void PlacedChildren::assign(std::vector<Entry> all) {
@@ -548,12 +652,28 @@ inline void PlacedChildren::assign(std::vector<Entry> all) {
     list->holds.push_back(-1);
   }
   items_ = std::move(list);
+  patches_.reset();
 }
 inline std::size_t PlacedChildren::childrenHeldAlike(const PlacedChildren& other) const {
   if (!items_ || !other.items_) return 0;
   std::size_t alike = 0;
   for (std::size_t c = 0; c < items_->chunks.size() && c < other.items_->chunks.size(); ++c)
     if (items_->chunks[c] == other.items_->chunks[c]) alike += items_->chunks[c]->size();
+  // A child patched in either is held alike only where both hold the very same one.
+  auto unlike = [&](const PlacedChildren& a, const PlacedChildren& b, std::size_t i) {
+    const std::size_t c = i / kChunkSize;
+    return c < b.items_->chunks.size() && a.items_->chunks[c] == b.items_->chunks[c] &&
+           i < b.size() && a.entryAt(i) != b.entryAt(i);
+  };
+  if (patches_)
+    for (const auto& [i, entry] : patches_->at) alike -= unlike(*this, other, i) ? 1 : 0;
+  if (other.patches_) {
+    for (const auto& [i, entry] : other.patches_->at) {
+      const bool counted = patches_ && std::any_of(patches_->at.begin(), patches_->at.end(),
+                                                   [i](const auto& p) { return p.first == i; });
+      if (!counted) alike -= unlike(other, *this, i) ? 1 : 0;
+    }
+  }
   return alike;
 }
 

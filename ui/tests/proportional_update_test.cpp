@@ -540,10 +540,12 @@ TEST_F(ProportionalUpdates, RowChangesVisitOnlyTheirPathsAndKeepEveryOtherPlaced
       const bool wasChanged = std::find(c.rows.begin(), c.rows.end(), i) != c.rows.end();
       EXPECT_EQ(after.children.sharesChild(before.children, static_cast<std::size_t>(i)), !wasChanged) << "row " << i;
     }
-    // The list of placed rows is copied a chunk at a time: only the chunks of the changed rows.
-    EXPECT_GE(after.children.childrenHeldAlike(before.children),
-              static_cast<std::size_t>(LongList::kRows) - c.rows.size() * PlacedChildren::kChunkSize);
-    // And so is the stack's own list of row views, made again around the changed rows.
+    // The list of placed rows copies no chunk: every row that did not change stays in the very
+    // chunk that held it, and the changed rows are held beside the chunks.
+    EXPECT_EQ(after.children.childrenHeldAlike(before.children),
+              static_cast<std::size_t>(LongList::kRows) - c.rows.size());
+    // The stack's own list of row views is copied a chunk at a time: only the chunks of the
+    // changed rows.
     ASSERT_NE(after.node, before.node);
     const ChildViews viewsAfter(*after.node), viewsBefore(*before.node);
     ASSERT_EQ(viewsAfter.size(), static_cast<std::size_t>(LongList::kRows));
@@ -814,6 +816,38 @@ TEST(PlacedChildrenChunks, EditsShowInTheirOwnListAndNotInACopy) {
        [](std::vector<double>& v) { for (double& x : v) x += 1000; }},
       {"share a child from the copy", [&](PlacedChildren& l) { PlacedChildren c = l; l.clear(); l.shareFrom(c, count - 1); },
        [&](std::vector<double>& v) { v = {last}; }},
+      {"replace the one child that held what the list holds", [&](PlacedChildren& l) { l.replace(3, placedAt(-5)); },
+       [](std::vector<double>& v) { v[3] = -5; }},
+      {"replace more children than are held beside the chunks",
+       [&](PlacedChildren& l) { for (std::size_t i = 0; i < count; i += 2) l.replace(i, placedAt(-6)); },
+       [&](std::vector<double>& v) { for (std::size_t i = 0; i < count; i += 2) v[i] = -6; }},
+      {"replace one child twice, then change it in place",
+       [&](PlacedChildren& l) {
+         l.replace(inSecond, placedAt(-7));
+         l.replace(inSecond, placedAt(-8));
+         l.at(inSecond).frame.x = -9;
+       },
+       [&](std::vector<double>& v) { v[inSecond] = -9; }},
+      {"replace, then append and share", [&](PlacedChildren& l) {
+         l.replace(1, placedAt(-10));
+         l.emplace_back(placedAt(-11));
+         const PlacedChildren c = l;
+         l.shareFrom(c, 1);
+       },
+       [](std::vector<double>& v) { v[1] = -10; v.push_back(-11); v.push_back(-10); }},
+      {"replace, then edit every child", [&](PlacedChildren& l) {
+         l.replace(count - 1, placedAt(-12));
+         for (RenderNode& n : l.edit()) n.frame.x += 1000;
+       },
+       [&](std::vector<double>& v) { v[count - 1] = -12; for (double& x : v) x += 1000; }},
+      {"a copy of a changed list changed apart", [&](PlacedChildren& l) {
+         l.replace(1, placedAt(-13));
+         PlacedChildren c = l;
+         c.replace(1, placedAt(-14));
+         c.at(2).frame.x = -15;
+         c.replace(3, placedAt(-16));
+       },
+       [](std::vector<double>& v) { v[1] = -13; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -826,6 +860,8 @@ TEST(PlacedChildrenChunks, EditsShowInTheirOwnListAndNotInACopy) {
     std::vector<double> expected = before;
     c.change(list);
     c.expected(expected);
+    // However many children change, each read looks through no more than a few patches.
+    EXPECT_LE(list.patchCount(), PlacedChildren::kMostPatches);
     EXPECT_EQ(xs(list), expected);
     EXPECT_EQ(list.holds(), heldByEach(list));
     EXPECT_EQ(copy.holds(), heldBefore) << "the copy made before the change";
@@ -835,26 +871,45 @@ TEST(PlacedChildrenChunks, EditsShowInTheirOwnListAndNotInACopy) {
   }
 }
 
-// A long stack's own child views, held in chunks: a copy with one view changed, wherever it falls
-// among the chunks, holds that view there and every other as it was, sharing each chunk but the
-// changed one with the list it was made from, which stays as it was.
-TEST(ViewChunks, ACopyWithOneViewChangedSharesEveryOtherChunk) {
+// A long stack's own child views, held in chunks: a copy with some views changed, wherever they
+// fall among the chunks and however many they are, holds them there and every other as it was,
+// sharing with the list it was made from each chunk from a place on which no view changed; the
+// list it was made from, and a copy made before, stay as they were.
+TEST(ViewChunks, ACopyWithViewsChangedSharesEveryOtherChunk) {
   const std::size_t count = 2 * ViewChunks::kChunkSize + 6;
   std::vector<View> views;
   for (std::size_t i = 0; i < count; ++i) views.push_back(spacer(static_cast<double>(i)));
   const ViewChunks list(views);
-  for (const std::size_t changed : {std::size_t{0}, ViewChunks::kChunkSize - 1, ViewChunks::kChunkSize, count - 1}) {
-    SCOPED_TRACE(changed);
+  std::vector<std::size_t> everyOther;
+  for (std::size_t i = 0; i < count; i += 2) everyOther.push_back(i);
+  const std::vector<std::vector<std::size_t>> cases = {
+      {0}, {ViewChunks::kChunkSize - 1}, {ViewChunks::kChunkSize}, {count - 1}, {1, 17, 33}, everyOther};
+  for (const std::vector<std::size_t>& changed : cases) {
+    SCOPED_TRACE(changed.size() == 1 ? std::to_string(changed.front()) : std::to_string(changed.size()) + " views");
     const View replacement = text("changed");
-    const ViewChunks copy = list.with({{changed, replacement}});
+    ViewChunks::ReplacedViews replaced;
+    for (std::size_t i : changed) replaced.emplace_back(i, replacement);
+    const ViewChunks copy = list.with(replaced);
+    const ViewChunks later = copy.with({{changed.front(), text("later")}, {count - 2, text("later")}});
     ASSERT_EQ(copy.size(), count);
+    const std::vector<View> all = copy.toVector();
+    ASSERT_EQ(all.size(), count);
     for (std::size_t i = 0; i < count; ++i) {
+      const bool isChanged = std::find(changed.begin(), changed.end(), i) != changed.end();
       EXPECT_EQ(&list[i].node(), &views[i].node()) << "the list it was made from, at " << i;
-      EXPECT_EQ(&copy[i].node(), i == changed ? &replacement.node() : &views[i].node()) << i;
-      const bool sameChunk = i / ViewChunks::kChunkSize == changed / ViewChunks::kChunkSize;
-      EXPECT_EQ(copy.sharesChunkAt(list, i), !sameChunk) << i;
+      EXPECT_EQ(&copy[i].node(), isChanged ? &replacement.node() : &views[i].node()) << i;
+      EXPECT_EQ(&all[i].node(), &copy[i].node()) << i;
+      // Views held beside the chunks leave the chunks shared past them; too many to be held so,
+      // they are put into copies of their chunks, shared no more.
+      const std::size_t from = changed.size() > ViewChunks::kMostPatches ? i - i % ViewChunks::kChunkSize : i;
+      const bool changedFromHere = std::any_of(changed.begin(), changed.end(), [&](std::size_t j) {
+        return j >= from && j < ViewChunks::chunkEnd(i);
+      });
+      EXPECT_EQ(copy.sharesChunkAt(list, i), !changedFromHere) << i;
+      EXPECT_EQ(list.sharesChunkAt(copy, i), !changedFromHere) << i;
+      const bool laterChanged = i == changed.front() || i == count - 2;
+      EXPECT_EQ(&later[i].node() == &copy[i].node(), !laterChanged) << "a copy of the copy, at " << i;
     }
-    EXPECT_EQ(copy.toVector().size(), count);
   }
   EXPECT_THROW(list.with({{count, text("past the end")}}), std::out_of_range);
 }
