@@ -67,7 +67,12 @@ void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
   const std::string key(reinterpret_cast<const char*>(&node), sizeof(&node));
   KeptLayer* kept = dc.memory->layers.find(key);
   if (kept && showsAlike(kept->placed, node) && sameWithinAPixel(kept->device, device)) {
-    if (!kept->layer) kept->layer = drawOffscreen(dc, bounds, 1, draw);
+    if (!kept->layer) {
+      // Drawn here and now: later frames move it by how far the drawing moved from here, not
+      // from where the view was first seen.
+      kept->layer = drawOffscreen(dc, bounds, 1, draw);
+      kept->device = device;
+    }
     if (kept->layer) {
       // Moved by whole device pixels since: the layer's pixels land on the pixels they were drawn for.
       CairoSave save(dc.cr);

@@ -55,12 +55,14 @@ class KeptLayers : public HostTest {
     settle();
   }
 
-  // The host's frame, drawn with what it keeps from frame to frame.
-  std::vector<std::uint32_t> drawn() {
+  // The host's frame, drawn with what it keeps from frame to frame; `up` device rows higher, as a
+  // scroll view moves what it holds without placing it again.
+  std::vector<std::uint32_t> drawn(int up = 0) {
     const int w = static_cast<int>(kSize.width * kScale), h = static_cast<int>(kSize.height * kScale);
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     {
       CairoPtr cr(cairo_create(surface.get()));
+      cairo_translate(cr.get(), 0, -up);
       host().draw(cr.get(), kScale);
     }
     cairo_surface_flush(surface.get());
@@ -72,8 +74,15 @@ class KeptLayers : public HostTest {
                   static_cast<std::size_t>(w) * sizeof(std::uint32_t));
     return pixels;
   }
-  // The same moment drawn afresh.
-  std::vector<std::uint32_t> fresh() { return host().rasterize(kScale).pixels; }
+  // The same moment drawn afresh, `up` device rows higher.
+  std::vector<std::uint32_t> fresh(int up = 0) {
+    std::vector<std::uint32_t> pixels = host().rasterize(kScale).pixels;
+    const auto w = static_cast<std::size_t>(kSize.width * kScale);
+    const auto shift = w * static_cast<std::size_t>(up);
+    std::move(pixels.begin() + static_cast<std::ptrdiff_t>(shift), pixels.end(), pixels.begin());
+    std::fill(pixels.end() - static_cast<std::ptrdiff_t>(shift), pixels.end(), 0u);
+    return pixels;
+  }
   // The largest difference of one channel between two frames, 0 to 255.
   static int apart(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
     if (a.size() != b.size()) return 256;
@@ -113,6 +122,26 @@ TEST_F(KeptLayers, FramesAreThePixelsOfTheTreeDrawnAfreshAsTheClippedViewChanges
     } else if (std::string(s.what) == "a new colour") {
       EXPECT_FALSE(frame == first);
     }
+  }
+}
+
+// A scroll view moves its content by moving the drawing, not the placed views: a layer first
+// drawn after such a move is painted where it was drawn, not shifted again by the move.
+TEST_F(KeptLayers, ALayerDrawnAfterTheDrawingMovedIsPaintedWhereItWasDrawn) {
+  showDisc();
+  const struct {
+    const char* what;
+    int up;
+  } frames[] = {
+      {"the first frame, nothing kept yet", 0},
+      {"moved up: the layer is made here", 10},
+      {"kept there, from the layer", 10},
+      {"moved again, from the layer", 4},
+      {"back where it began", 0},
+  };
+  for (const auto& f : frames) {
+    settle();
+    EXPECT_LE(apart(drawn(f.up), fresh(f.up)), kRounding) << f.what;
   }
 }
 
