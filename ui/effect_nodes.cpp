@@ -7,6 +7,7 @@
 
 #include "ui/draw/blur.h"
 #include "ui/draw/draw_memory.h"
+#include "ui/draw/fade.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -87,31 +88,7 @@ class OpacityNode final : public CopyableWrapper<OpacityNode> {
     self.opacity *= opacity_;
     WrapperNode::place(self, scope);
   }
-  void draw(const RenderNode& self, DrawContext& dc) const override {
-    const double opacity = std::clamp(self.anim.opacity, 0.0, 1.0);
-    if (opacity <= 0) return;
-    if (opacity >= 1) {
-      drawChildren(self, dc);
-      return;
-    }
-    // One paint of one colour fades by its colour: a layer would only be painted back at that
-    // opacity.
-    if (self.children.size() == 1) {
-      const RenderNode& only = self.children[0];
-      if (only.effect.isIdentity() && only.node->drawsInOnePaint(only)) {
-        const double was = std::exchange(dc.alpha, dc.alpha * opacity);
-        drawNode(only, dc);
-        dc.alpha = was;
-        return;
-      }
-    }
-    CairoSave save(dc.cr);
-    clipTo(dc.cr, inkBounds(self));
-    cairo_push_group(dc.cr);
-    drawChildren(self, dc);
-    cairo_pop_group_to_source(dc.cr);
-    cairo_paint_with_alpha(dc.cr, opacity);
-  }
+  void draw(const RenderNode& self, DrawContext& dc) const override { drawChildrenFaded(self, dc, self.anim.opacity); }
 
  private:
   double opacity_;

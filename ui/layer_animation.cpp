@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/draw/fade.h"
 #include "ui/draw/gobject_handles.h"
 #include "ui/node.h"
 
@@ -46,25 +47,7 @@ class LayerAnimationNode final : public CopyableWrapper<LayerAnimationNode> {
     cairo_translate(dc.cr, c.x + pose.dx, c.y + pose.dy);
     cairo_scale(dc.cr, pose.scale, pose.scale);
     cairo_translate(dc.cr, -c.x, -c.y);
-    if (opacity >= 1) {
-      drawChildren(self, dc);
-      return;
-    }
-    // Faded as an opacity above it would fade it: one paint by its colour, more through a group.
-    if (self.children.size() == 1) {
-      const RenderNode& only = self.children[0];
-      if (only.effect.isIdentity() && only.node->drawsInOnePaint(only)) {
-        const double was = std::exchange(dc.alpha, dc.alpha * opacity);
-        drawNode(only, dc);
-        dc.alpha = was;
-        return;
-      }
-    }
-    clipTo(dc.cr, inkBounds(self));
-    cairo_push_group(dc.cr);
-    drawChildren(self, dc);
-    cairo_pop_group_to_source(dc.cr);
-    cairo_paint_with_alpha(dc.cr, opacity);
+    drawChildrenFaded(self, dc, opacity);
   }
   bool toLocal(const RenderNode& self, Point& p) const override {
     const LayerPose pose = now();
