@@ -7,6 +7,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 at -O3 reports -Wrestrict inside libstdc++'s own string code for plain
   # concatenations; the warning says nothing about our code there.
   list(APPEND PROJECT_WARNINGS -Wno-restrict)
+  # At -O3 it also reports std::optional's payload as maybe uninitialized after a has-value check
+  # it has inlined away; the other builds keep the warning, where it is reliable.
+  list(APPEND PROJECT_WARNINGS $<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/CompileSpeed.cmake)
 
