@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "ui/draw/blur.h"
+#include "ui/draw/curved_clip.h"
 #include "ui/draw/draw_memory.h"
 #include "ui/draw/fade.h"
+#include "ui/draw/over_only.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -24,15 +26,19 @@ class ClipNode final : public CopyableWrapper<ClipNode> {
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const Path outline = shape_.path(self.frame);
     const auto clipped = [&](DrawContext& at) {
-      CairoSave save(at.cr);
-      appendPath(at.cr, outline);
-      cairo_clip(at.cr);
-      drawChildrenInClip(self, at);
+      drawClippedToOutline(at, outline, shape_.interior(self.frame),
+                           [&](DrawContext& in) { drawChildrenInClip(self, in); });
     };
     // Cairo paints through a mask of a curved clip: what shows the same from frame to frame is
     // painted from a layer kept for it.
-    if (shape_.sameOutline(Shape::rectangle())) clipped(dc);
-    else drawKeptLayer(self, dc, outline.bounds(), clipped);
+    if (shape_.sameOutline(Shape::rectangle())) {
+      CairoSave save(dc.cr);
+      appendPath(dc.cr, outline);
+      cairo_clip(dc.cr);
+      drawChildrenInClip(self, dc);
+    } else {
+      drawKeptLayer(self, dc, outline.bounds(), clipped);
+    }
   }
   bool excludesPoint(const RenderNode& self, Point p) const override {
     return !pathContains(shape_.path(self.frame), p);
@@ -100,6 +106,13 @@ class CompositingGroupNode final : public CopyableWrapper<CompositingGroupNode> 
   const char* kind() const override { return "compositingGroup"; }
   bool sameAs(const Node&) const override { return true; }
   void draw(const RenderNode& self, DrawContext& dc) const override {
+    // Laid over the target whole, a group changes pixels only when something in it draws other
+    // than over what is beneath: a view above that fades it makes a layer of its own.
+    if (childrenDrawOnlyOver(self)) {
+      drawChildren(self, dc);
+      return;
+    }
+    if (dc.stats) ++dc.stats->groupsPushed;
     CairoSave save(dc.cr);
     clipTo(dc.cr, inkBounds(self));
     cairo_push_group(dc.cr);

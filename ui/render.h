@@ -55,6 +55,10 @@ struct DrawStats {
   // it), and views walked to tell whether they show in a clip where no kept extent could tell.
   int extentsWorkedOut = 0;
   int viewsWalked = 0;
+  // Views drawn through a clip along a curve (counted again for each stretch of the curve they
+  // meet), and compositing groups drawn through a layer of their own.
+  int viewsDrawnAlongCurve = 0;
+  int groupsPushed = 0;
 };
 
 class RenderTree {

@@ -4,8 +4,27 @@
 
 namespace ui {
 
+namespace {
+
+// A rounded rectangle covers all but its corners: a band across and a band down, each short of
+// the edges by how far a corner reaches along them.
+std::vector<Rect> roundedInterior(const Rect& r, double reach) {
+  if (!(r.width > 0 && r.height > 0)) return {};
+  return {{r.x + reach, r.y, r.width - 2 * reach, r.height}, {r.x, r.y + reach, r.width, r.height - 2 * reach}};
+}
+
+// Path::addRoundedRect's corner reach.
+double cornerReach(const Rect& r, double radius, bool continuous) {
+  const double half = std::min(r.width, r.height) / 2;
+  radius = std::clamp(radius, 0.0, half);
+  return continuous ? std::min(radius * 1.528665, half) : radius;
+}
+
+}  // namespace
+
 Shape Shape::rectangle() {
-  return builtIn(custom("rectangle", [](const Rect& r) { Path p; p.addRect(r); return p; }));
+  return builtIn(custom("rectangle", [](const Rect& r) { Path p; p.addRect(r); return p; }))
+      .withInterior([](const Rect& r, const std::vector<double>&) { return std::vector<Rect>{r}; });
 }
 
 Shape Shape::circle() {
@@ -26,7 +45,9 @@ Shape Shape::capsule() {
     Path p;
     p.addRoundedRect(r, std::min(r.width, r.height) / 2, false);
     return p;
-  }));
+  })).withInterior([](const Rect& r, const std::vector<double>&) {
+    return roundedInterior(r, cornerReach(r, std::min(r.width, r.height) / 2, false));
+  });
 }
 
 Shape Shape::roundedRectangle(double radius, CornerStyle style) {
@@ -36,7 +57,10 @@ Shape Shape::roundedRectangle(double radius, CornerStyle style) {
                  p.addRoundedRect(r, std::max(0.0, d[0]), style == CornerStyle::continuous);
                  return p;
                },
-               true);
+               true)
+      .withInterior([style](const Rect& r, const std::vector<double>& d) {
+        return roundedInterior(r, cornerReach(r, std::max(0.0, d[0]), style == CornerStyle::continuous));
+      });
 }
 
 Shape Shape::custom(std::string name, std::function<Path(const Rect&)> build) {
@@ -47,6 +71,12 @@ Shape Shape::custom(std::string name, std::function<Path(const Rect&)> build) {
 
 Shape Shape::animatable(std::string name, std::vector<double> data, Builder build) {
   return Shape(std::move(name), std::move(data), std::move(build));
+}
+
+Shape Shape::withInterior(Interior interior) const {
+  Shape out = *this;
+  out.interior_ = std::move(interior);
+  return out;
 }
 
 Shape Shape::trimmed(double from, double to) const {

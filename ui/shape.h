@@ -24,6 +24,11 @@ class Shape {
   using Builder = std::function<Path(const Rect&, const std::vector<double>&)>;
   // A shape drawn from `data`, which animates.
   static Shape animatable(std::string name, std::vector<double> data, Builder build);
+  // Rectangles the outline surely covers whole, for a rectangle and the shape's data: drawing
+  // that stays within them needs no clip along the curve. None is always a right answer.
+  using Interior = std::function<std::vector<Rect>(const Rect&, const std::vector<double>&)>;
+  // The same shape, telling its interior.
+  Shape withInterior(Interior interior) const;
 
   Path path(const Rect& r) const { return build_(r, data_); }
   // The path for other values of its data (as many as it has; otherwise its own).
@@ -31,6 +36,7 @@ class Shape {
     return build_(r, data.size() == data_.size() ? data : data_);
   }
   const std::vector<double>& data() const { return data_; }
+  std::vector<Rect> interior(const Rect& r) const { return interior_ ? interior_(r, data_) : std::vector<Rect>{}; }
   // The part of the outline between fractions `from` and `to` of its length.
   Shape trimmed(double from, double to) const;
   const std::string& name() const { return name_; }
@@ -50,6 +56,7 @@ class Shape {
   std::string name_;
   std::vector<double> data_;
   Builder build_;
+  Interior interior_;
   bool builtIn_ = false;
 };
 

@@ -228,7 +228,11 @@ class SymbolNode final : public Node {
     const Rgba c = self.env->foreground.resolve(self.env->appearance);
     CairoSave save(dc.cr);
     clipTo(dc.cr, self.frame);
-    cairo_push_group(dc.cr);
+    // Drawn in a layer where the colour is translucent, so the strokes and fills over each other
+    // do not darken where they meet, and where cuts clear what the symbol drew; opaque and
+    // uncut, the layer would paint what drawing straight does.
+    const bool layered = c.a < 1 || !d.cuts.empty();
+    if (layered) cairo_push_group(dc.cr);
     cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, 1);
     cairo_set_line_width(dc.cr, lw);
     cairo_set_line_cap(dc.cr, CAIRO_LINE_CAP_ROUND);
@@ -244,6 +248,7 @@ class SymbolNode final : public Node {
       cairo_fill_preserve(dc.cr);
       cairo_stroke(dc.cr);
     }
+    if (!layered) return;
     cairo_pop_group_to_source(dc.cr);
     cairo_paint_with_alpha(dc.cr, c.a);
   }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/views/notch_shape.h"
+#include "ui/node.h"
 #include "testkit/case_name.h"
 
 namespace notchbar {
@@ -82,6 +84,43 @@ TEST(NotchOutline, AnimatesFlareAndRadiusButNotTheLeastHeight) {
   const auto mid = ends(shape.path({0, 0, 300, 5}, {8.5, 18}));
   expectNear(mid.front(), {-8.5, 0});
   expectNear(mid[4], {282, 60});
+}
+
+// A clip to the outline draws what lies within its interior with a rectangle clip alone, so every
+// point of the interior must lie inside the outline, and the interior should leave out no more
+// than the lower corners.
+TEST(NotchOutline, InteriorLiesWithinTheOutlineAndLeavesOutTheLowerCornersAlone) {
+  struct Case {
+    std::string name;
+    NotchShape shape;
+    ui::Rect rect;
+    double leftOut;  // the area of the rectangle (down to the least height) the interior leaves out
+  };
+  const std::vector<Case> cases = {
+      {"expanded", {14, 24, 8}, {120, 0, 440, 409}, 2 * 24 * 24},
+      {"short rectangle reaching the least height", {3, 12, 24}, {0, 0, 300, 5}, 2 * 12 * 12},
+      {"narrow rectangle rounded by a quarter of its width", {14, 24, 8}, {10, 0, 40, 100}, 2 * 10 * 10},
+      {"radius held to half the height", {6, 80, 8}, {0, 0, 300, 30}, 2 * 15 * 15},
+      {"square lower corners", {3, 0, 8}, {0, 0, 200, 40}, 0},
+  };
+  for (const Case& c : cases) {
+    const ui::Path outline = c.shape.path(c.rect);
+    const auto interior = c.shape.interior(c.rect);
+    ASSERT_FALSE(interior.empty()) << c.name;
+    double area = 0;
+    for (const ui::Rect& r : interior) {
+      area += r.width * r.height;
+      if (!(r.width > 0 && r.height > 0)) continue;
+      for (int i = 0; i <= 16; ++i)
+        for (int j = 0; j <= 16; ++j) {
+          // Just within the rectangle's edges, where the outline runs along them.
+          const ui::Point p{r.x + 0.01 + (r.width - 0.02) * i / 16, r.y + 0.01 + (r.height - 0.02) * j / 16};
+          EXPECT_TRUE(ui::pathContains(outline, p)) << c.name << " at " << p.x << "," << p.y;
+        }
+    }
+    const double height = std::max(c.rect.height, c.shape.minHeight);
+    EXPECT_NEAR(c.rect.width * height - area, c.leftOut, 1e-6) << c.name;
+  }
 }
 
 }  // namespace

@@ -35,12 +35,25 @@ ui::Path NotchShape::path(const ui::Rect& rect) const {
   return p;
 }
 
+std::vector<ui::Rect> NotchShape::interior(const ui::Rect& rect) const {
+  const double bottom = std::max(rect.maxY(), rect.minY() + minHeight);
+  const double height = bottom - rect.minY();
+  const double r = std::min({height / 2, rect.width * 0.25, bottomRadius});
+  if (!(rect.width > 0 && height > 0 && r >= 0)) return {};
+  // The shoulders flare outside the rectangle's sides and the lower corners stay within r of
+  // them, so all the rest of the rectangle down to the bottom is covered.
+  return {{rect.minX(), rect.minY(), rect.width, height - r}, {rect.minX() + r, bottom - r, rect.width - 2 * r, r}};
+}
+
 ui::Shape NotchShape::shape() const {
   const double least = minHeight;
   return ui::Shape::animatable("NotchShape", {topExtension, bottomRadius},
                                [least](const ui::Rect& rect, const std::vector<double>& data) {
                                  return NotchShape{data[0], data[1], least}.path(rect);
-                               });
+                               })
+      .withInterior([least](const ui::Rect& rect, const std::vector<double>& data) {
+        return NotchShape{data[0], data[1], least}.interior(rect);
+      });
 }
 
 }  // namespace notchbar

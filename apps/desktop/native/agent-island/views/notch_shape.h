@@ -3,6 +3,8 @@
 // upper corners flare out into the menu bar with concave shoulders and whose lower corners are
 // rounded. The flare and the lower radius animate; the least height changes at once.
 
+#include <vector>
+
 #include "ui/geometry.h"
 #include "ui/path.h"
 #include "ui/shape.h"
@@ -18,6 +20,8 @@ struct NotchShape {
   // rectangle's sides along the top, and below its bottom when the rectangle is shorter than
   // the least height.
   ui::Path path(const ui::Rect& rect) const;
+  // The parts of `rect` the outline covers whole: all but the lower corners.
+  std::vector<ui::Rect> interior(const ui::Rect& rect) const;
   // As a shape of the view kit, whose animatable data is (topExtension, bottomRadius).
   ui::Shape shape() const;
 };

@@ -41,7 +41,6 @@ ui::View islandBody(const IslandScene& scene, ui::Namespace runningMascots, cons
                         .shadow(ui::Color::black().opacity(layout.shadowOpacity), layout.shadowRadius, 0, layout.shadowY);
   ui::View content = ui::zStack({islandContentView(scene, runningMascots, eventSink)}, ui::Alignment::top())
                          .frame(layout.width, layout.height, ui::Alignment::top())
-                         .compositingGroup()
                          .clipShape(outline);
   return ui::zStack({std::move(shadow), std::move(content)}, ui::Alignment::top());
 }

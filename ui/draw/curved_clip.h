@@ -1,0 +1,42 @@
+#pragma once
+// Drawing through a clip along a curve at the cost of a rectangle clip wherever the drawing lies
+// within the shape. Cairo clips along a curve by painting through a coverage mask, which costs
+// on every fill, stroke and glyph it touches; the pixels the outline covers whole need no mask.
+// Internal to the kit.
+
+#include <functional>
+#include <vector>
+
+#include "ui/geometry.h"
+#include "ui/path.h"
+
+typedef struct _cairo cairo_t;
+
+namespace ui {
+
+struct DrawContext;
+
+// Device pixels, whole.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// The pixels of `box` split into those within `inside` (a pixel counts only when within one of
+// its rectangles) and the rest, each as rectangles that do not overlap.
+struct PixelSplit {
+  std::vector<PixelRect> inside;
+  std::vector<PixelRect> rest;
+};
+PixelSplit splitPixels(const PixelRect& box, const std::vector<PixelRect>& inside);
+
+// Calls `draw` clipped to `outline` (user space of `dc`), as drawing it once through that clip
+// would paint: the pixels the rectangles of `interior` cover whole are drawn with a rectangle
+// clip, the rest, where the curve passes, through the outline. Each pixel is drawn by one call
+// alone, so what `draw` paints anywhere must not depend on what it painted elsewhere; culling by
+// the clip's extents is what makes the calls around the curve cheap. Without a transform that
+// keeps rectangles upright, or without an interior, it clips to the outline once.
+void drawClippedToOutline(DrawContext& dc, const Path& outline, const std::vector<Rect>& interior,
+                          const std::function<void(DrawContext&)>& draw);
+
+}  // namespace ui
