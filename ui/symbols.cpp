@@ -202,6 +202,16 @@ double lineWidthFor(const Font& font) {
   return font.size * (0.055 + 0.011 * static_cast<double>(static_cast<int>(font.weight)));
 }
 
+// A symbol's coverage as drawn last, and what it was drawn for.
+struct KeptCoverage {
+  SurfacePtr mask;  // A8
+  double xx = 0, yy = 0;  // device pixels per point
+  double fx = 0, fy = 0;  // where the frame's corner fell within a device pixel
+  Size size;
+  double lineWidth = 0;
+  double dx = 0, dy = 0;  // from the pixel holding the frame's corner to the mask's corner
+};
+
 class SymbolNode final : public Node {
  public:
   explicit SymbolNode(std::string name) : name_(std::move(name)) {}
@@ -217,43 +227,85 @@ class SymbolNode final : public Node {
     return {it->second.aspect * scope.env->font.size, scope.env->font.size};
   }
 
+  // Each placing keeps the symbol's coverage of the last frame it was drawn in.
+  void place(RenderNode& self, const LayoutScope&) const override { self.data = std::make_shared<KeptCoverage>(); }
+
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const auto it = catalogue().find(name_);
     if (it == catalogue().end()) return;
     const double lw = lineWidthFor(self.env->font);
-    // Keep the strokes inside the box.
-    const Pen pen{self.frame.insetBy(lw / 2, lw / 2)};
-    Drawing d;
-    it->second.draw(pen, d);
     const Rgba c = self.env->foreground.resolve(self.env->appearance);
-    CairoSave save(dc.cr);
-    clipTo(dc.cr, self.frame);
-    // Drawn in a layer where the colour is translucent, so the strokes and fills over each other
-    // do not darken where they meet, and where cuts clear what the symbol drew; opaque and
-    // uncut, the layer would paint what drawing straight does.
-    const bool layered = c.a < 1 || !d.cuts.empty();
-    if (layered) cairo_push_group(dc.cr);
-    cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, 1);
-    cairo_set_line_width(dc.cr, lw);
-    cairo_set_line_cap(dc.cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(dc.cr, CAIRO_LINE_JOIN_ROUND);
-    appendPath(dc.cr, d.fills);
-    cairo_set_fill_rule(dc.cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_fill(dc.cr);
-    appendPath(dc.cr, d.strokes);
-    cairo_stroke(dc.cr);
-    if (!d.cuts.empty()) {
-      cairo_set_operator(dc.cr, CAIRO_OPERATOR_CLEAR);
-      appendPath(dc.cr, d.cuts);
-      cairo_fill_preserve(dc.cr);
-      cairo_stroke(dc.cr);
+    cairo_matrix_t m;
+    cairo_get_matrix(dc.cr, &m);
+    const auto* kept = std::any_cast<std::shared_ptr<KeptCoverage>>(&self.data);
+    if (!kept || !*kept || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) {
+      CairoSave save(dc.cr);
+      clipTo(dc.cr, self.frame);
+      cairo_push_group(dc.cr);
+      cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, 1);
+      drawCoverage(self, it->second, lw, dc.cr);
+      cairo_pop_group_to_source(dc.cr);
+      cairo_paint_with_alpha(dc.cr, c.a);
+      return;
     }
-    if (!layered) return;
-    cairo_pop_group_to_source(dc.cr);
-    cairo_paint_with_alpha(dc.cr, c.a);
+    // The coverage is drawn once for a scale, a size and a place within a pixel, and painted
+    // in the colour through it, as the layer it stands for would be.
+    KeptCoverage& memory = **kept;
+    const double x = m.xx * self.frame.x + m.x0, y = m.yy * self.frame.y + m.y0;
+    const double fx = x - std::floor(x), fy = y - std::floor(y);
+    const bool same = memory.mask && memory.xx == m.xx && memory.yy == m.yy && memory.fx == fx && memory.fy == fy &&
+                      memory.size == self.frame.size() && memory.lineWidth == lw;
+    if (!same) {
+      // As far as the layer would reach: the frame's clip, rounded out to whole pixels.
+      const double x0 = std::floor(self.frame.x) - 1, y0 = std::floor(self.frame.y) - 1;
+      const double x1 = x0 + std::ceil(self.frame.width) + 3, y1 = y0 + std::ceil(self.frame.height) + 3;
+      const double px0 = std::floor(m.xx * x0 + m.x0), py0 = std::floor(m.yy * y0 + m.y0);
+      const int w = static_cast<int>(std::ceil(m.xx * x1 + m.x0) - px0);
+      const int h = static_cast<int>(std::ceil(m.yy * y1 + m.y0) - py0);
+      if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return;
+      SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+      {
+        CairoPtr cr(cairo_create(mask.get()));
+        cairo_matrix_t at = m;
+        at.x0 -= px0;
+        at.y0 -= py0;
+        cairo_set_matrix(cr.get(), &at);
+        clipTo(cr.get(), self.frame);
+        cairo_set_source_rgba(cr.get(), 0, 0, 0, 1);
+        drawCoverage(self, it->second, lw, cr.get());
+      }
+      cairo_surface_flush(mask.get());
+      memory = {std::move(mask), m.xx, m.yy, fx, fy, self.frame.size(), lw, px0 - std::floor(x), py0 - std::floor(y)};
+    }
+    CairoSave save(dc.cr);
+    cairo_identity_matrix(dc.cr);
+    cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, c.a);
+    cairo_mask_surface(dc.cr, memory.mask.get(), std::floor(x) + memory.dx, std::floor(y) + memory.dy);
   }
 
   bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }
+
+  // Fills, strokes and cuts in the source set, opaque: the symbol's coverage.
+  static void drawCoverage(const RenderNode& self, const SymbolDrawing& art, double lw, cairo_t* cr) {
+    // Keep the strokes inside the box.
+    const Pen pen{self.frame.insetBy(lw / 2, lw / 2)};
+    Drawing d;
+    art.draw(pen, d);
+    cairo_set_line_width(cr, lw);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    appendPath(cr, d.fills);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+    appendPath(cr, d.strokes);
+    cairo_stroke(cr);
+    if (!d.cuts.empty()) {
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      appendPath(cr, d.cuts);
+      cairo_fill_preserve(cr);
+      cairo_stroke(cr);
+    }
+  }
 
   void describe(const RenderNode& self, base::OrderedJson& out) const override {
     out["symbol"] = name_;

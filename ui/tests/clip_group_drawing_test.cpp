@@ -16,6 +16,7 @@
 #include "ui/draw/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
+#include "ui/symbols.h"
 #include "ui/text_view.h"
 
 namespace ui {
@@ -27,8 +28,7 @@ struct Drawn {
   DrawStats stats;
 };
 
-Drawn drawOf(const View& view, Size size, double scale) {
-  const RenderTree tree = RenderTree::layout(view, size);
+Drawn drawTree(const RenderTree& tree, Size size, double scale) {
   Drawn out;
   out.width = static_cast<int>(std::ceil(size.width * scale));
   out.height = static_cast<int>(std::ceil(size.height * scale));
@@ -46,6 +46,8 @@ Drawn drawOf(const View& view, Size size, double scale) {
   }
   return out;
 }
+
+Drawn drawOf(const View& view, Size size, double scale) { return drawTree(RenderTree::layout(view, size), size, scale); }
 
 // The largest difference of one channel between the two pictures, and where it is.
 struct Difference {
@@ -246,6 +248,40 @@ TEST(CurvedClips, PixelsSplitTileTheBoxOnce) {
         EXPECT_EQ(insideCount, wantInside ? 1 : 0) << c.name << " at " << x << "," << y;
         EXPECT_EQ(restCount, inBox && !wantInside ? 1 : 0) << c.name << " at " << x << "," << y;
       }
+  }
+}
+
+// A symbol is painted through its coverage, kept with the placed view for the scale and the
+// place within a pixel it was drawn at; turned, it is drawn in a layer as it always was.
+TEST(Symbols, KeptCoverageShowsWhatALayerShows) {
+  struct Case {
+    std::string name;
+    std::string symbol;
+    Color color;
+  };
+  const std::vector<Case> cases = {
+      {"a fill with a hole cut", "gearshape.fill", Color::rgb(0.9, 0.9, 1).opacity(0.6)},
+      {"strokes cut through a fill", "xmark.circle.fill", Color::rgb(1, 0, 0)},
+      {"strokes over each other, translucent", "arrow.clockwise", Color::rgb(0, 0.85, 0.77).opacity(0.5)},
+      {"strokes and fills together", "questionmark.bubble", Color::rgb(0, 0.85, 0.77).opacity(0.96)},
+  };
+  for (const Case& c : cases) {
+    const auto scene = [&](double x, bool turned) {
+      View s = symbol(c.symbol).font(Font::system(17)).foregroundColor(c.color).offset(x, x / 2);
+      if (turned) s = s.rotationEffect(360);
+      return zStack({fillRect(kBackground), s}).frame(40, 40);
+    };
+    for (const double x : {0.0, 0.3, 0.75}) {
+      const RenderTree tree = RenderTree::layout(scene(x, false), {40, 40});
+      // The same placed views drawn at one scale, others and the first again: each draw is
+      // checked against the layer at its own scale.
+      for (const double scale : {2.0, 4.0, 1.5, 2.0}) {
+        const Drawn kept = drawTree(tree, {40, 40}, scale);
+        const Drawn layered = drawOf(scene(x, true), {40, 40}, scale);
+        const Difference d = compare(kept, layered);
+        EXPECT_LE(d.most, 2) << c.name << " moved " << x << " at scale " << scale << " at " << d.x << "," << d.y;
+      }
+    }
   }
 }
 
