@@ -41,19 +41,31 @@ class ViewsById {
     if (root) add(*root);
     std::stable_sort(views_.begin(), views_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   }
-  const RenderNode* find(ViewId id) const {
+  // A view, the identity of its parent, and how far the views above it move it (offsets, scroll
+  // views), so that one that left one parent for another is moved from where it showed.
+  struct Entry {
+    const RenderNode* node;
+    std::optional<ViewId> parent;
+    Point shift;
+  };
+  const Entry* entry(ViewId id) const {
     const auto it = std::lower_bound(views_.begin(), views_.end(), id, [](const auto& v, ViewId key) { return v.first < key; });
-    return it != views_.end() && it->first == id ? it->second : nullptr;
+    return it != views_.end() && it->first == id ? &it->second : nullptr;
+  }
+  const RenderNode* find(ViewId id) const {
+    const Entry* e = entry(id);
+    return e ? e->node : nullptr;
   }
   bool contains(ViewId id) const { return find(id) != nullptr; }
   std::size_t size() const { return views_.size(); }
 
  private:
-  void add(const RenderNode& n) {
-    views_.emplace_back(n.id, &n);
-    for (const auto& c : n.children) add(c);
+  void add(const RenderNode& n, std::optional<ViewId> parent = std::nullopt, Point shift = {}) {
+    views_.emplace_back(n.id, Entry{&n, parent, shift});
+    const Point d = n.node->childrenShift(n);
+    for (const auto& c : n.children) add(c, n.id, {shift.x + d.x, shift.y + d.y});
   }
-  std::vector<std::pair<ViewId, const RenderNode*>> views_;
+  std::vector<std::pair<ViewId, Entry>> views_;
 };
 
 // The transition of the view that comes or goes: its own, or the first down its chain of
@@ -503,6 +515,32 @@ class Animator::Pass {
 
   void visit(const RenderNode& n, Was was, const Transaction& given, bool own, bool parentWasShown);
 
+  // How much further the views above `was` moved it than those above the view of its identity
+  // being visited move that, counted below the last view both ways share: what a shared view
+  // above moves, it animates itself.
+  Point shiftSinceParted(const ViewsById::Entry& was) {
+    std::vector<const ViewsById::Entry*> above;
+    for (std::optional<ViewId> at = was.parent; at;) {
+      const ViewsById::Entry* e = before().entry(*at);
+      if (!e) break;
+      above.push_back(e);
+      at = e->parent;
+    }
+    std::reverse(above.begin(), above.end());
+    std::size_t shared = 0;
+    while (shared < above.size() && shared < way_.size() && shared < wayShifts_.size() &&
+           above[shared]->node->id == way_[shared])
+      ++shared;
+    Point oldBase, newBase;
+    if (shared > 0) {
+      const ViewsById::Entry& last = *above[shared - 1];
+      const Point d = last.node->node->childrenShift(*last.node);
+      oldBase = {last.shift.x + d.x, last.shift.y + d.y};
+      newBase = wayShifts_[shared - 1];
+    }
+    return {(was.shift.x - oldBase.x) - (shift_.x - newBase.x), (was.shift.y - oldBase.y) - (shift_.y - newBase.y)};
+  }
+
   // A stepped timeline's content is built again at its steps, not moved: nothing inside it
   // animates from one placement to the next.
   void visitChildren(const RenderNode& n, Was was, const Transaction& t, bool own, bool wasShown) {
@@ -514,7 +552,13 @@ class Animator::Pass {
       return;
     }
     if (whole_ || !was.laid) {
+      const Point before = shift_;
+      const Point d = n.node->childrenShift(n);
+      shift_ = {shift_.x + d.x, shift_.y + d.y};
+      wayShifts_.push_back(shift_);
       for (const auto& c : n.children) visit(c, {}, t, own, wasShown);
+      wayShifts_.pop_back();
+      shift_ = before;
       return;
     }
     const ChildPairing pairing(n.children, was.laid->children);
@@ -600,6 +644,10 @@ class Animator::Pass {
   platform::MonoTime now_;
   const bool anyMoving_;
   bool whole_ = false;
+  // While the whole new tree is walked: how far the views above the one visited move it.
+  Point shift_;
+  // The same below each view of way_: what it and the views above it move its children by.
+  std::vector<Point> wayShifts_;
   bool ambiguous_ = false;
   std::optional<ViewsById> beforeIndex_, afterIndex_;
   std::vector<Left> left_;
@@ -622,9 +670,20 @@ void Animator::Pass::visit(const RenderNode& n, Was was, const Transaction& give
     if (!whole_ && was.laid) forgetRules(*was.laid);
     return;
   }
+  // A view that left one parent for another moves from where it showed, in the space it is
+  // placed in now.
+  std::optional<RenderNode> movedFrom;
   if (whole_) {
-    const RenderNode* found = before().find(n.id);
-    was = {found, found};
+    const ViewsById::Entry* found = before().entry(n.id);
+    was = {found ? found->node : nullptr, found ? found->node : nullptr};
+    if (found && !(found->shift == shift_)) {
+      const Point by = shiftSinceParted(*found);
+      if (!(by == Point{})) {
+        RenderNode& from = movedFrom.emplace(*found->node);
+        from.frame = from.frame.offsetBy(by.x, by.y);
+        was.shown = &from;
+      }
+    }
   }
   // A view the new layout took over as it was placed before: nothing in it has moved or
   // changed, so what moves in it goes on, and its rules keep watching the keys they had.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/draw/draw_memory.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -184,9 +185,29 @@ class OffsetNode final : public CopyableWrapper<OffsetNode> {
     const auto& o = static_cast<const OffsetNode&>(other);
     return x_ == o.x_ && y_ == o.y_;
   }
+  // The child is placed where it would be without the offset and moved by it as it is drawn,
+  // hit and told: a step of a swipe gives this view new values and shares the child's placed
+  // subtree, and what drawing kept for it, with the frame before. The offset is animatable, so
+  // an offset changed with an animation glides there.
   void place(RenderNode& self, const LayoutScope& scope) const override {
-    placeChild(self, child(), self.frame.offsetBy(x_, y_), scope, kNextSlot, scope.offeredFor(self.frame));
+    self.anim.values = {x_, y_};
+    placeChild(self, child(), self.frame, scope, kNextSlot, scope.offeredFor(self.frame));
   }
+  Point childrenShift(const RenderNode& self) const override {
+    const auto& v = self.anim.values;
+    return v.size() == 2 ? Point{v[0], v[1]} : Point{x_, y_};
+  }
+  bool toLocal(const RenderNode& self, Point& p) const override {
+    const Point shift = childrenShift(self);
+    p = {p.x - shift.x, p.y - shift.y};
+    return true;
+  }
+  bool toParent(const RenderNode& self, Rect& r) const override {
+    const Point shift = childrenShift(self);
+    r = r.offsetBy(shift.x, shift.y);
+    return true;
+  }
+  void draw(const RenderNode& self, DrawContext& dc) const override { drawMovedChildren(self, dc); }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["offset"] = {x_, y_}; }
 
  private:

@@ -13,19 +13,28 @@ struct OwnPlace {
   Rect frame;
 };
 
-void collectSources(const RenderNode& n, SourceFrames& out) {
+// Frames are matched in the root's space: a view above that moves what it holds (a scroll view,
+// an offset) moves a source's frame, and a follower's frame is taken back into the space it is
+// placed in. `shift` is how far the views above `n` move it.
+Point plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+
+void collectSources(const RenderNode& n, SourceFrames& out, Point shift) {
   if (!(n.holds & kHoldsMatchedSource)) return;
   // Two sources of one key: the first placed leads.
-  if (const MatchedGeometryNode* m = n.node->matchedGeometry(); m && m->isSource()) out.emplace(n.id, n.frame);
-  for (const RenderNode& c : n.children) collectSources(c, out);
+  if (const MatchedGeometryNode* m = n.node->matchedGeometry(); m && m->isSource())
+    out.emplace(n.id, n.frame.offsetBy(shift.x, shift.y));
+  const Point below = plus(shift, n.node->childrenShift(n));
+  for (const RenderNode& c : n.children) collectSources(c, out, below);
 }
 
-void follow(RenderNode& n, const SourceFrames& sources, const LayoutScope& scope) {
+void follow(RenderNode& n, const SourceFrames& sources, const LayoutScope& scope, Point shift) {
   if (!(n.holds & kHoldsMatchedFollower)) return;
   if (const MatchedGeometryNode* m = n.node->matchedGeometry(); m && !m->isSource()) {
     const Rect own = std::any_cast<const OwnPlace&>(n.data).frame;
     const auto source = sources.find(m->sourceId());
-    const Rect target = source == sources.end() ? own : m->followed(own, source->second);
+    const Rect target = source == sources.end()
+                            ? own
+                            : m->followed(own.offsetBy(shift.x, shift.y), source->second).offsetBy(-shift.x, -shift.y);
     if (!(target == n.frame)) {
       n.frame = target;
       n.children.clear();
@@ -38,8 +47,9 @@ void follow(RenderNode& n, const SourceFrames& sources, const LayoutScope& scope
     }
   }
   if (n.children.empty()) return;
+  const Point below = plus(shift, n.node->childrenShift(n));
   for (std::size_t i = 0; i < n.children.size(); ++i)
-    if (n.children[i].holds & kHoldsMatchedFollower) follow(n.children.at(i), sources, scope);
+    if (n.children[i].holds & kHoldsMatchedFollower) follow(n.children.at(i), sources, scope, below);
   summarizeHolds(n);
 }
 
@@ -86,8 +96,8 @@ Rect MatchedGeometryNode::followed(const Rect& own, const Rect& source) const {
 void followMatchedSources(RenderNode& root, const LayoutScope& scope) {
   if (!(root.holds & kHoldsMatchedFollower)) return;
   SourceFrames sources;
-  collectSources(root, sources);
-  follow(root, sources, scope);
+  collectSources(root, sources, {});
+  follow(root, sources, scope, {});
 }
 
 View View::matchedGeometry(std::string key) const { return matchedGeometry(std::move(key), Namespace::global()); }

@@ -88,6 +88,55 @@ void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
   draw(dc);
 }
 
+void drawMovedChildren(const RenderNode& node, DrawContext& dc) {
+  const Point shift = node.node->childrenShift(node);
+  CairoSave save(dc.cr);
+  cairo_translate(dc.cr, shift.x, shift.y);
+  if (!dc.memory || dc.alpha != 1 || node.children.size() != 1) {
+    drawChildren(node, dc);
+    return;
+  }
+  const RenderNode& child = node.children.front();
+  const PlacedExtent& extent = extentsOf(node.children, dc.stats).each.front();
+  if (!extent.drawnKnown || !drawnFromPlacement(child)) {
+    drawChildren(node, dc);
+    return;
+  }
+  if (dc.leavesUnseen) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_clip_extents(dc.cr, &x0, &y0, &x1, &y1);
+    const Rect seen{x0, y0, x1 - x0, y1 - y0};
+    if (extent.drawn.maxX() < seen.minX() || seen.maxX() < extent.drawn.minX() || extent.drawn.maxY() < seen.minY() ||
+        seen.maxY() < extent.drawn.minY())
+      return;
+  }
+  cairo_matrix_t device;
+  cairo_get_matrix(dc.cr, &device);
+  // Apart from the layers of curved clips, which may be kept for the same placed view.
+  std::string key = "moved:";
+  const RenderNode* address = &child;
+  key.append(reinterpret_cast<const char*>(&address), sizeof address);
+  KeptLayer* kept = dc.memory->layers.find(key);
+  const bool moved = kept && (kept->device.x0 != device.x0 || kept->device.y0 != device.y0);
+  if (kept && showsAlike(kept->placed, child) && sameWithinAPixel(kept->device, device) && (kept->layer || moved)) {
+    if (!kept->layer) {
+      kept->layer = drawOffscreen(dc, extent.drawn, 1, [&](DrawContext& at) { drawNode(child, at); });
+      kept->device = device;
+    }
+    if (kept->layer) {
+      CairoSave painting(dc.cr);
+      cairo_identity_matrix(dc.cr);
+      cairo_set_source_surface(dc.cr, kept->layer->surface.get(), kept->layer->x + device.x0 - kept->device.x0,
+                               kept->layer->y + device.y0 - kept->device.y0);
+      cairo_paint(dc.cr);
+      return;
+    }
+  } else if (!kept || !showsAlike(kept->placed, child) || !sameWithinAPixel(kept->device, device)) {
+    dc.memory->layers.store(key, KeptLayer{child, device, std::nullopt});
+  }
+  drawNode(child, dc);
+}
+
 std::string layerFingerprint(const RenderNode& node) {
   std::string out;
   fingerprint(node, node.frame.origin(), out);

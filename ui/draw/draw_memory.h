@@ -51,6 +51,12 @@ class DrawMemory {
 void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
                    const std::function<void(DrawContext&)>& draw);
 
+// Draws `node`'s children moved by its childrenShift (an offset). A single child seen moving by
+// whole device pixels over the very same placed subtree (a card being swiped) is painted from a
+// layer drawn once it has moved, so each step of the move costs one paint of its pixels; one at
+// rest, or moving by fractions of a pixel, is drawn as it is.
+void drawMovedChildren(const RenderNode& node, DrawContext& dc);
+
 // Everything about a placed subtree that its drawing depends on: kinds, frames (from the
 // subtree's own corner, so a layer that only moves keeps its fingerprint), what each view shows,
 // and the values the view host animates.

@@ -117,8 +117,10 @@ Rect inkBounds(const RenderNode& node, const ChildrenExtents* children) {
   const double grow = node.node->inkOverflow(node);
   Rect r{node.frame.x - grow, node.frame.y - grow, node.frame.width + 2 * grow, node.frame.height + 2 * grow};
   if (!children) return r;
-  // Child by child, in order, as the pixels of layers sized by it depend on its last bit.
-  for (const PlacedExtent& c : children->each) r = unite(r, c.ink);
+  // Child by child, in order, as the pixels of layers sized by it depend on its last bit; where
+  // the view moves its children (an offset), where they show.
+  const Point shift = node.node->childrenShift(node);
+  for (const PlacedExtent& c : children->each) r = unite(r, c.ink.offsetBy(shift.x, shift.y));
   return r;
 }
 
