@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "ui/component_node.h"
 #include "ui/layout_reuse.h"
@@ -334,11 +336,72 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
   record.env = env;
   record.body = std::move(body);
   // Built equal to last time, it answers the views placed last time, taking the handlers of
-  // the new build.
-  if (!(reuse_ && record.resolved && sameViews(resolved, builtOf(*record.resolved)))) {
+  // the new build; built partly equal, it answers those of its views that are.
+  if (reuse_ && record.resolved) {
+    const View& before = builtOf(*record.resolved);
+    std::vector<std::pair<const Node*, const Node*>> adoptions;
+    View kept = keepAlike(resolved, before, resolved.node().identity(id, 0), adoptions);
+    for (auto [rebuilt, taken] : adoptions) taken->adoptHandlers(*rebuilt);
+    if (&kept.node() != &before.node()) record.resolved = View(node.withBody(std::move(kept)));
+  } else {
     record.resolved = View(node.withBody(std::move(resolved)));
   }
   return *record.resolved;
+}
+
+View TreeResolver::keepAlike(const View& now, const View& before, ViewId id,
+                             std::vector<std::pair<const Node*, const Node*>>& adoptions) {
+  const Node& a = now.node();
+  const Node& b = before.node();
+  if (&a == &b) return before;
+  // What a geometry reader builds is known only once it is placed.
+  if (typeid(a) != typeid(b) || a.contentBuilder() || b.contentBuilder()) return now;
+  const bool same = a.sameAs(b);
+  const ChildViews ours(a), theirs(b);
+  // The children each takes: mostly the one in the same place, else the one of its identity.
+  std::vector<std::pair<std::size_t, View>> fromNow;     // indices where the result differs from `now`'s
+  std::vector<std::pair<std::size_t, View>> fromBefore;  // ... and from `before`'s
+  bool inPlace = ours.size() == theirs.size();
+  std::optional<std::unordered_map<ViewId, std::size_t>> byIdentity;
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    if (inPlace) {
+      if (const std::size_t shared = ours.sharedFrom(theirs, i)) {
+        i += shared - 1;
+        continue;
+      }
+    }
+    const View& child = ours[i];
+    const ViewId childId = child.node().identity(id, a.childSlot(i));
+    std::optional<std::size_t> at;
+    if (i < theirs.size() && (&theirs[i].node() == &child.node() ||
+                              theirs[i].node().identity(id, b.childSlot(i)) == childId)) {
+      at = i;
+    } else {
+      if (!byIdentity) {
+        byIdentity.emplace();
+        for (std::size_t j = 0; j < theirs.size(); ++j) byIdentity->emplace(theirs[j].node().identity(id, b.childSlot(j)), j);
+      }
+      if (auto it = byIdentity->find(childId); it != byIdentity->end()) at = it->second;
+    }
+    if (at != i) inPlace = false;
+    View kept = at ? keepAlike(child, theirs[*at], childId, adoptions) : child;
+    if (&kept.node() != &child.node()) fromNow.emplace_back(i, kept);
+    if (!at || *at != i || &kept.node() != &theirs[i].node()) fromBefore.emplace_back(i, std::move(kept));
+  }
+  if (same && inPlace && fromBefore.empty()) {
+    if (a.input()) adoptions.emplace_back(&a, &b);
+    return before;
+  }
+  if (fromNow.empty()) return now;
+  if (same && inPlace) {
+    // Made from the one before, sharing what it holds, so layout takes its plan and placement
+    // for the children that answer as theirs did.
+    View made(b.withChildrenReplaced(std::move(fromBefore)));
+    if (a.input()) made.node().adoptHandlers(a);
+    predecessors_.emplace(&made.node(), before);
+    return made;
+  }
+  return View(a.withChildrenReplaced(std::move(fromNow)));
 }
 
 }  // namespace ui

@@ -156,6 +156,14 @@ class TreeResolver final : public Resolver {
   // led, and the whole body is to be walked.
   std::optional<View> resolveAlongPaths(detail::ComponentRecord& record, const View& before,
                                         const std::vector<ViewId>& targets);
+  // `now`, a body built again, with every view equal to the one `before` (what the body resolved
+  // to last time) holds under the same identity taken from `before`, and a view with some
+  // children so taken made from the one before it: a body that changes a few of many views
+  // answers the others as placed last time, so layout places and measures again only what
+  // changed. The views taken take the handlers of the rebuilt ones, noted in `adoptions` to be
+  // handed over once the walk is done.
+  View keepAlike(const View& now, const View& before, ViewId id,
+                 std::vector<std::pair<const Node*, const Node*>>& adoptions);
   struct Target {
     detail::ComponentRecord* record;
   };

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
@@ -1038,6 +1039,82 @@ TEST_F(ProportionalUpdates, AListBuiltAgainRunsOnlyTheRowsWhoseInputsChanged) {
     fresh.rows = list.rows;
     ViewHost freshHost(fresh.root(), {300, 400});
     EXPECT_EQ(host().dump(), freshHost.dump());
+  }
+}
+
+// The placed row of each label under the list's stack of `root`, a tree the list showed.
+std::map<std::string, const RenderNode*> placedRows(const RenderNode& root) {
+  const RenderNode* n = &root;
+  while (std::string_view(n->node->kind()) != "vStack") n = &n->children.front();
+  std::map<std::string, const RenderNode*> rows;
+  for (const RenderNode& row : n->children) {
+    const RenderNode* label = &row;
+    while (std::string_view(label->node->kind()) != "text") label = &label->children.front();
+    rows.emplace(dumpNode(*label)["text"].get<std::string>(), &row);
+  }
+  return rows;
+}
+
+// A list's body that runs again builds every row's views anew; those equal to the ones placed
+// last time (the rows whose inputs did not change, and that stay where they were) keep their
+// very placed views, so layout places and measures only the rows that changed or moved, and
+// the rows kept call the handlers of the newest build.
+TEST_F(ProportionalUpdates, AListBuiltAgainPlacesOnlyTheRowsThatChangedOrMoved) {
+  struct Case {
+    const char* name;
+    std::function<void(InputList&)> edit;
+    std::vector<std::string> placedAgain;  // the rows not kept, of those before and after
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](InputList&) {}, {}},
+      {"one row's value", [](InputList& l) { l.rows[7].value = 70; }, {"row 7"}},
+      {"two rows swap places", [](InputList& l) { std::swap(l.rows[3], l.rows[4]); }, {"row 3", "row 4"}},
+      {"a row added at the end", [](InputList& l) { l.rows.push_back({"row 12", 12}); }, {"row 12"}},
+      {"the last row removed", [](InputList& l) { l.rows.pop_back(); }, {"row 11"}},
+      {"a row removed in the middle",
+       [](InputList& l) { l.rows.erase(l.rows.begin() + 9); },
+       {"row 9", "row 10", "row 11"}},
+  };
+  // Scrolling, as long lists do: offered no height, the rows are offered what they were
+  // whatever their count, and a row added or removed below moves none above it.
+  const auto atTop = [](View list) { return scrollView(std::move(list)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputList list(12);
+    show(atTop(list.root()), {300, 400});
+    std::vector<std::shared_ptr<const RenderNode>> shown;
+    host().setOnPresented([&](std::shared_ptr<const RenderNode> t) { shown.push_back(std::move(t)); });
+    c.edit(list);
+    list.rebuild();
+    settle();
+    ASSERT_EQ(shown.size(), 2u);
+    const auto before = placedRows(*shown[0]);
+    const auto after = placedRows(*shown[1]);
+    std::vector<std::string> placedAgain;
+    for (const auto& [label, row] : before) {
+      const auto it = after.find(label);
+      if (it == after.end() || it->second != row) placedAgain.push_back(label);
+    }
+    for (const auto& [label, row] : after)
+      if (!before.contains(label)) placedAgain.push_back(label);
+    std::sort(placedAgain.begin(), placedAgain.end());
+    std::vector<std::string> expected = c.placedAgain;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(placedAgain, expected);
+    // A row is a dozen views: the rows placed again, and the path down to them.
+    EXPECT_LE(host().lastLayoutStats().viewsPlaced, 6 + 14 * static_cast<int>(expected.size()));
+    EXPECT_LE(host().lastLayoutStats().textsSet, 2 * static_cast<int>(expected.size()));
+
+    InputList fresh(0);
+    fresh.rows = list.rows;
+    ViewHost freshHost(atTop(fresh.root()), {300, 400});
+    EXPECT_EQ(host().dump(), freshHost.dump());
+    // A kept row calls the handler its newest build holds.
+    list.pressed.clear();
+    const Rect row = testing::frameOf(testing::textNode(host().dump(), "row 1"));
+    host().pointer({PointerPhase::down, {row.x + 1, row.y + 1}});
+    host().pointer({PointerPhase::up, {row.x + 1, row.y + 1}});
+    EXPECT_EQ(list.pressed, std::vector<std::string>{"row 1"});
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,82 @@ TEST_F(SixtySessions, AnUpdateRunsTheCardsWhoseSessionChangedAndNoOtherRow) {
   for (const base::Json& e : island.events())
     if (e["type"] == "focus-session") focused.push_back(e["sessionId"].get<std::string>());
   EXPECT_EQ(focused, std::vector<std::string>{"s3"});
+}
+
+// `dump` without the running dots' pulse, whose phase follows the clock since each island
+// first showed, not the update.
+base::Json withoutPulses(base::Json dump) {
+  if (dump.is_object()) {
+    dump.erase("layerOpacity");
+    for (auto& [key, value] : dump.items()) value = withoutPulses(std::move(value));
+  } else if (dump.is_array()) {
+    for (auto& value : dump) value = withoutPulses(std::move(value));
+  }
+  return dump;
+}
+
+// The fixture's first line with its sessions changed by `edit`.
+std::string edited(const std::string& line, const std::function<void(base::Json& sessions)>& edit) {
+  base::Json update = base::Json::parse(line);
+  edit(update["state"]["sessions"]);
+  return update.dump();
+}
+
+// A table of host updates and the work each may do: the bodies it runs (the five that hold the
+// rows, and the cards of the sessions it changed), the views it places anew, and that the
+// island then shows what an island shown that line from the start shows.
+TEST(SixtySessionUpdates, EachRunsAndPlacesOnlyWhatItChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(base::Json&)> edit;
+    int bodiesRun;    // besides the five that hold the rows
+    int cardsEdited;  // cards whose text changed, placed again along the text's path
+    int rowsPlaced;   // rows placed whole: new, or moved
+  };
+  const std::vector<Case> cases = {
+      {"nothing but the host's time", [](base::Json&) {}, 0, 0, 0},
+      {"one running session's detail", [](base::Json& s) { s[4]["detail"] = "Linking"; }, 1, 1, 0},
+      {"every running session's detail",
+       [](base::Json& s) {
+         for (auto& session : s)
+           if (session["phase"] == "running") session["detail"] = "Linking";
+       },
+       15, 15, 0},
+      {"a session added at the end",
+       [](base::Json& s) {
+         base::Json added = s[4];
+         added["sessionId"] = "s61";
+         added["title"] = "Session 61: Write the notes";
+         s.push_back(added);
+       },
+       2, 0, 1},  // its card and its status dot
+      {"the last session removed", [](base::Json& s) { s.erase(s.size() - 1); }, 0, 0, 0},
+      {"two sessions swap places", [](base::Json& s) { std::swap(s[4], s[8]); }, 0, 0, 2},
+  };
+  // What any update places: the path down to the list, and the completed rows, whose swipe
+  // layer a geometry reader builds at each layout.
+  int placedByAny = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LiveExpandedIsland island;
+    island.advance(1);
+    const std::string line = edited(island.lineAt(kFirstUpdate + 500, "Running the tests"), c.edit);
+    island.applyLine(line);
+    const ui::ViewHost::BuildStats build = island.host().lastBuildStats();
+    const ui::LayoutStats layout = island.host().lastLayoutStats();
+    EXPECT_EQ(build.bodiesRun, 5 + c.bodiesRun);
+    if (c.cardsEdited == 0 && c.rowsPlaced == 0) placedByAny = std::max(placedByAny, layout.viewsPlaced);
+    // A card's text lies some twenty views deep; a whole row is some fifty views. A row kept
+    // places none of its views, so the bound does not grow with the list's length.
+    EXPECT_LE(layout.viewsPlaced, placedByAny + 25 * c.cardsEdited + 50 * c.rowsPlaced);
+    EXPECT_LE(layout.textsSet, c.cardsEdited + 4 * c.rowsPlaced);
+    island.advance(1);
+
+    LiveExpandedIsland fresh;
+    fresh.applyLine(line);
+    fresh.advance(1);
+    EXPECT_TRUE(withoutPulses(island.dump()) == withoutPulses(fresh.dump()));
+  }
 }
 
 }  // namespace
