@@ -279,15 +279,10 @@ class ShadowNode final : public CopyableWrapper<ShadowNode> {
   // keeps its mask and the mask is painted where the layer now is, fractions of a pixel too.
   BlurredLayer* blurredLayer(const RenderNode& self, DrawContext& dc, Point origin, double sigma,
                              std::optional<BlurredLayer>& unkept) const {
-    std::string key;
+    cairo_matrix_t device;
+    cairo_get_matrix(dc.cr, &device);
     if (dc.memory) {
-      cairo_matrix_t m;
-      cairo_get_matrix(dc.cr, &m);
-      const double exact[] = {m.xx, m.yx, m.xy, m.yy, sigma};
-      key.assign(reinterpret_cast<const char*>(&self.id), sizeof self.id);
-      key.append(reinterpret_cast<const char*>(exact), sizeof exact);
-      key += layerFingerprint(self);
-      if (BlurredLayer* hit = dc.memory->shadows.find(key)) return hit;
+      if (BlurredLayer* hit = dc.memory->shadows.find(self, device, sigma)) return hit;
     }
     const Point onGrid{std::floor(origin.x), std::floor(origin.y)};
     const double margin = 3 * sigmaFor(radius_) + std::abs(x_) + std::abs(y_) + 1;
@@ -313,7 +308,7 @@ class ShadowNode final : public CopyableWrapper<ShadowNode> {
     }
     gaussianBlur(coverage.get(), sigma / layer->downscale);
     BlurredLayer blurred{std::move(*layer), std::move(coverage), onGrid, {}};
-    if (dc.memory) return &dc.memory->shadows.store(key, std::move(blurred));
+    if (dc.memory) return &dc.memory->shadows.store(self, device, sigma, std::move(blurred));
     return &unkept.emplace(std::move(blurred));
   }
   void describe(const RenderNode& self, base::OrderedJson& out) const override {

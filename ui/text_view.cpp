@@ -51,8 +51,19 @@ class TextNode final : public Node {
 
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const auto& m = std::any_cast<const TextMetrics&>(self.data);
-    drawText(dc.cr, runs_, style_, self.env->font, self.env->foreground, self.env->appearance, m,
-             self.frame.origin());
+    const Color color = dc.alpha < 1 ? self.env->foreground.opacity(dc.alpha) : self.env->foreground;
+    drawText(dc.cr, runs_, style_, self.env->font, color, self.env->appearance, m, self.frame.origin());
+  }
+  // One line in the view's own colour is one paint of its glyphs, which Cairo lays through one
+  // mask where they overlap. Lines are painted one by one and may overlap, runs of their own
+  // colours are painted in those, and colour glyphs (emoji) in theirs: only plain ASCII is sure
+  // to hold none.
+  bool drawsInOnePaint(const RenderNode& self) const override {
+    const auto& m = std::any_cast<const TextMetrics&>(self.data);
+    if (m.lineCount != 1) return false;
+    const auto ascii = [](char ch) { return static_cast<unsigned char>(ch) < 0x80; };
+    return std::all_of(runs_.begin(), runs_.end(),
+                       [&](const TextRun& r) { return !r.color && std::all_of(r.text.begin(), r.text.end(), ascii); });
   }
 
   bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }

@@ -6,19 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "ui/draw/mask_tiles.h"
+#include "ui/draw/shadow_cache.h"
 #include "ui/node.h"
 #include "ui/recent_cache.h"
 
 namespace ui {
-
-// A shadow's coverage, blurred, and where its layer lay.
-struct BlurredLayer {
-  Offscreen layer;
-  SurfacePtr coverage;
-  Point origin;  // the device position, on the pixel grid, of the shadowed view's corner in the layer
-  MaskPaintMemory painted;  // what painting the coverage worked out
-};
 
 // A placed subtree drawn into a layer of its own, with the transform it was drawn at. The copy of
 // the placed view holds its children, so a view that shows the very same children (not equal
@@ -31,9 +23,8 @@ struct KeptLayer {
 
 class DrawMemory {
  public:
-  // Blurred shadow masks, by the shadow's identity, the device transform and its layer's
-  // content (layerFingerprint): kept while nothing that shapes them changes.
-  RecentCache<BlurredLayer> shadows;
+  // Blurred shadow masks, kept while nothing that shapes them changes.
+  ShadowCache shadows;
   // Subtrees drawn from layers (drawKeptLayer), by the placed view.
   RecentCache<KeptLayer> layers;
   void endFrame() {

@@ -76,12 +76,16 @@ ui::View manageRow(MenubarStore& store, const MBManageRow& source, bool showDivi
                                     logo ? logo(row.logoSvg, color(Palette::ink), 13) : ui::emptyView()})
                             .frame(26, 26)
                             .opacity(dim);
+    // Each line dims on its own, right on the text: a line of one colour fades in its one paint,
+    // where the two dimmed together would be drawn through a layer as wide as the row.
     ui::View texts =
-        ui::vStack({ui::text(row.title, oneLine()).font(ui::Font::system(12.5, ui::FontWeight::semibold)),
-                    ui::text(row.subtitle, oneLine()).font(ui::Font::system(10.5)).foregroundColor(color(Palette::ink3))},
+        ui::vStack({ui::text(row.title, oneLine()).opacity(dim).font(ui::Font::system(12.5, ui::FontWeight::semibold)),
+                    ui::text(row.subtitle, oneLine())
+                        .opacity(dim)
+                        .font(ui::Font::system(10.5))
+                        .foregroundColor(color(Palette::ink3))},
                    ui::HorizontalAlignment::leading(), 0)
-            .frame(maxWidthFrame(ui::kInfinity, ui::Alignment::leading()))
-            .opacity(dim);
+            .frame(maxWidthFrame(ui::kInfinity, ui::Alignment::leading()));
     ui::View value = ui::text(row.value, oneLine())
                          .font(ui::Font::system(11.5).withMonospacedDigits())
                          .foregroundColor(color(Palette::ink3))
