@@ -230,15 +230,19 @@ TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style
 
 void drawText(cairo_t* cr, const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
               const Color& baseColor, Appearance appearance, const TextMetrics& metrics, Point origin) {
-  // Runs with colours of their own need them in the layout, which shapes it anew.
+  // Runs with colours of their own need them in the layout, which shapes it anew; unless one
+  // colour runs through the whole text, which is then the colour the shaped text is painted in.
   const bool coloured = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.color.has_value(); });
+  const bool oneColour = coloured && std::all_of(runs.begin(), runs.end(), [&](const TextRun& r) {
+    return r.color && *r.color == *runs.front().color;
+  });
   GObjectPtr<PangoLayout> own;
   PangoLayout* layout = metrics.layout.get();
-  if (!layout || coloured) {
+  if (!layout || (coloured && !oneColour)) {
     own = makeLayout(runs, style, baseFont, {metrics.scale, metrics.wrapWidth, metrics.maxLines}, appearance);
     layout = own.get();
   }
-  const Rgba c = baseColor.resolve(appearance);
+  const Rgba c = (oneColour && !own ? *runs.front().color : baseColor).resolve(appearance);
   CairoSave save(cr);
   cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
   cairo_move_to(cr, origin.x, origin.y);
