@@ -381,7 +381,11 @@ View TreeResolver::keepAlike(const View& now, const View& before, ViewId id,
         byIdentity.emplace();
         for (std::size_t j = 0; j < theirs.size(); ++j) byIdentity->emplace(theirs[j].node().identity(id, b.childSlot(j)), j);
       }
-      if (auto it = byIdentity->find(childId); it != byIdentity->end()) at = it->second;
+      // Each view before is taken once, should two views now claim one identity.
+      if (auto it = byIdentity->find(childId); it != byIdentity->end()) {
+        at = it->second;
+        byIdentity->erase(it);
+      }
     }
     if (at != i) inPlace = false;
     View kept = at ? keepAlike(child, theirs[*at], childId, adoptions) : child;

@@ -137,23 +137,28 @@ ui::View card(CardInputs inputs) {
 
 }  // namespace
 
-ui::View expandedSessionRow(const ExpandedSessionRow& given) {
+ui::View expandedSessionRow(ExpandedSessionRow row) {
   // What the row calls, safe to call when the list left it empty.
-  ExpandedSessionRow row = given;
-  row.onFocus = [onFocus = given.onFocus] {
+  row.onFocus = [onFocus = std::move(row.onFocus)] {
     if (onFocus) onFocus();
   };
-  row.onCompletionAction = [onAction = given.onCompletionAction](const std::string& action, const std::string& requestId) {
+  row.onCompletionAction = [onAction = std::move(row.onCompletionAction)](const std::string& action,
+                                                                         const std::string& requestId) {
     if (onAction) onAction(action, requestId);
   };
-  CardInputs inputs{row, expandedMetaText(row.session, row.updatedAt)};
-  const AgentIslandSession& s = row.session;
+  // Taken, not copied: a list builds every row at each update, and a row holds its session
+  // and all the island's strings.
+  std::string meta = expandedMetaText(row.session, row.updatedAt);
+  CardInputs inputs{std::move(row), std::move(meta)};
+  const ExpandedSessionRow& r = inputs.row;
+  const AgentIslandSession& s = r.session;
   if (s.phase != "completed" || !s.completionToken) return card(std::move(inputs));
-  auto key = std::make_shared<const CardKey>(inputs);
+  const std::string id = s.sessionId + ":" + *s.completionToken;
+  CompletedSessionSwipeRow swipe{r.strings, !s.companion, r.onFocus, r.onCompletionAction, {},
+                                 std::make_shared<const CardKey>(inputs)};
+  swipe.content = card(std::move(inputs));
   // A new token is a new swipe, started afresh.
-  return completedSessionSwipeRow(
-             {row.strings, !s.companion, row.onFocus, row.onCompletionAction, card(std::move(inputs)), std::move(key)})
-      .id(s.sessionId + ":" + *s.completionToken);
+  return completedSessionSwipeRow(std::move(swipe)).id(id);
 }
 
 }  // namespace notchbar

@@ -31,6 +31,6 @@ struct ExpandedSessionRow {
   }
 };
 
-ui::View expandedSessionRow(const ExpandedSessionRow& row);
+ui::View expandedSessionRow(ExpandedSessionRow row);
 
 }  // namespace notchbar
