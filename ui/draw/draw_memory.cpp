@@ -97,6 +97,11 @@ void drawMovedChildren(const RenderNode& node, DrawContext& dc) {
     return;
   }
   const RenderNode& child = node.children.front();
+  // A single view draws in one go: a layer would cost as much to paint.
+  if (child.children.empty()) {
+    drawChildren(node, dc);
+    return;
+  }
   const PlacedExtent& extent = extentsOf(node.children, dc.stats).each.front();
   if (!extent.drawnKnown || !drawnFromPlacement(child)) {
     drawChildren(node, dc);
@@ -124,7 +129,6 @@ void drawMovedChildren(const RenderNode& node, DrawContext& dc) {
       kept->device = device;
     }
     if (kept->layer) {
-      CairoSave painting(dc.cr);
       cairo_identity_matrix(dc.cr);
       cairo_set_source_surface(dc.cr, kept->layer->surface.get(), kept->layer->x + device.x0 - kept->device.x0,
                                kept->layer->y + device.y0 - kept->device.y0);
