@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/children_shift.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -236,14 +237,10 @@ class ScrollNode final : public Node {
     return axis_ == Axis::horizontal ? Point{-offset, 0} : Point{0, -offset};
   }
   bool toLocal(const RenderNode& self, Point& p) const override {
-    const Point shift = childrenShift(self);
-    p = {p.x - shift.x, p.y - shift.y};
-    return true;
+    return intoShiftedChildren(childrenShift(self), p);
   }
   bool toParent(const RenderNode& self, Rect& r) const override {
-    const Point shift = childrenShift(self);
-    r = r.offsetBy(shift.x, shift.y);
-    return true;
+    return outOfShiftedChildren(childrenShift(self), r);
   }
 
   void describe(const RenderNode& self, base::OrderedJson& out) const override {

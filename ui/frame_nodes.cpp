@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/children_shift.h"
 #include "ui/draw/draw_memory.h"
 #include "ui/node.h"
 
@@ -198,14 +199,10 @@ class OffsetNode final : public CopyableWrapper<OffsetNode> {
     return v.size() == 2 ? Point{v[0], v[1]} : Point{x_, y_};
   }
   bool toLocal(const RenderNode& self, Point& p) const override {
-    const Point shift = childrenShift(self);
-    p = {p.x - shift.x, p.y - shift.y};
-    return true;
+    return intoShiftedChildren(childrenShift(self), p);
   }
   bool toParent(const RenderNode& self, Rect& r) const override {
-    const Point shift = childrenShift(self);
-    r = r.offsetBy(shift.x, shift.y);
-    return true;
+    return outOfShiftedChildren(childrenShift(self), r);
   }
   void draw(const RenderNode& self, DrawContext& dc) const override { drawMovedChildren(self, dc); }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["offset"] = {x_, y_}; }
