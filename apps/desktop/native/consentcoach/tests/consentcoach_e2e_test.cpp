@@ -193,7 +193,8 @@ TEST_F(Consentcoach, EndsAsTheHostAsks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     startAttached();
-    send(c.input);
+    // Written without a sync after it: a program asked to end may be gone before it would reply.
+    program_->write(c.input);
     program_->closeStdin();
     endsWith(c.events);
   }
