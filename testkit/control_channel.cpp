@@ -47,6 +47,12 @@ void ControlChannel::pump(Timeout timeout) {
 }
 
 base::Json ControlChannel::request(base::Json command, Timeout timeout) {
+  std::optional<base::Json> reply = requestUnlessEnded(command, timeout);
+  if (!reply) throw std::runtime_error("control channel ended before replying to " + command.dump());
+  return std::move(*reply);
+}
+
+std::optional<base::Json> ControlChannel::requestUnlessEnded(base::Json& command, Timeout timeout) {
   const std::int64_t id = nextId_++;
   command["id"] = id;
   send(command);
@@ -59,7 +65,7 @@ base::Json ControlChannel::request(base::Json command, Timeout timeout) {
         return reply;
       }
     }
-    if (reader_.ended()) throw std::runtime_error("control channel ended before replying to " + command.dump());
+    if (reader_.ended()) return std::nullopt;
     const auto left = std::chrono::duration_cast<Timeout>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) throw std::runtime_error("control channel: no reply in time to " + command.dump());
     pump(std::min(left, Timeout(100)));
@@ -78,6 +84,14 @@ void ControlChannel::sync(Timeout timeout) { requestOk({{"cmd", "sync"}}, timeou
 
 void ControlChannel::advance(double seconds, Timeout timeout) {
   requestOk({{"cmd", "advance"}, {"seconds", seconds}}, timeout);
+}
+
+void ControlChannel::advanceMayEnd(double seconds, Timeout timeout) {
+  base::Json command{{"cmd", "advance"}, {"seconds", seconds}};
+  const std::optional<base::Json> reply = requestUnlessEnded(command, timeout);
+  if (reply && reply->value("ok", false) != true) {
+    throw std::runtime_error("control command refused: " + command.dump() + " -> " + reply->dump());
+  }
 }
 
 base::Json ControlChannel::set(std::string_view facet, base::Json fields, Timeout timeout) {

@@ -39,6 +39,9 @@ class ControlChannel {
   void sync(Timeout timeout = kDefaultTimeout);
   // Moves the virtual clock and fires what falls due.
   void advance(double seconds, Timeout timeout = kDefaultTimeout);
+  // As advance, where what falls due may end the program: the channel may then end before the
+  // reply, and that is no failure (the test tells how the program ended).
+  void advanceMayEnd(double seconds, Timeout timeout = kDefaultTimeout);
   // {"cmd":"set","facet":facet, ...fields}; returns the reply.
   base::Json set(std::string_view facet, base::Json fields, Timeout timeout = kDefaultTimeout);
   // The reply's "world" (one facet's entry when `facet` is given, else all of them).
@@ -60,6 +63,8 @@ class ControlChannel {
   // Reads what is there and sorts it into replies and log lines; waits at most `timeout`.
   void pump(Timeout timeout);
   void send(const base::Json& command);
+  // As request; nothing when the channel ends before the reply. Gives `command` its "id".
+  std::optional<base::Json> requestUnlessEnded(base::Json& command, Timeout timeout);
 
   UniqueFd fd_;
   StreamReader reader_;

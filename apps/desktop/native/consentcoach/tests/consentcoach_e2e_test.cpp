@@ -285,7 +285,7 @@ TEST_F(Consentcoach, AskToCloseOnceSystemSettingsHasBeenGoneForAFullSixTenths) {
   control().set("systemSettings", {{"running", false}});
   advance(0.48);
   quiet();
-  advance(0.32);
+  control().advanceMayEnd(0.32);
   endsWith({R"({"type":"close-requested"})", dismissed("terminated")});
 }
 
@@ -355,7 +355,7 @@ TEST_F(Consentcoach, BothPermissionsGrantedCompleteAfterOnePointOneSeconds) {
   EXPECT_FALSE(shown(500));
   advance(1.0);
   quiet();
-  advance(0.1);
+  control().advanceMayEnd(0.1);
   endsWith({dismissed("permissions-complete"), R"({"type":"completed"})", dismissed("terminated")});
 }
 
