@@ -369,10 +369,6 @@ Point alignedOrigin(const View& view, const Sized& child, const Rect& container,
 
 namespace {
 
-bool overlaps(const Rect& a, const Rect& b) {
-  return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
-}
-
 Rect grown(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 
 // The rectangle around where `map` takes the corners of `r`; false when a corner maps nowhere.
@@ -430,9 +426,7 @@ void drawChildren(const RenderNode& node, DrawContext& dc) {
     for (const auto& child : node.children) drawNode(child, dc);
     return;
   }
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  cairo_clip_extents(dc.cr, &x0, &y0, &x1, &y1);
-  const Rect seen{x0, y0, x1 - x0, y1 - y0};
+  const Rect seen = seenThroughClip(dc.cr);
   const ChildrenExtents& extents = extentsOf(node.children, dc.stats);
   std::size_t i = 0;
   for (const auto& child : node.children) {

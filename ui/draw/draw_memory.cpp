@@ -107,14 +107,7 @@ void drawMovedChildren(const RenderNode& node, DrawContext& dc) {
     drawChildren(node, dc);
     return;
   }
-  if (dc.leavesUnseen) {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    cairo_clip_extents(dc.cr, &x0, &y0, &x1, &y1);
-    const Rect seen{x0, y0, x1 - x0, y1 - y0};
-    if (extent.drawn.maxX() < seen.minX() || seen.maxX() < extent.drawn.minX() || extent.drawn.maxY() < seen.minY() ||
-        seen.maxY() < extent.drawn.minY())
-      return;
-  }
+  if (dc.leavesUnseen && !overlaps(extent.drawn, seenThroughClip(dc.cr))) return;
   cairo_matrix_t device;
   cairo_get_matrix(dc.cr, &device);
   // Apart from the layers of curved clips, which may be kept for the same placed view.

@@ -90,4 +90,14 @@ const ChildrenExtents& extentsOf(const PlacedChildren& children, DrawStats* stat
   return kept;
 }
 
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
+}
+
+Rect seenThroughClip(cairo_t* cr) {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace ui

@@ -4,6 +4,8 @@
 // subtrees draw instead of walking those subtrees again at every level and every frame. Internal
 // to the kit.
 
+#include <cairo.h>
+
 #include <vector>
 
 #include "ui/geometry.h"
@@ -50,5 +52,11 @@ Rect inkBounds(const RenderNode& node, const ChildrenExtents* children);
 
 // The rectangle around both.
 Rect unite(const Rect& a, const Rect& b);
+
+// Whether the two share a point, edges included.
+bool overlaps(const Rect& a, const Rect& b);
+
+// What the clip of `cr` leaves to be seen, in its user space.
+Rect seenThroughClip(cairo_t* cr);
 
 }  // namespace ui
