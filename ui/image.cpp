@@ -196,9 +196,13 @@ class ImageNode final : public Node {
     data_.draw(dc.cr, self.frame);
     PatternPtr shape(cairo_pop_group(dc.cr));
     const Rgba c = self.env->foreground.resolve(self.env->appearance);
-    cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, c.a);
+    cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, c.a * dc.alpha);
     cairo_mask(dc.cr, shape.get());
   }
+  // A template is one paint of its colour through its coverage, which fades with its colour. A
+  // bitmap scaled by a filter is not faded alike by Cairo in its own paint and through a layer,
+  // and a drawing paints each of its shapes: both fade through a layer.
+  bool drawsInOnePaint(const RenderNode&) const override { return options_.isTemplate; }
 
   bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }
   // A bitmap is clipped to its frame; a drawing's shapes may reach past its viewport.
