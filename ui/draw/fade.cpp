@@ -29,8 +29,8 @@ bool drawsNothing(const RenderNode& n) {
 // Views looked at to tell whether a subtree paints once; a larger one is faded through a layer.
 constexpr int kMostViewsLookedAt = 16;
 
-// Counts the views below `node` that paint, stopping at two: each must paint once and be reached
-// through views that only draw their children, or the subtree is not told apart (false).
+// Counts the views below `node` that paint. False once a second one paints, or once one paints
+// other than in one paint of one colour or sits below a view that draws more than its children.
 bool countPainters(const RenderNode& node, int& painters, int& looked) {
   for (const RenderNode& child : node.children) {
     if (++looked > kMostViewsLookedAt || !child.effect.isIdentity()) return false;

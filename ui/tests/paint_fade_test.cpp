@@ -17,10 +17,10 @@ namespace ui {
 namespace {
 
 // A layer rounds its pixels to whole levels before it is laid down faded, and the ground is
-// rounded again under it: a paint faded in one go may land two levels apart.
+// rounded again under it: a paint faded in one go may differ from it by two levels.
 constexpr int kRounding = 2;
 
-int apart(const Bitmap& a, const Bitmap& b) {
+int largestGap(const Bitmap& a, const Bitmap& b) {
   if (a.width != b.width || a.height != b.height) return 256;
   int most = 0;
   for (std::size_t i = 0; i < a.pixels.size(); ++i)
@@ -76,9 +76,9 @@ TEST(PaintFade, AFadedViewShowsAsTheViewFadedThroughALayer) {
         // A compositing group is never drawn in one paint: the layer the fade is measured against.
         const Bitmap faded = renderBitmap(onGround(c.view.opacity(opacity)), size, scale);
         const Bitmap layered = renderBitmap(onGround(c.view.compositingGroup().opacity(opacity)), size, scale);
-        EXPECT_LE(apart(faded, layered), kRounding) << c.what << " at " << opacity << ", scale " << scale;
+        EXPECT_LE(largestGap(faded, layered), kRounding) << c.what << " at " << opacity << ", scale " << scale;
         // And it is faded: the view drawn whole is far from it.
-        EXPECT_GT(apart(faded, renderBitmap(onGround(c.view), size, scale)), 5)
+        EXPECT_GT(largestGap(faded, renderBitmap(onGround(c.view), size, scale)), 5)
             << c.what << " at " << opacity << ", scale " << scale;
       }
     }
