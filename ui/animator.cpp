@@ -190,14 +190,34 @@ void Animator::presentAt(RenderNode& n, platform::MonoTime now) {
   if (!timelines_.empty() && isTimeline(n)) static_cast<const SteppedTimelineNode*>(n.node)->showStepAt(n, now);
 }
 
+bool Animator::sameWays() const {
+  if (!paths_.tracksAlone || !ghosts_.empty() || !timelines_.empty() || paths_.trackWays.size() != tracks_.size())
+    return false;
+  for (const auto& [id, way] : paths_.trackWays) {
+    const auto it = tracks_.find(id);
+    if (it == tracks_.end() || it->second.way != way) return false;
+  }
+  return true;
+}
+
 const std::unordered_set<ViewId>& Animator::ways() {
   // The ways stay as they were while the tree, its tracks and its ghosts do: tracks and ghosts
   // are added only with a new tree, and one that ends makes them fewer.
   const bool sameTree = !paths_.tree.owner_before(target_) && !target_.owner_before(paths_.tree);
   if (sameTree && paths_.tracks == tracks_.size() && paths_.ghosts == ghosts_.size()) return paths_.onPath;
-  paths_ = {target_, tracks_.size(), ghosts_.size(), {}, paths_.ways + 1};
+  // A new tree whose tracks go the very ways: the views on them are those worked out before.
+  // (The frames shown before are of the tree before: retarget let them go.)
+  if (sameWays()) {
+    paths_.tree = target_;
+    return paths_.onPath;
+  }
+  paths_ = {target_, tracks_.size(), ghosts_.size(), {}, paths_.ways + 1, ghosts_.empty() && timelines_.empty(), {}};
   std::unordered_set<ViewId>& onPath = paths_.onPath;
   for (const auto& [id, track] : tracks_) onPath.insert(track.way.begin(), track.way.end());
+  if (paths_.tracksAlone) {
+    paths_.trackWays.reserve(tracks_.size());
+    for (const auto& [id, track] : tracks_) paths_.trackWays.emplace_back(id, track.way);
+  }
   for (const Timeline& t : timelines_) onPath.insert(t.way.begin(), t.way.end());
   // A ghost is reached under its parent, once it is put back there.
   for (const Ghost& g : ghosts_) {
@@ -230,6 +250,22 @@ void Animator::presentAlong(RenderNode& n, platform::MonoTime now, const std::un
   presentAt(n, now);
   for (std::size_t i = 0; i < n.children.size(); ++i)
     if (onPath.contains(n.children[i].id)) presentAlong(n.children.at(i), now, onPath);
+}
+
+void Animator::presentShown(RenderNode& n, platform::MonoTime now, const std::unordered_set<ViewId>& onPath,
+                            double parent) {
+  presentAt(n, now);
+  // As refreshOpacity: the values of `n` are those shown now, and so is the opacity above it.
+  const double opacity = parent * n.anim.opacity * n.effect.opacity;
+  const bool moved = opacity != n.opacity;
+  n.opacity = opacity;
+  for (std::size_t i = 0; i < n.children.size(); ++i) {
+    if (onPath.contains(n.children[i].id)) {
+      presentShown(n.children.at(i), now, onPath, opacity);
+    } else if (moved) {
+      refreshOpacity(n.children.at(i), opacity, onPath);
+    }
+  }
 }
 
 void Animator::refreshOpacity(RenderNode& n, double parent, const std::unordered_set<ViewId>& onPath) {
@@ -307,8 +343,7 @@ std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
     nextFrame_ = (nextFrame_ + 1) % frames_.size();
     slot = {shown, paths_.ways};
   }
-  presentAlong(*shown, now, onPath);
-  refreshOpacity(*shown, 1, onPath);
+  presentShown(*shown, now, onPath, 1);
   return shown;
 }
 
@@ -818,6 +853,8 @@ void Animator::retarget(std::shared_ptr<const RenderTree> target, const Transact
   Pass(*this, target->rootNode(), target_ ? &target_->rootNode() : nullptr, shown, std::move(completion), now)
       .run(transaction);
   target_ = std::move(target);
+  // The frames shown before show the tree before.
+  frames_ = {};
 }
 
 }  // namespace ui

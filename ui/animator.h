@@ -102,6 +102,9 @@ class Animator {
   // found by walking it whole.
   void findWays(const RenderNode& root);
   void presentAlong(RenderNode& n, platform::MonoTime now, const std::unordered_set<ViewId>& onPath);
+  // The same, with the opacities below worked out again on the way (refreshOpacity), `parent`
+  // the opacity above `n`: one walk down the ways for a frame shown.
+  void presentShown(RenderNode& n, platform::MonoTime now, const std::unordered_set<ViewId>& onPath, double parent);
   // The opacities below `n`, worked out again where a moved view or one above it changed them.
   static void refreshOpacity(RenderNode& n, double parent, const std::unordered_set<ViewId>& onPath);
   void addGhosts(RenderNode& n, platform::MonoTime now, const std::unordered_set<ViewId>& onPath);
@@ -121,14 +124,20 @@ class Animator {
   std::unordered_map<ViewId, std::any> keys_;
   // The views on the ways, worked out for a tree (held weakly, so a later tree at the same
   // address is not taken for it) and a count of tracks and ghosts; `ways` counts the times they
-  // were worked out.
+  // were worked out. Without ghosts and timelines, the tracks' ways they were worked out from, by
+  // view: a new tree whose tracks go the same ways (a rebuild beside what moves) keeps them.
   struct Paths {
     std::weak_ptr<const RenderTree> tree;
     std::size_t tracks = 0;
     std::size_t ghosts = 0;
     std::unordered_set<ViewId> onPath;
     std::uint64_t ways = 0;
+    bool tracksAlone = false;  // worked out from tracks alone, with no ghost nor timeline
+    std::vector<std::pair<ViewId, Way>> trackWays;
   };
+  // Whether the ways were worked out from the tracks alone, and the tracks alone go the very
+  // ways they went then.
+  bool sameWays() const;
   Paths paths_;
   // The last trees shown while nothing came or went, and the ways they were shown along. Two, so
   // that while whoever draws holds the last one, the one before is free to show the next frame.

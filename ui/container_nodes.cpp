@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/children_shift.h"
+#include "ui/layout_reuse.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -144,6 +145,12 @@ class GeometryReaderNode final : public Node {
     // What it builds is placed as its only child, so it is resolved under that child's identity.
     View built = scope.resolver ? scope.resolver->build(content_, self.frame.size(), self.id, *scope.env)
                                 : content_(self.frame.size());
+    // Content equal to what the reader placed there before at this size is that content, so
+    // what was placed of it is taken over rather than placed again.
+    const RenderNode* before = scope.previous;
+    if (before && before->built.size() == 1 && before->frame.size() == self.frame.size() &&
+        sameViews(built, before->built.front()))
+      built = before->built.front();
     const View& content = self.built.emplace_back(std::move(built));
     const Proposal offer = Proposal::of(self.frame.size());
     const Size s = measure(content, offer, inner);

@@ -6,6 +6,7 @@
 
 #include "ui/draw/extents.h"
 #include "ui/input.h"
+#include "ui/layout_reuse.h"
 #include "ui/matched_geometry.h"
 
 namespace ui {
@@ -234,6 +235,22 @@ Size measure(const View& view, const Proposal& proposal, const LayoutScope& scop
   return s;
 }
 
+bool builtAsBefore(const RenderNode& placed, const LayoutScope& scope) {
+  if (!(placed.holds & kHoldsBuiltContent)) return true;
+  // Where a view that follows a matched source was moved after layout, its frame is not the one
+  // its content was built for.
+  if (!scope.resolver || (placed.holds & kHoldsMatchedFollower)) return false;
+  if (!placed.built.empty()) {
+    const std::function<View(Size)>* content = placed.node->contentBuilder();
+    if (!content || placed.built.size() != 1 || !placed.env) return false;
+    const View again = scope.resolver->buildAhead(*content, placed.frame.size(), placed.id, *placed.env);
+    if (!sameViews(again, placed.built.front())) return false;
+  }
+  for (const RenderNode& child : placed.children)
+    if (!builtAsBefore(child, scope)) return false;
+  return true;
+}
+
 namespace {
 
 // Where the layout before placed the view `id` among the children of `before`: most often at the
@@ -248,13 +265,11 @@ std::optional<std::size_t> counterpart(const RenderNode* before, std::size_t ind
   return std::nullopt;
 }
 
-// Content a geometry reader built is resolved while it is placed, so its components are kept
-// only by placing it again.
-bool placedAlike(const RenderNode& before, const RenderNode& now) {
+bool placedAlike(const RenderNode& before, const RenderNode& now, const LayoutScope& scope) {
   return before.node == now.node && before.frame == now.frame && before.offered == now.offered &&
          before.stackAxis == now.stackAxis && before.hitTestable == now.hitTestable &&
          before.opacity == now.opacity && (before.env == now.env || *before.env == *now.env) &&
-         !(before.holds & kHoldsBuiltContent);
+         builtAsBefore(before, scope);
 }
 
 RenderNode placing(const RenderNode& parent, const View& child, const Rect& frame, const LayoutScope& scope,
@@ -290,7 +305,7 @@ const RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& 
   // The same node placed alike places its children as it did: it is shared, not placed again.
   const std::optional<std::size_t> at = counterpart(scope.previous, index, node.id);
   const RenderNode* before = at ? &scope.previous->children[*at] : nullptr;
-  if (before && placedAlike(*before, node)) {
+  if (before && placedAlike(*before, node, scope)) {
     if (scope.cache) scope.cache->countShared();
     return parent.children.shareFrom(scope.previous->children, *at);
   }
@@ -306,7 +321,7 @@ void placeChildAgain(RenderNode& parent, std::size_t index, const View& child, c
                                      scope.previous->children[index].id == node.id
                                  ? &scope.previous->children[index]
                                  : nullptr;
-  if (before && placedAlike(*before, node)) return;
+  if (before && placedAlike(*before, node, scope)) return;
   placeInto(parent.children.replace(index, std::move(node)), before, scope);
 }
 

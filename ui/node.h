@@ -190,6 +190,11 @@ class Resolver {
   virtual View resolve(const View& view, ViewId id, const Environment& env) = 0;
   // What `content` builds for `size`, resolved as the only child of the view `id`.
   virtual View build(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env) = 0;
+  // The same, built before the reader is placed (to tell whether it builds what it built last
+  // time): a placement of `id` at `size` later in this layout takes it rather than building again.
+  virtual View buildAhead(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env) {
+    return build(content, size, id, env);
+  }
   // The node laid out last time in the place of `node`, which was made from it when some of its
   // children changed; none when `node` is new there. A container's plan for the same proposal
   // answers again for `node` if the children that changed answer as before.
@@ -893,6 +898,12 @@ const RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& 
 // (shared with `scope.previous`): it takes the place of the one placed there before.
 void placeChildAgain(RenderNode& parent, std::size_t index, const View& child, const Rect& frame,
                      const LayoutScope& scope, std::size_t slot, std::optional<Proposal> offered);
+// Whether `placed`, a view placed last time that is placed again alike (the same node, frame,
+// proposal and environment), places as it did: each geometry reader in it builds again, for the
+// size it was placed at, views equal to those it built then. Content a reader builds is resolved
+// only while it is placed, so this builds it, keeping its components for this layout; a reader
+// that builds something else takes what was built here when it is placed anew.
+bool builtAsBefore(const RenderNode& placed, const LayoutScope& scope);
 // A container's plan for `proposal`, made by `make` once per layout. A plan answers only the
 // proposal it was made for: its size, its guides and its placement all ask for that proposal.
 template <class Plan, class Make>

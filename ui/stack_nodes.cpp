@@ -118,8 +118,10 @@ class StackNode final : public Node {
     for (std::size_t i = 0; i < n;) {
       if (was && children_.sharesChunkAt(was->children_, i)) {
         // The very views placed last time, in a chunk both hold: they stay as taken over.
-        for (const std::size_t end = std::min(ViewChunks::chunkEnd(i), n); i < end; ++i)
+        for (const std::size_t end = std::min(ViewChunks::chunkEnd(i), n); i < end; ++i) {
+          keepPlaced(self, i, self.children[i].frame, plan, inner);
           position += along(plan.sizes[i], axis_) + spacing_;
+        }
         continue;
       }
       const Size s = plan.sizes[i];
@@ -130,6 +132,8 @@ class StackNode final : public Node {
         placeChild(self, children_[i], r, inner, (*slots_)[i], plan.offers[i]);
       } else if (&children_[i].node() != &was->children_[i].node()) {
         placeChildAgain(self, i, children_[i], r, inner, (*slots_)[i], plan.offers[i]);
+      } else {
+        keepPlaced(self, i, r, plan, inner);
       }
       position += along(s, axis_) + spacing_;
       ++i;
@@ -208,13 +212,25 @@ class StackNode final : public Node {
     const std::size_t n = children_.size();
     for (std::size_t i = 0; i < n;) {
       if (children_.sharesChunkAt(was.children_, i)) {
-        i = std::min(ViewChunks::chunkEnd(i), n);
+        for (const std::size_t end = std::min(ViewChunks::chunkEnd(i), n); i < end; ++i)
+          keepPlaced(self, i, self.children[i].frame, plan, inner);
         continue;
       }
-      if (&children_[i].node() != &was.children_[i].node())
+      if (&children_[i].node() != &was.children_[i].node()) {
         placeChildAgain(self, i, children_[i], self.children[i].frame, inner, (*slots_)[i], plan.offers[i]);
+      } else {
+        keepPlaced(self, i, self.children[i].frame, plan, inner);
+      }
       ++i;
     }
+  }
+
+  // Child `i`, the very view placed there last time and taken over as placed: what a geometry
+  // reader in it builds is built again, and placed anew where it differs from what it built then.
+  void keepPlaced(RenderNode& self, std::size_t i, Rect frame, const Plan& plan, const LayoutScope& inner) const {
+    const RenderNode& kept = self.children[i];
+    if ((kept.holds & kHoldsBuiltContent) && !builtAsBefore(kept, inner))
+      placeChildAgain(self, i, children_[i], frame, inner, (*slots_)[i], plan.offers[i]);
   }
 
   static bool sameGuide(const GuideKey& a, const GuideKey& b) {
@@ -249,7 +265,7 @@ class StackNode final : public Node {
   const StackNode* placedBefore(RenderNode& self, const Proposal& offered, const std::shared_ptr<const Plan>& plan,
                                 const LayoutScope& scope) const {
     const RenderNode* before = scope.previous;
-    if (!before || !scope.cache || !scope.resolver || (before->holds & kHoldsBuiltContent)) return nullptr;
+    if (!before || !scope.cache || !scope.resolver) return nullptr;
     const Node* was = scope.resolver->predecessor(*this);
     if (!was || before->node != was || typeid(*was) != typeid(*this)) return nullptr;
     const auto& stack = static_cast<const StackNode&>(*was);

@@ -132,9 +132,12 @@ TEST(SixtySessionUpdates, EachRunsAndPlacesOnlyWhatItChanged) {
       {"the last session removed", [](base::Json& s) { s.erase(s.size() - 1); }, 0, 0, 0},
       {"two sessions swap places", [](base::Json& s) { std::swap(s[4], s[8]); }, 0, 0, 2},
   };
-  // What any update places: the path down to the list, and the completed rows, whose swipe
-  // layer a geometry reader builds at each layout.
+  // What any update places: the path down to the list, some forty views. No row: a completed
+  // row's swipe layer, which a geometry reader builds at each layout, builds what it built and
+  // keeps what it placed.
   int placedByAny = 0;
+  // What a change in any row places besides the row: the list's own views down to its rows.
+  constexpr int kListPath = 5;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LiveExpandedIsland island;
@@ -144,10 +147,15 @@ TEST(SixtySessionUpdates, EachRunsAndPlacesOnlyWhatItChanged) {
     const ui::ViewHost::BuildStats build = island.host().lastBuildStats();
     const ui::LayoutStats layout = island.host().lastLayoutStats();
     EXPECT_EQ(build.bodiesRun, 5 + c.bodiesRun);
-    if (c.cardsEdited == 0 && c.rowsPlaced == 0) placedByAny = std::max(placedByAny, layout.viewsPlaced);
+    if (c.cardsEdited == 0 && c.rowsPlaced == 0) {
+      placedByAny = std::max(placedByAny, layout.viewsPlaced);
+      EXPECT_LE(layout.viewsPlaced, 50);
+    }
     // A card's text lies some twenty views deep; a whole row is some fifty views. A row kept
     // places none of its views, so the bound does not grow with the list's length.
-    EXPECT_LE(layout.viewsPlaced, placedByAny + 25 * c.cardsEdited + 50 * c.rowsPlaced);
+    const int rowsTouched = c.cardsEdited + c.rowsPlaced;
+    EXPECT_LE(layout.viewsPlaced,
+              placedByAny + (rowsTouched > 0 ? kListPath : 0) + 25 * c.cardsEdited + 50 * c.rowsPlaced);
     EXPECT_LE(layout.textsSet, c.cardsEdited + 4 * c.rowsPlaced);
     island.advance(1);
 
