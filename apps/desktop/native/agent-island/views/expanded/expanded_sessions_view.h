@@ -19,6 +19,6 @@ struct ExpandedSessionsView {
   EventSink eventSink;
 };
 
-ui::View expandedSessionsView(const ExpandedSessionsView& view);
+ui::View expandedSessionsView(ExpandedSessionsView view);
 
 }  // namespace notchbar
