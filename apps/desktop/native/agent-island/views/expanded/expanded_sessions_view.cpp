@@ -58,9 +58,17 @@ ui::View cardBody(ui::View content) {
                               kExpandedIslandCardHorizontalPadding});
 }
 
+// What the view is built from, its content shared with the scene that holds it.
+struct Shown {
+  std::shared_ptr<const ExpandedIslandContent> content;
+  AgentIslandLayout layout;
+  ui::Namespace runningMascotNamespace;
+  EventSink eventSink;
+};
+
 class Body {
  public:
-  Body(const ExpandedSessionsView& view, BuiltRows& built) : view_(view), content_(view.content), built_(built) {}
+  Body(const Shown& view, BuiltRows& built) : view_(view), content_(*view.content), built_(built) {}
 
   ui::View build() const {
     ui::View topBar =
@@ -129,16 +137,18 @@ class Body {
     return cardBody(ui::vStack({std::move(rows)}, ui::HorizontalAlignment::leading(), 0));
   }
 
-  const ExpandedSessionsView& view_;
+  const Shown& view_;
   const ExpandedIslandContent& content_;
   BuiltRows& built_;
 };
 
 }  // namespace
 
-ui::View expandedSessionsView(ExpandedSessionsView view) {
+ui::View expandedSessionsView(std::shared_ptr<const ExpandedIslandContent> content, const AgentIslandLayout& layout,
+                              ui::Namespace runningMascotNamespace, EventSink eventSink) {
+  Shown shown{std::move(content), layout, runningMascotNamespace, std::move(eventSink)};
   return ui::component("ExpandedSessionsView",
-                       [view = std::move(view)](ui::Component& c) {
+                       [view = std::move(shown)](ui::Component& c) {
                          const auto lastReported = *c.state(kLastReportedContentHeight, std::make_shared<double>(0));
                          const auto built = *c.state(kBuiltRows, std::make_shared<BuiltRows>());
                          const EventSink& sink = view.eventSink;
@@ -154,6 +164,11 @@ ui::View expandedSessionsView(ExpandedSessionsView view) {
                                                  });
                        })
       .transition(ui::Transition::opacity());
+}
+
+ui::View expandedSessionsView(ExpandedSessionsView view) {
+  return expandedSessionsView(std::make_shared<const ExpandedIslandContent>(std::move(view.content)), view.layout,
+                              view.runningMascotNamespace, std::move(view.eventSink));
 }
 
 }  // namespace notchbar
