@@ -38,6 +38,7 @@ void StateStore::beginBuild() {
   ++build_;
   order_.clear();
   visited_ = 0;
+  made_ = 0;
   kept_ = 0;
   dirtyBelow_.clear();
   // Every body runs again, so every component is visited and whatever left is found.
@@ -208,6 +209,7 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   if (asBefore) return *before;
   if (!resolvedChildren) return view;
   View remade(node.withChildren(std::move(*resolvedChildren)));
+  store_.countMade();
   if (matched && asInput) {
     predecessors_.emplace(&remade.node(), *before);
     noteReconciled(remade, *before);
@@ -292,6 +294,7 @@ std::optional<View> TreeResolver::walkPaths(const View& before, std::size_t dept
   }
   if (remade.empty()) return before;
   View made(before.node().withChildrenReplaced(std::move(remade)));
+  store_.countMade();
   predecessors_.emplace(&made.node(), before);
   noteReconciled(made, before);
   return made;
@@ -341,6 +344,7 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
     if (&resolved->node() != &before.node()) {
       View last = *record.resolved;
       record.resolved = View(node.withBody(std::move(*resolved)));
+      store_.countMade();
       noteReconciled(*record.resolved, last);
     }
     return *record.resolved;
@@ -373,10 +377,12 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
     if (&kept.node() != &before.node()) {
       View last = *record.resolved;
       record.resolved = View(node.withBody(std::move(kept)));
+      store_.countMade();
       noteReconciled(*record.resolved, last);
     }
   } else {
     record.resolved = View(node.withBody(std::move(resolved)));
+    store_.countMade();
   }
   return *record.resolved;
 }
@@ -436,11 +442,13 @@ View TreeResolver::keepAlike(const View& now, const View& before, ViewId id,
     // Made from the one before, sharing what it holds, so layout takes its plan and placement
     // for the children that answer as theirs did.
     View made(b.withChildrenReplaced(std::move(fromBefore)));
+    store_.countMade();
     if (a.input()) made.node().adoptHandlers(a);
     predecessors_.emplace(&made.node(), before);
     noteReconciled(made, before);
     return made;
   }
+  store_.countMade();
   return View(a.withChildrenReplaced(std::move(fromNow)));
 }
 

@@ -107,6 +107,10 @@ class StateStore {
   // What this build has looked at so far: components met, and bodies run.
   void countVisit() { ++visited_; }
   int componentsVisited() const { return visited_; }
+  // What this build has made so far: views made around what bodies built, or from the views
+  // placed before.
+  void countMade() { ++made_; }
+  int viewsMade() const { return made_; }
   int bodiesRun() const { return static_cast<int>(order_.size()) - kept_; }
 
  private:
@@ -126,6 +130,7 @@ class StateStore {
   bool sweep_ = false;
   bool keepLayoutBuilt_ = false;
   int visited_ = 0;
+  int made_ = 0;
   int kept_ = 0;
 };
 

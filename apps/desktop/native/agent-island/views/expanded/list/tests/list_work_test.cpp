@@ -58,10 +58,16 @@ TEST_F(SixtySessions, AnUpdateRunsTheCardsWhoseSessionChangedAndNoOtherRow) {
   apply(island.lineAt(kFirstUpdate + 500, "Running the tests"));
   const int holding = stats().bodiesRun;
   EXPECT_EQ(holding, 5);
+  // A row kept is handed on as the view built before and resolves to what it resolved to then:
+  // the views made hold the rows, none is made for a row.
+  const int madeToHold = stats().viewsMade;
+  EXPECT_LT(madeToHold, static_cast<int>(kSessions));
 
-  // Fifteen running sessions' detail too: their cards run as well, each alone.
+  // Fifteen running sessions' detail too: their cards run as well, each alone, and what is made
+  // is made for them (a card's content, some thirty views on the paths to what changed).
   apply(island.lines().second);
   EXPECT_EQ(stats().bodiesRun, holding + 15);
+  EXPECT_LE(stats().viewsMade, madeToHold + 15 * 40);
 
   // The rows shown as a fresh island shows them.
   LiveExpandedIsland fresh;
