@@ -5,6 +5,7 @@
 #include <span>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include "ui/component_node.h"
 #include "ui/layout_reuse.h"
@@ -37,6 +38,7 @@ void StateStore::beginBuild() {
   ++build_;
   order_.clear();
   visited_ = 0;
+  made_ = 0;
   kept_ = 0;
   dirtyBelow_.clear();
   // Every body runs again, so every component is visited and whatever left is found.
@@ -164,11 +166,16 @@ View TreeResolver::resolve(const View& view, ViewId id, const Environment& env) 
   return resolveAgainst(view, id, env, nullptr);
 }
 
-View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before) {
+View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before,
+                                  const View* beforeInput) {
   const Node& node = view.node();
   if (const auto* c = dynamic_cast<const ComponentNode*>(&node)) return resolveComponent(view, *c, id, env);
+  // Without `beforeInput` the view is the very one `before` was resolved from; with it, only when
+  // it is the view the last build held here. A view of a body built again that kept it (a row
+  // of a list that did not change) then answers what it resolved to, made nowhere again.
+  const bool asInput = !beforeInput || &beforeInput->node() == &node;
   const ChildViews children(node);
-  if (children.empty()) return view;
+  if (children.empty()) return before && beforeInput && asInput ? *before : view;
   const Environment* inner = &env;
   Environment changed;
   if (node.altersEnvironment()) {
@@ -176,17 +183,22 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
     node.changeEnvironment(changed);
     inner = &changed;
   }
-  std::optional<ChildViews> earlier;
+  std::optional<ChildViews> earlier, earlierInput;
   if (before) earlier.emplace(before->node());
-  const bool matched = earlier && earlier->size() == children.size();
-  bool asBefore = matched;
+  if (before && beforeInput) earlierInput.emplace(beforeInput->node());
+  // The views of `before` and `beforeInput` stand in the same places: the children of a node
+  // made anew are still met with the ones the last build held where they stand.
+  const bool matched = earlier && earlier->size() == children.size() &&
+                       (!earlierInput || earlierInput->size() == children.size());
+  bool asBefore = matched && asInput;
   // Copied only once a child resolves to another view.
   std::optional<std::vector<View>> resolvedChildren;
   path_.push_back(0);
   for (std::size_t i = 0; i < children.size(); ++i) {
     path_.back() = static_cast<std::uint32_t>(i);
     View resolved = resolveAgainst(children[i], children[i].node().identity(id, node.childSlot(i)), *inner,
-                                   matched ? &(*earlier)[i] : nullptr);
+                                   matched ? &(*earlier)[i] : nullptr,
+                                   matched && earlierInput ? &(*earlierInput)[i] : nullptr);
     if (asBefore && &resolved.node() != &(*earlier)[i].node()) asBefore = false;
     if (&resolved.node() != &children[i].node()) {
       if (!resolvedChildren) resolvedChildren.emplace(children.copy());
@@ -197,8 +209,16 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   if (asBefore) return *before;
   if (!resolvedChildren) return view;
   View remade(node.withChildren(std::move(*resolvedChildren)));
-  if (matched) predecessors_.emplace(&remade.node(), *before);
+  store_.countMade();
+  if (matched && asInput) {
+    predecessors_.emplace(&remade.node(), *before);
+    noteReconciled(remade, *before);
+  }
   return remade;
+}
+
+void TreeResolver::noteReconciled(const View& made, const View& from) {
+  reconciled_.insert_or_assign(&made.node(), std::make_pair(made, from));
 }
 
 const Node* TreeResolver::predecessor(const Node& node) const {
@@ -274,7 +294,9 @@ std::optional<View> TreeResolver::walkPaths(const View& before, std::size_t dept
   }
   if (remade.empty()) return before;
   View made(before.node().withChildrenReplaced(std::move(remade)));
+  store_.countMade();
   predecessors_.emplace(&made.node(), before);
+  noteReconciled(made, before);
   return made;
 }
 
@@ -319,7 +341,12 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
       enclosing_.pop_back();
       if (record.inner != innerBefore) store_.mayHaveRemoved();
     }
-    if (&resolved->node() != &before.node()) record.resolved = View(node.withBody(std::move(*resolved)));
+    if (&resolved->node() != &before.node()) {
+      View last = *record.resolved;
+      record.resolved = View(node.withBody(std::move(*resolved)));
+      store_.countMade();
+      noteReconciled(*record.resolved, last);
+    }
     return *record.resolved;
   }
   store_.enter(id);
@@ -329,7 +356,12 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
     body = node.body()(context);
   }
   enclosing_.push_back({&record, path_.size(), true});
-  View resolved = resolve(body, body.node().identity(id, 0), env);
+  // The views the body built again that are the very ones its last build held in their places
+  // answer what they resolved to then.
+  std::optional<std::pair<View, View>> bodyBefore;  // resolved, and as built
+  if (reuse_ && record.resolved && record.body) bodyBefore.emplace(builtOf(*record.resolved), *record.body);
+  View resolved = resolveAgainst(body, body.node().identity(id, 0), env, bodyBefore ? &bodyBefore->first : nullptr,
+                                 bodyBefore ? &bodyBefore->second : nullptr);
   enclosing_.pop_back();
   if (record.inner != innerBefore) store_.mayHaveRemoved();
   record.input = view;
@@ -342,9 +374,15 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
     std::vector<std::pair<const Node*, const Node*>> adoptions;
     View kept = keepAlike(resolved, before, resolved.node().identity(id, 0), adoptions);
     for (auto [rebuilt, taken] : adoptions) taken->adoptHandlers(*rebuilt);
-    if (&kept.node() != &before.node()) record.resolved = View(node.withBody(std::move(kept)));
+    if (&kept.node() != &before.node()) {
+      View last = *record.resolved;
+      record.resolved = View(node.withBody(std::move(kept)));
+      store_.countMade();
+      noteReconciled(*record.resolved, last);
+    }
   } else {
     record.resolved = View(node.withBody(std::move(resolved)));
+    store_.countMade();
   }
   return *record.resolved;
 }
@@ -354,6 +392,9 @@ View TreeResolver::keepAlike(const View& now, const View& before, ViewId id,
   const Node& a = now.node();
   const Node& b = before.node();
   if (&a == &b) return before;
+  // Made from `before` in this build (by a body's own comparison, or along the paths to what
+  // changed): what of it could be taken from `before` is taken already.
+  if (auto it = reconciled_.find(&a); it != reconciled_.end() && &it->second.second.node() == &b) return now;
   // What a geometry reader builds is known only once it is placed.
   if (typeid(a) != typeid(b) || a.contentBuilder() || b.contentBuilder()) return now;
   const bool same = a.sameAs(b);
@@ -401,10 +442,13 @@ View TreeResolver::keepAlike(const View& now, const View& before, ViewId id,
     // Made from the one before, sharing what it holds, so layout takes its plan and placement
     // for the children that answer as theirs did.
     View made(b.withChildrenReplaced(std::move(fromBefore)));
+    store_.countMade();
     if (a.input()) made.node().adoptHandlers(a);
     predecessors_.emplace(&made.node(), before);
+    noteReconciled(made, before);
     return made;
   }
+  store_.countMade();
   return View(a.withChildrenReplaced(std::move(fromNow)));
 }
 

@@ -107,6 +107,10 @@ class StateStore {
   // What this build has looked at so far: components met, and bodies run.
   void countVisit() { ++visited_; }
   int componentsVisited() const { return visited_; }
+  // What this build has made so far: views made around what bodies built, or from the views
+  // placed before.
+  void countMade() { ++made_; }
+  int viewsMade() const { return made_; }
   int bodiesRun() const { return static_cast<int>(order_.size()) - kept_; }
 
  private:
@@ -126,6 +130,7 @@ class StateStore {
   bool sweep_ = false;
   bool keepLayoutBuilt_ = false;
   int visited_ = 0;
+  int made_ = 0;
   int kept_ = 0;
 };
 
@@ -148,7 +153,11 @@ class TreeResolver final : public Resolver {
  private:
   // `before`, when given, is what `view` resolved to last time: a node whose children resolve to
   // the same views as then answers that again.
-  View resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before);
+  // `beforeInput`, when given, is the view the last build held where `view` stands, which
+  // `before` was resolved from: `before` then stands for `view` only where `view` is that very
+  // view.
+  View resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before,
+                      const View* beforeInput = nullptr);
   View resolveComponent(const View& view, const ComponentNode& node, ViewId id, const Environment& env);
   // What the body of `record`, which stands, resolves to when only the components `targets`
   // below it are built again: only the views on the paths down to them are made again, from
@@ -185,6 +194,11 @@ class TreeResolver final : public Resolver {
   std::unordered_map<ViewId, std::pair<Size, View>> ahead_;
   // Nodes made again from the ones resolved last time, with what they were made from.
   std::unordered_map<const Node*, View> predecessors_;
+  // Views of this build already compared with the view of the last build they were made from
+  // (both held, so no other node takes their place in memory): an ancestor's body that compares
+  // its views with its last build's takes them as they are, without comparing them again.
+  std::unordered_map<const Node*, std::pair<View, View>> reconciled_;
+  void noteReconciled(const View& made, const View& from);
 };
 
 }  // namespace ui

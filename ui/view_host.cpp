@@ -252,7 +252,7 @@ std::optional<Size> ViewHost::preferredSize() const { return impl_->preferred_; 
 
 LayoutStats ViewHost::lastLayoutStats() const { return impl_->layoutStats_; }
 ViewHost::BuildStats ViewHost::lastBuildStats() const {
-  return {impl_->store_->componentsVisited(), impl_->store_->bodiesRun()};
+  return {impl_->store_->componentsVisited(), impl_->store_->bodiesRun(), impl_->store_->viewsMade()};
 }
 
 ViewHost::MotionStats ViewHost::lastMotionStats() const {

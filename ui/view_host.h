@@ -97,11 +97,13 @@ class ViewHost {
   std::optional<Size> preferredSize() const;
   // What the last rebuild's layout cost; nothing when it kept the tree placed before.
   LayoutStats lastLayoutStats() const;
-  // What the last rebuild's resolving cost: the components it looked at (kept or built again)
-  // and the bodies it ran.
+  // What the last rebuild's resolving cost: the components it looked at (kept or built again),
+  // the bodies it ran, and the views it made to hold what those bodies built (views kept from
+  // the last build are not made again).
   struct BuildStats {
     int componentsVisited = 0;
     int bodiesRun = 0;
+    int viewsMade = 0;
   };
   BuildStats lastBuildStats() const;
   // What moving from one tree to the next cost: at the last rebuild, the views of either tree

@@ -199,7 +199,7 @@ void AgentIslandController::publishScene(const AgentIslandLayout& layout, const 
                     model_.layoutDragMode.get(),
                     model_.mascotAnimationsActive.get(),
                     model_.mascotAnimationEpoch.get(),
-                    content == IslandContent::expanded ? expandedIslandContentOf(state) : std::nullopt,
+                    content == IslandContent::expanded ? sharedExpandedContentOf(state) : std::nullopt,
                     content == IslandContent::idle ? std::optional(idleIslandContentOf(state)) : std::nullopt};
   if (scene != model_.scene.get()) model_.scene.set(std::move(scene), transaction);
 }

@@ -2,8 +2,10 @@
 // What the expanded and the idle island show, taken from the host's state so that the views
 // work nothing out again and a change the shown content does not hold draws nothing.
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/records/display_state.h"
@@ -21,6 +23,21 @@ struct ExpandedIslandContent {
   std::string mascotSkin;
 
   bool operator==(const ExpandedIslandContent&) const = default;
+};
+
+// Expanded content held once for the scenes and views that show it: copying it copies a pointer,
+// and two are equal when what they hold is.
+class SharedExpandedContent {
+ public:
+  explicit SharedExpandedContent(ExpandedIslandContent content)
+      : held_(std::make_shared<const ExpandedIslandContent>(std::move(content))) {}
+  const ExpandedIslandContent& operator*() const { return *held_; }
+  const ExpandedIslandContent* operator->() const { return held_.get(); }
+  const std::shared_ptr<const ExpandedIslandContent>& shared() const { return held_; }
+  bool operator==(const SharedExpandedContent& other) const { return held_ == other.held_ || *held_ == *other.held_; }
+
+ private:
+  std::shared_ptr<const ExpandedIslandContent> held_;
 };
 
 struct IdleIslandContent {
@@ -44,6 +61,12 @@ inline std::optional<ExpandedIslandContent> expandedIslandContentOf(const AgentI
                                state.displayStrings(),
                                state.displaySoundSettings().enabled,
                                state.displayMascotSkin()};
+}
+
+inline std::optional<SharedExpandedContent> sharedExpandedContentOf(const AgentIslandDisplayState& state) {
+  std::optional<ExpandedIslandContent> content = expandedIslandContentOf(state);
+  if (!content) return std::nullopt;
+  return SharedExpandedContent(std::move(*content));
 }
 
 inline IdleIslandContent idleIslandContentOf(const AgentIslandDisplayState& state) {

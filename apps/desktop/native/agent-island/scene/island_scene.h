@@ -40,7 +40,7 @@ struct IslandScene {
   bool mascotAnimationsActive = false;
   std::int64_t mascotAnimationEpoch = 0;
   // What the expanded list and the idle island show; each set only while its content is shown.
-  std::optional<ExpandedIslandContent> expanded;
+  std::optional<SharedExpandedContent> expanded;
   std::optional<IdleIslandContent> idle;
 
   bool operator==(const IslandScene&) const = default;

@@ -24,7 +24,7 @@ ui::View idleContent(const IslandScene& scene, const EventSink& eventSink) {
 
 ui::View expandedContent(const IslandScene& scene, ui::Namespace runningMascots, const EventSink& eventSink) {
   if (!scene.expanded) return ui::emptyView();
-  return expandedSessionsView({*scene.expanded, scene.layout, runningMascots, eventSink});
+  return expandedSessionsView(scene.expanded->shared(), scene.layout, runningMascots, eventSink);
 }
 
 }  // namespace

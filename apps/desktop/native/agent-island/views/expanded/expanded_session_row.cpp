@@ -70,10 +70,12 @@ std::vector<ui::View> cardContent(const ExpandedSessionRow& row) {
 struct CardInputs {
   ExpandedSessionRow row;
   std::string meta;
-  bool operator==(const CardInputs& other) const {
+  // What the card's content shows: all but the tooltip.
+  bool sameContent(const CardInputs& other) const {
     return row.session == other.row.session && row.strings == other.row.strings &&
-           row.mascotSkin == other.row.mascotSkin && meta == other.meta;
+           row.mascotSkin == other.row.mascotSkin;
   }
+  bool operator==(const CardInputs& other) const { return meta == other.meta && sameContent(other); }
 };
 
 // A swiped card is the same card while its inputs are.
@@ -87,7 +89,7 @@ struct CardKey final : SwipedContentKey {
 };
 
 // The content a card last built, with the inputs it built it from; kept without a rebuild, as
-// nothing shows it.
+// nothing shows it. A new tooltip alone (the elapsed time moved on) keeps the content.
 struct BuiltContent {
   std::optional<CardInputs> from;
   ui::View view;
@@ -104,7 +106,7 @@ ui::View card(CardInputs inputs) {
     const AgentIslandSession& s = row.session;
     const ui::State<bool> hovered = c.state(kIsHovered, false);
     const std::shared_ptr<BuiltContent> built = *c.state(kBuiltContent, std::make_shared<BuiltContent>());
-    if (!built->from || !(*built->from == in)) {
+    if (!built->from || !built->from->sameContent(in)) {
       built->from = in;
       built->view = ui::vStack(cardContent(row), ui::HorizontalAlignment::leading(), 4)
                         .padding(ui::EdgeInsets::horizontal(14))

@@ -1,6 +1,8 @@
 #include "apps/desktop/native/agent-island/views/expanded/expanded_sessions_view.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "apps/desktop/native/agent-island/views/expanded/expanded_top_bar.h"
 #include "apps/desktop/native/agent-island/views/expanded/list/content_height_report.h"
 #include "apps/desktop/native/agent-island/views/expanded/list/session_row_wiring.h"
+#include "apps/desktop/native/agent-island/views/expanded/row/session_summary.h"
 #include "ui/component.h"
 #include "ui/scroll.h"
 
@@ -22,6 +25,23 @@ constexpr double kScrolledListHeight = kExpandedIslandMaxVisibleRows * kExpanded
 
 // The last height told to the host; kept without a rebuild, as nothing shows it.
 inline const ui::StateKey<std::shared_ptr<double>> kLastReportedContentHeight{"lastReportedContentHeight"};
+
+// The list's rows as the last build made them, each with what it shows: a row whose session and
+// elapsed label are unchanged, among unchanged strings and skin, is handed on as the very view
+// made then, so that neither it nor what it holds is made or compared again. Of the update
+// time a row shows only its elapsed label, so a new time alone keeps every row whose label
+// reads the same.
+struct BuiltRows {
+  struct Row {
+    AgentIslandSession session;
+    std::string elapsed;
+    ui::View view;
+  };
+  AgentIslandStrings strings;
+  std::string mascotSkin;
+  std::unordered_map<std::string, Row> bySession;
+};
+inline const ui::StateKey<std::shared_ptr<BuiltRows>> kBuiltRows{"builtRows"};
 
 ui::FlexibleFrame fullWidth(ui::Alignment alignment) {
   ui::FlexibleFrame f;
@@ -38,9 +58,17 @@ ui::View cardBody(ui::View content) {
                               kExpandedIslandCardHorizontalPadding});
 }
 
+// What the view is built from, its content shared with the scene that holds it.
+struct Shown {
+  std::shared_ptr<const ExpandedIslandContent> content;
+  AgentIslandLayout layout;
+  ui::Namespace runningMascotNamespace;
+  EventSink eventSink;
+};
+
 class Body {
  public:
-  explicit Body(const ExpandedSessionsView& view) : view_(view), content_(view.content) {}
+  Body(const Shown& view, BuiltRows& built) : view_(view), content_(*view.content), built_(built) {}
 
   ui::View build() const {
     ui::View topBar =
@@ -69,7 +97,30 @@ class Body {
   ui::View sessionRows() const {
     std::vector<ui::View> rows;
     rows.reserve(content_.sessions.size());
-    for (const AgentIslandSession& s : content_.sessions) rows.push_back(row(s));
+    const bool alike = built_.strings == content_.strings && built_.mascotSkin == content_.mascotSkin;
+    if (!alike) {
+      built_.strings = content_.strings;
+      built_.mascotSkin = content_.mascotSkin;
+    }
+    std::unordered_map<std::string, BuiltRows::Row> now;
+    now.reserve(content_.sessions.size());
+    for (const AgentIslandSession& s : content_.sessions) {
+      std::string elapsed = elapsedLabel(s.startedAt, content_.updatedAt);
+      // Two sessions of one id are each built: one view is not placed twice.
+      if (now.contains(s.sessionId)) {
+        rows.push_back(row(s));
+        continue;
+      }
+      auto last = alike ? built_.bySession.find(s.sessionId) : built_.bySession.end();
+      if (last != built_.bySession.end() && last->second.elapsed == elapsed && last->second.session == s) {
+        rows.push_back(last->second.view);
+        now.emplace(s.sessionId, std::move(last->second));
+      } else {
+        rows.push_back(row(s));
+        now.emplace(s.sessionId, BuiltRows::Row{s, std::move(elapsed), rows.back()});
+      }
+    }
+    built_.bySession = std::move(now);
     return ui::vStack(std::move(rows), ui::HorizontalAlignment::leading(), kExpandedIslandMultiRowGap)
         .frame(fullWidth(ui::Alignment::leading()));
   }
@@ -86,18 +137,22 @@ class Body {
     return cardBody(ui::vStack({std::move(rows)}, ui::HorizontalAlignment::leading(), 0));
   }
 
-  const ExpandedSessionsView& view_;
+  const Shown& view_;
   const ExpandedIslandContent& content_;
+  BuiltRows& built_;
 };
 
 }  // namespace
 
-ui::View expandedSessionsView(const ExpandedSessionsView& view) {
+ui::View expandedSessionsView(std::shared_ptr<const ExpandedIslandContent> content, const AgentIslandLayout& layout,
+                              ui::Namespace runningMascotNamespace, EventSink eventSink) {
+  Shown shown{std::move(content), layout, runningMascotNamespace, std::move(eventSink)};
   return ui::component("ExpandedSessionsView",
-                       [view](ui::Component& c) {
+                       [view = std::move(shown)](ui::Component& c) {
                          const auto lastReported = *c.state(kLastReportedContentHeight, std::make_shared<double>(0));
+                         const auto built = *c.state(kBuiltRows, std::make_shared<BuiltRows>());
                          const EventSink& sink = view.eventSink;
-                         return Body(view)
+                         return Body(view, *built)
                              .build()
                              .background(expandedContentHeightReader())
                              .onPreferenceChange(expandedContentHeightPreferenceKey(),
@@ -109,6 +164,11 @@ ui::View expandedSessionsView(const ExpandedSessionsView& view) {
                                                  });
                        })
       .transition(ui::Transition::opacity());
+}
+
+ui::View expandedSessionsView(ExpandedSessionsView view) {
+  return expandedSessionsView(std::make_shared<const ExpandedIslandContent>(std::move(view.content)), view.layout,
+                              view.runningMascotNamespace, std::move(view.eventSink));
 }
 
 }  // namespace notchbar

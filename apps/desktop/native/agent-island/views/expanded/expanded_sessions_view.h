@@ -4,6 +4,8 @@
 // measures its content's height and reports changes of it to the host, and turns its rows'
 // actions into the host's events.
 
+#include <memory>
+
 #include "apps/desktop/native/agent-island/layout/island_layout.h"
 #include "apps/desktop/native/agent-island/scene/event_sink.h"
 #include "apps/desktop/native/agent-island/scene/expanded_content.h"
@@ -19,6 +21,9 @@ struct ExpandedSessionsView {
   EventSink eventSink;
 };
 
-ui::View expandedSessionsView(const ExpandedSessionsView& view);
+ui::View expandedSessionsView(ExpandedSessionsView view);
+// The same, its content shared with the scene that holds it rather than copied.
+ui::View expandedSessionsView(std::shared_ptr<const ExpandedIslandContent> content, const AgentIslandLayout& layout,
+                              ui::Namespace runningMascotNamespace, EventSink eventSink);
 
 }  // namespace notchbar

@@ -61,6 +61,18 @@ void scrollFrameKit(benchmark::State& state) {
 }
 BENCHMARK(scrollFrameKit)->Unit(benchmark::kMicrosecond);
 
+// The kit's applying alone (decoding, resolving, laying out), nothing drawn: the update's share
+// of updateAppliedKit that is not drawing.
+void updateAppliedOnlyKit(benchmark::State& state) {
+  LiveExpandedIsland island;
+  bool second = true;
+  for (auto _ : state) {
+    island.applyLine(second ? island.lines().second : island.lines().first);
+    second = !second;
+  }
+}
+BENCHMARK(updateAppliedOnlyKit)->Unit(benchmark::kMicrosecond);
+
 // The kit's drawing alone, the frame at rest drawn again.
 void drawingOnlyKit(benchmark::State& state) {
   LiveExpandedIsland island;

@@ -58,10 +58,16 @@ TEST_F(SixtySessions, AnUpdateRunsTheCardsWhoseSessionChangedAndNoOtherRow) {
   apply(island.lineAt(kFirstUpdate + 500, "Running the tests"));
   const int holding = stats().bodiesRun;
   EXPECT_EQ(holding, 5);
+  // A row kept is handed on as the view built before and resolves to what it resolved to then:
+  // the views made hold the rows, none is made for a row.
+  const int madeToHold = stats().viewsMade;
+  EXPECT_LT(madeToHold, static_cast<int>(kSessions));
 
-  // Fifteen running sessions' detail too: their cards run as well, each alone.
+  // Fifteen running sessions' detail too: their cards run as well, each alone, and what is made
+  // is made for them (a card's content, some thirty views on the paths to what changed).
   apply(island.lines().second);
   EXPECT_EQ(stats().bodiesRun, holding + 15);
+  EXPECT_LE(stats().viewsMade, madeToHold + 15 * 40);
 
   // The rows shown as a fresh island shows them.
   LiveExpandedIsland fresh;
@@ -157,6 +163,59 @@ TEST(SixtySessionUpdates, EachRunsAndPlacesOnlyWhatItChanged) {
     EXPECT_LE(layout.viewsPlaced,
               placedByAny + (rowsTouched > 0 ? kListPath : 0) + 25 * c.cardsEdited + 50 * c.rowsPlaced);
     EXPECT_LE(layout.textsSet, c.cardsEdited + 4 * c.rowsPlaced);
+    island.advance(1);
+
+    LiveExpandedIsland fresh;
+    fresh.applyLine(line);
+    fresh.advance(1);
+    EXPECT_TRUE(withoutPulses(island.dump()) == withoutPulses(fresh.dump()));
+  }
+}
+
+// What every card reads besides its session, each changed by a host update: the time its
+// elapsed label is worked out at, the island's strings and the mascot skin. A card runs only
+// where what it shows changed, and the island then shows what an island shown that line from
+// the start shows.
+TEST(SixtySessionUpdates, ACardRunsOnlyWhereWhatItShowsBesidesItsSessionChanged) {
+  // The fixture's sessions started ten minutes and more before its first line, one a minute
+  // apart: the fiftieth and later read "1h", those before it minutes.
+  constexpr int kShowingMinutes = 50;
+  // The completed ones among them (every fourth from the third), each a swipe row around its
+  // card, which runs with it.
+  constexpr int kCompletedShowingMinutes = 12;
+  base::Json strings = base::Json::object();
+  for (const char* name : {"newConversationTitle", "newConversationHint", "muteSound", "enableSound", "settings",
+                           "newMessage", "review", "needsInput", "completed", "error", "input", "done", "running",
+                           "awaitingPermission", "awaitingQuestion", "awaitingPlan", "permissionPromptTitle",
+                           "allowOnce", "alwaysAllowForSession", "deny"})
+    strings[name] = std::string("~") + name;
+  struct Case {
+    const char* name;
+    double later;  // past the fixture's first line, milliseconds
+    std::function<void(base::Json& state)> edit;
+    int bodiesRun;  // besides the five that hold the rows
+  };
+  const std::vector<Case> cases = {
+      {"half a second on: no label reads otherwise", 500, [](base::Json&) {}, 0},
+      {"a minute on: the labels in minutes move, those in hours stand", 60000, [](base::Json&) {},
+       kShowingMinutes + kCompletedShowingMinutes},
+      {"other strings: every card", 500, [&](base::Json& state) { state["strings"] = strings; }, -1},
+      {"another mascot skin: every card", 500, [](base::Json& state) { state["mascotSkin"] = "tavik"; }, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LiveExpandedIsland island;
+    island.advance(1);
+    base::Json update = base::Json::parse(island.lineAt(kFirstUpdate + c.later, "Running the tests"));
+    c.edit(update["state"]);
+    const std::string line = update.dump();
+    island.applyLine(line);
+    const int run = island.host().lastBuildStats().bodiesRun - 5;
+    if (c.bodiesRun >= 0) {
+      EXPECT_EQ(run, c.bodiesRun);
+    } else {
+      EXPECT_GE(run, static_cast<int>(kSessions)) << "a card kept what it showed before";
+    }
     island.advance(1);
 
     LiveExpandedIsland fresh;
