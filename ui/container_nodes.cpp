@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/children_shift.h"
 #include "ui/layout_reuse.h"
@@ -235,7 +236,14 @@ class ScrollNode final : public Node {
     cairo_clip(dc.cr);
     const Point shift = childrenShift(self);
     cairo_translate(dc.cr, shift.x, shift.y);
+    // A step of scrolling moves the rows by whole device pixels, mostly, and an update changes a
+    // few of them: the rest are painted from what was drawn for them before.
+    cairo_matrix_t device;
+    cairo_get_matrix(dc.cr, &device);
+    const double shown = std::abs(device.xx * device.yy - device.xy * device.yx) * self.frame.width * self.frame.height;
+    const double rowsAbove = std::exchange(dc.keepsRowsUpTo, shown);
     drawChildrenInClip(self, dc);
+    dc.keepsRowsUpTo = rowsAbove;
   }
 
   bool excludesPoint(const RenderNode& self, Point p) const override { return !self.frame.contains(p); }

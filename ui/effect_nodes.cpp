@@ -255,6 +255,13 @@ class ShadowNode final : public CopyableWrapper<ShadowNode> {
     // The shadow is the content's coverage, blurred, in the shadow colour, under the content.
     // Only its coverage is needed, so it is drawn smaller when the blur is wide enough to hide
     // that, and the content itself is drawn straight onto the target afterwards.
+    // Laid over what is there, a clear shadow leaves every pixel as it was: its mask is not
+    // worth drawing and blurring (an island whose shadow shows only while hovered).
+    const Rgba shade = color_.resolve(self.env->appearance);
+    if (!(shade.a > 0) && cairo_get_operator(dc.cr) == CAIRO_OPERATOR_OVER) {
+      drawChildren(self, dc);
+      return;
+    }
     const double sigma = deviceLength(dc.cr, sigmaFor(radius_));
     std::optional<BlurredLayer> unkept;
     Point origin = self.frame.origin();
@@ -262,9 +269,8 @@ class ShadowNode final : public CopyableWrapper<ShadowNode> {
     if (BlurredLayer* mask = blurredLayer(self, dc, origin, sigma, unkept)) {
       double dx = x_, dy = y_;
       cairo_user_to_device_distance(dc.cr, &dx, &dy);
-      const Rgba c = color_.resolve(self.env->appearance);
       CairoSave save(dc.cr);
-      cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, c.a);
+      cairo_set_source_rgba(dc.cr, shade.r, shade.g, shade.b, shade.a);
       maskWithOffscreen(dc.cr, mask->layer, mask->coverage.get(), dx + origin.x - mask->origin.x,
                         dy + origin.y - mask->origin.y, &mask->painted, invisibleStep(sigma));
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "ui/draw/draw_memory.h"
 #include "ui/draw/extents.h"
 #include "ui/input.h"
 #include "ui/layout_reuse.h"
@@ -446,7 +447,9 @@ void drawChildren(const RenderNode& node, DrawContext& dc) {
   std::size_t i = 0;
   for (const auto& child : node.children) {
     const PlacedExtent& e = extents.each[i++];
-    if (e.drawnKnown ? overlaps(e.drawn, seen) : mayShowIn(child, seen, dc.stats)) drawNode(child, dc);
+    if (!(e.drawnKnown ? overlaps(e.drawn, seen) : mayShowIn(child, seen, dc.stats))) continue;
+    if (dc.keepsRowsUpTo > 0) drawRow(child, e, dc);
+    else drawNode(child, dc);
   }
 }
 

@@ -693,6 +693,10 @@ struct DrawContext {
   double alpha = 1;
   // Set below a view that clips (a scroll view): the views wholly outside the clip are not drawn.
   bool leavesUnseen = false;
+  // Set below a scroll view to the device area it shows: the rows it moves (the first views down
+  // its content no larger than that) are painted from layers kept for them, where such layers
+  // serve. None (0) elsewhere.
+  double keepsRowsUpTo = 0;
   // Counts the views drawn, when given.
   DrawStats* stats = nullptr;
 };

@@ -3,6 +3,7 @@
 // was used in the current or the previous round is kept, anything older is dropped, so the
 // cache holds no more than two rounds' worth. Internal to the kit.
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -22,6 +23,8 @@ class RecentCache {
     return &moved->second;
   }
   Value& store(const std::string& key, Value value) { return current_[key] = std::move(value); }
+  // Values kept, of this round and the one before.
+  std::size_t size() const { return current_.size() + previous_.size(); }
   // Ends a round: what it did not use goes at the end of the next one.
   void endRound() {
     previous_ = std::move(current_);

@@ -59,6 +59,10 @@ struct DrawStats {
   // meet), and compositing groups drawn through a layer of their own.
   int viewsDrawnAlongCurve = 0;
   int groupsPushed = 0;
+  // Subtrees painted from a layer kept from an earlier frame, and rows of a scroll view drawn
+  // afresh (new, changed, moved by a part of a pixel, or drawn into a new layer).
+  int layersPainted = 0;
+  int rowsDrawnAfresh = 0;
 };
 
 class RenderTree {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ui/draw/extents.h"
+#include "ui/draw/over_only.h"
 
 namespace ui {
 namespace {
@@ -54,7 +55,41 @@ bool drawnFromPlacement(const RenderNode& n) {
   return 1 + below.views <= kMostViewsInALayer && !below.layerAnimated;
 }
 
+bool sameAnimated(const AnimatableData& a, const AnimatableData& b) {
+  return a.opacity == b.opacity && a.scaleX == b.scaleX && a.scaleY == b.scaleY && a.rotation == b.rotation &&
+         a.shape == b.shape && a.colors == b.colors && a.values == b.values;
+}
+
+bool sameEffect(const PresentationEffect& a, const PresentationEffect& b) {
+  return a.opacity == b.opacity && a.scale == b.scale && a.dx == b.dx && a.dy == b.dy && a.anchor == b.anchor;
+}
+
 }  // namespace
+
+bool placedAlike(const RenderNode& a, Point ca, const RenderNode& b, Point cb) {
+  if (a.node != b.node || !sameAnimated(a.anim, b.anim) || !sameEffect(a.effect, b.effect)) return false;
+  if (a.frame.x - ca.x != b.frame.x - cb.x || a.frame.y - ca.y != b.frame.y - cb.y ||
+      a.frame.width != b.frame.width || a.frame.height != b.frame.height)
+    return false;
+  if (a.env != b.env && !(a.env && b.env && *a.env == *b.env)) return false;
+  if (a.children.size() != b.children.size()) return false;
+  // The very same children from the same corner are alike without a look.
+  if (ca == cb && a.children.sameAs(b.children)) return true;
+  for (std::size_t i = 0; i < a.children.size(); ++i) {
+    if (!placedAlike(a.children[i], ca, b.children[i], cb)) return false;
+  }
+  return true;
+}
+
+bool holdViews(const RenderNode& n, std::vector<std::shared_ptr<const Node>>& out) {
+  std::shared_ptr<const Node> held = n.node ? n.node->weak_from_this().lock() : nullptr;
+  if (!held) return false;
+  out.push_back(std::move(held));
+  for (const auto& c : n.children) {
+    if (!holdViews(c, out)) return false;
+  }
+  return true;
+}
 
 void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
                    const std::function<void(DrawContext&)>& draw) {
@@ -80,10 +115,11 @@ void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
       cairo_set_source_surface(dc.cr, kept->layer->surface.get(), kept->layer->x + device.x0 - kept->device.x0,
                                kept->layer->y + device.y0 - kept->device.y0);
       cairo_paint(dc.cr);
+      if (dc.stats) ++dc.stats->layersPainted;
       return;
     }
   } else {
-    dc.memory->layers.store(key, KeptLayer{node, device, std::nullopt});
+    dc.memory->layers.store(key, KeptLayer{node, device, std::nullopt, 0, false, {}});
   }
   draw(dc);
 }
@@ -126,12 +162,147 @@ void drawMovedChildren(const RenderNode& node, DrawContext& dc) {
       cairo_set_source_surface(dc.cr, kept->layer->surface.get(), kept->layer->x + device.x0 - kept->device.x0,
                                kept->layer->y + device.y0 - kept->device.y0);
       cairo_paint(dc.cr);
+      if (dc.stats) ++dc.stats->layersPainted;
       return;
     }
   } else if (!kept || !showsAlike(kept->placed, child) || !sameWithinAPixel(kept->device, device)) {
-    dc.memory->layers.store(key, KeptLayer{child, device, std::nullopt});
+    dc.memory->layers.store(key, KeptLayer{child, device, std::nullopt, 0, false, {}});
   }
   drawNode(child, dc);
+}
+
+namespace {
+
+// A subtree of fewer views draws about as fast as its layer is painted.
+constexpr int kFewestViewsInARow = 3;
+
+Rect outset(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+// The area of `r` on the device under `m`.
+double deviceArea(const cairo_matrix_t& m, const Rect& r) {
+  return std::abs(m.xx * m.yy - m.xy * m.yx) * r.width * r.height;
+}
+
+// Where `n` and its subtree draw, each view's frame grown by its own overflow and taken up
+// through the views above it. Unlike the extents kept for culling, which grow by the edges'
+// slack at every level, this is as large as what is drawn, which a layer's every paint costs.
+// False where a view cannot tell.
+bool drawnWithin(const RenderNode& n, Rect& out) {
+  const std::optional<double> overflow = n.node->drawnOverflow(n);
+  if (!overflow || !std::isfinite(*overflow) || !n.effect.isIdentity()) return false;
+  Rect r = outset(n.frame, *overflow);
+  if (!n.children.empty()) {
+    Rect below;
+    bool any = false;
+    for (const RenderNode& c : n.children) {
+      Rect each;
+      if (!drawnWithin(c, each)) return false;
+      below = any ? unite(below, each) : each;
+      any = true;
+    }
+    if (!n.node->toParent(n, below)) return false;
+    // A view that spreads its children's drawing (a shadow, a blur) spreads it by its overflow.
+    r = unite(r, outset(below, *overflow));
+  }
+  out = r;
+  return true;
+}
+
+// Paints the layer kept for a subtree drawn at `kept.device` where the subtree is now drawn, at
+// `device`: moved by whole device pixels, its pixels land on the pixels they were drawn for.
+void paintKept(const KeptLayer& kept, const cairo_matrix_t& device, cairo_t* cr) {
+  CairoSave save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, kept.layer->surface.get(), kept.layer->x + device.x0 - kept.device.x0,
+                           kept.layer->y + device.y0 - kept.device.y0);
+  cairo_paint(cr);
+}
+
+}  // namespace
+
+void drawRow(const RenderNode& row, const PlacedExtent& extent, DrawContext& dc) {
+  cairo_matrix_t device;
+  cairo_get_matrix(dc.cr, &device);
+  const bool upright = device.xy == 0 && device.yx == 0;
+  // Not a row itself: something that moves by the clock, or that is larger than the scroll view
+  // shows (its content whole, a column of rows), whose rows lie further down.
+  if (!dc.memory || dc.alpha != 1 || !upright || !extent.drawnKnown || extent.layerAnimated ||
+      std::string_view(row.node->kind()) == "layerAnimation" || deviceArea(device, extent.ink) > dc.keepsRowsUpTo) {
+    drawNode(row, dc);
+    return;
+  }
+  const double rowsBelow = std::exchange(dc.keepsRowsUpTo, 0.0);
+  const auto drawAfresh = [&] {
+    if (dc.stats) ++dc.stats->rowsDrawnAfresh;
+    drawNode(row, dc);
+    dc.keepsRowsUpTo = rowsBelow;
+  };
+  // A single view, or a few, draws about as cheaply as its layer would be painted.
+  if (extent.views < kFewestViewsInARow || !row.effect.isIdentity()) {
+    drawNode(row, dc);
+    dc.keepsRowsUpTo = rowsBelow;
+    return;
+  }
+  // The row's corner on the device: a layer serves where the row lands on the same place within
+  // a pixel, moved by the scroll view or by rows placed above it changing.
+  Point corner = row.frame.origin();
+  cairo_user_to_device(dc.cr, &corner.x, &corner.y);
+  std::string key = "row:";
+  key.append(reinterpret_cast<const char*>(&row.id), sizeof row.id);
+  KeptLayer* kept = dc.memory->layers.find(key);
+  const auto alike = [&] {
+    if (kept->device.xx != device.xx || kept->device.yy != device.yy) return false;
+    Point then = kept->placed.frame.origin();
+    cairo_matrix_transform_point(&kept->device, &then.x, &then.y);
+    const auto fraction = [](double v) { return v - std::floor(v); };
+    if (fraction(then.x) != fraction(corner.x) || fraction(then.y) != fraction(corner.y)) return false;
+    if (showsAlike(kept->placed, row) && row.frame.origin() == kept->placed.frame.origin()) return true;
+    // Placed again, or elsewhere: alike when its views, held since, are placed alike from its
+    // corner. The next frame compares with this placement.
+    if (kept->views.empty() || !placedAlike(row, row.frame.origin(), kept->placed, kept->placed.frame.origin()))
+      return false;
+    kept->placed = row;
+    if (kept->layer) {
+      kept->layer->x += corner.x - then.x;
+      kept->layer->y += corner.y - then.y;
+    }
+    kept->device = device;
+    return true;
+  };
+  if (!kept || !alike()) {
+    KeptLayer seen{row, device, std::nullopt, dc.memory->frame, false, {}};
+    // Its views are held while it is kept, so that views made later at their addresses do not
+    // pass for them.
+    if (!holdViews(row, seen.views)) seen.views.clear();
+    dc.memory->layers.store(key, std::move(seen));
+    drawAfresh();
+    return;
+  }
+  if (!kept->layer) {
+    // Alike twice on one frame (drawn on both sides of a curved clip's edge) is not yet alike on
+    // two frames running.
+    if (kept->refused || kept->firstSeen == dc.memory->frame) {
+      drawAfresh();
+      return;
+    }
+    Rect bounds;
+    // Painted over what lies beneath, a layer shows only what draws over it the same way.
+    kept->refused = !drawsOnlyOver(row) || !drawnWithin(row, bounds);
+    if (!kept->refused) {
+      kept->layer = drawOffscreen(dc, bounds, kEdgeSlack, [&](DrawContext& at) { drawNode(row, at); });
+      kept->device = device;
+      kept->placed = row;
+    }
+    if (!kept->layer) {
+      drawAfresh();
+      return;
+    }
+    if (dc.stats) ++dc.stats->rowsDrawnAfresh;
+  } else if (dc.stats) {
+    ++dc.stats->layersPainted;
+  }
+  paintKept(*kept, device, dc.cr);
+  dc.keepsRowsUpTo = rowsBelow;
 }
 
 std::string layerFingerprint(const RenderNode& node) {

@@ -2,15 +2,20 @@
 // What drawing one frame worked out that the next frame may use again, kept by whoever draws
 // the same views frame after frame (a view host). Internal to the kit.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/draw/shadow_cache.h"
 #include "ui/node.h"
 #include "ui/recent_cache.h"
 
 namespace ui {
+
+struct PlacedExtent;
 
 // A placed subtree drawn into a layer of its own, with the transform it was drawn at. The copy of
 // the placed view holds its children, so a view that shows the very same children (not equal
@@ -19,6 +24,10 @@ struct KeptLayer {
   RenderNode placed;
   cairo_matrix_t device{};
   std::optional<Offscreen> layer;  // none until the subtree has shown alike on two frames running
+  std::uint64_t firstSeen = 0;     // the frame (DrawMemory::frame) it was first seen alike on
+  bool refused = false;            // it draws other than over what is beneath: no layer shows it
+  // The views of `placed`, held while its layer is kept (rows, placedAlike), or none.
+  std::vector<std::shared_ptr<const Node>> views;
 };
 
 class DrawMemory {
@@ -27,9 +36,13 @@ class DrawMemory {
   ShadowCache shadows;
   // Subtrees drawn from layers (drawKeptLayer), by the placed view.
   RecentCache<KeptLayer> layers;
+  // Frames ended so far: a subtree drawn twice in one frame (on either side of a curved clip's
+  // edge) has not yet shown alike on two frames.
+  std::uint64_t frame = 0;
   void endFrame() {
     shadows.endRound();
     layers.endRound();
+    ++frame;
   }
 };
 
@@ -47,6 +60,24 @@ void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
 // layer drawn once it has moved, so each step of the move costs one paint of its pixels; one at
 // rest, or moving by fractions of a pixel, is drawn as it is.
 void drawMovedChildren(const RenderNode& node, DrawContext& dc);
+
+// Draws `row`, a child that drawChildren found showing below a scroll view (DrawContext::
+// keepsRowsUpTo): a row that shows alike, at the same scale and the same place within a pixel, as
+// on an earlier frame is painted from a layer drawn for it, so a step of scrolling by whole device
+// pixels, or an update that changed one row, draws afresh only the rows that are new or changed.
+// A child larger than the scroll view shows is no row: it is drawn as it is and its children are
+// asked in turn. Layers are kept only for the rows drawn, and dropped a frame after they were
+// last drawn.
+void drawRow(const RenderNode& row, const PlacedExtent& extent, DrawContext& dc);
+
+// Whether `a`, seen from corner `ca`, draws what `b` draws seen from `cb`: the same views with
+// the same frames from their corners, the same animated values and equal environments. Texts
+// and the like keep what they worked out while placing, which follows from these. The views
+// must be held (holdViews) by whoever keeps `b`, or one freed and another made at its address
+// would pass for it.
+bool placedAlike(const RenderNode& a, Point ca, const RenderNode& b, Point cb);
+// Holds every view of the subtree; false when one is not held by a shared pointer.
+bool holdViews(const RenderNode& n, std::vector<std::shared_ptr<const Node>>& out);
 
 // Everything about a placed subtree that its drawing depends on: kinds, frames (from the
 // subtree's own corner, so a layer that only moves keeps its fingerprint), what each view shows,

@@ -5,15 +5,12 @@
 #include "ui/node.h"
 
 namespace ui {
-namespace {
 
 bool drawsOnlyOver(const RenderNode& n) {
   const std::string_view kind = n.node->kind();
   if (kind == "blendMode" || kind == "canvas") return false;
   return childrenDrawOnlyOver(n);
 }
-
-}  // namespace
 
 bool childrenDrawOnlyOver(const RenderNode& node) {
   for (const RenderNode& c : node.children)

@@ -12,5 +12,7 @@ struct RenderNode;
 // blend mode draws otherwise, and a canvas may (its drawing is the caller's own), so either
 // answers no; so does any view below them. The walk stops at the first such view.
 bool childrenDrawOnlyOver(const RenderNode& node);
+// Whether `node` itself and all below it surely draw only over what is beneath.
+bool drawsOnlyOver(const RenderNode& node);
 
 }  // namespace ui
