@@ -147,7 +147,7 @@ class TreeResolver final : public Resolver {
   View build(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env) override;
   // Builds content before layout (to compare it with the last build's) and keeps it for the
   // placement that asks for it, so that its components are not built twice.
-  View buildAhead(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env);
+  View buildAhead(const std::function<View(Size)>& content, Size size, ViewId id, const Environment& env) override;
   const Node* predecessor(const Node& node) const override;
 
  private:
