@@ -17,6 +17,7 @@
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/symbols.h"
+#include "ui/tests/channel_gap.h"
 #include "ui/text_view.h"
 
 namespace ui {
@@ -59,11 +60,7 @@ struct Difference {
 Difference compare(const Drawn& a, const Drawn& b) {
   Difference d;
   for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
-    int most = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      const int da = static_cast<int>((a.pixels[i] >> shift) & 0xff), db = static_cast<int>((b.pixels[i] >> shift) & 0xff);
-      most = std::max(most, std::abs(da - db));
-    }
+    const int most = channelGap(a.pixels[i], b.pixels[i]);
     if (most > 2) ++d.beyondRounding;
     if (most > d.most) {
       d.most = most;

@@ -17,6 +17,7 @@
 #include "ui/layer_animation.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
+#include "ui/tests/channel_gap.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
@@ -83,15 +84,6 @@ class KeptLayers : public HostTest {
     std::fill(pixels.end() - static_cast<std::ptrdiff_t>(shift), pixels.end(), 0u);
     return pixels;
   }
-  // The largest difference of one channel between two frames, 0 to 255.
-  static int apart(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    if (a.size() != b.size()) return 256;
-    int most = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      for (int shift = 0; shift < 32; shift += 8)
-        most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 0xff) - static_cast<int>((b[i] >> shift) & 0xff)));
-    return most;
-  }
 };
 
 TEST_F(KeptLayers, FramesAreThePixelsOfTheTreeDrawnAfreshAsTheClippedViewChanges) {
@@ -116,7 +108,7 @@ TEST_F(KeptLayers, FramesAreThePixelsOfTheTreeDrawnAfreshAsTheClippedViewChanges
     s.change();
     settle();
     const std::vector<std::uint32_t> frame = drawn();
-    EXPECT_LE(apart(frame, fresh()), kRounding) << s.what;
+    EXPECT_LE(largestChannelGap(frame, fresh()), kRounding) << s.what;
     if (first.empty()) {
       first = frame;
     } else if (std::string(s.what) == "a new colour") {
@@ -141,7 +133,7 @@ TEST_F(KeptLayers, ALayerDrawnAfterTheDrawingMovedIsPaintedWhereItWasDrawn) {
   };
   for (const auto& f : frames) {
     settle();
-    EXPECT_LE(apart(drawn(f.up), fresh(f.up)), kRounding) << f.what;
+    EXPECT_LE(largestChannelGap(drawn(f.up), fresh(f.up)), kRounding) << f.what;
   }
 }
 
@@ -152,7 +144,7 @@ TEST_F(KeptLayers, AViewMovingOnItsLayerInsideTheClipIsDrawnWhereItIsNow) {
   for (int frame = 0; frame < 4; ++frame) {
     advance(0.2);
     const std::vector<std::uint32_t> now = drawn();
-    EXPECT_LE(apart(now, fresh()), kRounding) << "frame " << frame;
+    EXPECT_LE(largestChannelGap(now, fresh()), kRounding) << "frame " << frame;
     EXPECT_FALSE(now == before) << "frame " << frame;
     before = now;
   }
@@ -193,7 +185,7 @@ TEST_F(KeptLayers, AFadingLayerDrawsAsTheSameViewUnderThatOpacity) {
     EXPECT_DOUBLE_EQ(testing::ofKind(dump(), "layerAnimation").at(0)["layerOpacity"].get<double>(), 0.6);
     show(placed(c.content().opacity(0.6)), kSize);
     settle();
-    EXPECT_LE(apart(faded, drawn()), kRounding);
+    EXPECT_LE(largestChannelGap(faded, drawn()), kRounding);
     show(placed(c.content()), kSize);
     settle();
     EXPECT_FALSE(faded == drawn()) << "it fades";

@@ -12,6 +12,7 @@
 #include "ui/image.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
+#include "ui/tests/channel_gap.h"
 
 namespace ui {
 namespace {
@@ -19,16 +20,6 @@ namespace {
 // A layer rounds its pixels to whole levels before it is laid down faded, and the ground is
 // rounded again under it: a paint faded in one go may differ from it by two levels.
 constexpr int kRounding = 2;
-
-int largestGap(const Bitmap& a, const Bitmap& b) {
-  if (a.width != b.width || a.height != b.height) return 256;
-  int most = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i)
-    for (int shift = 0; shift < 32; shift += 8)
-      most = std::max(most, std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xff) -
-                                     static_cast<int>((b.pixels[i] >> shift) & 0xff)));
-  return most;
-}
 
 ImageOptions stretched(bool isTemplate = false) {
   ImageOptions o;
@@ -76,9 +67,9 @@ TEST(PaintFade, AFadedViewShowsAsTheViewFadedThroughALayer) {
         // A compositing group is never drawn in one paint: the layer the fade is measured against.
         const Bitmap faded = renderBitmap(onGround(c.view.opacity(opacity)), size, scale);
         const Bitmap layered = renderBitmap(onGround(c.view.compositingGroup().opacity(opacity)), size, scale);
-        EXPECT_LE(largestGap(faded, layered), kRounding) << c.what << " at " << opacity << ", scale " << scale;
+        EXPECT_LE(largestChannelGap(faded, layered), kRounding) << c.what << " at " << opacity << ", scale " << scale;
         // And it is faded: the view drawn whole is far from it.
-        EXPECT_GT(largestGap(faded, renderBitmap(onGround(c.view), size, scale)), 5)
+        EXPECT_GT(largestChannelGap(faded, renderBitmap(onGround(c.view), size, scale)), 5)
             << c.what << " at " << opacity << ", scale " << scale;
       }
     }

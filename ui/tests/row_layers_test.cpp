@@ -18,6 +18,7 @@
 #include "ui/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
+#include "ui/tests/channel_gap.h"
 #include "ui/text_view.h"
 
 namespace ui {
@@ -78,8 +79,7 @@ class RowsOnScreen {
         const std::uint32_t a = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x];
         const std::uint32_t b = fresh.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fresh.width) +
                                              static_cast<std::size_t>(x)];
-        for (int shift = 0; shift < 32; shift += 8)
-          out.apart = std::max(out.apart, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+        out.apart = std::max(out.apart, channelGap(a, b));
       }
     return out;
   }

@@ -11,6 +11,7 @@
 
 #include "ui/render.h"
 #include "ui/shape_view.h"
+#include "ui/tests/channel_gap.h"
 #include "ui/text_view.h"
 
 namespace ui {
@@ -18,16 +19,6 @@ namespace {
 
 // Painted onto the ground at once or through a layer, a level of a channel may round apart.
 constexpr int kRounding = 1;
-
-int apart(const Bitmap& a, const Bitmap& b) {
-  if (a.width != b.width || a.height != b.height) return 256;
-  int most = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i)
-    for (int shift = 0; shift < 32; shift += 8)
-      most = std::max(most, std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xff) -
-                                     static_cast<int>((b.pixels[i] >> shift) & 0xff)));
-  return most;
-}
 
 TEST(TextFade, AFadedTextShowsAsTheTextFadedThroughALayer) {
   TextStyle oneLine;
@@ -52,9 +43,9 @@ TEST(TextFade, AFadedTextShowsAsTheTextFadedThroughALayer) {
     const auto onGround = [&](View v) { return zStack({fill(Shape::rectangle(), Color::rgb(0.9, 0.8, 0.3)), v}); };
     const Bitmap faded = renderBitmap(onGround(c.text.opacity(c.opacity)), size, 2);
     const Bitmap layered = renderBitmap(onGround(c.text.compositingGroup().opacity(c.opacity)), size, 2);
-    EXPECT_LE(apart(faded, layered), kRounding) << c.what;
+    EXPECT_LE(largestChannelGap(faded, layered), kRounding) << c.what;
     // And it is faded: the text drawn whole is far from it.
-    EXPECT_GT(apart(faded, renderBitmap(onGround(c.text), size, 2)), 40) << c.what;
+    EXPECT_GT(largestChannelGap(faded, renderBitmap(onGround(c.text), size, 2)), 40) << c.what;
   }
 }
 

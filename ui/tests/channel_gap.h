@@ -1,0 +1,35 @@
+#pragma once
+// How far apart two drawings of one picture are: the largest difference of one channel of one
+// pixel, 0 to 255. Drawing through a layer or in another order may round a level or two apart;
+// a real fault shows far more.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "ui/render.h"
+
+namespace ui {
+
+inline int channelGap(std::uint32_t a, std::uint32_t b) {
+  int most = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+  return most;
+}
+
+// 256 for frames of different sizes.
+inline int largestChannelGap(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  if (a.size() != b.size()) return 256;
+  int most = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) most = std::max(most, channelGap(a[i], b[i]));
+  return most;
+}
+
+inline int largestChannelGap(const Bitmap& a, const Bitmap& b) {
+  if (a.width != b.width || a.height != b.height) return 256;
+  return largestChannelGap(a.pixels, b.pixels);
+}
+
+}  // namespace ui
