@@ -260,6 +260,28 @@ struct PresentationEffect {
 
 struct RenderNode;
 struct ChildrenExtents;
+struct ChildrenHitBounds;
+
+// Where a list's children may take a point (ui/hit_bounds.h), once a hit test has worked it out.
+// The window server hit-tests a shown tree on its own thread while the main thread hit-tests the
+// same tree, so the bounds are published whole through an atomic pointer and never changed after:
+// two threads asking at once each work them out and keep equal values. A copy of a list starts
+// without them, as it is made to be changed.
+class KeptHitBounds {
+ public:
+  KeptHitBounds() = default;
+  KeptHitBounds(const KeptHitBounds&) {}
+  KeptHitBounds& operator=(const KeptHitBounds&) {
+    reset();
+    return *this;
+  }
+  std::shared_ptr<const ChildrenHitBounds> get() const { return kept_.load(std::memory_order_acquire); }
+  void keep(std::shared_ptr<const ChildrenHitBounds> b) const { kept_.store(std::move(b), std::memory_order_release); }
+  void reset() { kept_.store(nullptr, std::memory_order_release); }
+
+ private:
+  mutable std::atomic<std::shared_ptr<const ChildrenHitBounds>> kept_;
+};
 
 // A placed view's children. A layout shares with the one before it every placed child that came
 // out the same, one by one, and so does a copy of a placed view: copying a tree costs what its
@@ -290,6 +312,8 @@ class PlacedChildren {
     // Where the children draw (ui/draw/extents.h), once drawing has worked it out, while no
     // patches stand beside the chunks; dropped whenever a child below may change.
     mutable std::shared_ptr<const ChildrenExtents> extents;
+    // Where they take points, kept and dropped as the extents are.
+    KeptHitBounds hitBounds;
     Entry& entryAt(std::size_t i) { return (*chunks[i / kChunkSize])[i % kChunkSize]; }
     const Entry& entryAt(std::size_t i) const { return (*chunks[i / kChunkSize])[i % kChunkSize]; }
   };
@@ -302,6 +326,7 @@ class PlacedChildren {
     // Where the children draw, as patched: the chunks are shared with lists patched otherwise,
     // so what they keep cannot answer for this one.
     mutable std::shared_ptr<const ChildrenExtents> extents;
+    KeptHitBounds hitBounds;
   };
 
   // A position in a list, by index: the chunk is found when it is read.
@@ -425,6 +450,17 @@ class PlacedChildren {
     else if (items_)
       items_->extents = std::move(e);
   }
+  // Where they take points, as worked out last, if it still holds (null else); and that kept.
+  std::shared_ptr<const ChildrenHitBounds> hitBounds() const {
+    if (patches_) return patches_->hitBounds.get();
+    return items_ ? items_->hitBounds.get() : nullptr;
+  }
+  void keepHitBounds(std::shared_ptr<const ChildrenHitBounds> b) const {
+    if (patches_)
+      patches_->hitBounds.keep(std::move(b));
+    else if (items_)
+      items_->hitBounds.keep(std::move(b));
+  }
   // The entry of child `i`: a patch, or what its chunk holds.
   const Entry& entryAt(std::size_t i) const {
     if (patches_) {
@@ -505,6 +541,7 @@ inline PlacedChildren::List& PlacedChildren::own() {
     items_ = std::make_shared<List>(*items_);
   }
   items_->extents.reset();
+  items_->hitBounds.reset();
   return *items_;
 }
 inline PlacedChildren::Chunk& PlacedChildren::ownChunk(std::size_t c) {
@@ -528,6 +565,7 @@ inline PlacedChildren::Entry& PlacedChildren::ownEntry(std::size_t i) {
   if (!patches_ && items_.use_count() == 1 && items_->chunks[c].use_count() == 1) {
     items_->holds[c] = -1;
     items_->extents.reset();
+    items_->hitBounds.reset();
     return items_->entryAt(i);
   }
   if (!patches_ || patches_->at.size() < kMostPatches ||
@@ -535,10 +573,11 @@ inline PlacedChildren::Entry& PlacedChildren::ownEntry(std::size_t i) {
     if (!patches_) {
       patches_ = std::make_shared<Patches>();
     } else if (patches_.use_count() > 1) {
-      patches_ = std::make_shared<Patches>(Patches{patches_->at, -1, nullptr});
+      patches_ = std::make_shared<Patches>(Patches{patches_->at, -1, nullptr, {}});
     } else {
       patches_->holds = -1;
       patches_->extents.reset();
+      patches_->hitBounds.reset();
     }
     auto& at = patches_->at;
     auto it = std::lower_bound(at.begin(), at.end(), i, [](const auto& p, std::size_t j) { return p.first < j; });

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ui/hit_bounds.h"
 #include "ui/matched_geometry.h"
 #include "ui/node.h"
 #include "ui/state_store.h"
@@ -24,7 +25,8 @@ bool undoEffect(const RenderNode& n, Point& p) {
 
 namespace {
 
-bool collectHits(const RenderNode& n, Point p, std::vector<HitStep>& path) {
+bool collectHits(const RenderNode& n, Point p, std::vector<HitStep>& path, HitWalk& walk) {
+  ++walk.visited;
   if (!n.hitTestable || !undoEffect(n, p)) return false;
   if (n.node->excludesPoint(n, p)) return false;
   path.push_back({&n, p});
@@ -34,9 +36,13 @@ bool collectHits(const RenderNode& n, Point p, std::vector<HitStep>& path) {
     return false;
   }
   Point inner = p;
-  if (n.node->toLocal(n, inner)) {
-    for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
-      if (collectHits(*it, inner, path)) return true;
+  if (!n.children.empty() && n.node->toLocal(n, inner)) {
+    // Held while the children are asked: another thread may keep bounds of its own in its place.
+    const std::shared_ptr<const ChildrenHitBounds> bounds = walk.pruned ? hitBoundsOf(n.children) : nullptr;
+    for (std::size_t i = n.children.size(); i-- > 0;) {
+      if (bounds && !bounds->each[i].mayTake(inner)) continue;
+      if (collectHits(n.children[i], inner, path, walk)) return true;
+    }
   }
   // A hit shape takes the point for all it covers, whatever its content shows there.
   if (shape || n.node->containsOwnContent(n, p)) return true;
@@ -184,10 +190,15 @@ bool RenderTree::writePng(const std::string& path, double scale, std::string* er
   return writeTreePng(*node_, size_, scale, path, error);
 }
 
-std::vector<HitStep> hitPath(const RenderNode& root, Point p) {
+std::vector<HitStep> hitPath(const RenderNode& root, Point p, HitWalk& walk) {
   std::vector<HitStep> path;
-  collectHits(root, p, path);
+  collectHits(root, p, path, walk);
   return path;
+}
+
+std::vector<HitStep> hitPath(const RenderNode& root, Point p) {
+  HitWalk walk;
+  return hitPath(root, p, walk);
 }
 
 Point shiftAlong(const std::vector<HitStep>& path, std::size_t index) {

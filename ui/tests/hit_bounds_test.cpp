@@ -1,0 +1,236 @@
+// A hit test passes by the children whose subtrees cannot take the point: it finds the same views,
+// with the same points, as a walk that asks every view; over a long list it asks the row under
+// the point, not every row; and two threads may hit-test one shown tree at once.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <latch>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ui/hit_bounds.h"
+#include "ui/layout.h"
+#include "ui/node.h"
+#include "ui/render.h"
+#include "ui/scroll.h"
+#include "ui/shape_view.h"
+#include "ui/tests/host_fixture.h"
+#include "ui/text_view.h"
+
+namespace ui {
+namespace {
+
+using testing::HostTest;
+
+constexpr double kRowHeight = 30;
+constexpr std::size_t kRows = 60;
+
+View tappable(View v) {
+  return v.onTap([] {});
+}
+
+// Sixty tappable rows in a scroll view of 200 × 200.
+View longList() {
+  std::vector<View> rows;
+  for (std::size_t i = 0; i < kRows; ++i)
+    rows.push_back(tappable(text("row " + std::to_string(i)).frame(200, kRowHeight).contentShape(Shape::rectangle())));
+  return scrollViewKeepingPosition(vStack(std::move(rows), HorizontalAlignment::leading(), 0)).frame(200, 200);
+}
+
+// A square hit shape reaching `beyond` points past every side of the frame.
+Shape reachingShape(double beyond) {
+  return Shape::custom("reaching", [beyond](const Rect& r) {
+    Path p;
+    p.addRect({r.x - beyond, r.y - beyond, r.width + 2 * beyond, r.height + 2 * beyond});
+    return p;
+  });
+}
+
+std::vector<HitStep> walk(const RenderNode& root, Point p, bool pruned) {
+  HitWalk w;
+  w.pruned = pruned;
+  return hitPath(root, p, w);
+}
+
+std::string describe(const std::vector<HitStep>& path) {
+  std::string out;
+  for (const HitStep& s : path)
+    out += std::string(s.node->node->kind()) + "@" + std::to_string(s.point.x) + "," + std::to_string(s.point.y) + " ";
+  return out;
+}
+
+bool samePath(const std::vector<HitStep>& a, const std::vector<HitStep>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].node != b[i].node || a[i].point.x != b[i].point.x || a[i].point.y != b[i].point.y) return false;
+  return true;
+}
+
+// Every point of a grid over `size` and a margin around it (off whole points, so edges are
+// crossed both ways) hits the same views pruned as walked whole.
+void expectSameAsFullWalk(const RenderNode& root, Size size) {
+  int hits = 0;
+  for (double y = -40.5; y < size.height + 40; y += 3.5) {
+    for (double x = -40.5; x < size.width + 40; x += 3.5) {
+      const std::vector<HitStep> full = walk(root, {x, y}, false);
+      const std::vector<HitStep> pruned = walk(root, {x, y}, true);
+      ASSERT_TRUE(samePath(full, pruned)) << "at " << x << "," << y << "\n full:   " << describe(full)
+                                          << "\n pruned: " << describe(pruned);
+      for (const HitStep& s : full) hits += s.node->node->input() ? 1 : 0;
+    }
+  }
+  // The fixture is only worth its name where something there takes points.
+  EXPECT_GT(hits, 0);
+}
+
+class HitBoundsTest : public HostTest {
+ protected:
+  std::shared_ptr<const RenderNode> presented() {
+    std::shared_ptr<const RenderNode> shown;
+    host().setOnPresented([&shown](std::shared_ptr<const RenderNode> tree) { shown = std::move(tree); });
+    host().setOnPresented(nullptr);
+    return shown;
+  }
+  void scrollBy(double dy) {
+    host().scroll({{100, 100}, 0, 0, ScrollPhase::began});
+    host().scroll({{100, 100}, 0, -dy, ScrollPhase::changed});
+    host().scroll({{100, 100}, 0, 0, ScrollPhase::ended});
+    settle();
+  }
+};
+
+// The innermost placed view of `kind` found first down the tree, made its own to change.
+RenderNode* findKind(RenderNode& n, std::string_view kind) {
+  if (kind == n.node->kind()) return &n;
+  for (std::size_t i = 0; i < n.children.size(); ++i) {
+    if (std::string_view(n.children[i].node->kind()) != kind && !findKind(const_cast<RenderNode&>(n.children[i]), kind))
+      continue;
+    return findKind(n.children.at(i), kind);
+  }
+  return nullptr;
+}
+
+struct HitCase {
+  const char* name;
+  std::function<View()> view;
+  double scrolled = 0;
+  // Changes the shown tree after its bounds were kept, as a transition moves a view.
+  std::function<void(RenderNode&)> alter;
+};
+
+TEST_F(HitBoundsTest, PrunedWalkHitsWhatTheFullWalkHits) {
+  const Size size{200, 200};
+  const HitCase cases[] = {
+      {"rows in a scrolled scroll view", longList, 170, nullptr},
+      {"an offset child",
+       [] { return zStack({tappable(fillRect(Color::rgb(1, 0, 0)).frame(40, 40)).offset(70, 50)}).frame(100, 100); }, 0, nullptr},
+      {"a content shape larger than what draws",
+       [] {
+         return zStack({tappable(text("x").frame(20, 20).contentShape(reachingShape(30))),
+                        tappable(fillRect(Color::rgb(0, 0, 1)).frame(10, 10)).offset(-60, 0)});
+       },
+       0, nullptr},
+      {"a child overflowing its parent unclipped",
+       [] { return zStack({tappable(fillRect(Color::rgb(0, 1, 0)).frame(180, 30)).frame(40, 40)}).frame(60, 60); }, 0, nullptr},
+      {"a scaled and moved presentation effect",
+       [] { return vStack({tappable(fillRect(Color::rgb(1, 0, 0)).frame(30, 30)), text("y").frame(30, 30)}); }, 0,
+       [](RenderNode& root) {
+         RenderNode* shape = findKind(root, "shape");
+         ASSERT_NE(shape, nullptr);
+         shape->effect.scale = 2.5;
+         shape->effect.dx = 40;
+         shape->effect.dy = -20;
+       }},
+      {"a scale effect", [] { return tappable(fillRect(Color::rgb(1, 0, 0)).frame(20, 20)).scaleEffect(3).rotationEffect(30); }, 0,
+       nullptr},
+      {"a clip",
+       [] {
+         return zStack({tappable(fillRect(Color::rgb(1, 0, 0)).frame(300, 300))}).frame(120, 120).clipShape(Shape::circle());
+       },
+       0, nullptr},
+      {"a view above that refuses hits",
+       [] {
+         return zStack({tappable(fillRect(Color::rgb(1, 0, 0)).frame(80, 80)),
+                        fillRect(Color::rgb(0, 0, 0)).frame(60, 60).allowsHitTesting(false)});
+       },
+       0, nullptr},
+  };
+  for (const HitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(c.view(), size);
+    if (c.scrolled != 0) scrollBy(c.scrolled);
+    const std::shared_ptr<const RenderNode> shown = presented();
+    ASSERT_NE(shown, nullptr);
+    expectSameAsFullWalk(*shown, size);
+    if (c.alter) {
+      // A copy shares the lists, and what was kept for them, until a child is changed.
+      RenderNode altered = *shown;
+      c.alter(altered);
+      expectSameAsFullWalk(altered, size);
+    }
+  }
+}
+
+// Views in the subtree of `n`, itself included.
+int viewsIn(const RenderNode& n) {
+  int views = 1;
+  for (const RenderNode& c : n.children) views += viewsIn(c);
+  return views;
+}
+
+TEST_F(HitBoundsTest, APointOverOneRowAsksThatRowAlone) {
+  show(longList(), {200, 200});
+  scrollBy(170);
+  const std::shared_ptr<const RenderNode> shown = presented();
+  const Point p{100, 95};
+  HitWalk full{false, 0}, pruned{true, 0};
+  const std::vector<HitStep> path = hitPath(*shown, p, full);
+  ASSERT_TRUE(samePath(path, hitPath(*shown, p, pruned)));
+  // The step below the stack of rows is the row hit.
+  std::size_t rowStep = 0;
+  while (rowStep < path.size() && std::string_view(path[rowStep].node->node->kind()) != "vStack") ++rowStep;
+  ASSERT_LT(rowStep + 1, path.size());
+  const RenderNode& stack = *path[rowStep].node;
+  std::size_t hitRow = 0;
+  while (hitRow < stack.children.size() && &stack.children[hitRow] != path[rowStep + 1].node) ++hitRow;
+  ASSERT_LT(hitRow, kRows);
+  const int rowViews = viewsIn(*path[rowStep + 1].node);
+  // The whole walk asks each row after the one hit (the last placed is asked first).
+  EXPECT_GE(full.visited, static_cast<int>(rowStep + 1 + (kRows - 1 - hitRow)) + rowViews);
+  // The views down to the stack, and one row's: none of the other fifty-nine.
+  EXPECT_LE(pruned.visited, static_cast<int>(rowStep) + 1 + rowViews);
+}
+
+TEST_F(HitBoundsTest, TwoThreadsHitTestOneShownTreeAtOnce) {
+  // Each round a tree not yet asked, so both threads work its bounds out and keep them at once.
+  for (int round = 0; round < 8; ++round) {
+    show(longList(), {200, 200});
+    scrollBy(37.0 * round);
+    const std::shared_ptr<const RenderNode> shown = presented();
+    std::vector<Point> points;
+    for (double y = -10.5; y < 210; y += 7) points.push_back({100 + y / 4, y});
+    std::vector<std::vector<HitStep>> expected;
+    for (Point p : points) expected.push_back(walk(*shown, p, false));
+
+    std::latch start(2);
+    std::vector<std::vector<HitStep>> seen[2];
+    auto run = [&](int t) {
+      start.arrive_and_wait();
+      for (Point p : points) seen[t].push_back(hitPath(*shown, p));
+    };
+    std::thread other(run, 1);
+    run(0);
+    other.join();
+    for (int t = 0; t < 2; ++t) {
+      ASSERT_EQ(seen[t].size(), points.size());
+      for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_TRUE(samePath(expected[i], seen[t][i])) << "round " << round << " thread " << t << " point " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ui
