@@ -8,6 +8,7 @@
 #include <latch>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -102,14 +103,19 @@ class HitBoundsTest : public HostTest {
   }
 };
 
-// The innermost placed view of `kind` found first down the tree, made its own to change.
+bool holdsKind(const RenderNode& n, std::string_view kind) {
+  if (kind == n.node->kind()) return true;
+  for (const RenderNode& c : n.children)
+    if (holdsKind(c, kind)) return true;
+  return false;
+}
+
+// The placed view of `kind` found first down the tree, made its own to change (the views on the
+// way to it alone, so the tree it was copied from stays as shown).
 RenderNode* findKind(RenderNode& n, std::string_view kind) {
   if (kind == n.node->kind()) return &n;
-  for (std::size_t i = 0; i < n.children.size(); ++i) {
-    if (std::string_view(n.children[i].node->kind()) != kind && !findKind(const_cast<RenderNode&>(n.children[i]), kind))
-      continue;
-    return findKind(n.children.at(i), kind);
-  }
+  for (std::size_t i = 0; i < n.children.size(); ++i)
+    if (holdsKind(n.children[i], kind)) return findKind(n.children.at(i), kind);
   return nullptr;
 }
 
