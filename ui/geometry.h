@@ -16,6 +16,12 @@ using Point = base::Point;
 using Size = base::Size;
 using Rect = base::Rect;
 
+// `r` grown by `by` on every side.
+inline Rect grown(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+inline bool isFinite(const Rect& r) {
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
 struct EdgeInsets {
   double top = 0;
   double leading = 0;

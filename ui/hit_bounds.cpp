@@ -13,12 +13,6 @@ namespace {
 // round apart by far less than this; the bounds only need to hold every point taken, not be tight.
 constexpr double kHitSlack = 1;
 
-Rect grown(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
-
-bool finite(const Rect& r) {
-  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
-}
-
 HitBound anywhere() { return {}; }
 
 // Where the presentation effect of `c` draws what lies in `r`: the inverse of undoEffect.
@@ -49,14 +43,14 @@ HitBound boundOf(const RenderNode& c) {
       if (below->all.reach == HitBound::Reach::anywhere) return anywhere();
       if (below->all.reach == HitBound::Reach::within) {
         Rect b = below->all.rect;
-        if (!c.node->toParent(c, b) || !finite(b)) return anywhere();
+        if (!c.node->toParent(c, b) || !isFinite(b)) return anywhere();
         r = unite(r, b);
       }
     }
   }
   r = grown(r, kHitSlack);
   if (effect) r = grown(throughEffect(c, r), kHitSlack);
-  if (!finite(r)) return anywhere();
+  if (!isFinite(r)) return anywhere();
   return {HitBound::Reach::within, r};
 }
 

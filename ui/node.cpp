@@ -385,8 +385,6 @@ Point alignedOrigin(const View& view, const Sized& child, const Rect& container,
 
 namespace {
 
-Rect grown(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
-
 // The rectangle around where `map` takes the corners of `r`; false when a corner maps nowhere.
 template <class Map>
 bool mapCorners(Rect& r, const Map& map) {

@@ -11,12 +11,6 @@
 namespace ui {
 namespace {
 
-Rect grown(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
-
-bool finite(const Rect& r) {
-  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
-}
-
 // Where a transition's move and scale take `r`; false for a scale to nothing.
 bool throughEffect(const RenderNode& n, Rect& r) {
   const PresentationEffect& e = n.effect;
@@ -25,7 +19,7 @@ bool throughEffect(const RenderNode& n, Rect& r) {
   const double x0 = a.x + (r.minX() - a.x) * e.scale + e.dx, x1 = a.x + (r.maxX() - a.x) * e.scale + e.dx;
   const double y0 = a.y + (r.minY() - a.y) * e.scale + e.dy, y1 = a.y + (r.maxY() - a.y) * e.scale + e.dy;
   r = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
-  return finite(r);
+  return isFinite(r);
 }
 
 PlacedExtent extentOf(const RenderNode& c, DrawStats* stats) {
@@ -47,7 +41,7 @@ PlacedExtent extentOf(const RenderNode& c, DrawStats* stats) {
   Rect drawn = grown(c.frame, reach);
   if (inner) {
     Rect below = inner->drawn;
-    if (!inner->drawnKnown || !c.node->toParent(c, below) || !finite(below)) {
+    if (!inner->drawnKnown || !c.node->toParent(c, below) || !isFinite(below)) {
       out.drawnKnown = false;
       return out;
     }
