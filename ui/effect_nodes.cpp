@@ -1,7 +1,10 @@
 // Modifiers that change how a view is drawn or hit, not where it is.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <utility>
 
@@ -415,6 +418,36 @@ class TransformNode final : public CopyableWrapper<TransformNode> {
   UnitPoint anchor_;
 };
 
+// The environment a view hands its children, made from the one it was given: a view is measured
+// and placed many times in a layout, and again in the next while it is kept, each time given the
+// very same environment, so the copy is made once for it, not at every question. Sharing it also
+// lets a placement compare environments by address. Kept whole behind an atomic pointer, as a
+// tree may be laid out by two hosts; a copy of the view starts without it.
+class DerivedEnvironment {
+ public:
+  DerivedEnvironment() = default;
+  DerivedEnvironment(const DerivedEnvironment&) {}
+  DerivedEnvironment& operator=(const DerivedEnvironment&) { return *this; }
+
+  std::shared_ptr<const Environment> from(const std::shared_ptr<const Environment>& given,
+                                          const std::function<void(Environment&)>& change) const {
+    if (const std::shared_ptr<const Pair> kept = kept_.load(std::memory_order_acquire); kept && kept->given == given)
+      return kept->made;
+    auto made = std::make_shared<Environment>(*given);
+    change(*made);
+    // The given environment is held with it, so no other can take its address meanwhile.
+    kept_.store(std::make_shared<const Pair>(Pair{given, made}), std::memory_order_release);
+    return made;
+  }
+
+ private:
+  struct Pair {
+    std::shared_ptr<const Environment> given;
+    std::shared_ptr<const Environment> made;
+  };
+  mutable std::atomic<std::shared_ptr<const Pair>> kept_;
+};
+
 class EnvironmentNode final : public CopyableWrapper<EnvironmentNode> {
  public:
   EnvironmentNode(View child, std::string name, std::function<void(Environment&)> change, std::any value = {},
@@ -443,15 +476,12 @@ class EnvironmentNode final : public CopyableWrapper<EnvironmentNode> {
   void changeEnvironment(Environment& env) const override { change_(env); }
 
  private:
-  LayoutScope changed(const LayoutScope& scope) const {
-    auto env = std::make_shared<Environment>(*scope.env);
-    change_(*env);
-    return scope.withEnvironment(std::move(env));
-  }
+  LayoutScope changed(const LayoutScope& scope) const { return scope.withEnvironment(derived_.from(scope.env, change_)); }
   std::string name_;
   std::function<void(Environment&)> change_;
   std::any value_;  // what change_ sets, to compare with a rebuilt view's
   AnyEquality equal_;
+  DerivedEnvironment derived_;
 };
 
 }  // namespace

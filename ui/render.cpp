@@ -105,7 +105,12 @@ RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& e
   MeasureCache& cache = memory ? *memory : own;
   cache.setShapedTexts(texts);
   cache.beginRound();
-  LayoutScope scope{std::make_shared<const Environment>(environment), std::nullopt, &cache, resolver, std::nullopt};
+  // The environment the layout before was given, when it is the same: the views below compare
+  // theirs with what they were placed with by address, and those that derive one from it keep it.
+  std::shared_ptr<const Environment> env = previous && previous->env && *previous->env == environment
+                                               ? previous->env
+                                               : std::make_shared<const Environment>(environment);
+  LayoutScope scope{std::move(env), std::nullopt, &cache, resolver, std::nullopt};
   const Size s = measure(root, Proposal::of(size), scope);
   auto node = std::make_unique<RenderNode>();
   node->node = &root.node();
