@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
@@ -15,6 +17,15 @@
 
 namespace ui {
 namespace {
+
+// `node` as a `T`, a kind no other derives from, or none. A pass asks this of every view it
+// visits, most of them of other kinds: comparing the type costs a few instructions where a
+// dynamic_cast walks the class hierarchy.
+template <class T>
+const T* asKind(const Node* node) {
+  static_assert(std::is_final_v<T>);
+  return typeid(*node) == typeid(T) ? static_cast<const T*>(node) : nullptr;
+}
 
 constexpr std::size_t kFixedChannels = 12;  // frame, opacity, scale, rotation, effect
 
@@ -132,7 +143,7 @@ void Animator::apply(RenderNode& n, const std::vector<double>& v) {
   const bool moved = !std::equal(n.anim.values.begin(), n.anim.values.end(), v.begin() + static_cast<std::ptrdiff_t>(i));
   for (double& x : n.anim.values) x = v[i++];
   if (moved)
-    if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node)) content->rebuildFor(n);
+    if (const auto* content = asKind<AnimatableContentNode>(n.node)) content->rebuildFor(n);
 }
 
 std::vector<double> Animator::valueAt(const Track& t, platform::MonoTime now) {
@@ -187,7 +198,8 @@ std::optional<platform::MonoTime> Animator::nextStepAfter(platform::MonoTime now
 void Animator::presentAt(RenderNode& n, platform::MonoTime now) {
   ++stats_.viewsPresented;
   if (auto it = tracks_.find(n.id); it != tracks_.end()) apply(n, valueAt(it->second, now));
-  if (!timelines_.empty() && isTimeline(n)) static_cast<const SteppedTimelineNode*>(n.node)->showStepAt(n, now);
+  if (timelines_.empty()) return;
+  if (const auto* timeline = asKind<SteppedTimelineNode>(n.node); timeline && isTimeline(n)) timeline->showStepAt(n, now);
 }
 
 bool Animator::sameWays() const {
@@ -428,7 +440,7 @@ class Animator::Pass {
   };
 
   static const SteppedTimelineNode* startingTimeline(const RenderNode& n) {
-    const auto* timeline = dynamic_cast<const SteppedTimelineNode*>(n.node);
+    const auto* timeline = asKind<SteppedTimelineNode>(n.node);
     return timeline && timeline->startsAnimations() ? timeline : nullptr;
   }
 
@@ -511,7 +523,7 @@ class Animator::Pass {
   void keepKeys(const RenderNode& n) {
     ++a_.stats_.viewsWalked;
     if (const TransactionRule* rule = n.node->transactionRule(); rule && rule->key.has_value()) noteKey(n.id, rule->key);
-    if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node); content && content->sequence())
+    if (const auto* content = asKind<AnimatableContentNode>(n.node); content && content->sequence())
       noteKey(n.id, content->sequence()->trigger);
     for (const auto& c : n.children)
       if (c.holds & kHoldsTransactionRule) keepKeys(c);
@@ -523,7 +535,7 @@ class Animator::Pass {
     ++a_.stats_.viewsWalked;
     const Step step(way_, n.id);
     if (const TransactionRule* rule = n.node->transactionRule(); rule && rule->key.has_value()) noteKey(n.id, rule->key);
-    if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node); content && content->sequence())
+    if (const auto* content = asKind<AnimatableContentNode>(n.node); content && content->sequence())
       noteKey(n.id, content->sequence()->trigger);
     if (const SteppedTimelineNode* timeline = startingTimeline(n)) timelinesCame_.push_back({n.id, timeline, way_});
     for (const auto& c : n.children) noteRules(c);
@@ -579,7 +591,7 @@ class Animator::Pass {
   // A stepped timeline's content is built again at its steps, not moved: nothing inside it
   // animates from one placement to the next.
   void visitChildren(const RenderNode& n, Was was, const Transaction& t, bool own, bool wasShown) {
-    if (dynamic_cast<const SteppedTimelineNode*>(n.node)) {
+    if (asKind<SteppedTimelineNode>(n.node)) {
       if (whole_) return;
       if (was.laid)
         for (const auto& c : was.laid->children) forgetRules(c);
@@ -759,7 +771,7 @@ void Animator::Pass::visit(const RenderNode& n, Was was, const Transaction& give
   const RenderNode* old = was.shown;
   const bool wasShown = old != nullptr;
   auto& tracks = a_.tracks_;
-  if (const auto* content = dynamic_cast<const AnimatableContentNode*>(n.node); content && content->sequence()) {
+  if (const auto* content = asKind<AnimatableContentNode>(n.node); content && content->sequence()) {
     const auto& sequence = *content->sequence();
     const bool triggered = wasShown && oldKey != a_.keys_.end() &&
                            !(sequence.equal && sequence.equal(oldKey->second, sequence.trigger));
