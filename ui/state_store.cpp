@@ -169,7 +169,8 @@ View TreeResolver::resolve(const View& view, ViewId id, const Environment& env) 
 View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before,
                                   const View* beforeInput) {
   const Node& node = view.node();
-  if (const auto* c = dynamic_cast<const ComponentNode*>(&node)) return resolveComponent(view, *c, id, env);
+  // A component's node is of that one final type: its type alone tells it, at every view met.
+  if (typeid(node) == typeid(ComponentNode)) return resolveComponent(view, static_cast<const ComponentNode&>(node), id, env);
   // Without `beforeInput` the view is the very one `before` was resolved from; with it, only when
   // it is the view the last build held here. A view of a body built again that kept it (a row
   // of a list that did not change) then answers what it resolved to, made nowhere again.
