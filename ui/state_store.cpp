@@ -329,6 +329,9 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
   }
   std::vector<ViewId> innerBefore;
   innerBefore.swap(record.inner);
+  // A body walked whole mostly holds the components it held: a list's sixty rows are collected
+  // without growing the list of them step by step.
+  auto collectInner = [&] { record.inner.reserve(innerBefore.size()); };
   if (unchanged) {
     // Its own body stands; only components below it are built again, found along their paths.
     store_.keep(record);
@@ -337,6 +340,7 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
     if (resolved) {
       record.inner.swap(innerBefore);
     } else {
+      collectInner();
       enclosing_.push_back({&record, path_.size(), true});
       resolved = resolveAgainst(*record.body, record.body->node().identity(id, 0), env, &before);
       enclosing_.pop_back();
@@ -356,6 +360,7 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
     Component context(record, env, store_.host());
     body = node.body()(context);
   }
+  collectInner();
   enclosing_.push_back({&record, path_.size(), true});
   // The views the body built again that are the very ones its last build held in their places
   // answer what they resolved to then.
