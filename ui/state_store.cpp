@@ -178,11 +178,12 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   const ChildViews children(node);
   if (children.empty()) return before && beforeInput && asInput ? *before : view;
   const Environment* inner = &env;
-  Environment changed;
+  // Made only where the node changes it: most views met hand theirs down as it is.
+  std::optional<Environment> changed;
   if (node.altersEnvironment()) {
-    changed = env;
-    node.changeEnvironment(changed);
-    inner = &changed;
+    changed.emplace(env);
+    node.changeEnvironment(*changed);
+    inner = &*changed;
   }
   std::optional<ChildViews> earlier, earlierInput;
   if (before) earlier.emplace(before->node());
