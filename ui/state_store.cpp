@@ -169,7 +169,8 @@ View TreeResolver::resolve(const View& view, ViewId id, const Environment& env) 
 View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before,
                                   const View* beforeInput) {
   const Node& node = view.node();
-  if (const auto* c = dynamic_cast<const ComponentNode*>(&node)) return resolveComponent(view, *c, id, env);
+  // A component's node is of that one final type: its type alone tells it, at every view met.
+  if (typeid(node) == typeid(ComponentNode)) return resolveComponent(view, static_cast<const ComponentNode&>(node), id, env);
   // Without `beforeInput` the view is the very one `before` was resolved from; with it, only when
   // it is the view the last build held here. A view of a body built again that kept it (a row
   // of a list that did not change) then answers what it resolved to, made nowhere again.
@@ -177,11 +178,12 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   const ChildViews children(node);
   if (children.empty()) return before && beforeInput && asInput ? *before : view;
   const Environment* inner = &env;
-  Environment changed;
+  // Made only where the node changes it: most views met hand theirs down as it is.
+  std::optional<Environment> changed;
   if (node.altersEnvironment()) {
-    changed = env;
-    node.changeEnvironment(changed);
-    inner = &changed;
+    changed.emplace(env);
+    node.changeEnvironment(*changed);
+    inner = &*changed;
   }
   std::optional<ChildViews> earlier, earlierInput;
   if (before) earlier.emplace(before->node());
@@ -328,6 +330,9 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
   }
   std::vector<ViewId> innerBefore;
   innerBefore.swap(record.inner);
+  // A body walked whole mostly holds the components it held: a list's sixty rows are collected
+  // without growing the list of them step by step.
+  auto collectInner = [&] { record.inner.reserve(innerBefore.size()); };
   if (unchanged) {
     // Its own body stands; only components below it are built again, found along their paths.
     store_.keep(record);
@@ -336,6 +341,7 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
     if (resolved) {
       record.inner.swap(innerBefore);
     } else {
+      collectInner();
       enclosing_.push_back({&record, path_.size(), true});
       resolved = resolveAgainst(*record.body, record.body->node().identity(id, 0), env, &before);
       enclosing_.pop_back();
@@ -355,6 +361,7 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
     Component context(record, env, store_.host());
     body = node.body()(context);
   }
+  collectInner();
   enclosing_.push_back({&record, path_.size(), true});
   // The views the body built again that are the very ones its last build held in their places
   // answer what they resolved to then.

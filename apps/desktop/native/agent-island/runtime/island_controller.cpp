@@ -199,9 +199,14 @@ void AgentIslandController::publishScene(const AgentIslandLayout& layout, const 
                     model_.layoutDragMode.get(),
                     model_.mascotAnimationsActive.get(),
                     model_.mascotAnimationEpoch.get(),
-                    content == IslandContent::expanded ? sharedExpandedContentOf(state) : std::nullopt,
+                    content == IslandContent::expanded ? expandedOfState() : std::nullopt,
                     content == IslandContent::idle ? std::optional(idleIslandContentOf(state)) : std::nullopt};
   if (scene != model_.scene.get()) model_.scene.set(std::move(scene), transaction);
+}
+
+std::optional<SharedExpandedContent> AgentIslandController::expandedOfState() {
+  if (!expandedOfState_) expandedOfState_ = sharedExpandedContentOf(model_.state.get());
+  return expandedOfState_;
 }
 
 void AgentIslandController::publishScene() {

@@ -124,6 +124,7 @@ class AgentIslandController {
   // the one it shows.
   void publishScene(const AgentIslandLayout& layout, const ui::Transaction& transaction = {});
   void publishScene();
+  std::optional<SharedExpandedContent> expandedOfState();
   void setPanelFrame(const platform::Rect& frame);
   void cancelPendingCarrierFrame();
   void scheduleCarrierFrame(const platform::Rect& frame, platform::Duration delay);
@@ -228,6 +229,12 @@ class AgentIslandController {
   // Blocks queued by monitors and observers hold this weakly: a controller gone, they do nothing.
   std::shared_ptr<AgentIslandController*> self_ = std::make_shared<AgentIslandController*>(this);
   bool closed_ = false;
+
+  // The expanded content worked out from the model's state, until the state changes: a scene
+  // published again for the same state (a new layout, a hover) shares it, copying and comparing
+  // no session again.
+  std::optional<SharedExpandedContent> expandedOfState_;
+  ui::Subscription stateChanged_ = model_.state.subscribe([this](const AgentIslandDisplayState&) { expandedOfState_.reset(); });
 };
 
 }  // namespace notchbar

@@ -90,9 +90,17 @@ struct CardKey final : SwipedContentKey {
 
 // The content a card last built, with the inputs it built it from; kept without a rebuild, as
 // nothing shows it. A new tooltip alone (the elapsed time moved on) keeps the content.
+// Only what the content shows is kept to compare: the row's handlers and tooltip are copied
+// for nothing at each new content.
 struct BuiltContent {
-  std::optional<CardInputs> from;
+  std::optional<AgentIslandSession> session;
+  AgentIslandStrings strings;
+  std::string mascotSkin;
   ui::View view;
+
+  bool shows(const ExpandedSessionRow& row) const {
+    return session && *session == row.session && strings == row.strings && mascotSkin == row.mascotSkin;
+  }
 };
 const ui::StateKey<std::shared_ptr<BuiltContent>> kBuiltContent{"builtContent"};
 
@@ -106,8 +114,10 @@ ui::View card(CardInputs inputs) {
     const AgentIslandSession& s = row.session;
     const ui::State<bool> hovered = c.state(kIsHovered, false);
     const std::shared_ptr<BuiltContent> built = *c.state(kBuiltContent, std::make_shared<BuiltContent>());
-    if (!built->from || !built->from->sameContent(in)) {
-      built->from = in;
+    if (!built->shows(row)) {
+      built->session = s;
+      built->strings = row.strings;
+      built->mascotSkin = row.mascotSkin;
       built->view = ui::vStack(cardContent(row), ui::HorizontalAlignment::leading(), 4)
                         .padding(ui::EdgeInsets::horizontal(14))
                         .padding(ui::EdgeInsets::vertical(12))

@@ -111,14 +111,25 @@ class Body {
         rows.push_back(row(s));
         continue;
       }
+      // The entry of the last build moves over whole, kept or refreshed in place, so a row
+      // costs no allocation of the map's.
       auto last = alike ? built_.bySession.find(s.sessionId) : built_.bySession.end();
-      if (last != built_.bySession.end() && last->second.elapsed == elapsed && last->second.session == s) {
-        rows.push_back(last->second.view);
-        now.emplace(s.sessionId, std::move(last->second));
-      } else {
+      if (last == built_.bySession.end()) {
         rows.push_back(row(s));
         now.emplace(s.sessionId, BuiltRows::Row{s, std::move(elapsed), rows.back()});
+        continue;
       }
+      auto entry = built_.bySession.extract(last);
+      BuiltRows::Row& kept = entry.mapped();
+      if (kept.elapsed == elapsed && kept.session == s) {
+        rows.push_back(kept.view);
+      } else {
+        rows.push_back(row(s));
+        kept.session = s;
+        kept.elapsed = std::move(elapsed);
+        kept.view = rows.back();
+      }
+      now.insert(std::move(entry));
     }
     built_.bySession = std::move(now);
     return ui::vStack(std::move(rows), ui::HorizontalAlignment::leading(), kExpandedIslandMultiRowGap)

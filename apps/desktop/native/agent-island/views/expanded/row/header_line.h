@@ -10,11 +10,13 @@
 
 namespace notchbar {
 
+// Read while the line is built, so it refers to what the card holds rather than copying a
+// session and all the island's strings for each card a list builds again.
 struct ExpandedSessionHeaderLine {
-  AgentIslandSession session;
-  AgentIslandStrings strings;
+  const AgentIslandSession& session;
+  const AgentIslandStrings& strings;
   double titleFontSize = 13;
-  std::function<void()> onFocus;
+  const std::function<void()>& onFocus;
 };
 
 ui::View expandedSessionHeaderLine(const ExpandedSessionHeaderLine& line);

@@ -8,9 +8,10 @@
 
 namespace notchbar {
 
+// Read while the line is built, as the header line is.
 struct ExpandedRowSummaryLine {
-  AgentIslandSession session;
-  AgentIslandStrings strings;
+  const AgentIslandSession& session;
+  const AgentIslandStrings& strings;
   double fontSize = 12;
 };
 

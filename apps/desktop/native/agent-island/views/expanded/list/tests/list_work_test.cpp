@@ -172,6 +172,62 @@ TEST(SixtySessionUpdates, EachRunsAndPlacesOnlyWhatItChanged) {
   }
 }
 
+// One island fed a run of host updates, each undoing or redoing what one before it did: a row
+// the list keeps from one build to the next holds what the latest update showed, not what it
+// held when first kept, so each update runs the cards it changed and none other, a line shown
+// again makes no more views than the host's time alone does, and the island shows what an
+// island shown that line from the start shows.
+TEST(SixtySessionUpdates, ARowKeptAcrossUpdatesFollowsEachOfThem) {
+  auto detail = [](const char* text) {
+    return [text](base::Json& s) { s[4]["detail"] = text; };
+  };
+  struct Step {
+    const char* name;
+    std::function<void(base::Json&)> edit;
+    int bodiesRun;  // besides the five that hold the rows
+    bool again = false;  // the sessions of the step before, the host's time alone moved on
+  };
+  const std::vector<Step> steps = {
+      {"nothing but the host's time", [](base::Json&) {}, 0},
+      {"one running session's detail", detail("Linking"), 1},
+      {"the same line again", detail("Linking"), 0, true},
+      {"the detail back as it was", [](base::Json&) {}, 1},
+      {"its session removed", [](base::Json& s) { s.erase(4); }, 0},
+      {"its session back, with another detail", detail("Packing"), 2},  // its card and its status dot
+      {"the same line again", detail("Packing"), 0, true},
+      {"its session moved to the end",
+       [](base::Json& s) {
+         s[4]["detail"] = "Packing";
+         base::Json moved = s[4];
+         s.erase(4);
+         s.push_back(moved);
+       },
+       0},
+  };
+  LiveExpandedIsland island;
+  island.advance(1);
+  double at = kFirstUpdate;
+  int madeForTime = -1;  // by an update of the host's time alone
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    at += 500;  // within the minute the cards show
+    const std::string line = edited(island.lineAt(at, "Running the tests"), step.edit);
+    island.applyLine(line);
+    const ui::ViewHost::BuildStats build = island.host().lastBuildStats();
+    EXPECT_EQ(build.bodiesRun, 5 + step.bodiesRun);
+    if (madeForTime < 0) madeForTime = build.viewsMade;
+    if (step.again) {
+      EXPECT_EQ(build.viewsMade, madeForTime);
+    }
+    island.advance(1);
+
+    LiveExpandedIsland fresh;
+    fresh.applyLine(line);
+    fresh.advance(1);
+    EXPECT_TRUE(withoutPulses(island.dump()) == withoutPulses(fresh.dump()));
+  }
+}
+
 // What every card reads besides its session, each changed by a host update: the time its
 // elapsed label is worked out at, the island's strings and the mascot skin. A card runs only
 // where what it shows changed, and the island then shows what an island shown that line from
