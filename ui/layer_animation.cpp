@@ -98,6 +98,8 @@ class LayerAnimationNode final : public CopyableWrapper<LayerAnimationNode> {
   bool toParent(const RenderNode& self, Rect& r) const override {
     return animation_.reachOf({self.frame.x + self.frame.width / 2, self.frame.y + self.frame.height / 2}, r);
   }
+  // It draws nothing of its own, and where it takes what its children draw, toParent tells.
+  std::optional<double> drawnOverflow(const RenderNode&) const override { return 0.0; }
   double inkOverflow(const RenderNode& self) const override {
     double reach = 0;
     for (const auto& k : animation_.keyframes) {

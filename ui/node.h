@@ -802,7 +802,8 @@ class Node : public std::enable_shared_from_this<Node> {
   // false when no point maps there.
   virtual bool toLocal(const RenderNode&, Point&) const { return true; }
   // The other way: where what its children draw within `r` (in their space) lands in the
-  // parent's, at any time; false when that cannot be told (a view that moves them by the clock).
+  // parent's, at any time (a view that moves them by the clock answers for all its motion); false
+  // when that cannot be told.
   virtual bool toParent(const RenderNode&, Rect&) const { return true; }
   // Whether the view keeps the point from reaching its children (clipping).
   virtual bool excludesPoint(const RenderNode&, Point) const { return false; }
