@@ -19,7 +19,7 @@ struct HitBound {
   enum class Reach : std::uint8_t {
     none,      // it takes no point (it refuses hit testing, or is scaled to nothing)
     within,    // it takes none outside `rect`
-    anywhere,  // only a walk can tell: a view moved by the clock, or one whose reach has no bound
+    anywhere,  // only a walk can tell: a view whose reach has no bound (a canvas, a motion without one)
   };
   Reach reach = Reach::anywhere;
   Rect rect;

@@ -28,6 +28,44 @@ LayerPose LayerAnimation::poseAfter(double elapsed) const {
   return keyframes.back().pose;
 }
 
+bool LayerAnimation::reachOf(Point centre, Rect& r) const {
+  if (keyframes.empty()) return true;
+  // Each coordinate of a pose is a keyframe's mixed with the next's by the segment's curve, whose
+  // height stays within the hull of its control points; before the first keyframe and after the
+  // last, the pose is that keyframe's, a mix by 0 or 1.
+  LayerPose lo = keyframes.front().pose, hi = lo;
+  const auto cover = [&](const LayerPose& p) {
+    lo = {std::min(lo.dx, p.dx), std::min(lo.dy, p.dy), std::min(lo.scale, p.scale), 0};
+    hi = {std::max(hi.dx, p.dx), std::max(hi.dy, p.dy), std::max(hi.scale, p.scale), 0};
+  };
+  for (std::size_t i = 0; i + 1 < keyframes.size(); ++i) {
+    const LayerPose& a = keyframes[i].pose;
+    const LayerPose& b = keyframes[i + 1].pose;
+    const base::CubicCurve& curve = i < curves.size() ? curves[i] : kLinearTiming;
+    for (const double t : {std::min({0.0, curve.y1, curve.y2}), std::max({1.0, curve.y1, curve.y2})}) {
+      const auto mix = [t](double x, double y) { return x + (y - x) * t; };
+      cover({mix(a.dx, b.dx), mix(a.dy, b.dy), mix(a.scale, b.scale), 0});
+    }
+  }
+  // A point of the content goes where the scale about the centre and the move take it; both move
+  // it in proportion, so its farthest places are at the ends of their ranges.
+  double x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
+  for (const double s : {lo.scale, hi.scale}) {
+    for (const double x : {r.minX(), r.maxX()}) {
+      x0 = std::min(x0, centre.x + (x - centre.x) * s);
+      x1 = std::max(x1, centre.x + (x - centre.x) * s);
+    }
+    for (const double y : {r.minY(), r.maxY()}) {
+      y0 = std::min(y0, centre.y + (y - centre.y) * s);
+      y1 = std::max(y1, centre.y + (y - centre.y) * s);
+    }
+  }
+  const Rect reached{x0 + lo.dx, y0 + lo.dy, x1 - x0 + hi.dx - lo.dx, y1 - y0 + hi.dy - lo.dy};
+  if (!isFinite(reached)) return false;
+  r = reached;
+  return true;
+}
+
 namespace {
 
 class LayerAnimationNode final : public CopyableWrapper<LayerAnimationNode> {
@@ -56,8 +94,12 @@ class LayerAnimationNode final : public CopyableWrapper<LayerAnimationNode> {
     p = {c.x + (p.x - c.x - pose.dx) / pose.scale, c.y + (p.y - c.y - pose.dy) / pose.scale};
     return true;
   }
-  // Where its children land changes with the clock, not with anything placed.
-  bool toParent(const RenderNode&, Rect&) const override { return false; }
+  // Where its children land changes with the clock, within what every pose of the cycle reaches.
+  bool toParent(const RenderNode& self, Rect& r) const override {
+    return animation_.reachOf({self.frame.x + self.frame.width / 2, self.frame.y + self.frame.height / 2}, r);
+  }
+  // It draws nothing of its own, and where it takes what its children draw, toParent tells.
+  std::optional<double> drawnOverflow(const RenderNode&) const override { return 0.0; }
   double inkOverflow(const RenderNode& self) const override {
     double reach = 0;
     for (const auto& k : animation_.keyframes) {

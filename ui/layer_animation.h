@@ -40,6 +40,11 @@ struct LayerAnimation {
   // The pose `elapsed` seconds after `begin`; before it, the first keyframe's.
   LayerPose poseAfter(double elapsed) const;
   LayerPose poseAt(platform::MonoTime now) const { return poseAfter(platform::toSeconds(now - begin)); }
+  // Where the layer may take a rectangle `r` of its content, grown about `centre`, at any moment
+  // of any cycle (a timing curve that overshoots its keyframes included): views outside a clip
+  // and away from a point are passed by without asking the clock. False where a pose is not a
+  // number.
+  bool reachOf(Point centre, Rect& r) const;
   bool operator==(const LayerAnimation&) const = default;
 };
 

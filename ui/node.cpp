@@ -426,7 +426,7 @@ bool mayShowIn(const RenderNode& node, const Rect& seen, DrawStats* stats) {
   if (!mapCorners(inner, [&](Point& p) { return node.node->toLocal(node, p); })) return true;
   const ChildrenExtents& below = extentsOf(node.children, stats);
   if (below.drawnKnown) return overlaps(below.drawn, inner);
-  // Some child only a walk can tell about (it moves by the clock): the others answer at once.
+  // Some child only a walk can tell about (its drawing has no bound): the others answer at once.
   std::size_t i = 0;
   for (const auto& child : node.children) {
     const PlacedExtent& e = below.each[i++];

@@ -22,6 +22,7 @@
 #include <cairo.h>
 
 #include "base/json.h"
+#include "ui/draw/extents.h"
 #include "ui/draw/gobject_handles.h"
 #include "ui/accessibility.h"
 #include "ui/alignment.h"
@@ -310,7 +311,8 @@ class PlacedChildren {
     // (negative) since the chunk was last made its own to change.
     mutable std::vector<std::int16_t> holds;
     // Where the children draw (ui/draw/extents.h), once drawing has worked it out, while no
-    // patches stand beside the chunks; dropped whenever a child below may change.
+    // patches stand beside the chunks; dropped whenever a child below may change. Filled while
+    // drawing without a lock, as one thread draws a tree.
     mutable std::shared_ptr<const ChildrenExtents> extents;
     // Where they take points, kept and dropped as the extents are.
     KeptHitBounds hitBounds;
@@ -505,6 +507,31 @@ enum SubtreeHolds : std::uint8_t {
   kHoldsMatchedFollower = 1 << 7,  // a view that follows a matched source
 };
 
+// Where a placed view draws as a child of its parent (ui/draw/extents.h), once drawing has worked
+// it out, so a list placed anew around children it shares with the list before asks only its new
+// children. A copy starts without it, as it is made to be changed, and so does a view reached to
+// be changed through its parent's list. Filled while drawing without a lock: one thread draws a
+// tree, and hit tests, which run on another, keep their own bounds (KeptHitBounds).
+class KeptExtent {
+ public:
+  KeptExtent() = default;
+  KeptExtent(const KeptExtent&) {}
+  KeptExtent& operator=(const KeptExtent&) {
+    reset();
+    return *this;
+  }
+  const PlacedExtent* get() const { return known_ ? &extent_ : nullptr; }
+  void keep(const PlacedExtent& e) const {
+    extent_ = e;
+    known_ = true;
+  }
+  void reset() { known_ = false; }
+
+ private:
+  mutable PlacedExtent extent_;
+  mutable bool known_ = false;
+};
+
 // One placed view: its frame in the root's coordinates and its placed children.
 struct RenderNode {
   const Node* node = nullptr;
@@ -521,6 +548,7 @@ struct RenderNode {
   std::any data;            // what the node worked out while placing, for drawing and the dump
   AnimatableData anim;
   PresentationEffect effect;
+  KeptExtent extent;
 };
 
 template <class Base, class Value>
@@ -531,6 +559,7 @@ inline typename PlacedChildren::Iterator<Base, Value>::reference PlacedChildren:
   } else {
     Entry& entry = *it_;
     if (entry.use_count() > 1) entry = std::make_shared<RenderNode>(*entry);
+    entry->extent.reset();
     return *entry;
   }
 }
@@ -647,6 +676,7 @@ inline RenderNode& PlacedChildren::at(std::size_t i) {
   if (i >= size()) throw std::out_of_range("PlacedChildren::at");
   Entry& e = ownEntry(i);
   if (e.use_count() > 1) e = std::make_shared<RenderNode>(*e);
+  e->extent.reset();
   return *e;
 }
 inline const RenderNode& PlacedChildren::shareFrom(const PlacedChildren& other, std::size_t i) {
@@ -772,7 +802,8 @@ class Node : public std::enable_shared_from_this<Node> {
   // false when no point maps there.
   virtual bool toLocal(const RenderNode&, Point&) const { return true; }
   // The other way: where what its children draw within `r` (in their space) lands in the
-  // parent's, at any time; false when that cannot be told (a view that moves them by the clock).
+  // parent's, at any time (a view that moves them by the clock answers for all its motion); false
+  // when that cannot be told.
   virtual bool toParent(const RenderNode&, Rect&) const { return true; }
   // Whether the view keeps the point from reaching its children (clipping).
   virtual bool excludesPoint(const RenderNode&, Point) const { return false; }

@@ -73,7 +73,10 @@ const ChildrenExtents& extentsOf(const PlacedChildren& children, DrawStats* stat
   auto out = std::make_shared<ChildrenExtents>();
   out->each.reserve(children.size());
   for (const RenderNode& c : children) {
-    const PlacedExtent& e = out->each.emplace_back(extentOf(c, stats));
+    // A child shared with a list worked out before answers as it did there.
+    const PlacedExtent* kept = c.extent.get();
+    const PlacedExtent& e = out->each.emplace_back(kept ? *kept : extentOf(c, stats));
+    if (!kept) c.extent.keep(e);
     out->views = std::min(kManyViews, out->views + e.views);
     out->layerAnimated = out->layerAnimated || e.layerAnimated;
     if (!e.drawnKnown) out->drawnKnown = false;

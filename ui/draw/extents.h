@@ -24,8 +24,9 @@ inline constexpr double kEdgeSlack = 4;
 struct PlacedExtent {
   Rect ink;  // inkBounds of the child
   // All the child and its subtree may draw, in the space its parent places it in, through the
-  // child's own effect and grown by the edges antialiasing and whole-point clips reach. Unknown
-  // where only a walk can tell: a view moved by the clock, or one whose drawing has no bound.
+  // child's own effect and grown by the edges antialiasing and whole-point clips reach; for a view
+  // moved by the clock, all its motion reaches. Unknown where only a walk can tell: a view whose
+  // drawing or motion has no bound.
   Rect drawn;
   bool drawnKnown = true;
   int views = 1;             // in the child's subtree, itself included (at most kManyViews)
