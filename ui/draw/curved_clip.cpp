@@ -97,6 +97,13 @@ PixelSplit splitPixels(const PixelRect& box, const std::vector<PixelRect>& insid
   return out;
 }
 
+bool clippedToRectangles(cairo_t* cr) {
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+  const bool rectangles = list->status == CAIRO_STATUS_SUCCESS;
+  cairo_rectangle_list_destroy(list);
+  return rectangles;
+}
+
 void drawClippedToOutline(DrawContext& dc, const Path& outline, const std::vector<Rect>& interior,
                           const std::function<void(DrawContext&)>& draw) {
   // Drawn through the outline: counted, as the costly part of the work.

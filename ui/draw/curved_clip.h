@@ -39,4 +39,8 @@ PixelSplit splitPixels(const PixelRect& box, const std::vector<PixelRect>& insid
 void drawClippedToOutline(DrawContext& dc, const Path& outline, const std::vector<Rect>& interior,
                           const std::function<void(DrawContext&)>& draw);
 
+// Whether `cr` clips to whole rectangles at most (none, or rectangles in device space), so that a
+// layer painted through the clip blends as the views it holds would, each painted through it.
+bool clippedToRectangles(cairo_t* cr);
+
 }  // namespace ui
