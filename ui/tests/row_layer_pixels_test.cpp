@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ struct Case {
   double step;  // points scrolled after the layers are made
   Color ground;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class RowLayerPixels : public ::testing::TestWithParam<Case> {};
 
