@@ -31,8 +31,8 @@ void fingerprint(const RenderNode& n, Point corner, std::string& out) {
 
 namespace {
 
-// A layer is drawn with room around what its views promise to cover, and a card's layer would be
-// a fifth margin: clear pixels that every paint reads all the same, as the layers of a frame
+// A layer is drawn with room around what its views promise to cover: a card's layer would be
+// over a quarter margin, clear pixels that every paint reads all the same, as the layers of a frame
 // outgrow the caches. Cut to the pixels drawn, each paint touches only those. A layer that drew
 // nothing keeps one clear pixel.
 void trimToDrawn(Offscreen& o) {
