@@ -7,10 +7,47 @@
 #include <vector>
 
 #include "ui/draw/blur.h"
+#include "ui/draw/curved_clip.h"
 #include "ui/node.h"
 
 namespace ui {
 namespace {
+
+// Cairo works out a filled outline's coverage across every pixel it bounds, which for the island's
+// body is most of the frame. The pixels a shape's interior covers whole have coverage one: filled
+// as whole-pixel rectangles they take pixman's plain fill, and the outline is rasterized only over
+// the stretches its edge passes through.
+constexpr double kFewestPixelsToSplit = 64 * 64;
+
+// Fills the path set on `cr` with its source, as cairo_fill would.
+void fillByInterior(cairo_t* cr, const Path& path, const std::vector<Rect>& interior) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const Rect bounds = path.bounds();
+  // An operator that reaches past the shape (clearing what it does not cover) is left whole.
+  const std::optional<PixelSplit> split =
+      std::abs(m.xx * m.yy) * bounds.width * bounds.height < kFewestPixelsToSplit || interior.empty() ||
+              cairo_get_operator(cr) != CAIRO_OPERATOR_OVER
+          ? std::nullopt
+          : splitAtInterior(m, bounds, interior);
+  if (!split) {
+    cairo_fill(cr);
+    return;
+  }
+  cairo_new_path(cr);
+  cairo_identity_matrix(cr);
+  for (const PixelRect& r : split->inside) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  cairo_fill(cr);
+  for (const PixelRect& r : split->rest) {
+    CairoSave save(cr);
+    cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &m);
+    appendPath(cr, path);
+    cairo_fill(cr);
+  }
+  cairo_set_matrix(cr, &m);
+}
 
 class ShapeNode final : public Node {
  public:
@@ -56,6 +93,10 @@ class ShapeNode final : public Node {
         cairo_set_fill_rule(dc.cr, fill_.rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         setPaint(dc.cr, paint, self.frame, appearance);
         if (!fill_.innerShadow) {
+          if (std::holds_alternative<Color>(paint) && fill_.rule == FillRule::nonZero && self.anim.shape == shape_.data()) {
+            fillByInterior(dc.cr, path, shape_.interior(self.frame));
+            break;
+          }
           cairo_fill(dc.cr);
           break;
         }

@@ -97,6 +97,22 @@ PixelSplit splitPixels(const PixelRect& box, const std::vector<PixelRect>& insid
   return out;
 }
 
+std::optional<PixelSplit> splitAtInterior(const cairo_matrix_t& m, const Rect& bounds, const std::vector<Rect>& interior) {
+  if (!(m.xy == 0 && m.yx == 0 && m.xx != 0 && m.yy != 0)) return std::nullopt;
+  std::vector<PixelRect> inside;
+  for (const Rect& r : interior)
+    if (const PixelRect p = pixelsWithin(toDevice(m, r)); !empty(p)) inside.push_back(p);
+  if (inside.empty()) return std::nullopt;
+  return splitPixels(pixelsTouching(toDevice(m, bounds)), inside);
+}
+
+bool clippedToRectangles(cairo_t* cr) {
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+  const bool rectangles = list->status == CAIRO_STATUS_SUCCESS;
+  cairo_rectangle_list_destroy(list);
+  return rectangles;
+}
+
 void drawClippedToOutline(DrawContext& dc, const Path& outline, const std::vector<Rect>& interior,
                           const std::function<void(DrawContext&)>& draw) {
   // Drawn through the outline: counted, as the costly part of the work.

@@ -5,12 +5,14 @@
 // Internal to the kit.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "ui/geometry.h"
 #include "ui/path.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_matrix cairo_matrix_t;
 
 namespace ui {
 
@@ -38,5 +40,14 @@ PixelSplit splitPixels(const PixelRect& box, const std::vector<PixelRect>& insid
 // keeps rectangles upright, or without an interior, it clips to the outline once.
 void drawClippedToOutline(DrawContext& dc, const Path& outline, const std::vector<Rect>& interior,
                           const std::function<void(DrawContext&)>& draw);
+
+// The device pixels that a shape's `interior` (user space under the upright transform `m`) covers
+// whole, and the rest of those its outline's `bounds` touch; none when `m` turns rectangles or no
+// pixel lies within the interior.
+std::optional<PixelSplit> splitAtInterior(const cairo_matrix_t& m, const Rect& bounds, const std::vector<Rect>& interior);
+
+// Whether `cr` clips to whole rectangles at most (none, or rectangles in device space), so that a
+// layer painted through the clip blends as the views it holds would, each painted through it.
+bool clippedToRectangles(cairo_t* cr);
 
 }  // namespace ui

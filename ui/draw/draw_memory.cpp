@@ -1,6 +1,8 @@
 #include "ui/draw/draw_memory.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "ui/draw/extents.h"
@@ -28,6 +30,54 @@ void fingerprint(const RenderNode& n, Point corner, std::string& out) {
 }  // namespace
 
 namespace {
+
+// A layer is drawn with room around what its views promise to cover: a card's layer would be
+// over a quarter margin, clear pixels that every paint reads all the same, as the layers of a frame
+// outgrow the caches. Cut to the pixels drawn, each paint touches only those. A layer that drew
+// nothing keeps one clear pixel.
+void trimToDrawn(Offscreen& o) {
+  cairo_surface_t* s = o.surface.get();
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  if (!data || o.downscale != 1) return;
+  const auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride); };
+  const auto clearRow = [&](int y) {
+    const std::uint32_t* r = row(y);
+    return std::all_of(r, r + w, [](std::uint32_t p) { return p == 0; });
+  };
+  int y0 = 0, y1 = h;
+  while (y0 < y1 && clearRow(y0)) ++y0;
+  while (y1 > y0 && clearRow(y1 - 1)) --y1;
+  int x0 = w, x1 = 0;
+  for (int y = y0; y < y1; ++y) {
+    const std::uint32_t* r = row(y);
+    int a = 0;
+    while (a < x0 && r[a] == 0) ++a;
+    x0 = a;
+    int b = w;
+    while (b > x1 && r[b - 1] == 0) --b;
+    x1 = b;
+  }
+  if (y0 >= y1) x0 = y0 = 0, x1 = y1 = 1;
+  if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) return;
+  SurfacePtr cut(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
+  unsigned char* to = cairo_image_surface_get_data(cut.get());
+  if (!to) return;
+  const int toStride = cairo_image_surface_get_stride(cut.get());
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(to + static_cast<std::ptrdiff_t>(y - y0) * toStride, row(y) + x0,
+                static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+  cairo_surface_mark_dirty(cut.get());
+  o.surface = std::move(cut);
+  o.x += x0;
+  o.y += y0;
+}
+
+void countPainted(DrawMemory& memory, const Offscreen& o) {
+  memory.layerPixelsPainted += static_cast<std::uint64_t>(cairo_image_surface_get_width(o.surface.get())) *
+                               static_cast<std::uint64_t>(cairo_image_surface_get_height(o.surface.get()));
+}
 
 // Whether `a` and `b` show the same: the same view, placed alike, over the very same children.
 bool showsAlike(const RenderNode& a, const RenderNode& b) {
@@ -106,6 +156,7 @@ void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
       // Drawn here and now: later frames move it by how far the drawing moved from here, not
       // from where the view was first seen.
       kept->layer = drawOffscreen(dc, bounds, 1, draw);
+      if (kept->layer) trimToDrawn(*kept->layer);
       kept->device = device;
     }
     if (kept->layer) {
@@ -115,6 +166,7 @@ void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
       cairo_set_source_surface(dc.cr, kept->layer->surface.get(), kept->layer->x + device.x0 - kept->device.x0,
                                kept->layer->y + device.y0 - kept->device.y0);
       cairo_paint(dc.cr);
+      countPainted(*dc.memory, *kept->layer);
       if (dc.stats) ++dc.stats->layersPainted;
       return;
     }
@@ -155,6 +207,7 @@ void drawMovedChildren(const RenderNode& node, DrawContext& dc) {
   if (kept && showsAlike(kept->placed, child) && sameWithinAPixel(kept->device, device) && (kept->layer || moved)) {
     if (!kept->layer) {
       kept->layer = drawOffscreen(dc, extent.drawn, 1, [&](DrawContext& at) { drawNode(child, at); });
+      if (kept->layer) trimToDrawn(*kept->layer);
       kept->device = device;
     }
     if (kept->layer) {
@@ -162,6 +215,7 @@ void drawMovedChildren(const RenderNode& node, DrawContext& dc) {
       cairo_set_source_surface(dc.cr, kept->layer->surface.get(), kept->layer->x + device.x0 - kept->device.x0,
                                kept->layer->y + device.y0 - kept->device.y0);
       cairo_paint(dc.cr);
+      countPainted(*dc.memory, *kept->layer);
       if (dc.stats) ++dc.stats->layersPainted;
       return;
     }
@@ -290,6 +344,7 @@ void drawRow(const RenderNode& row, const PlacedExtent& extent, DrawContext& dc)
     kept->refused = !drawsOnlyOver(row) || !drawnWithin(row, bounds);
     if (!kept->refused) {
       kept->layer = drawOffscreen(dc, bounds, kEdgeSlack, [&](DrawContext& at) { drawNode(row, at); });
+      if (kept->layer) trimToDrawn(*kept->layer);
       kept->device = device;
       kept->placed = row;
     }
@@ -302,6 +357,7 @@ void drawRow(const RenderNode& row, const PlacedExtent& extent, DrawContext& dc)
     ++dc.stats->layersPainted;
   }
   paintKept(*kept, device, dc.cr);
+  countPainted(*dc.memory, *kept->layer);
   dc.keepsRowsUpTo = rowsBelow;
 }
 

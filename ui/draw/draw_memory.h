@@ -39,6 +39,8 @@ class DrawMemory {
   // Frames ended so far: a subtree drawn twice in one frame (on either side of a curved clip's
   // edge) has not yet shown alike on two frames.
   std::uint64_t frame = 0;
+  // Device pixels painted from kept layers so far: what painting them costs, for tests to weigh.
+  std::uint64_t layerPixelsPainted = 0;
   void endFrame() {
     shadows.endRound();
     layers.endRound();
