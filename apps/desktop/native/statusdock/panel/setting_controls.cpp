@@ -27,9 +27,9 @@ ui::View settingSwitch(bool on, std::string label, std::function<void(bool)> set
                      .shadow(ui::Color::rgb(0, 0, 0, 0.25), 1, 0, 0.5)
                      .frame(knob, knob)
                      .padding(ui::EdgeInsets{kKnobInset, kKnobInset + before, kKnobInset, kKnobInset + travel - before});
-  // The padded knob is the switch's size, so the track behind it needs no frame of its own.
+  // The padded knob is the switch's size, so the track behind it needs no frame of its own;
+  // the track's capsule, which covers the knob, is where the switch takes a press.
   return dot.background(track)
-      .contentShape(ui::Shape::capsule())
       .onTap([on, set = std::move(set)] { set(!on); })
       .accessibilityElement()
       .accessibilityLabel(std::move(label))

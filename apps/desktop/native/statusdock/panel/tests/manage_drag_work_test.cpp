@@ -36,7 +36,7 @@ constexpr double kScale = 2;
 // background, the handle, logo tile, texts, value and switch, and the divider above every row
 // but the first. A view that only passes its child through costs every layout, frame and hit
 // test of the list once per row.
-constexpr int kMostViewsPerRow = 45;
+constexpr int kMostViewsPerRow = 44;
 // The views around the rows: the tile, the list's component, padding and stack, and what the
 // panel sets around the list.
 constexpr int kMostListViews = 12;
