@@ -16,4 +16,8 @@ ui::Color color(const PanelColor& c);
 // `alignment`.
 ui::FlexibleFrame maxWidthFrame(double maxWidth, ui::Alignment alignment = ui::Alignment::center());
 
+// `content` in `font` and `color`, set by one environment view rather than one for each: a list
+// of rows holds one view fewer per text, which every layout and every frame walks past.
+ui::View inFontAndColor(ui::View content, ui::Font font, ui::Color color);
+
 }  // namespace statusdock::panel

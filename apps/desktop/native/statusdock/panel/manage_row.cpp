@@ -67,9 +67,8 @@ ui::View manageRow(MenubarStore& store, const MBManageRow& source, bool showDivi
     const auto& logo = panelActions(c.environment())->logo;
     const double dim = row.hidden ? kDimmed : 1;
 
-    ui::View handle = ui::symbol("line.3.horizontal")
-                          .font(ui::Font::system(10, ui::FontWeight::semibold))
-                          .foregroundColor(color(Palette::ink3))
+    ui::View handle = inFontAndColor(ui::symbol("line.3.horizontal"), ui::Font::system(10, ui::FontWeight::semibold),
+                                     color(Palette::ink3))
                           .frame(14, 24)
                           .accessibilityHidden();
     ui::View logoTile = ui::zStack({ui::fill(ui::Shape::roundedRectangle(8), color(Palette::ink5)),
@@ -80,16 +79,13 @@ ui::View manageRow(MenubarStore& store, const MBManageRow& source, bool showDivi
     // where the two dimmed together would be drawn through a layer as wide as the row.
     ui::View texts =
         ui::vStack({ui::text(row.title, oneLine()).opacity(dim).font(ui::Font::system(12.5, ui::FontWeight::semibold)),
-                    ui::text(row.subtitle, oneLine())
-                        .opacity(dim)
-                        .font(ui::Font::system(10.5))
-                        .foregroundColor(color(Palette::ink3))},
+                    inFontAndColor(ui::text(row.subtitle, oneLine()).opacity(dim), ui::Font::system(10.5),
+                                   color(Palette::ink3))},
                    ui::HorizontalAlignment::leading(), 0)
             .frame(maxWidthFrame(ui::kInfinity, ui::Alignment::leading()));
-    ui::View value = ui::text(row.value, oneLine())
-                         .font(ui::Font::system(11.5).withMonospacedDigits())
-                         .foregroundColor(color(Palette::ink3))
-                         .fixedSize();
+    ui::View value =
+        inFontAndColor(ui::text(row.value, oneLine()), ui::Font::system(11.5).withMonospacedDigits(), color(Palette::ink3))
+            .fixedSize();
     // The switch shows the host's state; it flips only when the host's next view says so.
     ui::View toggle = settingSwitch(!row.hidden, in.switchLabel, [&store, row](bool) { store.toggleHidden(row); })
                           .offset(*shake, 0);
@@ -105,18 +101,19 @@ ui::View manageRow(MenubarStore& store, const MBManageRow& source, bool showDivi
     const std::string id = row.id;
     auto up = [&store, id] { store.moveBy(id, -1); };
     auto down = [&store, id] { store.moveBy(id, 1); };
-    ui::View shown = body.opacity(in.dragging ? 0.35 : 1)
-                         .contentShape(ui::Shape::rectangle())
-                         .onHover([hovering](bool inside) { hovering.set(inside, kHover); })
-                         .contextMenu({ui::Command{in.moveUp, up}, ui::Command{in.moveDown, down}})
-                         .accessibilityAction(in.moveDown, down)
-                         .accessibilityAction(in.moveUp, up)
-                         .accessibilityElement(ui::AccessibilityChildren::contain)
-                         .accessibilityLabel(row.title)
-                         .accessibilityHint(in.hint);
-    if (held.drag.item) shown = shown.onDrag(held.drag.item);
-    if (held.drag.drop) shown = shown.onDrop(*held.drag.drop);
-    return shown;
+    // The row's handlers in one view: a list of rows is walked past them at every layout, frame
+    // and pointer event.
+    ui::InputHandlers handlers{.hover = [hovering](bool inside) { hovering.set(inside, kHover); },
+                               .drop = held.drag.drop,
+                               .dragItem = held.drag.item,
+                               .contextMenu = {ui::Command{in.moveUp, up}, ui::Command{in.moveDown, down}},
+                               .accessibilityActions = {ui::Command{in.moveUp, up}, ui::Command{in.moveDown, down}}};
+    return body.opacity(in.dragging ? 0.35 : 1)
+        .contentShape(ui::Shape::rectangle())
+        .onInput(std::move(handlers))
+        .accessibilityElement(ui::AccessibilityChildren::contain)
+        .accessibilityLabel(row.title)
+        .accessibilityHint(in.hint);
   });
 }
 

@@ -20,14 +20,16 @@ ui::View settingSwitch(bool on, std::string label, std::function<void(bool)> set
   const double knob = kSwitchHeight - 2 * kKnobInset;
   const double travel = kSwitchWidth - 2 * kKnobInset - knob;
   ui::View track = ui::fill(ui::Shape::capsule(), color(on ? Palette::focus : Palette::ink4));
+  // The knob sits at either end of its travel by the padding around it: one view where an
+  // offset inside the padding would be another, in every switch of a list of rows.
+  const double before = on ? travel : 0;
   ui::View dot = ui::fill(ui::Shape::circle(), ui::Color::whiteColor())
                      .shadow(ui::Color::rgb(0, 0, 0, 0.25), 1, 0, 0.5)
                      .frame(knob, knob)
-                     .offset(on ? travel : 0, 0)
-                     .padding(kKnobInset);
-  return ui::zStack({track, dot}, ui::Alignment::leading())
-      .frame(kSwitchWidth, kSwitchHeight)
-      .contentShape(ui::Shape::capsule())
+                     .padding(ui::EdgeInsets{kKnobInset, kKnobInset + before, kKnobInset, kKnobInset + travel - before});
+  // The padded knob is the switch's size, so the track behind it needs no frame of its own;
+  // the track's capsule, which covers the knob, is where the switch takes a press.
+  return dot.background(track)
       .onTap([on, set = std::move(set)] { set(!on); })
       .accessibilityElement()
       .accessibilityLabel(std::move(label))

@@ -17,6 +17,7 @@
 #include "apps/desktop/native/statusdock/panel/manage_page.h"
 #include "apps/desktop/native/statusdock/panel/manage_row.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
+#include "apps/desktop/native/statusdock/panel/setting_controls.h"
 #include "apps/desktop/native/statusdock/panel/tests/panel_host.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
@@ -334,6 +335,37 @@ TEST_F(ManageRows, ADragOnThePageRunsOnlyTheSourceListAndTheRowsWhoseLooksChange
     for (const auto& [y, title] : placed) order.push_back(title);
     EXPECT_EQ(order, step.order);
     EXPECT_EQ(out.out, step.written);
+  }
+}
+
+// The switch takes a press wherever its capsule is, on the knob at either end of its travel
+// and on the bare track, and nowhere outside it: in the corners of its 26 × 15 frame.
+TEST_F(ManageRows, TheSwitchTakesAPressOnItsCapsuleAlone) {
+  struct Case {
+    const char* name;
+    bool on;
+    ui::Point at;  // from the switch's top-left corner
+    bool taken;
+  };
+  const Case cases[] = {
+      {"on the knob of a switch that is on", true, {19, 7.5}, true},
+      {"on the knob of a switch that is off", false, {7, 7.5}, true},
+      {"on the bare track past the knob", false, {21, 7.5}, true},
+      {"the track's rounded end", true, {25.5, 7.5}, true},
+      {"the top-left corner, outside the capsule", false, {0.5, 0.5}, false},
+      {"the bottom-right corner, outside the capsule", true, {25.5, 14.5}, false},
+  };
+  for (const Case& c : cases) {
+    int asked = 0;
+    show(settingSwitch(c.on, "Switch", [&asked](bool) { ++asked; }).padding(20), {66, 55});
+    settle();
+    const ui::Rect r = frame("Switch");
+    ASSERT_EQ(r.width, 26) << c.name;
+    const ui::Point p{r.x + c.at.x, r.y + c.at.y};
+    host().pointer({ui::PointerPhase::down, p});
+    host().pointer({ui::PointerPhase::up, p});
+    settle();
+    EXPECT_EQ(asked, c.taken ? 1 : 0) << c.name;
   }
 }
 
