@@ -3,7 +3,10 @@
 // pixel, 0 to 255. Drawing through a layer or in another order may round a level or two apart;
 // a real fault shows far more.
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -30,6 +33,23 @@ inline int largestChannelGap(const std::vector<std::uint32_t>& a, const std::vec
 inline int largestChannelGap(const Bitmap& a, const Bitmap& b) {
   if (a.width != b.width || a.height != b.height) return 256;
   return largestChannelGap(a.pixels, b.pixels);
+}
+
+// An image surface drawn into, against a bitmap; 256 for frames of different sizes.
+inline int largestChannelGap(cairo_surface_t* surface, const Bitmap& b) {
+  cairo_surface_flush(surface);
+  if (cairo_image_surface_get_width(surface) != b.width || cairo_image_surface_get_height(surface) != b.height)
+    return 256;
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  int most = 0;
+  for (int y = 0; y < b.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < b.width; ++x)
+      most = std::max(most, channelGap(row[x], b.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) +
+                                                        static_cast<std::size_t>(x)]));
+  }
+  return most;
 }
 
 }  // namespace ui

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -17,6 +15,7 @@
 #include "ui/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
+#include "testkit/case_name.h"
 #include "ui/tests/channel_gap.h"
 
 namespace ui {
@@ -26,14 +25,14 @@ constexpr Size kSize{140, 100};
 const Rgba kGround{0.1, 0.12, 0.15, 1};
 
 struct Case {
-  const char* what;
+  const char* name;
   Shape shape;
   Rect frame;  // where the shape is placed, in points
   double scale;
   Rgba color;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+using testkit::PrintTo;
 
 // The outline filled in one go, as Cairo fills it, over the same ground.
 std::vector<std::uint32_t> filledPlainly(const Case& c) {
@@ -94,12 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"capsule on part points, scale 2, opaque", Shape::capsule(), {5.25, 20.5, 128, 60}, 2, kOpaque},
         Case{"rectangle on part points, scale 1.5, see-through", Shape::rectangle(), {3.3, 4.6, 100.2, 80.1}, 1.5,
              kSeeThrough}),
-    [](const ::testing::TestParamInfo<Case>& param) {
-      std::string name = param.param.what;
-      std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); },
-                      '_');
-      return name;
-    });
+    testkit::CaseName());
 
 }  // namespace
 }  // namespace ui

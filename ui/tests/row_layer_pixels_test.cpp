@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -20,6 +18,7 @@
 #include "ui/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
+#include "testkit/case_name.h"
 #include "ui/tests/channel_gap.h"
 #include "ui/text_view.h"
 
@@ -78,16 +77,7 @@ class ClippedRows {
     }
     memory_.endFrame();
     out.layerPixels = memory_.layerPixelsPainted - before;
-    cairo_surface_flush(surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    for (int y = 0; y < fresh.height; ++y)
-      for (int x = 0; x < fresh.width; ++x) {
-        const std::uint32_t a = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x];
-        const std::uint32_t b = fresh.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fresh.width) +
-                                             static_cast<std::size_t>(x)];
-        out.apart = std::max(out.apart, channelGap(a, b));
-      }
+    out.apart = largestChannelGap(surface.get(), fresh);
     return out;
   }
 
@@ -97,13 +87,13 @@ class ClippedRows {
 };
 
 struct Case {
-  const char* what;
+  const char* name;
   double scale;
   double step;  // points scrolled after the layers are made
   Color ground;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+using testkit::PrintTo;
 
 class RowLayerPixels : public ::testing::TestWithParam<Case> {};
 
@@ -138,12 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"scale 1, whole pixels, see-through", 1, 6, Color::white(1, 0.07)},
                       Case{"scale 2, part pixels, see-through", 2, 6.25, Color::white(1, 0.07)},
                       Case{"scale 2, whole pixels, see-through", 2, 6, Color::white(1, 0.07)}),
-    [](const ::testing::TestParamInfo<Case>& param) {
-      std::string name = param.param.what;
-      std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); },
-                      '_');
-      return name;
-    });
+    testkit::CaseName());
 
 }  // namespace
 }  // namespace ui

@@ -71,16 +71,7 @@ class RowsOnScreen {
       drawTree(tree.rootNode(), cr.get(), scale, &memory, &out.stats);
     }
     memory.endFrame();
-    cairo_surface_flush(surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    for (int y = 0; y < fresh.height; ++y)
-      for (int x = 0; x < fresh.width; ++x) {
-        const std::uint32_t a = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x];
-        const std::uint32_t b = fresh.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fresh.width) +
-                                             static_cast<std::size_t>(x)];
-        out.apart = std::max(out.apart, channelGap(a, b));
-      }
+    out.apart = largestChannelGap(surface.get(), fresh);
     return out;
   }
 
