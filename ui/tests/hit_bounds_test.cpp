@@ -18,6 +18,7 @@
 #include "ui/render.h"
 #include "ui/scroll.h"
 #include "ui/shape_view.h"
+#include "ui/tests/hit_paths.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
@@ -61,13 +62,6 @@ std::string describe(const std::vector<HitStep>& path) {
   for (const HitStep& s : path)
     out += std::string(s.node->node->kind()) + "@" + std::to_string(s.point.x) + "," + std::to_string(s.point.y) + " ";
   return out;
-}
-
-bool samePath(const std::vector<HitStep>& a, const std::vector<HitStep>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].node != b[i].node || a[i].point.x != b[i].point.x || a[i].point.y != b[i].point.y) return false;
-  return true;
 }
 
 // Every point of a grid over `size` and a margin around it (off whole points, so edges are

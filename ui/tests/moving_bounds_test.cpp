@@ -22,6 +22,7 @@
 #include "ui/scroll.h"
 #include "ui/shape_view.h"
 #include "ui/state_store.h"
+#include "ui/tests/hit_paths.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
@@ -75,13 +76,6 @@ Bitmap drawn(const RenderNode& root, Size size, DrawStats* stats = nullptr, Poin
     for (int x = 0; x < out.width; ++x)
       out.pixels.push_back(*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4));
   return out;
-}
-
-bool samePath(const std::vector<HitStep>& a, const std::vector<HitStep>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].node != b[i].node || a[i].point.x != b[i].point.x || a[i].point.y != b[i].point.y) return false;
-  return true;
 }
 
 bool inside(const Rect& r, double x, double y) { return x >= r.minX() && x <= r.maxX() && y >= r.minY() && y <= r.maxY(); }
