@@ -43,7 +43,7 @@ void fillByInterior(cairo_t* cr, const Path& path, const std::vector<Rect>& inte
     cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     cairo_clip(cr);
     cairo_set_matrix(cr, &m);
-    appendPath(cr, path);
+    appendPath(cr, outlineNear(path, m, r));
     cairo_fill(cr);
   }
   cairo_set_matrix(cr, &m);

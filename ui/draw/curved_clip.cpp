@@ -106,6 +106,38 @@ std::optional<PixelSplit> splitAtInterior(const cairo_matrix_t& m, const Rect& b
   return splitPixels(pixelsTouching(toDevice(m, bounds)), inside);
 }
 
+Path outlineNear(const Path& outline, const cairo_matrix_t& m, const PixelRect& r) {
+  const auto off = [&](std::initializer_list<Point> points) {
+    double x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
+    for (Point p : points) {
+      cairo_matrix_transform_point(&m, &p.x, &p.y);
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return x1 <= r.x0 || x0 >= r.x1 || y1 <= r.y0 || y0 >= r.y1;
+  };
+  Path out;
+  std::optional<Point> from;
+  for (const Path::Element& e : outline.elements()) {
+    switch (e.kind) {
+      case Path::Element::Kind::move:
+        out.moveTo(e.p1);
+        break;
+      case Path::Element::Kind::line:
+        out.lineTo(e.p1);
+        break;
+      case Path::Element::Kind::cubic:
+        if (from && off({*from, e.p1, e.p2, e.p3})) out.lineTo(e.p3);
+        else out.curveTo(e.p3, e.p1, e.p2);
+        break;
+      case Path::Element::Kind::close:
+        out.closeSubpath();
+        break;
+    }
+    from = out.currentPoint();
+  }
+  return out;
+}
+
 bool clippedToRectangles(cairo_t* cr) {
   cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
   const bool rectangles = list->status == CAIRO_STATUS_SUCCESS;
@@ -116,8 +148,8 @@ bool clippedToRectangles(cairo_t* cr) {
 void drawClippedToOutline(DrawContext& dc, const Path& outline, const std::vector<Rect>& interior,
                           const std::function<void(DrawContext&)>& draw) {
   // Drawn through the outline: counted, as the costly part of the work.
-  const auto throughOutline = [&] {
-    appendPath(dc.cr, outline);
+  const auto throughOutline = [&](const Path& clip) {
+    appendPath(dc.cr, clip);
     cairo_clip(dc.cr);
     const int before = dc.stats ? dc.stats->viewsDrawn : 0;
     draw(dc);
@@ -132,7 +164,7 @@ void drawClippedToOutline(DrawContext& dc, const Path& outline, const std::vecto
       if (const PixelRect p = pixelsWithin(toDevice(m, r)); !empty(p)) inside.push_back(p);
   if (inside.empty()) {
     CairoSave save(dc.cr);
-    throughOutline();
+    throughOutline(outline);
     return;
   }
   const PixelSplit split = splitPixels(pixelsTouching(toDevice(m, outline.bounds())), inside);
@@ -145,7 +177,7 @@ void drawClippedToOutline(DrawContext& dc, const Path& outline, const std::vecto
   for (const PixelRect& r : split.rest) {
     CairoSave save(dc.cr);
     clipToPixels(dc.cr, {r});
-    throughOutline();
+    throughOutline(outlineNear(outline, m, r));
   }
 }
 

@@ -46,6 +46,13 @@ void drawClippedToOutline(DrawContext& dc, const Path& outline, const std::vecto
 // pixel lies within the interior.
 std::optional<PixelSplit> splitAtInterior(const cairo_matrix_t& m, const Rect& bounds, const std::vector<Rect>& interior);
 
+// `outline` (user space under the upright `m`) as it meets the device pixels of `r`: each curve
+// whose control points keep off those pixels becomes the line between its ends. What lies between
+// a curve and that line lies within its control points, so every point of `r` is as far inside or
+// outside as before and the pixels of `r` are covered alike; a clip to the whole outline would
+// have Cairo flatten every curve of it for every paint through the clip.
+Path outlineNear(const Path& outline, const cairo_matrix_t& m, const PixelRect& r);
+
 // Whether `cr` clips to whole rectangles at most (none, or rectangles in device space), so that a
 // layer painted through the clip blends as the views it holds would, each painted through it.
 bool clippedToRectangles(cairo_t* cr);
