@@ -533,22 +533,25 @@ class KeptExtent {
 };
 
 // One placed view: its frame in the root's coordinates and its placed children.
+// What drawing and hit testing read of every view they pass comes first, in the fewest cache
+// lines; what only layout reads comes after, so a frame drawn over a large surface keeps fewer
+// lines of each view in cache.
 struct RenderNode {
   const Node* node = nullptr;
   ViewId id = kRootId;
   Rect frame;
+  double opacity = 1;       // product of the opacities above and at it
+  bool hitTestable = true;  // false when it or an ancestor refuses hit testing
+  std::uint8_t holds = 0;   // SubtreeHolds of it and all below it
+  PresentationEffect effect;
+  PlacedChildren children;
+  KeptExtent extent;
+  std::any data;            // what the node worked out while placing, for drawing and the dump
+  AnimatableData anim;
   std::optional<Proposal> offered;  // the proposal it was placed for, when not its frame's size
   std::optional<Axis> stackAxis;    // the axis of the stack it was placed in
   std::shared_ptr<const Environment> env;
-  bool hitTestable = true;  // false when it or an ancestor refuses hit testing
-  double opacity = 1;       // product of the opacities above and at it
-  PlacedChildren children;
   std::vector<View> built;  // content made during layout (geometry readers), kept alive here
-  std::uint8_t holds = 0;   // SubtreeHolds of it and all below it
-  std::any data;            // what the node worked out while placing, for drawing and the dump
-  AnimatableData anim;
-  PresentationEffect effect;
-  KeptExtent extent;
 };
 
 template <class Base, class Value>
