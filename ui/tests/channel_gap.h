@@ -35,6 +35,21 @@ inline int largestChannelGap(const Bitmap& a, const Bitmap& b) {
   return largestChannelGap(a.pixels, b.pixels);
 }
 
+// The pixels of an image surface drawn into, row after row, without the stride's padding.
+inline std::vector<std::uint32_t> pixelsOf(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  std::vector<std::uint32_t> out;
+  out.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    out.insert(out.end(), row, row + w);
+  }
+  return out;
+}
+
 // An image surface drawn into, against a bitmap; 256 for frames of different sizes.
 inline int largestChannelGap(cairo_surface_t* surface, const Bitmap& b) {
   cairo_surface_flush(surface);

@@ -83,12 +83,6 @@ void expectSameAsFullWalk(const RenderNode& root, Size size) {
 
 class HitBoundsTest : public HostTest {
  protected:
-  std::shared_ptr<const RenderNode> presented() {
-    std::shared_ptr<const RenderNode> shown;
-    host().setOnPresented([&shown](std::shared_ptr<const RenderNode> tree) { shown = std::move(tree); });
-    host().setOnPresented(nullptr);
-    return shown;
-  }
   void scrollBy(double dy) {
     host().scroll({{100, 100}, 0, 0, ScrollPhase::began});
     host().scroll({{100, 100}, 0, -dy, ScrollPhase::changed});

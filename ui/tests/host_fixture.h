@@ -28,6 +28,13 @@ class HostTest : public ::testing::Test {
   }
   bool shows(const std::string& label) const { return labelled(dump(), label).contains("frame"); }
   ViewHost& host() { return *host_; }
+  // The placed tree the host shows now, as a window's content is handed it.
+  std::shared_ptr<const RenderNode> presented() {
+    std::shared_ptr<const RenderNode> shown;
+    host_->setOnPresented([&shown](std::shared_ptr<const RenderNode> tree) { shown = std::move(tree); });
+    host_->setOnPresented(nullptr);
+    return shown;
+  }
 
  private:
   platform::VirtualClock clock_;

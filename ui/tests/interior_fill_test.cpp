@@ -48,15 +48,7 @@ std::vector<std::uint32_t> filledPlainly(const Case& c) {
     cairo_set_source_rgba(cr.get(), c.color.r, c.color.g, c.color.b, c.color.a);
     cairo_fill(cr.get());
   }
-  cairo_surface_flush(surface.get());
-  const unsigned char* data = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
-  std::vector<std::uint32_t> out;
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    out.insert(out.end(), row, row + w);
-  }
-  return out;
+  return pixelsOf(surface.get());
 }
 
 class InteriorFill : public ::testing::TestWithParam<Case> {};

@@ -49,15 +49,7 @@ View placedAt(View v, double x, double y) {
 
 View square(double side, Color color) { return tappable(fillRect(color).frame(side, side)); }
 
-class MovingBoundsTest : public HostTest {
- protected:
-  std::shared_ptr<const RenderNode> presented() {
-    std::shared_ptr<const RenderNode> shown;
-    host().setOnPresented([&shown](std::shared_ptr<const RenderNode> tree) { shown = std::move(tree); });
-    host().setOnPresented(nullptr);
-    return shown;
-  }
-};
+class MovingBoundsTest : public HostTest {};
 
 // `root` drawn at one pixel per point, moved by `shift`.
 Bitmap drawn(const RenderNode& root, Size size, DrawStats* stats = nullptr, Point shift = {}) {

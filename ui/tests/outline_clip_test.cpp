@@ -68,15 +68,7 @@ std::vector<std::uint32_t> drawnThrough(const Case& c, const PixelRect& stretch,
     cairo_clip(cr.get());
     drawContent(cr.get(), c.alpha);
   }
-  cairo_surface_flush(surface.get());
-  const unsigned char* data = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
-  std::vector<std::uint32_t> out;
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    out.insert(out.end(), row, row + w);
-  }
-  return out;
+  return pixelsOf(surface.get());
 }
 
 int curves(const Path& p) {
