@@ -78,18 +78,26 @@ int curves(const Path& p) {
 
 class OutlineClip : public ::testing::TestWithParam<Case> {};
 
-// Each stretch of the outline's rim that drawClippedToOutline draws through the outline on its own.
-std::vector<PixelRect> stretchesAlongTheCurve(const Case& c, const cairo_matrix_t& m) {
-  const std::optional<PixelSplit> split = splitAtInterior(m, c.shape.path(c.frame).bounds(), c.shape.interior(c.frame));
-  return split ? split->rest : std::vector<PixelRect>{};
+// A case's outline at its scale, and each stretch of its rim that drawClippedToOutline draws
+// through the outline on its own.
+struct Rim {
+  cairo_matrix_t m;
+  Path outline;
+  std::vector<PixelRect> stretches;
+};
+
+Rim rimOf(const Case& c) {
+  Rim rim;
+  cairo_matrix_init_scale(&rim.m, c.scale, c.scale);
+  rim.outline = c.shape.path(c.frame);
+  const std::optional<PixelSplit> split = splitAtInterior(rim.m, rim.outline.bounds(), c.shape.interior(c.frame));
+  if (split) rim.stretches = split->rest;
+  return rim;
 }
 
 TEST_P(OutlineClip, ThroughEachStretchIsTheDrawingThroughTheWholeOutline) {
   const Case& c = GetParam();
-  cairo_matrix_t m;
-  cairo_matrix_init_scale(&m, c.scale, c.scale);
-  const Path outline = c.shape.path(c.frame);
-  const std::vector<PixelRect> stretches = stretchesAlongTheCurve(c, m);
+  const auto [m, outline, stretches] = rimOf(c);
   ASSERT_FALSE(stretches.empty());
   for (const PixelRect& r : stretches) {
     // The same outline within every pixel of the stretch, worked out alike.
@@ -100,10 +108,7 @@ TEST_P(OutlineClip, ThroughEachStretchIsTheDrawingThroughTheWholeOutline) {
 
 TEST_P(OutlineClip, EachStretchKeepsOnlyTheCurvesNearIt) {
   const Case& c = GetParam();
-  cairo_matrix_t m;
-  cairo_matrix_init_scale(&m, c.scale, c.scale);
-  const Path outline = c.shape.path(c.frame);
-  const std::vector<PixelRect> stretches = stretchesAlongTheCurve(c, m);
+  const auto [m, outline, stretches] = rimOf(c);
   ASSERT_FALSE(stretches.empty());
   for (const PixelRect& r : stretches) {
     const Path near = outlineNear(outline, m, r);
