@@ -81,6 +81,35 @@ void drawingOnlyKit(benchmark::State& state) {
 }
 BENCHMARK(drawingOnlyKit)->Unit(benchmark::kMicrosecond);
 
+// An update in which only the host's time moved on, so no row shows anything new: applied
+// alone, and applied and drawn. What these cost beyond decoding and the frame at rest is the
+// update's fixed share, apart from the rows it changes.
+void updateUnchangedRowsOnlyKit(benchmark::State& state) {
+  LiveExpandedIsland island;
+  const std::string lines[] = {island.lineAt(1767225600000.0, "Running the tests"),
+                               island.lineAt(1767225601000.0, "Running the tests")};
+  bool second = true;
+  for (auto _ : state) {
+    island.applyLine(lines[second ? 1 : 0]);
+    second = !second;
+  }
+}
+BENCHMARK(updateUnchangedRowsOnlyKit)->Unit(benchmark::kMicrosecond);
+
+void updateUnchangedRowsKit(benchmark::State& state) {
+  LiveExpandedIsland island;
+  const ui::SurfacePtr surface = surfaceFor(island.width(), island.height());
+  const std::string lines[] = {island.lineAt(1767225600000.0, "Running the tests"),
+                               island.lineAt(1767225601000.0, "Running the tests")};
+  bool second = true;
+  for (auto _ : state) {
+    island.applyLine(lines[second ? 1 : 0]);
+    second = !second;
+    testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) { island.draw(cr); });
+  }
+}
+BENCHMARK(updateUnchangedRowsKit)->Unit(benchmark::kMicrosecond);
+
 // ---- The same frames by hand
 
 // The bare program's frame, shaped from the island as it first shows.
