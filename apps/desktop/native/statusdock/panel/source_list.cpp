@@ -10,6 +10,7 @@
 #include "apps/desktop/native/statusdock/panel/reorder_drop.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
+#include "ui/scroll.h"
 
 namespace statusdock::panel {
 
@@ -32,7 +33,7 @@ ui::View sourceList(MenubarStore& store) {
                     .drop = ReorderDropDelegate{row.id, store, dragging}.dropTarget()};
       rows.push_back(manageRow(store, row, !first, *dragging == row.id, std::move(drag)).id(row.id));
     }
-    return ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0).padding(3);
+    return ui::rowList(std::move(rows), ui::HorizontalAlignment::center(), 0).padding(3);
   });
 }
 

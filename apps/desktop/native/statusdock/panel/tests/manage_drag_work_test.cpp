@@ -1,7 +1,7 @@
 // What a drag over the manage page's list costs, counted in views: a step that makes two rows
-// trade places lays out those two rows and the list around them, and a frame draws no more
-// views than the rows hold; each checked against a host that lays out and draws the same list
-// afresh, pixel for pixel.
+// trade places lays out those two rows and the list around them, and draws afresh only those two:
+// the rows that keep their looks and their place are painted from layers kept for them; each
+// frame checked against a host that lays out and draws the same list afresh.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,8 @@ namespace {
 constexpr int kRows = 12;
 constexpr double kWidth = 344;
 constexpr double kScale = 2;
+// The host the list is shown in: taller than the list, which it centres.
+constexpr ui::Size kHostSize{kWidth, 600};
 // The views one row places: its component and identity, its handlers, dimming and hover
 // background, the handle, logo tile, texts, value and switch, and the divider above every row
 // but the first. A view that only passes its child through costs every layout, frame and hit
@@ -86,6 +88,21 @@ long differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_
   return n;
 }
 
+// A row painted from its layer is painted onto the tile in a step of its own, where a fresh host
+// paints each of its views onto it: an antialiased edge may round a level of a channel apart, and
+// two where two rows' layers share a pixel. A row drawn at a wrong place, or in wrong looks, is
+// tens of levels apart.
+constexpr int kRounding = 2;
+
+// The largest difference of one channel of one pixel between two drawings of one size, 0 to
+// 255; 256 for drawings of different sizes.
+int largestGap(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  if (a.size() != b.size()) return 256;
+  int most = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+  return most;
+}
+
 // The manage page's list of twelve sources in its tile, as the panel shows it, with a host of
 // its own for each showing.
 class ManageDragWork : public testing::PanelHostTest {
@@ -104,12 +121,28 @@ class ManageDragWork : public testing::PanelHostTest {
     a->logo = [](const std::string&, ui::Color, double size) { return ui::emptyView().frame(size, size); };
     actions = a;
   }
+  ui::View list() {
+    return tile(sourceList(store), 14)
+        .frame(kWidth, std::nullopt, ui::Alignment::topLeading())
+        .environment(kPanelActionsKey, actions);
+  }
   // Shows the list, and keeps the tree the host presents from then on.
   void showList() {
-    show(tile(sourceList(store), 14).frame(kWidth, std::nullopt, ui::Alignment::topLeading()).environment(kPanelActionsKey, actions),
-         {kWidth, 600});
+    show(list(), kHostSize);
     settle();
     host().setOnPresented([this](std::shared_ptr<const ui::RenderNode> shown) { presented = std::move(shown); });
+  }
+  // What a host of its own shows of the list in the store's draft order with the row titled
+  // `row` lifted, drawn once, without the shown host's frames before.
+  std::vector<std::uint8_t> freshPixels(const std::string& row) {
+    ui::ViewHost fresh(list(), kHostSize);
+    settle();
+    const ui::Point at = centreOf(row);  // both hosts place the list alike
+    fresh.pointer({ui::PointerPhase::down, at});
+    fresh.pointer({ui::PointerPhase::dragged, {at.x, at.y + ui::kDragItemDistance + 1}});
+    settle();
+    advance(1);
+    return pixels(kHostSize, [&](cairo_t* cr) { fresh.draw(cr, kScale); });
   }
   // Presses on the row titled `row` and moves far enough to carry it: the row is dimmed, no row moves.
   void lift(const std::string& row) {
@@ -118,9 +151,8 @@ class ManageDragWork : public testing::PanelHostTest {
     host().pointer({ui::PointerPhase::dragged, {start.x, start.y + ui::kDragItemDistance + 1}});
     settle();
   }
-  ui::Size listSize() const { return ui::testing::frameOf(dump()).size(); }
   std::vector<std::uint8_t> hostPixels() {
-    return pixels(listSize(), [this](cairo_t* cr) { host().draw(cr, kScale); });
+    return pixels(kHostSize, [this](cairo_t* cr) { host().draw(cr, kScale); });
   }
   std::vector<std::string> titlesInOrder() const {
     std::vector<std::string> titles;
@@ -148,8 +180,8 @@ class ManageDragWork : public testing::PanelHostTest {
 };
 
 // Each drag step lays out the two rows that trade places and the list's own views around them,
-// whatever the list holds besides; and the step's frame shows, pixel for pixel, what a host
-// laying the same list out afresh shows (the moved rows, their dimming and their dividers).
+// whatever the list holds besides; and the step's frame shows what a host laying the same list
+// out afresh shows (the moved rows, their dimming and their dividers).
 TEST_F(ManageDragWork, ADragStepLaysOutOnlyTheRowsThatTradePlacesAndShowsWhatAFreshLayoutShows) {
   showList();
   lift(title(5));
@@ -186,30 +218,102 @@ TEST_F(ManageDragWork, ADragStepLaysOutOnlyTheRowsThatTradePlacesAndShowsWhatAFr
     lift(title(5));
     advance(1);
     EXPECT_EQ(titlesInOrder(), expected) << "the lift moves nothing";
-    EXPECT_EQ(differing(hostPixels(), stepped), 0);
+    const std::vector<std::uint8_t> fresh = hostPixels();
+    EXPECT_LE(largestGap(fresh, stepped), kRounding);
+    // The layers' rounding touches the rows' antialiased edges alone.
+    EXPECT_LT(differing(fresh, stepped), static_cast<long>(fresh.size() / 1000));
   }
 }
 
-// A frame draws each placed view once and no more (a kept shadow mask is not drawn again), and
-// no more views than the rows and the list hold. Drawn with the views counted, the frame is the
-// host's own, pixel for pixel.
-TEST_F(ManageDragWork, AFrameDrawsTheRowsViewsOnceAndPaintsWhatTheHostPaints) {
+// A frame of a list at rest draws each of the list's own views once, and paints every row from
+// the layer the frame before drew it into; what it paints is the host's own frame.
+TEST_F(ManageDragWork, AFrameOfAListAtRestPaintsEveryRowFromItsLayerAndWhatTheHostPaints) {
   showList();
   lift(title(5));
   host().pointer({ui::PointerPhase::dragged, placeOf(6)});
   settle();
+  advance(1);
   ASSERT_TRUE(presented);
-  // Drawn twice with what the first drawing worked out, as a host draws frame after frame: the
-  // shadows' masks are kept, not drawn again.
+  // Drawn as a host draws frame after frame: rows drawn afresh, then drawn into layers, then
+  // painted from them.
   ui::DrawMemory memory;
-  pixels(listSize(), [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory); });
-  memory.endFrame();
+  for (int frame = 0; frame < 2; ++frame) {
+    pixels(kHostSize, [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory); });
+    memory.endFrame();
+  }
   ui::DrawStats stats;
   const std::vector<std::uint8_t> counted =
-      pixels(listSize(), [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory, &stats); });
-  EXPECT_EQ(differing(counted, hostPixels()), 0);
-  EXPECT_EQ(stats.viewsDrawn, viewsIn(*presented)) << "each placed view drawn once";
-  EXPECT_LE(stats.viewsDrawn, kRows * kMostViewsPerRow + kMostListViews);
+      pixels(kHostSize, [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory, &stats); });
+  EXPECT_LE(largestGap(counted, hostPixels()), kRounding);
+  EXPECT_EQ(stats.layersPainted, kRows);
+  EXPECT_EQ(stats.rowsDrawnAfresh, 0);
+  int rowViewsAll = 0;
+  for (int i = 0; i < kRows; ++i) rowViewsAll += rowViews(title(i));
+  EXPECT_EQ(stats.viewsDrawn, viewsIn(*presented) - rowViewsAll) << "each of the list's own views drawn once";
+  EXPECT_LE(stats.viewsDrawn, kMostListViews);
+}
+
+// Carried back and forth over its neighbour, the dragged row and the row it passes trade places
+// at every step, each landing at another place within a device pixel: those two are drawn afresh,
+// with what earlier frames worked out (a kept shadow mask is not drawn again), and each of the
+// other rows is painted from its layer. Each step's frame, drawn with the memory of the steps
+// before, is what a host of its own shows of the list in that order with the row lifted.
+TEST_F(ManageDragWork, EachDragStepDrawsAfreshTheTwoRowsThatTradePlacesAndShowsWhatAFreshHostShows) {
+  showList();
+  lift(title(5));
+  ASSERT_TRUE(presented);
+  ui::DrawMemory memory;
+  const auto drawCounted = [&](ui::DrawStats& stats) {
+    const std::vector<std::uint8_t> drawn =
+        pixels(kHostSize, [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory, &stats); });
+    memory.endFrame();
+    return drawn;
+  };
+  // The lifted row shown on two frames: each row is drawn, then drawn into its layer.
+  for (int frame = 0; frame < 2; ++frame) {
+    ui::DrawStats stats;
+    drawCounted(stats);
+    EXPECT_EQ(stats.rowsDrawnAfresh, kRows);
+  }
+
+  struct Step {
+    const char* name;
+    int over;     // the row, by its place in the list, that the pointer moves onto
+    int below;    // the place of the lower of the two rows that trade places
+    int afresh;   // rows drawn rather than painted: the two, and one that has come to rest
+  };
+  const Step steps[] = {
+      {"onto the row below", 6, 6, 2},
+      {"back onto its own first place", 5, 6, 2},
+      {"onto the row below again", 6, 6, 2},
+      {"back again", 5, 6, 2},
+      // The row below, back where it was on the frame before, is drawn into its layer.
+      {"onto the row above", 4, 5, 3},
+      {"back from above", 5, 5, 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    host().pointer({ui::PointerPhase::dragged, placeOf(step.over)});
+    settle();
+    advance(1);  // the rows glide to their new places
+    ui::DrawStats stats;
+    const std::vector<std::uint8_t> counted = drawCounted(stats);
+    EXPECT_EQ(stats.rowsDrawnAfresh, step.afresh);
+    EXPECT_EQ(stats.layersPainted, kRows - step.afresh);
+    // The views drawn are the list's own and those of the two rows that moved, each once (a row
+    // drawn into its layer is drawn there, not onto the frame).
+    const std::vector<std::string> order = titlesInOrder();
+    const int moved = rowViews(order[static_cast<std::size_t>(step.below) - 1]) +
+                      rowViews(order[static_cast<std::size_t>(step.below)]);
+    int listOwn = viewsIn(*presented);
+    for (int i = 0; i < kRows; ++i) listOwn -= rowViews(title(i));
+    EXPECT_EQ(stats.viewsDrawn, listOwn + moved);
+
+    const std::vector<std::uint8_t> shown = hostPixels();
+    const std::vector<std::uint8_t> fresh = freshPixels(title(5));
+    EXPECT_LE(largestGap(counted, fresh), kRounding);
+    EXPECT_LE(largestGap(shown, fresh), kRounding) << "the host's own frame";
+  }
 }
 
 }  // namespace
