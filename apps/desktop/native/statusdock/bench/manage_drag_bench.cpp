@@ -5,8 +5,9 @@
 // building and drawing. The closing line gives the kit's frame over the bare program's, minimum
 // and median over the repetitions. Run:
 //   build/release/bin/statusdock_manage_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
-// With `--write-frames DIR` it writes one frame of each side to DIR (kit.png, bare.png) and
-// prints how many pixels differ, and by how much at most, instead.
+// With `--write-frames DIR` it writes one frame of each side to DIR (kit.png, bare.png), and the
+// kit's frame four steps later (kit-dragging.png), and prints how many pixels of each kit frame
+// differ from the bare one, and by how much at most, instead.
 
 #include <benchmark/benchmark.h>
 
@@ -83,32 +84,19 @@ void bareDragFrame(benchmark::State& state) {
 }
 BENCHMARK(bareDragFrame)->Unit(benchmark::kMicrosecond);
 
-int writeFrames(const std::string& dir) {
-  KitManageDrag kit;
-  kit.step();
-  const BareManageList bare;
-  if (!(kit.size() == bare.size()))
-    std::fprintf(stderr, "the kit's list is %gx%g, the bare one %gx%g\n", kit.size().width, kit.size().height,
-                 bare.size().width, bare.size().height);
-  const std::vector<std::string> order = kit.order();
-  const std::vector<int> expected = bareOrder(true);
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (order[i] != statusdock::bench::rowTitle(expected[i])) std::fprintf(stderr, "row %zu is %s\n", i, order[i].c_str());
-  }
-  const ui::SurfacePtr kitSurface = surfaceOf(kit.size()), bareSurface = surfaceOf(kit.size());
-  frameOnto(kitSurface.get(), [&](cairo_t* cr) { kit.draw(cr, kScale); });
-  frameOnto(bareSurface.get(), [&](cairo_t* cr) { bare.draw(cr, kScale, expected, kDraggedRow); });
-  // How far apart the two frames are.
-  const int w = cairo_image_surface_get_width(kitSurface.get()), h = cairo_image_surface_get_height(kitSurface.get());
-  const int stride = cairo_image_surface_get_stride(kitSurface.get());
-  const unsigned char* a = cairo_image_surface_get_data(kitSurface.get());
-  const unsigned char* b = cairo_image_surface_get_data(bareSurface.get());
+// How many pixels of two frames of one size differ, and by how much at most in a channel.
+void printApart(const char* what, cairo_surface_t* kit, cairo_surface_t* bare) {
+  cairo_surface_flush(kit);
+  cairo_surface_flush(bare);
+  const int w = cairo_image_surface_get_width(kit), h = cairo_image_surface_get_height(kit);
+  const int stride = cairo_image_surface_get_stride(kit);
+  const unsigned char* a = cairo_image_surface_get_data(kit);
+  const unsigned char* b = cairo_image_surface_get_data(bare);
   long differing = 0;
   int largest = 0;
   for (int y = 0; y < h; ++y) {
-    bool differs = false;
     for (int x = 0; x < w; ++x) {
-      differs = false;
+      bool differs = false;
       for (int ch = 0; ch < 4; ++ch) {
         const int d = std::abs(int(a[y * stride + 4 * x + ch]) - int(b[y * stride + 4 * x + ch]));
         largest = std::max(largest, d);
@@ -117,9 +105,42 @@ int writeFrames(const std::string& dir) {
       differing += differs ? 1 : 0;
     }
   }
-  std::printf("%ld of %d pixels differ, by at most %d of 255 in a channel\n", differing, w * h, largest);
-  const bool ok = cairo_surface_write_to_png(kitSurface.get(), (dir + "/kit.png").c_str()) == CAIRO_STATUS_SUCCESS &&
-                  cairo_surface_write_to_png(bareSurface.get(), (dir + "/bare.png").c_str()) == CAIRO_STATUS_SUCCESS;
+  std::printf("%s: %ld of %d pixels differ, by at most %d of 255 in a channel\n", what, differing, w * h, largest);
+}
+
+int writeFrames(const std::string& dir) {
+  KitManageDrag kit;
+  kit.step();
+  const BareManageList bare;
+  if (!(kit.size() == bare.size()))
+    std::fprintf(stderr, "the kit's list is %gx%g, the bare one %gx%g\n", kit.size().width, kit.size().height,
+                 bare.size().width, bare.size().height);
+  const std::vector<int> expected = bareOrder(true);
+  const auto checkOrder = [&] {
+    const std::vector<std::string> order = kit.order();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (order[i] != statusdock::bench::rowTitle(expected[i])) std::fprintf(stderr, "row %zu is %s\n", i, order[i].c_str());
+    }
+  };
+  checkOrder();
+  const ui::SurfacePtr kitSurface = surfaceOf(kit.size()), bareSurface = surfaceOf(kit.size()),
+                       draggingSurface = surfaceOf(kit.size());
+  frameOnto(kitSurface.get(), [&](cairo_t* cr) { kit.draw(cr, kScale); });
+  frameOnto(bareSurface.get(), [&](cairo_t* cr) { bare.draw(cr, kScale, expected, kDraggedRow); });
+  printApart("the first frame", kitSurface.get(), bareSurface.get());
+  // A frame of the drag under way, as the bench draws it: the rows that keep their place painted
+  // from the layers the frames before drew them into, the two that trade places drawn afresh.
+  for (int i = 0; i < 4; ++i) {
+    kit.step();
+    frameOnto(draggingSurface.get(), [&](cairo_t* cr) { kit.draw(cr, kScale); });
+  }
+  checkOrder();
+  printApart("a frame four steps on", draggingSurface.get(), bareSurface.get());
+  const auto write = [&](cairo_surface_t* s, const char* name) {
+    return cairo_surface_write_to_png(s, (dir + "/" + name).c_str()) == CAIRO_STATUS_SUCCESS;
+  };
+  const bool ok = write(kitSurface.get(), "kit.png") && write(draggingSurface.get(), "kit-dragging.png") &&
+                  write(bareSurface.get(), "bare.png");
   if (!ok) std::fprintf(stderr, "cannot write the frames to %s\n", dir.c_str());
   return ok ? 0 : 1;
 }
