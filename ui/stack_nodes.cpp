@@ -151,6 +151,10 @@ class StackNode final : public Node {
 
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["spacing"] = spacing_; }
 
+  // A row list's rows move as they are (one dragged over the others) or stay: each that shows
+  // as it did is painted from a layer, as a scroll view's rows are. Through a clip along a curve
+  // a layer would be painted through the clip's coverage once where its views each are, and the
+  // edge would blend otherwise: there the rows are drawn as they are.
   void draw(const RenderNode& self, DrawContext& dc) const override {
     if (!keepsRows_ || !dc.memory) {
       drawChildren(self, dc);
@@ -413,7 +417,7 @@ class StackNode final : public Node {
   std::shared_ptr<const std::vector<std::size_t>> slots_;
   GuideKey alignment_;
   double spacing_;
-  bool keepsRows_ = false;
+  bool keepsRows_ = false;  // a row list (rowList)
 };
 
 class ZStackNode final : public Node {
