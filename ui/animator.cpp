@@ -388,6 +388,8 @@ class Animator::Pass {
       whole_ = ambiguous_ || anyMoved();
     }
     a_.stats_.indexedWhole = whole_;
+    if (!whole_)
+      for (const Left& l : left_) leftParents_.insert(l.parent);
     Transaction root = transaction;
     root.completions.clear();
     visit(root_, whole_ ? Was{} : Was{laid_, shown_}, root, true, true);
@@ -700,8 +702,11 @@ class Animator::Pass {
   std::vector<Left> left_;
   std::vector<const RenderNode*> came_;
   // The animation each placed view's children change with, where it has one; where two views
-  // share an identity, the later one's counts.
+  // share an identity, the later one's counts. Only removals ask it, of the parents of the views
+  // that left: when the trees are walked side by side those are known before the walk, and only
+  // theirs is kept, not one for every view an animated rebuild visits.
   std::unordered_map<ViewId, Effective> effective_;
+  std::unordered_set<ViewId> leftParents_;
   // The keys noted in this pass, and those of views the new tree no longer keeps.
   std::unordered_map<ViewId, std::any> keys_;
   std::unordered_set<ViewId> keysLeft_;
@@ -764,10 +769,12 @@ void Animator::Pass::visit(const RenderNode& n, Was was, const Transaction& give
     if (!(r.animation == before)) own = false;
   }
   const Transaction& t = ruled ? *ruled : given;
-  if (t.animation)
-    effective_.insert_or_assign(n.id, Effective{*t.animation, own});
-  else
-    effective_.erase(n.id);
+  if (whole_ || leftParents_.contains(n.id)) {
+    if (t.animation)
+      effective_.insert_or_assign(n.id, Effective{*t.animation, own});
+    else
+      effective_.erase(n.id);
+  }
   const RenderNode* old = was.shown;
   const bool wasShown = old != nullptr;
   auto& tracks = a_.tracks_;

@@ -13,14 +13,21 @@ namespace {
 
 class IdentityNode final : public CopyableWrapper<IdentityNode> {
  public:
-  IdentityNode(View child, std::string key) : CopyableWrapper(std::move(child)), key_(std::move(key)) {}
+  IdentityNode(View child, std::string key)
+      : CopyableWrapper(std::move(child)), key_(std::move(key)), keyHash_(detail::hashText(key_)) {}
   const char* kind() const override { return "id"; }
-  bool sameAs(const Node& other) const override { return key_ == static_cast<const IdentityNode&>(other).key_; }
-  ViewId identity(ViewId parent, std::size_t) const override { return keyedId(parent, key_); }
+  bool sameAs(const Node& other) const override {
+    const auto& o = static_cast<const IdentityNode&>(other);
+    return keyHash_ == o.keyHash_ && key_ == o.key_;
+  }
+  // Asked at every rebuild, by the resolver and by the comparison with the last build, for each
+  // of a list's rows: the key is hashed once, when the view is made.
+  ViewId identity(ViewId parent, std::size_t) const override { return keyedIdFromHash(parent, keyHash_); }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["key"] = key_; }
 
  private:
   std::string key_;
+  std::uint64_t keyHash_;
 };
 
 }  // namespace

@@ -28,6 +28,13 @@ class AligningNode : public Node {
     node->child_ = std::move(children.at(0));
     return node;
   }
+  // Its one child replaced, without the list of children withChildren takes.
+  std::shared_ptr<const Node> withChildrenReplaced(ReplacedChildren replaced) const override {
+    if (replaced.size() != 1 || replaced.front().first != 0) return Node::withChildrenReplaced(std::move(replaced));
+    auto node = copy();
+    node->child_ = std::move(replaced.front().second);
+    return node;
+  }
 
   void place(RenderNode& self, const LayoutScope& scope) const override {
     const Proposal offer = childProposal(scope.offeredFor(self.frame));
@@ -145,6 +152,10 @@ class PaddingNode final : public Node {
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<PaddingNode>(std::move(children.at(0)), insets_);
   }
+  std::shared_ptr<const Node> withChildrenReplaced(ReplacedChildren replaced) const override {
+    if (replaced.size() != 1 || replaced.front().first != 0) return Node::withChildrenReplaced(std::move(replaced));
+    return std::make_shared<PaddingNode>(std::move(replaced.front().second), insets_);
+  }
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     const Size s = measure(child_, inner(p), scope);
     return {s.width + insets_.leading + insets_.trailing, s.height + insets_.top + insets_.bottom};
@@ -246,45 +257,56 @@ class PositionNode final : public Node {
 class LayeredNode final : public Node {
  public:
   LayeredNode(View primary, View secondary, Alignment alignment, bool secondaryOnTop)
-      : primary_(std::move(primary)), secondary_(std::move(secondary)), alignment_(std::move(alignment)),
+      : views_{secondaryOnTop ? std::move(primary) : std::move(secondary),
+               secondaryOnTop ? std::move(secondary) : std::move(primary)},
+        alignment_(std::move(alignment)),
         onTop_(secondaryOnTop) {}
   const char* kind() const override { return onTop_ ? "overlay" : "background"; }
   bool sameAs(const Node& other) const override {
     const auto& o = static_cast<const LayeredNode&>(other);
     return alignment_ == o.alignment_ && onTop_ == o.onTop_;
   }
-  // In the order they are placed, which is the order that identifies them.
-  std::vector<View> children() const override {
-    return onTop_ ? std::vector<View>{primary_, secondary_} : std::vector<View>{secondary_, primary_};
-  }
+  // In the order they are placed, which is the order that identifies them; kept in that order,
+  // so they are read where they are held at every rebuild.
+  std::vector<View> children() const override { return {views_[0], views_[1]}; }
+  std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(views_); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
-    View& primary = children.at(onTop_ ? 0 : 1);
-    View& secondary = children.at(onTop_ ? 1 : 0);
-    return std::make_shared<LayeredNode>(std::move(primary), std::move(secondary), alignment_, onTop_);
+    return std::make_shared<LayeredNode>(*this, std::move(children.at(0)), std::move(children.at(1)));
+  }
+  std::shared_ptr<const Node> withChildrenReplaced(ReplacedChildren replaced) const override {
+    View first = views_[0], second = views_[1];
+    for (auto& [index, child] : replaced) (index == 0 ? first : second) = std::move(child);
+    return std::make_shared<LayeredNode>(*this, std::move(first), std::move(second));
   }
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
-    return measure(primary_, p, scope);
+    return measure(primary(), p, scope);
   }
-  bool ignoresProposedLength(Axis axis) const override { return primary_.node().ignoresProposedLength(axis); }
+  bool ignoresProposedLength(Axis axis) const override { return primary().node().ignoresProposedLength(axis); }
   void place(RenderNode& self, const LayoutScope& scope) const override {
     const LayoutScope inner = scope.inStack(std::nullopt);
     const Proposal offer = Proposal::of(self.frame.size());
-    const Size s = measure(secondary_, offer, inner);
-    const Point o = alignedOrigin(secondary_, {offer, s}, self.frame, alignment_, inner);
+    const Size s = measure(secondary(), offer, inner);
+    const Point o = alignedOrigin(secondary(), {offer, s}, self.frame, alignment_, inner);
     const Rect secondaryRect{o.x, o.y, s.width, s.height};
-    if (!onTop_) placeChild(self, secondary_, secondaryRect, inner, kNextSlot, offer);
-    placeChild(self, primary_, self.frame, scope, kNextSlot, scope.offeredFor(self.frame));
-    if (onTop_) placeChild(self, secondary_, secondaryRect, inner, kNextSlot, offer);
+    if (!onTop_) placeChild(self, secondary(), secondaryRect, inner, kNextSlot, offer);
+    placeChild(self, primary(), self.frame, scope, kNextSlot, scope.offeredFor(self.frame));
+    if (onTop_) placeChild(self, secondary(), secondaryRect, inner, kNextSlot, offer);
   }
   std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override {
-    return primary_.node().explicitGuide(key, sized, scope);
+    return primary().node().explicitGuide(key, sized, scope);
   }
-  GuideSet guidesSet() const override { return primary_.node().guidesSet(); }
-  double priority() const override { return primary_.node().priority(); }
-  bool isSpacer() const override { return primary_.node().isSpacer(); }
+  GuideSet guidesSet() const override { return primary().node().guidesSet(); }
+  double priority() const override { return primary().node().priority(); }
+  bool isSpacer() const override { return primary().node().isSpacer(); }
+
+  // A copy of `from` holding `first` and `second`, in the order they are placed.
+  LayeredNode(const LayeredNode& from, View first, View second)
+      : views_{std::move(first), std::move(second)}, alignment_(from.alignment_), onTop_(from.onTop_) {}
 
  private:
-  View primary_, secondary_;
+  const View& primary() const { return views_[onTop_ ? 0 : 1]; }
+  const View& secondary() const { return views_[onTop_ ? 1 : 0]; }
+  View views_[2];
   Alignment alignment_;
   bool onTop_;
 };

@@ -30,9 +30,12 @@ inline std::uint64_t hashText(std::string_view s) {
 inline ViewId structuralId(ViewId parent, std::size_t slot, std::string_view kind) {
   return detail::mixId(detail::mixId(parent, slot), detail::hashText(kind));
 }
-inline ViewId keyedId(ViewId parent, std::string_view key) {
-  return detail::mixId(detail::mixId(parent, 0x6b6579), detail::hashText(key));
+// The same from the key's hash (detail::hashText), for a view that hashes its key once rather
+// than at every rebuild that asks its identity.
+inline ViewId keyedIdFromHash(ViewId parent, std::uint64_t keyHash) {
+  return detail::mixId(detail::mixId(parent, 0x6b6579), keyHash);
 }
+inline ViewId keyedId(ViewId parent, std::string_view key) { return keyedIdFromHash(parent, detail::hashText(key)); }
 // Keys matched in one namespace never meet those of another. Views matched without one share
 // the global namespace.
 class Namespace {

@@ -291,7 +291,9 @@ class KeptHitBounds {
 // list shares it. The list itself is held in chunks of sixteen, each shared on its own; and a
 // list that shares its chunks with another and differs from it in a few children holds those
 // few beside the chunks (patches), so a list of hundreds placed again around one changed child
-// copies neither a chunk nor the chunk pointers, and touches no other child.
+// copies neither a chunk nor the chunk pointers, and touches no other child. A view with one
+// child, as every modifier is, holds it with no list at all: a rebuilt card's hundred views then
+// cost a placed view each, not a list, a chunk and their tables each besides.
 class PlacedChildren {
  public:
   using Entry = std::shared_ptr<RenderNode>;
@@ -337,7 +339,7 @@ class PlacedChildren {
    public:
     Cursor() = default;
     Cursor(ListT* list, std::ptrdiff_t i) : list_(list), i_(i) {}
-    EntryT& operator*() const { return list_->entryAt(static_cast<std::size_t>(i_)); }
+    EntryT& operator*() const { return list_->cursorEntry(static_cast<std::size_t>(i_)); }
     Cursor& operator++() { ++i_; return *this; }
     Cursor& operator--() { --i_; return *this; }
     Cursor& operator+=(std::ptrdiff_t n) { i_ += n; return *this; }
@@ -384,19 +386,21 @@ class PlacedChildren {
   using const_iterator = Iterator<Cursor<const PlacedChildren, const Entry>, const RenderNode>;
   using const_reverse_iterator = std::reverse_iterator<const_iterator>;
   // Each child reached through it is made its own first (copied when shared).
-  using iterator = Iterator<Cursor<List, Entry>, RenderNode>;
+  using iterator = Iterator<Cursor<PlacedChildren, Entry>, RenderNode>;
 
   // The children to change: the list and its chunks made its own, its children made so as they
   // are reached.
   class Editing {
    public:
-    explicit Editing(List& list) : list_(list) {}
-    iterator begin() const { return iterator(Cursor<List, Entry>(&list_, 0)); }
-    iterator end() const { return iterator(Cursor<List, Entry>(&list_, static_cast<std::ptrdiff_t>(list_.size))); }
+    explicit Editing(PlacedChildren& children) : children_(children) {}
+    iterator begin() const { return iterator(Cursor<PlacedChildren, Entry>(&children_, 0)); }
+    iterator end() const {
+      return iterator(Cursor<PlacedChildren, Entry>(&children_, static_cast<std::ptrdiff_t>(children_.size())));
+    }
     RenderNode& front() const { return *begin(); }
 
    private:
-    List& list_;
+    PlacedChildren& children_;
   };
 
   const_iterator begin() const { return const_iterator(Cursor<const PlacedChildren, const Entry>(this, 0)); }
@@ -405,7 +409,7 @@ class PlacedChildren {
   }
   const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
   const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
-  std::size_t size() const { return items_ ? items_->size : 0; }
+  std::size_t size() const { return items_ ? items_->size : only_ ? 1 : 0; }
   bool empty() const { return size() == 0; }
   const RenderNode& operator[](std::size_t i) const { return *entryAt(i); }
   const RenderNode& front() const { return *entryAt(0); }
@@ -428,10 +432,13 @@ class PlacedChildren {
   void clear() {
     items_.reset();
     patches_.reset();
+    dropOnly();
   }
   // Whether both are the very same children, not just equal ones; and whether child `i` of each
   // is the very same placed child.
-  bool sameAs(const PlacedChildren& other) const { return items_ == other.items_ && patches_ == other.patches_; }
+  bool sameAs(const PlacedChildren& other) const {
+    return items_ == other.items_ && patches_ == other.patches_ && only_ == other.only_;
+  }
   bool sharesChild(const PlacedChildren& other, std::size_t i) const {
     return i < size() && i < other.size() && entryAt(i) == other.entryAt(i);
   }
@@ -443,28 +450,37 @@ class PlacedChildren {
   std::uint8_t holds() const;
   // Where they draw, as worked out last, if it still holds; and that worked out again.
   const ChildrenExtents* extents() const {
+    if (only_) return onlyExtents_.get();
     if (patches_) return patches_->extents.get();
     return items_ ? items_->extents.get() : nullptr;
   }
   void keepExtents(std::shared_ptr<const ChildrenExtents> e) const {
-    if (patches_)
+    if (only_)
+      onlyExtents_ = std::move(e);
+    else if (patches_)
       patches_->extents = std::move(e);
     else if (items_)
       items_->extents = std::move(e);
   }
   // Where they take points, as worked out last, if it still holds (null else); and that kept.
   std::shared_ptr<const ChildrenHitBounds> hitBounds() const {
+    if (only_) return onlyHitBounds_.get();
     if (patches_) return patches_->hitBounds.get();
     return items_ ? items_->hitBounds.get() : nullptr;
   }
   void keepHitBounds(std::shared_ptr<const ChildrenHitBounds> b) const {
-    if (patches_)
+    if (only_)
+      onlyHitBounds_.keep(std::move(b));
+    else if (patches_)
       patches_->hitBounds.keep(std::move(b));
     else if (items_)
       items_->hitBounds.keep(std::move(b));
   }
+  // Whether the one child is held without a list (for tests of what placing allocates).
+  bool holdsOnlyChild() const { return only_ != nullptr; }
   // The entry of child `i`: a patch, or what its chunk holds.
   const Entry& entryAt(std::size_t i) const {
+    if (only_) return only_;
     if (patches_) {
       for (const auto& [at, entry] : patches_->at) {
         if (at == i) return entry;
@@ -488,10 +504,32 @@ class PlacedChildren {
   // Where child `i` is held for this list alone to change: a patch while the chunks are shared
   // or patched and there is room for one more, else its place in the chunk made its own.
   Entry& ownEntry(std::size_t i);
+  // The child held alone, to be changed: what was worked out for the list no longer holds.
+  Entry& ownOnly() {
+    onlyExtents_.reset();
+    onlyHitBounds_.reset();
+    return only_;
+  }
   // Puts the patches into the chunks, made their own.
   void foldPatches();
+  // The entry of child `i` as a cursor reads it; to change, the list already made its own and
+  // its patches folded in (edit).
+  const Entry& cursorEntry(std::size_t i) const { return entryAt(i); }
+  Entry& cursorEntry(std::size_t i) { return only_ ? only_ : items_->entryAt(i); }
+  // Moves a child held alone into a list of its own, for a list to grow or be patched.
+  void spillOnly();
+  void dropOnly() {
+    only_.reset();
+    onlyExtents_.reset();
+    onlyHitBounds_.reset();
+  }
   std::shared_ptr<List> items_;
   std::shared_ptr<Patches> patches_;
+  // A view with one child (most views: every modifier) holds it here and makes no list, chunk
+  // or patch for it; never beside a list.
+  Entry only_;
+  mutable std::shared_ptr<const ChildrenExtents> onlyExtents_;
+  KeptHitBounds onlyHitBounds_;
 };
 
 // What lies in a placed subtree, worked out when it is placed, so that passes over a tree go only
@@ -566,7 +604,19 @@ inline typename PlacedChildren::Iterator<Base, Value>::reference PlacedChildren:
     return *entry;
   }
 }
+inline void PlacedChildren::spillOnly() {
+  if (!only_) return;
+  auto list = std::make_shared<List>();
+  list->chunks.push_back(std::make_shared<Chunk>());
+  list->chunks.back()->reserve(kChunkSize);
+  list->chunks.back()->push_back(std::move(only_));
+  list->holds.push_back(-1);
+  list->size = 1;
+  dropOnly();
+  items_ = std::move(list);
+}
 inline PlacedChildren::List& PlacedChildren::own() {
+  spillOnly();
   if (!items_) {
     items_ = std::make_shared<List>();
   } else if (items_.use_count() > 1) {
@@ -629,6 +679,7 @@ inline std::uint8_t PlacedChildren::chunkHolds(std::size_t c) const {
   return static_cast<std::uint8_t>(known);
 }
 inline std::uint8_t PlacedChildren::holds() const {
+  if (only_) return only_->holds;
   if (!items_) return 0;
   std::uint8_t all = 0;
   const auto* patch = patches_ ? patches_->at.data() : nullptr;
@@ -670,20 +721,31 @@ inline std::uint8_t PlacedChildren::holds() const {
   return all | static_cast<std::uint8_t>(patches_->holds);
 }
 inline PlacedChildren::Editing PlacedChildren::edit() {
+  if (only_) {
+    onlyExtents_.reset();
+    onlyHitBounds_.reset();
+    return Editing(*this);
+  }
   foldPatches();
   List& list = own();
   for (std::size_t c = 0; c < list.chunks.size(); ++c) ownChunk(c);
-  return Editing(list);
+  return Editing(*this);
 }
 inline RenderNode& PlacedChildren::at(std::size_t i) {
   if (i >= size()) throw std::out_of_range("PlacedChildren::at");
-  Entry& e = ownEntry(i);
+  Entry& e = only_ ? ownOnly() : ownEntry(i);
   if (e.use_count() > 1) e = std::make_shared<RenderNode>(*e);
   e->extent.reset();
   return *e;
 }
 inline const RenderNode& PlacedChildren::shareFrom(const PlacedChildren& other, std::size_t i) {
   Entry shared = other.entryAt(i);
+  if (empty()) {
+    items_.reset();
+    patches_.reset();
+    only_ = std::move(shared);
+    return *only_;
+  }
   foldPatches();
   List& list = own();
   if (list.size % kChunkSize == 0) addChunk(list);
@@ -693,6 +755,12 @@ inline const RenderNode& PlacedChildren::shareFrom(const PlacedChildren& other, 
   return *last.emplace_back(std::move(shared));
 }
 inline RenderNode& PlacedChildren::emplace_back(RenderNode node) {
+  if (empty()) {
+    items_.reset();
+    patches_.reset();
+    only_ = std::make_shared<RenderNode>(std::move(node));
+    return *only_;
+  }
   foldPatches();
   List& list = own();
   if (list.size % kChunkSize == 0) addChunk(list);
@@ -703,7 +771,7 @@ inline RenderNode& PlacedChildren::emplace_back(RenderNode node) {
 }
 inline RenderNode& PlacedChildren::replace(std::size_t i, RenderNode node) {
   if (i >= size()) throw std::out_of_range("PlacedChildren::replace");
-  Entry& e = ownEntry(i);
+  Entry& e = only_ ? ownOnly() : ownEntry(i);
   e = std::make_shared<RenderNode>(std::move(node));
   return *e;
 }
@@ -720,6 +788,7 @@ inline std::vector<PlacedChildren::Entry> PlacedChildren::entries() const {
   return all;
 }
 inline void PlacedChildren::assign(std::vector<Entry> all) {
+  dropOnly();
   auto list = std::make_shared<List>();
   list->size = all.size();
   for (std::size_t at = 0; at < all.size(); at += kChunkSize) {
@@ -732,6 +801,7 @@ inline void PlacedChildren::assign(std::vector<Entry> all) {
   patches_.reset();
 }
 inline std::size_t PlacedChildren::childrenHeldAlike(const PlacedChildren& other) const {
+  if (only_ || other.only_) return sharesChild(other, 0) ? 1 : 0;
   if (!items_ || !other.items_) return 0;
   std::size_t alike = 0;
   for (std::size_t c = 0; c < items_->chunks.size() && c < other.items_->chunks.size(); ++c)
@@ -898,6 +968,14 @@ class WrapperNode : public Node {
   std::vector<View> children() const override { return {child_}; }
   std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(&child_, 1); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override;
+  // A wrapper's one child replaced, without the list of children withChildren takes.
+  std::shared_ptr<const Node> withChildrenReplaced(ReplacedChildren replaced) const override {
+    if (replaced.size() != 1 || replaced.front().first != 0 || heldChildren().value_or(std::span<const View>()).size() != 1)
+      return Node::withChildrenReplaced(std::move(replaced));
+    auto node = copy();
+    node->child_ = std::move(replaced.front().second);
+    return node;
+  }
   Size sizeThatFits(const Proposal& proposal, const LayoutScope& scope) const override;
   void place(RenderNode& self, const LayoutScope& scope) const override;
   std::optional<double> explicitGuide(const GuideKey& key, const Sized& sized, const LayoutScope& scope) const override;

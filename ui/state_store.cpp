@@ -193,8 +193,9 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   const bool matched = earlier && earlier->size() == children.size() &&
                        (!earlierInput || earlierInput->size() == children.size());
   bool asBefore = matched && asInput;
-  // Copied only once a child resolves to another view.
-  std::optional<std::vector<View>> resolvedChildren;
+  // The children that resolve to other views: the node is made again around those alone, so a
+  // long stack with a row built again shares the rest of its children with the one built.
+  Node::ReplacedChildren resolvedChildren;
   path_.push_back(0);
   for (std::size_t i = 0; i < children.size(); ++i) {
     path_.back() = static_cast<std::uint32_t>(i);
@@ -202,15 +203,12 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
                                    matched ? &(*earlier)[i] : nullptr,
                                    matched && earlierInput ? &(*earlierInput)[i] : nullptr);
     if (asBefore && &resolved.node() != &(*earlier)[i].node()) asBefore = false;
-    if (&resolved.node() != &children[i].node()) {
-      if (!resolvedChildren) resolvedChildren.emplace(children.copy());
-      (*resolvedChildren)[i] = std::move(resolved);
-    }
+    if (&resolved.node() != &children[i].node()) resolvedChildren.emplace_back(i, std::move(resolved));
   }
   path_.pop_back();
   if (asBefore) return *before;
-  if (!resolvedChildren) return view;
-  View remade(node.withChildren(std::move(*resolvedChildren)));
+  if (resolvedChildren.empty()) return view;
+  View remade(node.withChildrenReplaced(std::move(resolvedChildren)));
   store_.countMade();
   if (matched && asInput) {
     predecessors_.emplace(&remade.node(), *before);
