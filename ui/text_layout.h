@@ -11,6 +11,7 @@
 #include <pango/pango.h>
 
 #include "ui/color.h"
+#include "ui/draw/gobject_handles.h"
 #include "ui/font.h"
 #include "ui/geometry.h"
 #include "ui/recent_cache.h"
@@ -50,16 +51,10 @@ struct TextPixels {
     friend bool operator==(const Key&, const Key&) = default;
   };
   std::optional<Key> key;  // as last drawn; pixels are made when it is drawn alike again
-  cairo_surface_t* pixels = nullptr;
+  SurfacePtr pixels;
   int x = 0, y = 0;  // the pixels' corner, in device pixels from the one holding the origin
   int made = 0;      // sets of pixels made so far
   int painted = 0;   // draws served by pixels so far
-  TextPixels() = default;
-  TextPixels(const TextPixels&) = delete;
-  TextPixels& operator=(const TextPixels&) = delete;
-  ~TextPixels() {
-    if (pixels) cairo_surface_destroy(pixels);
-  }
 };
 
 // How a text is set for one proposal.

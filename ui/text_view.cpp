@@ -29,13 +29,14 @@ bool drawFromPixels(cairo_t* cr, const TextMetrics& m, const Rgba& color, Appear
   cairo_get_matrix(cr, &d);
   if (!(d.xy == 0 && d.yx == 0 && d.xx > 0 && d.yy > 0)) return false;
   const double ox = d.xx * origin.x + d.x0, oy = d.yy * origin.y + d.y0;
-  if (!std::isfinite(ox) || !std::isfinite(oy)) return false;
+  // Far off the surface, device pixels no longer fit the ints a surface is placed at.
+  if (!(std::abs(ox) < 1e7 && std::abs(oy) < 1e7)) return false;
   const double cellX = std::floor(ox), cellY = std::floor(oy);
   const TextPixels::Key key{d.xx, d.yy, ox - cellX, oy - cellY, color, appearance};
   TextPixels& kept = *m.pixels;
   if (kept.key != key) {
     kept.key = key;
-    if (kept.pixels) cairo_surface_destroy(std::exchange(kept.pixels, nullptr));
+    kept.pixels.reset();
     return false;
   }
   if (!kept.pixels) {
@@ -50,13 +51,10 @@ bool drawFromPixels(cairo_t* cr, const TextMetrics& m, const Rgba& color, Appear
     const double y1 = std::ceil(d.yy * (origin.y + (ink.y + ink.height) / scale) + d.y0) + kMargin;
     const double w = x1 - x0, h = y1 - y0;
     if (!(w > 0 && h > 0 && w * h <= kMostPixelsKept)) return false;
-    cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
-    if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(pixels);
-      return false;
-    }
+    SurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h)));
+    if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return false;
     {
-      CairoPtr at(cairo_create(pixels));
+      CairoPtr at(cairo_create(pixels.get()));
       cairo_matrix_t moved = d;
       moved.x0 -= x0;
       moved.y0 -= y0;
@@ -65,15 +63,15 @@ bool drawFromPixels(cairo_t* cr, const TextMetrics& m, const Rgba& color, Appear
       cairo_move_to(at.get(), origin.x, origin.y);
       pango_cairo_show_layout(at.get(), m.layout.get());
     }
-    cairo_surface_flush(pixels);
-    kept.pixels = pixels;
+    cairo_surface_flush(pixels.get());
+    kept.pixels = std::move(pixels);
     kept.x = x0 - static_cast<int>(cellX);
     kept.y = y0 - static_cast<int>(cellY);
     ++kept.made;
   }
   CairoSave save(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, kept.pixels, cellX + kept.x, cellY + kept.y);
+  cairo_set_source_surface(cr, kept.pixels.get(), cellX + kept.x, cellY + kept.y);
   cairo_paint(cr);
   ++kept.painted;
   return true;
