@@ -1,14 +1,81 @@
 #include "ui/text_view.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include <pango/pango.h>
+#include <pango/pangocairo.h>
 
+#include "ui/draw/gobject_handles.h"
 #include "ui/font_registry.h"
 #include "ui/node.h"
 
 namespace ui {
 namespace {
+
+// Larger texts are drawn as they are: their pixels would cost about as much to paint as their
+// glyphs, and more to keep.
+constexpr double kMostPixelsKept = 256 * 256;
+
+// Draws the text from the pixels kept with its metrics where it was drawn alike before: the same
+// colour and appearance, the same scale, and its origin at the same place within a device pixel
+// (so every glyph lands on the pixels it was drawn on). A text is drawn into pixels only when
+// drawn alike a second time, so one that changes at every frame is drawn as it is. False when it
+// must be drawn as it is.
+bool drawFromPixels(cairo_t* cr, const TextMetrics& m, const Rgba& color, Appearance appearance, Point origin) {
+  if (!m.pixels || !m.layout || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+  cairo_matrix_t d;
+  cairo_get_matrix(cr, &d);
+  if (!(d.xy == 0 && d.yx == 0 && d.xx > 0 && d.yy > 0)) return false;
+  const double ox = d.xx * origin.x + d.x0, oy = d.yy * origin.y + d.y0;
+  // Far off the surface, device pixels no longer fit the ints a surface is placed at.
+  if (!(std::abs(ox) < 1e7 && std::abs(oy) < 1e7)) return false;
+  const double cellX = std::floor(ox), cellY = std::floor(oy);
+  const TextPixels::Key key{d.xx, d.yy, ox - cellX, oy - cellY, color, appearance};
+  TextPixels& kept = *m.pixels;
+  if (kept.key != key) {
+    kept.key = key;
+    kept.pixels.reset();
+    return false;
+  }
+  if (!kept.pixels) {
+    PangoRectangle ink;
+    pango_layout_get_extents(m.layout.get(), &ink, nullptr);
+    // Antialiasing and hinting may reach a pixel past the ink.
+    constexpr int kMargin = 2;
+    const double scale = PANGO_SCALE;
+    const int x0 = static_cast<int>(std::floor(d.xx * (origin.x + ink.x / scale) + d.x0)) - kMargin;
+    const int y0 = static_cast<int>(std::floor(d.yy * (origin.y + ink.y / scale) + d.y0)) - kMargin;
+    const double x1 = std::ceil(d.xx * (origin.x + (ink.x + ink.width) / scale) + d.x0) + kMargin;
+    const double y1 = std::ceil(d.yy * (origin.y + (ink.y + ink.height) / scale) + d.y0) + kMargin;
+    const double w = x1 - x0, h = y1 - y0;
+    if (!(w > 0 && h > 0 && w * h <= kMostPixelsKept)) return false;
+    SurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h)));
+    if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return false;
+    {
+      CairoPtr at(cairo_create(pixels.get()));
+      cairo_matrix_t moved = d;
+      moved.x0 -= x0;
+      moved.y0 -= y0;
+      cairo_set_matrix(at.get(), &moved);
+      cairo_set_source_rgba(at.get(), color.r, color.g, color.b, color.a);
+      cairo_move_to(at.get(), origin.x, origin.y);
+      pango_cairo_show_layout(at.get(), m.layout.get());
+    }
+    cairo_surface_flush(pixels.get());
+    kept.pixels = std::move(pixels);
+    kept.x = x0 - static_cast<int>(cellX);
+    kept.y = y0 - static_cast<int>(cellY);
+    ++kept.made;
+  }
+  CairoSave save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, kept.pixels.get(), cellX + kept.x, cellY + kept.y);
+  cairo_paint(cr);
+  ++kept.painted;
+  return true;
+}
 
 base::OrderedJson describeFont(const Font& f) {
   base::OrderedJson out;
@@ -52,6 +119,11 @@ class TextNode final : public Node {
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const auto& m = std::any_cast<const TextMetrics&>(self.data);
     const Color color = dc.alpha < 1 ? self.env->foreground.opacity(dc.alpha) : self.env->foreground;
+    // Runs of their own colours are drawn in those, which the kept pixels do not tell.
+    const bool oneColour =
+        std::none_of(runs_.begin(), runs_.end(), [](const TextRun& r) { return r.color.has_value(); });
+    if (oneColour && drawFromPixels(dc.cr, m, color.resolve(self.env->appearance), self.env->appearance, self.frame.origin()))
+      return;
     drawText(dc.cr, runs_, style_, self.env->font, color, self.env->appearance, m, self.frame.origin());
   }
   // One line in the view's own colour is one paint of its glyphs, which Cairo lays through one

@@ -70,10 +70,14 @@ ui::View completedSessionSwipeRow(CompletedSessionSwipeRow given) {
     const double offset = *state.offset;
     const bool armed = *state.armed;
     const bool pending = state.commitRequestId->has_value();
-    ui::View strip = swipeActionStrip({row.strings, offset, armed, [actions] { actions->commitAtRowWidth(); }}, parts->strip);
+    // The strip is laid out at the row's size and clipped to its rounded outline apart from the
+    // card, so that a step of the swipe leaves it as it was placed and it is painted from one
+    // kept layer: through the outline, only the card that moves is drawn along the curve.
+    ui::View strip = swipeActionStrip(
+        {swipeStripWord(row.strings, offset), offset, armed, [actions] { actions->commitAtRowWidth(); }}, parts->strip);
     return row.content.offset(offset, 0)
-        .background(std::move(strip))
         .clipShape(ui::Shape::roundedRectangle(swipe::kCornerRadius, ui::CornerStyle::continuous))
+        .background(std::move(strip))
         .overlay(*parts->input)
         .frame(std::nullopt, *state.collapsed ? std::optional(0.0) : std::nullopt)
         .clipped()

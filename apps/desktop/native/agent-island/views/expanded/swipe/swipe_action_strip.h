@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "apps/desktop/native/agent-island/records/display_strings.h"
 #include "ui/view.h"
@@ -13,14 +14,18 @@
 namespace notchbar {
 
 struct SwipeActionStrip {
-  AgentIslandStrings strings;
+  std::string word;   // the label's, for the side the card uncovers (swipeStripWord)
   double offset = 0;  // the card's
   bool armed = false;
   std::function<void()> commit;
 };
 
-// The strip as drawn for one side and arming, kept from frame to frame of a swipe: a frame that
-// only moves the card builds and lays out none of it again. Its commit is the first one given.
+// The word of the strip's label on the side a card at `offset` uncovers.
+std::string swipeStripWord(const AgentIslandStrings& strings, double offset);
+
+// The strip as drawn for one side and arming, kept from frame to frame of a swipe: a
+// frame that only moves the card builds and lays out none of it again, and draws it from the
+// layer kept for its rounded outline.
 class SwipeActionStripCache {
  public:
   const ui::View& strip(const SwipeActionStrip& strip);
@@ -29,13 +34,14 @@ class SwipeActionStripCache {
   struct Key {
     bool markRead = true;
     bool armed = false;
-    AgentIslandStrings strings;
+    std::string word;
     bool operator==(const Key&) const = default;
   };
   std::optional<Key> key_;
   ui::View view_;
 };
 
+// The strip to lay behind the card, offered the row's size.
 ui::View swipeActionStrip(const SwipeActionStrip& strip, SwipeActionStripCache& cache);
 
 }  // namespace notchbar

@@ -499,12 +499,14 @@ StripLook stripLook(const base::Json& dump, const std::string& word) {
     const std::string fill = n.value("fill", "");
     return fill.starts_with("#00D9C5") || fill.starts_with("#3B82F6");
   };
-  // The innermost clip around the strip's fill is the part the card has uncovered.
+  // The narrowest clip around the strip's fill is the part the card has uncovered (the strip
+  // within keeps the row's size and its rounded outline).
   for (const base::Json& clip : ui::testing::ofKind(dump, "clip")) {
     const auto fills = ui::testing::findAll(clip, stripFill);
     if (fills.empty()) continue;
     look.fill = fills.front()["fill"].get<std::string>();
-    look.uncovered = ui::testing::frameOf(clip).width;
+    const double width = ui::testing::frameOf(clip).width;
+    if (look.uncovered < 0 || width < look.uncovered) look.uncovered = width;
   }
   return look;
 }
