@@ -63,6 +63,8 @@ struct DrawStats {
   // afresh (new, changed, moved by a part of a pixel, or drawn into a new layer).
   int layersPainted = 0;
   int rowsDrawnAfresh = 0;
+  // Layers drawn to be kept for later frames (each a surface of its own).
+  int layersMade = 0;
 };
 
 class RenderTree {

@@ -91,6 +91,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     if (preferred_ && sizing_ == PreferredSizing::heightAtWidth) preferred_->width = size_.width;
     std::vector<std::function<void()>> work = preferences_.collect(tree->rootNode());
     animator_.retarget(std::move(tree), transaction, platform::monotonicNow());
+    ++retargets_;
     for (auto& w : store_->endBuild()) work.push_back(std::move(w));
     for (auto& w : animator_.takeCompletions()) work.push_back(std::move(w));
     for (auto& w : work) w();
@@ -119,7 +120,22 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     changed(PreferredSizeChange{*preferred_, t.disablesAnimations ? std::nullopt : t.animation});
   }
 
-  std::shared_ptr<const RenderNode> presented() { return animator_.present(platform::monotonicNow()); }
+  // The tree shown at this moment. What the animator presents follows from the tree it was last
+  // given and the moment alone: a tree presented at the same moment since the last retarget, that
+  // someone still holds (a window's content keeps what it was handed), is that very tree. So the
+  // frame drawn after a rebuild draws the tree the rebuild presented, instead of copying the
+  // views on the ways to moving views once more and working out anew where that copy's views draw.
+  std::shared_ptr<const RenderNode> presented() {
+    const platform::MonoTime now = platform::monotonicNow();
+    if (lastShownAt_ == now && lastShownRetarget_ == retargets_) {
+      if (auto shown = lastShown_.lock()) return shown;
+    }
+    std::shared_ptr<const RenderNode> shown = animator_.present(now);
+    lastShown_ = shown;
+    lastShownAt_ = now;
+    lastShownRetarget_ = retargets_;
+    return shown;
+  }
 
   void frame(const std::shared_ptr<const RenderNode>& shown) {
     if (onPresented_) onPresented_(shown);
@@ -171,7 +187,14 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   std::unique_ptr<StateStore> store_;
   ShapedTextCache texts_;
   DrawMemory drawn_;
+  DrawStats drawStats_;
   Animator animator_;
+  // Retargets made so far, and the tree last presented: when, after which retarget. Held weakly, so
+  // that a tree no one holds goes back to the animator, which may take it for the next moment.
+  std::uint64_t retargets_ = 0;
+  std::weak_ptr<const RenderNode> lastShown_;
+  platform::MonoTime lastShownAt_{};
+  std::uint64_t lastShownRetarget_ = 0;
   InputRouter input_;
   PreferenceTracker preferences_;
   Transaction pending_;
@@ -260,6 +283,8 @@ ViewHost::MotionStats ViewHost::lastMotionStats() const {
   return {s.viewsWalked, s.viewsVisited, s.indexedWhole, s.viewsPresented};
 }
 
+DrawStats ViewHost::lastDrawStats() const { return impl_->drawStats_; }
+
 void ViewHost::animateChanges(const Transaction& transaction) { impl_->schedule(transaction); }
 
 bool ViewHost::isAnimating() const { return impl_->animator_.isAnimating(); }
@@ -293,7 +318,8 @@ bool ViewHost::isDraggingItem() const { return impl_->input_.carriesItem(); }
 base::Json ViewHost::dump() const { return base::Json::parse(dumpNode(*impl_->presented()).dump()); }
 
 void ViewHost::draw(cairo_t* cr, double scale) const {
-  drawTree(*impl_->presented(), cr, scale, &impl_->drawn_);
+  impl_->drawStats_ = {};
+  drawTree(*impl_->presented(), cr, scale, &impl_->drawn_, &impl_->drawStats_);
   impl_->drawn_.endFrame();
 }
 

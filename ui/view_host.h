@@ -116,6 +116,8 @@ class ViewHost {
     int viewsPresented = 0;
   };
   MotionStats lastMotionStats() const;
+  // What the last frame drawn (draw) cost.
+  DrawStats lastDrawStats() const;
   // Called on the main queue after each rebuild and at each frame while something moves.
   void setOnFrame(std::function<void()> onFrame);
   // Called on the main thread with the placed tree shown, now and whenever that changes (each

@@ -98,10 +98,10 @@ constexpr int kMostViewsInALayer = 32;
 
 // Whether a subtree is small enough to be worth a layer and draws only from where it is placed:
 // a layer animation draws from the clock.
-bool drawnFromPlacement(const RenderNode& n) {
+bool drawnFromPlacement(const RenderNode& n, DrawStats* stats) {
   if (std::string_view(n.node->kind()) == "layerAnimation") return false;
   if (n.children.empty()) return true;
-  const ChildrenExtents& below = extentsOf(n.children);
+  const ChildrenExtents& below = extentsOf(n.children, stats);
   return 1 + below.views <= kMostViewsInALayer && !below.layerAnimated;
 }
 
@@ -143,7 +143,7 @@ bool holdViews(const RenderNode& n, std::vector<std::shared_ptr<const Node>>& ou
 
 void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
                    const std::function<void(DrawContext&)>& draw) {
-  if (!dc.memory || dc.alpha != 1 || !drawnFromPlacement(node)) {
+  if (!dc.memory || dc.alpha != 1 || !drawnFromPlacement(node, dc.stats)) {
     draw(dc);
     return;
   }
@@ -157,6 +157,7 @@ void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
       // from where the view was first seen.
       kept->layer = drawOffscreen(dc, bounds, 1, draw);
       if (kept->layer) trimToDrawn(*kept->layer);
+      if (dc.stats) ++dc.stats->layersMade;
       kept->device = device;
     }
     if (kept->layer) {
@@ -191,7 +192,7 @@ void drawMovedChildren(const RenderNode& node, DrawContext& dc) {
     return;
   }
   const PlacedExtent& extent = extentsOf(node.children, dc.stats).each.front();
-  if (!extent.drawnKnown || !drawnFromPlacement(child)) {
+  if (!extent.drawnKnown || !drawnFromPlacement(child, dc.stats)) {
     drawChildren(node, dc);
     return;
   }
@@ -208,6 +209,7 @@ void drawMovedChildren(const RenderNode& node, DrawContext& dc) {
     if (!kept->layer) {
       kept->layer = drawOffscreen(dc, extent.drawn, 1, [&](DrawContext& at) { drawNode(child, at); });
       if (kept->layer) trimToDrawn(*kept->layer);
+      if (dc.stats) ++dc.stats->layersMade;
       kept->device = device;
     }
     if (kept->layer) {
@@ -345,6 +347,7 @@ void drawRow(const RenderNode& row, const PlacedExtent& extent, DrawContext& dc)
     if (!kept->refused) {
       kept->layer = drawOffscreen(dc, bounds, kEdgeSlack, [&](DrawContext& at) { drawNode(row, at); });
       if (kept->layer) trimToDrawn(*kept->layer);
+      if (dc.stats) ++dc.stats->layersMade;
       kept->device = device;
       kept->placed = row;
     }
