@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "ui/children_shift.h"
-#include "ui/draw/curved_clip.h"
 #include "ui/layout_reuse.h"
 #include "ui/node.h"
 
@@ -239,16 +238,7 @@ class ScrollNode final : public Node {
     cairo_translate(dc.cr, shift.x, shift.y);
     // A step of scrolling moves the rows by whole device pixels, mostly, and an update changes a
     // few of them: the rest are painted from what was drawn for them before.
-    cairo_matrix_t device;
-    cairo_get_matrix(dc.cr, &device);
-    // Through a clip along a curve, a row's layer is painted through the clip's coverage once,
-    // where its views drawn as they are would each be: the edge would blend otherwise.
-    const double shown = clippedToRectangles(dc.cr)
-                             ? std::abs(device.xx * device.yy - device.xy * device.yx) * self.frame.width * self.frame.height
-                             : 0.0;
-    const double rowsAbove = std::exchange(dc.keepsRowsUpTo, shown);
-    drawChildrenInClip(self, dc);
-    dc.keepsRowsUpTo = rowsAbove;
+    drawRowsInClip(self, dc);
   }
 
   bool excludesPoint(const RenderNode& self, Point p) const override { return !self.frame.contains(p); }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "ui/draw/curved_clip.h"
 #include "ui/draw/draw_memory.h"
 #include "ui/draw/extents.h"
 #include "ui/input.h"
@@ -455,6 +456,17 @@ void drawChildrenInClip(const RenderNode& node, DrawContext& dc) {
   const bool was = std::exchange(dc.leavesUnseen, true);
   drawChildren(node, dc);
   dc.leavesUnseen = was;
+}
+
+void drawRowsInClip(const RenderNode& node, DrawContext& dc) {
+  cairo_matrix_t device;
+  cairo_get_matrix(dc.cr, &device);
+  const double shown = clippedToRectangles(dc.cr)
+                           ? std::abs(device.xx * device.yy - device.xy * device.yx) * node.frame.width * node.frame.height
+                           : 0.0;
+  const double rowsAbove = std::exchange(dc.keepsRowsUpTo, shown);
+  drawChildrenInClip(node, dc);
+  dc.keepsRowsUpTo = rowsAbove;
 }
 
 void drawNode(const RenderNode& node, DrawContext& dc) {

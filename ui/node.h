@@ -1102,6 +1102,12 @@ void drawNode(const RenderNode& node, DrawContext& dc);
 void drawChildren(const RenderNode& node, DrawContext& dc);
 // Draws the children as drawChildren does, and below them only the views that meet the clip.
 void drawChildrenInClip(const RenderNode& node, DrawContext& dc);
+// Draws the children as drawChildrenInClip does, a list whose rows move or change a few at a
+// time (a scroll view's content, a list being reordered): each row that shows as it did is
+// painted from a layer kept for it. Through a clip along a curve a layer would be painted through
+// the clip's coverage once where its views each are, and the edge would blend otherwise: there
+// the rows are drawn as they are.
+void drawRowsInClip(const RenderNode& node, DrawContext& dc);
 // Whether anything `node` and its children draw may fall inside `seen`, a rectangle of the space
 // it is placed in: false only when all of it is known to fall outside.
 bool mayShowIn(const RenderNode& node, const Rect& seen, DrawStats* stats = nullptr);

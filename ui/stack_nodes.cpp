@@ -6,7 +6,6 @@
 #include <typeinfo>
 #include <utility>
 
-#include "ui/draw/curved_clip.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -152,22 +151,13 @@ class StackNode final : public Node {
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["spacing"] = spacing_; }
 
   // A row list's rows move as they are (one dragged over the others) or stay: each that shows
-  // as it did is painted from a layer, as a scroll view's rows are. Through a clip along a curve
-  // a layer would be painted through the clip's coverage once where its views each are, and the
-  // edge would blend otherwise: there the rows are drawn as they are.
+  // as it did is painted from a layer, as a scroll view's rows are.
   void draw(const RenderNode& self, DrawContext& dc) const override {
     if (!keepsRows_ || !dc.memory) {
       drawChildren(self, dc);
       return;
     }
-    cairo_matrix_t device;
-    cairo_get_matrix(dc.cr, &device);
-    const double shown = clippedToRectangles(dc.cr)
-                             ? std::abs(device.xx * device.yy - device.xy * device.yx) * self.frame.width * self.frame.height
-                             : 0.0;
-    const double rowsAbove = std::exchange(dc.keepsRowsUpTo, shown);
-    drawChildrenInClip(self, dc);
-    dc.keepsRowsUpTo = rowsAbove;
+    drawRowsInClip(self, dc);
   }
 
  private:

@@ -19,7 +19,7 @@
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "testkit/case_name.h"
-#include "ui/tests/channel_gap.h"
+#include "ui/tests/kept_frame.h"
 #include "ui/text_view.h"
 
 namespace ui {
@@ -67,18 +67,9 @@ class ClippedRows {
                           .clipShape(Shape::roundedRectangle(kCornerRadius))
                           .frame(kWidth, kViewport);
     const RenderTree tree = RenderTree::layout(root, size);
-    const Bitmap fresh = rasterizeTree(tree.rootNode(), size, scale);
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
-    Drawn out;
     const std::uint64_t before = memory_.layerPixelsPainted;
-    {
-      CairoPtr cr(cairo_create(surface.get()));
-      drawTree(tree.rootNode(), cr.get(), scale, &memory_, &out.stats);
-    }
-    memory_.endFrame();
-    out.layerPixels = memory_.layerPixelsPainted - before;
-    out.apart = largestChannelGap(surface.get(), fresh);
-    return out;
+    const KeptFrame kept = drawKeptAgainstFresh(tree.rootNode(), size, scale, memory_);
+    return {kept.stats, kept.apart, memory_.layerPixelsPainted - before};
   }
 
  private:

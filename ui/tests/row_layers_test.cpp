@@ -18,7 +18,7 @@
 #include "ui/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
-#include "ui/tests/channel_gap.h"
+#include "ui/tests/kept_frame.h"
 #include "ui/text_view.h"
 
 namespace ui {
@@ -48,10 +48,7 @@ std::vector<View> cards(int count) {
 }
 
 // What one frame drawn with the kept memory cost, and how far it is from the tree drawn afresh.
-struct Frame {
-  DrawStats stats;
-  int apart = 0;  // the largest difference of one channel, 0 to 255
-};
+using Frame = KeptFrame;
 
 // The rows, kept from frame to frame as a program keeps its views, in a scroll view over a ground.
 class RowsOnScreen {
@@ -63,16 +60,7 @@ class RowsOnScreen {
     const View root = zStack({fillRect(ground_), scrollView(vStack(rows, HorizontalAlignment::leading(), 0), offset)})
                           .frame(kWidth, kViewport);
     const RenderTree tree = RenderTree::layout(root, size);
-    const Bitmap fresh = rasterizeTree(tree.rootNode(), size, scale);
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
-    Frame out;
-    {
-      CairoPtr cr(cairo_create(surface.get()));
-      drawTree(tree.rootNode(), cr.get(), scale, &memory, &out.stats);
-    }
-    memory.endFrame();
-    out.apart = largestChannelGap(surface.get(), fresh);
-    return out;
+    return drawKeptAgainstFresh(tree.rootNode(), size, scale, memory);
   }
 
   std::vector<View> rows;

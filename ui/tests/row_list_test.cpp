@@ -20,7 +20,7 @@
 #include "ui/render.h"
 #include "ui/scroll.h"
 #include "ui/shape_view.h"
-#include "ui/tests/channel_gap.h"
+#include "ui/tests/kept_frame.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
@@ -50,10 +50,7 @@ std::vector<View> cards(int count) {
   return all;
 }
 
-struct Frame {
-  DrawStats stats;
-  int apart = 0;  // from the same tree drawn afresh: the largest difference of one channel
-};
+using Frame = KeptFrame;
 
 // Rows kept from frame to frame as a program keeps its views, in a row list below a gap that
 // moves them all, over a ground; `clip` wraps the list.
@@ -70,16 +67,7 @@ class ListOnScreen {
     const View root = zStack({fillRect(Color::white(1)), list}, Alignment::topLeading()).frame(kWidth, kHeight);
     const Size size{kWidth, kHeight};
     const RenderTree tree = RenderTree::layout(root, size);
-    const Bitmap fresh = rasterizeTree(tree.rootNode(), size, scale);
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
-    Frame out;
-    {
-      CairoPtr cr(cairo_create(surface.get()));
-      drawTree(tree.rootNode(), cr.get(), scale, &memory, &out.stats);
-    }
-    memory.endFrame();
-    out.apart = largestChannelGap(surface.get(), fresh);
-    return out;
+    return drawKeptAgainstFresh(tree.rootNode(), size, scale, memory);
   }
 
   std::vector<View> rows;
@@ -184,17 +172,7 @@ TEST_F(RowListInAHost, RowsReorderedByABodyBuiltAgainArePaintedFromTheirLayers) 
   host().setOnPresented([&presented](std::shared_ptr<const RenderNode> tree) { presented = std::move(tree); });
   DrawMemory memory;
   const auto draw = [&] {
-    const Size size{kWidth, 6 * kRowHeight};
-    const Bitmap fresh = rasterizeTree(*presented, size, 2);
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
-    Frame out;
-    {
-      CairoPtr cr(cairo_create(surface.get()));
-      drawTree(*presented, cr.get(), 2, &memory, &out.stats);
-    }
-    memory.endFrame();
-    out.apart = largestChannelGap(surface.get(), fresh);
-    return out;
+    return drawKeptAgainstFresh(*presented, {kWidth, 6 * kRowHeight}, 2, memory);
   };
   draw();
   draw();

@@ -84,10 +84,15 @@ BENCHMARK(drawingOnlyKit)->Unit(benchmark::kMicrosecond);
 // An update in which only the host's time moved on, so no row shows anything new: applied
 // alone, and applied and drawn. What these cost beyond decoding and the frame at rest is the
 // update's fixed share, apart from the rows it changes.
+struct UnchangedRowsLines {
+  explicit UnchangedRowsLines(const LiveExpandedIsland& island)
+      : lines{island.lineAt(1767225600000.0, "Running the tests"), island.lineAt(1767225601000.0, "Running the tests")} {}
+  std::string lines[2];
+};
+
 void updateUnchangedRowsOnlyKit(benchmark::State& state) {
   LiveExpandedIsland island;
-  const std::string lines[] = {island.lineAt(1767225600000.0, "Running the tests"),
-                               island.lineAt(1767225601000.0, "Running the tests")};
+  const auto [lines] = UnchangedRowsLines(island);
   bool second = true;
   for (auto _ : state) {
     island.applyLine(lines[second ? 1 : 0]);
@@ -99,8 +104,7 @@ BENCHMARK(updateUnchangedRowsOnlyKit)->Unit(benchmark::kMicrosecond);
 void updateUnchangedRowsKit(benchmark::State& state) {
   LiveExpandedIsland island;
   const ui::SurfacePtr surface = surfaceFor(island.width(), island.height());
-  const std::string lines[] = {island.lineAt(1767225600000.0, "Running the tests"),
-                               island.lineAt(1767225601000.0, "Running the tests")};
+  const auto [lines] = UnchangedRowsLines(island);
   bool second = true;
   for (auto _ : state) {
     island.applyLine(lines[second ? 1 : 0]);
