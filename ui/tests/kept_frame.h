@@ -4,10 +4,15 @@
 
 #include <cairo.h>
 
+#include <string>
+#include <vector>
+
 #include "ui/draw/draw_memory.h"
 #include "ui/draw/gobject_handles.h"
 #include "ui/node.h"
 #include "ui/render.h"
+#include "ui/shape_view.h"
+#include "ui/text_view.h"
 #include "ui/tests/channel_gap.h"
 
 namespace ui {
@@ -29,6 +34,24 @@ inline KeptFrame drawKeptAgainstFresh(const RenderNode& root, Size size, double 
   memory.endFrame();
   out.apart = largestChannelGap(surface.get(), fresh);
   return out;
+}
+
+// A row for a list whose rows are kept: a rounded ground, a dot and a label, `size` large and
+// known by its label.
+inline View keptRowCard(const std::string& label, Size size, Color ground = Color::hex(0x404040)) {
+  return zStack({fill(Shape::roundedRectangle(8), ground),
+                 fill(Shape::circle(), Color::hex(0x30a0ff)).frame(12, 12).offset(8, 14),
+                 text(label).foregroundColor(Color::white(1)).offset(28, 12)},
+                Alignment::topLeading())
+      .frame(size.width, size.height, Alignment::topLeading())
+      .id(label);
+}
+
+// `count` such rows, labelled "Row 0" onwards.
+inline std::vector<View> keptRowCards(int count, Size size) {
+  std::vector<View> all;
+  for (int i = 0; i < count; ++i) all.push_back(keptRowCard("Row " + std::to_string(i), size));
+  return all;
 }
 
 }  // namespace ui

@@ -31,21 +31,11 @@ constexpr double kRowHeight = 40;
 // paints each view onto it: an antialiased edge may round one level of a channel apart.
 constexpr int kRounding = 1;
 
-// A card: a rounded ground, a dot and a label, on a row of its own.
 View card(const std::string& label, Color ground) {
-  return zStack({fill(Shape::roundedRectangle(8), ground),
-                 fill(Shape::circle(), Color::hex(0x30a0ff)).frame(12, 12).offset(8, 14),
-                 text(label).foregroundColor(Color::white(1)).offset(28, 12)},
-                Alignment::topLeading())
-      .frame(kWidth, kRowHeight, Alignment::topLeading())
-      .id(label);
+  return keptRowCard(label, {kWidth, kRowHeight}, ground);
 }
 
-std::vector<View> cards(int count) {
-  std::vector<View> all;
-  for (int i = 0; i < count; ++i) all.push_back(card("Row " + std::to_string(i), Color::hex(0x404040)));
-  return all;
-}
+std::vector<View> cards(int count) { return keptRowCards(count, {kWidth, kRowHeight}); }
 
 // What one frame drawn with the kept memory cost, and how far it is from the tree drawn afresh.
 using Frame = KeptFrame;

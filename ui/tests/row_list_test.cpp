@@ -34,21 +34,11 @@ constexpr double kHeight = 320;  // room for seven rows and the gap: the list st
 // from each view painted onto it, and two where two rows' layers share a pixel.
 constexpr int kRounding = 2;
 
-// A card: a rounded ground, a dot and a label, on a row of its own known by its label.
 View card(const std::string& label, Color ground = Color::hex(0x404040)) {
-  return zStack({fill(Shape::roundedRectangle(8), ground),
-                 fill(Shape::circle(), Color::hex(0x30a0ff)).frame(12, 12).offset(8, 14),
-                 text(label).foregroundColor(Color::white(1)).offset(28, 12)},
-                Alignment::topLeading())
-      .frame(kWidth, kRowHeight, Alignment::topLeading())
-      .id(label);
+  return keptRowCard(label, {kWidth, kRowHeight}, ground);
 }
 
-std::vector<View> cards(int count) {
-  std::vector<View> all;
-  for (int i = 0; i < count; ++i) all.push_back(card("Row " + std::to_string(i)));
-  return all;
-}
+std::vector<View> cards(int count) { return keptRowCards(count, {kWidth, kRowHeight}); }
 
 using Frame = KeptFrame;
 
