@@ -2,7 +2,9 @@
 // bare Cairo and Pango program drawing the same frame:
 // - one host update applied and drawn: the line decoded as the program's reader decodes it,
 //   applied to the island's controller and the panel drawn, against the same line decoded and
-//   the frame drawn by hand;
+//   the frame drawn by hand. The host sends an update each time a session changes; in this one
+//   the running session at the top of the list changed. A heavier pair changes all fifteen
+//   running sessions at once;
 // - one frame of scrolling the list: a scroll-wheel step over the list and the panel drawn,
 //   against the frame drawn by hand at the list's new offset.
 // Each pair is checked to draw the same picture (--write-frames DIR writes both sides' frames
@@ -36,17 +38,24 @@ namespace {
 // Scrolling moves the list by this much each frame, down and back up.
 constexpr double kScrollStep = 12;
 
-void updateAppliedKit(benchmark::State& state) {
+void appliedAndDrawn(benchmark::State& state, const UpdateLines& (LiveExpandedIsland::*lines)() const) {
   LiveExpandedIsland island;
   const ui::SurfacePtr surface = surfaceFor(island.width(), island.height());
   bool second = true;
   for (auto _ : state) {
-    island.applyLine(second ? island.lines().second : island.lines().first);
+    island.applyLine(second ? (island.*lines)().second : (island.*lines)().first);
     second = !second;
     testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) { island.draw(cr); });
   }
 }
+
+void updateAppliedKit(benchmark::State& state) { appliedAndDrawn(state, &LiveExpandedIsland::lines); }
 BENCHMARK(updateAppliedKit)->Unit(benchmark::kMicrosecond);
+
+void everyRunningUpdateAppliedKit(benchmark::State& state) {
+  appliedAndDrawn(state, &LiveExpandedIsland::everyRunningLines);
+}
+BENCHMARK(everyRunningUpdateAppliedKit)->Unit(benchmark::kMicrosecond);
 
 void scrollFrameKit(benchmark::State& state) {
   LiveExpandedIsland island;
@@ -122,18 +131,25 @@ struct Bare {
   BareExpandedIsland bare{island.dump()};
 };
 
-void updateDecodedBare(benchmark::State& state) {
+void decodedAndDrawn(benchmark::State& state, const UpdateLines& (LiveExpandedIsland::*lines)() const) {
   Bare b;
   const ui::SurfacePtr surface = surfaceFor(b.island.width(), b.island.height());
   bool second = true;
   for (auto _ : state) {
-    HostCommand command = interpretHostLine(second ? b.island.lines().second : b.island.lines().first);
+    HostCommand command = interpretHostLine(second ? (b.island.*lines)().second : (b.island.*lines)().first);
     second = !second;
     benchmark::DoNotOptimize(command);
     testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) { b.bare.draw(cr, kScale, 0); });
   }
 }
+
+void updateDecodedBare(benchmark::State& state) { decodedAndDrawn(state, &LiveExpandedIsland::lines); }
 BENCHMARK(updateDecodedBare)->Unit(benchmark::kMicrosecond);
+
+void everyRunningUpdateDecodedBare(benchmark::State& state) {
+  decodedAndDrawn(state, &LiveExpandedIsland::everyRunningLines);
+}
+BENCHMARK(everyRunningUpdateDecodedBare)->Unit(benchmark::kMicrosecond);
 
 void scrollFrameBare(benchmark::State& state) {
   Bare b;
@@ -204,5 +220,7 @@ int main(int argc, char** argv) {
   return testkit::bench::runWithRatios(
       argc, argv,
       {{"kit/bare, one host update of sixty sessions applied and drawn", "updateAppliedKit", "updateDecodedBare"},
+       {"kit/bare, one host update changing all fifteen running sessions", "everyRunningUpdateAppliedKit",
+        "everyRunningUpdateDecodedBare"},
        {"kit/bare, one frame of scrolling the list", "scrollFrameKit", "scrollFrameBare"}});
 }

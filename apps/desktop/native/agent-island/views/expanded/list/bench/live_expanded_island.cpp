@@ -23,12 +23,13 @@ namespace {
 
 const char* const kPhases[] = {"running", "needs-interaction", "completed", "error"};
 
-base::Json session(std::size_t i, const std::string& runningDetail) {
+// The first session is a running one, at the top of the list; `topDetail` is its detail.
+base::Json session(std::size_t i, const std::string& runningDetail, const std::string& topDetail) {
   const std::string phase = kPhases[i % 4];
   const std::string n = std::to_string(i + 1);
   base::Json s{{"sessionId", "s" + n},
                {"title", "Session " + n + ": " + (i % 3 == 0 ? "Refactor the parser" : "Fix the flaky build")},
-               {"detail", phase == "running" ? runningDetail : phase == "error" ? "The build failed" : "Step " + n},
+               {"detail", i == 0 ? topDetail : phase == "running" ? runningDetail : phase == "error" ? "The build failed" : "Step " + n},
                {"compactDetail", "Step " + n},
                {"phase", phase},
                {"agentKind", i % 2 == 0 ? "codex" : "claude"},
@@ -45,9 +46,10 @@ base::Json session(std::size_t i, const std::string& runningDetail) {
   return s;
 }
 
-std::string line(const ScreenReading& screens, double measured, double updatedAt, const std::string& runningDetail) {
+std::string line(const ScreenReading& screens, double measured, double updatedAt, const std::string& runningDetail,
+                 const std::string& topDetail) {
   base::Json sessions = base::Json::array();
-  for (std::size_t i = 0; i < kSessions; ++i) sessions.push_back(session(i, runningDetail));
+  for (std::size_t i = 0; i < kSessions; ++i) sessions.push_back(session(i, runningDetail, topDetail));
   const platform::Screen& main = *screens.configuration.main();
   const auto& f = main.frame;
   base::Json state{{"visible", true},
@@ -77,12 +79,17 @@ std::string line(const ScreenReading& screens, double measured, double updatedAt
 }  // namespace
 
 UpdateLines updateLines(const ScreenReading& screens, double measured) {
-  return {line(screens, measured, 1767225600000.0, "Running the tests"),
-          line(screens, measured, 1767225601000.0, "Running the tests again")};
+  return {line(screens, measured, 1767225600000.0, "Running the tests", "Running the tests"),
+          line(screens, measured, 1767225601000.0, "Running the tests", "Running the tests again")};
+}
+
+UpdateLines everyRunningUpdateLines(const ScreenReading& screens, double measured) {
+  return {updateLine(screens, measured, 1767225600000.0, "Running the tests"),
+          updateLine(screens, measured, 1767225601000.0, "Running the tests again")};
 }
 
 std::string updateLine(const ScreenReading& screens, double measured, double updatedAt, const std::string& runningDetail) {
-  return line(screens, measured, updatedAt, runningDetail);
+  return line(screens, measured, updatedAt, runningDetail, runningDetail);
 }
 
 LiveExpandedIsland::LiveExpandedIsland()
@@ -98,6 +105,7 @@ LiveExpandedIsland::LiveExpandedIsland()
   if (measured <= 0) fail("the list reported no height");
   measured_ = measured;
   lines_ = updateLines(screens_, measured);
+  everyRunningLines_ = everyRunningUpdateLines(screens_, measured);
   applyLine(lines_.first);
   clock_.advance(platform::seconds(1));
   if (!controller_->panel() || !controller_->panel()->content()) fail("the island has no panel");

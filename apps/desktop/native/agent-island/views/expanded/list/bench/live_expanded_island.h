@@ -20,13 +20,17 @@ inline constexpr double kScale = 2;
 inline constexpr std::size_t kSessions = 60;
 
 // Two update lines of the same sixty sessions on the session-list surface, a moment apart: the
-// host's time moved on and one running session's detail changed. The list's reported height
-// is echoed in both.
+// host's time moved on and the detail of the running sessions changed. The list's reported
+// height is echoed in both.
 struct UpdateLines {
   std::string first;
   std::string second;
 };
+// As the host sends them: one session changed between the two, the running one at the top of
+// the list, in sight.
 UpdateLines updateLines(const ScreenReading& screens, double measuredContentHeight);
+// A heavier pair: all fifteen running sessions changed at once, two of them in sight.
+UpdateLines everyRunningUpdateLines(const ScreenReading& screens, double measuredContentHeight);
 // One such line: the host's time `updatedAt` (milliseconds since 1970) and the running sessions'
 // detail.
 std::string updateLine(const ScreenReading& screens, double measuredContentHeight, double updatedAt,
@@ -47,6 +51,7 @@ class LiveExpandedIsland {
   double height() const;
   base::Json dump() const;
   const UpdateLines& lines() const { return lines_; }
+  const UpdateLines& everyRunningLines() const { return everyRunningLines_; }
   // Runs what comes due on the virtual clock in the next `seconds`.
   void advance(double seconds);
   // A line like the first one, at another time and with another running detail.
@@ -62,6 +67,7 @@ class LiveExpandedIsland {
   std::vector<base::Json> events_;
   std::unique_ptr<AgentIslandController> controller_;
   UpdateLines lines_;
+  UpdateLines everyRunningLines_;
   double measured_ = 0;  // the list's height as the host echoes it
   platform::Point listMiddle_;  // where a scroll reaches the list, in the panel's space
 };

@@ -65,13 +65,13 @@ TEST_F(SixtySessions, AnUpdateRunsTheCardsWhoseSessionChangedAndNoOtherRow) {
 
   // Fifteen running sessions' detail too: their cards run as well, each alone, and what is made
   // is made for them (a card's content, some thirty views on the paths to what changed).
-  apply(island.lines().second);
+  apply(island.everyRunningLines().second);
   EXPECT_EQ(stats().bodiesRun, holding + 15);
   EXPECT_LE(stats().viewsMade, madeToHold + 15 * 40);
 
   // The rows shown as a fresh island shows them.
   LiveExpandedIsland fresh;
-  fresh.applyLine(island.lines().second);
+  fresh.applyLine(island.everyRunningLines().second);
   island.advance(1);
   fresh.advance(1);
   EXPECT_TRUE(island.dump() == fresh.dump());
