@@ -205,7 +205,15 @@ void AgentIslandController::publishScene(const AgentIslandLayout& layout, const 
 }
 
 std::optional<SharedExpandedContent> AgentIslandController::expandedOfState() {
-  if (!expandedOfState_) expandedOfState_ = sharedExpandedContentOf(model_.state.get());
+  if (expandedOfStateStale_) {
+    expandedOfStateStale_ = false;
+    // Worked out against the content last worked out, shown or not, so that the sessions the
+    // host sends again as they were keep their records.
+    const ExpandedIslandContent* before = lastExpanded_ ? &**lastExpanded_ : nullptr;
+    expandedWork_ = {};
+    expandedOfState_ = sharedExpandedContentOf(model_.state.get(), before, &expandedWork_);
+    if (expandedOfState_) lastExpanded_ = expandedOfState_;
+  }
   return expandedOfState_;
 }
 

@@ -110,6 +110,10 @@ class AgentIslandController {
   bool interactionPollerRunning() const { return interactionPollTimer_ != nullptr; }
   bool globalMoveMonitorInstalled() const { return globalMoveMonitor_ != nullptr; }
 
+  // What working out the expanded content of the latest state cost; nothing where the state has
+  // no current session or no expanded island asked for it.
+  const ExpandedContentWork& expandedContentWork() const { return expandedWork_; }
+
   // The width and centre rules with this island's screen and model.
   WidthRuleContext widthRules() const;
 
@@ -232,9 +236,17 @@ class AgentIslandController {
 
   // The expanded content worked out from the model's state, until the state changes: a scene
   // published again for the same state (a new layout, a hover) shares it, copying and comparing
-  // no session again.
+  // no session again. Kept when the state changes, for the next content to take the records of
+  // the sessions it holds again.
   std::optional<SharedExpandedContent> expandedOfState_;
-  ui::Subscription stateChanged_ = model_.state.subscribe([this](const AgentIslandDisplayState&) { expandedOfState_.reset(); });
+  bool expandedOfStateStale_ = true;
+  std::optional<SharedExpandedContent> lastExpanded_;  // the latest content worked out
+  ExpandedContentWork expandedWork_;
+  ui::Subscription stateChanged_ =
+      model_.state.subscribe([this](const AgentIslandDisplayState&) {
+        expandedOfStateStale_ = true;
+        expandedWork_ = {};
+      });
 };
 
 }  // namespace notchbar

@@ -2,6 +2,7 @@
 // What the expanded and the idle island show, taken from the host's state so that the views
 // work nothing out again and a change the shown content does not hold draws nothing.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,20 +10,28 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/records/display_state.h"
+#include "apps/desktop/native/agent-island/records/shared_record.h"
 
 namespace notchbar {
 
 struct ExpandedIslandContent {
-  AgentIslandSession current;
-  std::vector<AgentIslandSession> sessions;  // in the host's order
+  SharedRecord<AgentIslandSession> current;
+  std::vector<SharedRecord<AgentIslandSession>> sessions;  // in the host's order
   std::vector<AgentIslandQuotaItem> quota;
   std::string displaySurface;
   double updatedAt = 0;  // milliseconds since 1970
-  AgentIslandStrings strings;
+  SharedRecord<AgentIslandStrings> strings;
   bool soundEnabled = true;
   std::string mascotSkin;
 
   bool operator==(const ExpandedIslandContent&) const = default;
+};
+
+// What working out a content cost: the sessions copied into records of their own, and those
+// whose record the content before held, equal, and handed on.
+struct ExpandedContentWork {
+  int sessionsCopied = 0;
+  int sessionsKept = 0;
 };
 
 // Expanded content held once for the scenes and views that show it: copying it copies a pointer,
@@ -49,22 +58,75 @@ struct IdleIslandContent {
   bool operator==(const IdleIslandContent&) const = default;
 };
 
-// Of the state's current session; none when it has none.
-inline std::optional<ExpandedIslandContent> expandedIslandContentOf(const AgentIslandDisplayState& state) {
+namespace detail {
+
+// The records of a content shown before, looked up by the session each holds. The host sends
+// its sessions in a steady order, so a session is first looked for where the one before it was
+// found, one on: a session added or removed shifts those after it, and they are found at once.
+class RecordsBefore {
+ public:
+  explicit RecordsBefore(const ExpandedIslandContent* before) : before_(before) {}
+
+  // The record of `before` holding a session equal to `session`, else a new one.
+  SharedRecord<AgentIslandSession> recordOf(const AgentIslandSession& session, ExpandedContentWork& work) {
+    if (const SharedRecord<AgentIslandSession>* kept = find(session.sessionId); kept && *kept == session) {
+      ++work.sessionsKept;
+      return *kept;
+    }
+    ++work.sessionsCopied;
+    return SharedRecord<AgentIslandSession>(session);
+  }
+
+ private:
+  const SharedRecord<AgentIslandSession>* find(const std::string& id) {
+    if (!before_) return nullptr;
+    const auto& records = before_->sessions;
+    const std::size_t n = records.size();
+    for (std::size_t tried = 0; tried < n; ++tried) {
+      const std::size_t at = (next_ + tried) % n;
+      if (records[at]->sessionId == id) {
+        next_ = at + 1;
+        return &records[at];
+      }
+    }
+    return nullptr;
+  }
+
+  const ExpandedIslandContent* before_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace detail
+
+// Of the state's current session; none when it has none. A session or the strings equal to
+// what `before` held keep its record, so that whoever compares them reads a pointer.
+inline std::optional<ExpandedIslandContent> expandedIslandContentOf(const AgentIslandDisplayState& state,
+                                                                    const ExpandedIslandContent* before = nullptr,
+                                                                    ExpandedContentWork* work = nullptr) {
   const AgentIslandSession* current = state.currentSession();
   if (!current) return std::nullopt;
-  return ExpandedIslandContent{*current,
-                               state.sessions,
-                               state.displayQuota(),
-                               state.displaySurface,
-                               state.updatedAt,
-                               state.displayStrings(),
-                               state.displaySoundSettings().enabled,
-                               state.displayMascotSkin()};
+  ExpandedContentWork counted;
+  detail::RecordsBefore records(before);
+  ExpandedIslandContent content;
+  content.sessions.reserve(state.sessions.size());
+  for (const AgentIslandSession& session : state.sessions) content.sessions.push_back(records.recordOf(session, counted));
+  // The current session is one of the state's sessions.
+  content.current = content.sessions[static_cast<std::size_t>(current - state.sessions.data())];
+  content.quota = state.displayQuota();
+  content.displaySurface = state.displaySurface;
+  content.updatedAt = state.updatedAt;
+  const AgentIslandStrings& strings = state.displayStrings();
+  content.strings = before && before->strings == strings ? before->strings : SharedRecord<AgentIslandStrings>(strings);
+  content.soundEnabled = state.displaySoundSettings().enabled;
+  content.mascotSkin = state.displayMascotSkin();
+  if (work) *work = counted;
+  return content;
 }
 
-inline std::optional<SharedExpandedContent> sharedExpandedContentOf(const AgentIslandDisplayState& state) {
-  std::optional<ExpandedIslandContent> content = expandedIslandContentOf(state);
+inline std::optional<SharedExpandedContent> sharedExpandedContentOf(const AgentIslandDisplayState& state,
+                                                                    const ExpandedIslandContent* before = nullptr,
+                                                                    ExpandedContentWork* work = nullptr) {
+  std::optional<ExpandedIslandContent> content = expandedIslandContentOf(state, before, work);
   if (!content) return std::nullopt;
   return SharedExpandedContent(std::move(*content));
 }

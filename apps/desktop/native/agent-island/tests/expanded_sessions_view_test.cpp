@@ -167,8 +167,8 @@ class ExpandedList : public ui::testing::HostTest {
   // The cards shown, by session, in order: the outermost views keyed by a session (a card keys
   // views of its own inside it, and so does the top bar).
   std::vector<std::string> rows(const ExpandedIslandContent& c) const {
-    std::set<std::string> sessions{c.current.sessionId};
-    for (const auto& s : c.sessions) sessions.insert(s.sessionId);
+    std::set<std::string> sessions{c.current->sessionId};
+    for (const auto& s : c.sessions) sessions.insert(s->sessionId);
     std::vector<std::string> ids;
     std::function<void(const Json&)> walk = [&](const Json& n) {
       if (n["kind"] == "id" && sessions.contains(n["key"].get<std::string>())) {
@@ -278,7 +278,9 @@ TEST_F(ExpandedList, TheTopBarShowsTheCurrentSessionsMascotInEveryPhaseButError)
   for (const auto& [phase, mascot] : {std::pair{"running", true}, std::pair{"needs-interaction", true},
                                       std::pair{"completed", true}, std::pair{"", true}, std::pair{"error", false}}) {
     ExpandedIslandContent c = content(0);
-    c.current.phase = phase;
+    AgentIslandSession current = *c.current;
+    current.phase = phase;
+    c.current = std::move(current);
     showContent(c);
     const auto bars = findAll(dump(), [](const Json& n) { return n["kind"] == "padding" && n["insets"] == Json{7, 18, 0, 18}; });
     ASSERT_EQ(bars.size(), 1u);

@@ -74,7 +74,7 @@ ui::View completedSessionSwipeRow(CompletedSessionSwipeRow given) {
     // card, so that a step of the swipe leaves it as it was placed and it is painted from one
     // kept layer: through the outline, only the card that moves is drawn along the curve.
     ui::View strip = swipeActionStrip(
-        {swipeStripWord(row.strings, offset), offset, armed, [actions] { actions->commitAtRowWidth(); }}, parts->strip);
+        {swipeStripWord(*row.strings, offset), offset, armed, [actions] { actions->commitAtRowWidth(); }}, parts->strip);
     return row.content.offset(offset, 0)
         .clipShape(ui::Shape::roundedRectangle(swipe::kCornerRadius, ui::CornerStyle::continuous))
         .background(std::move(strip))

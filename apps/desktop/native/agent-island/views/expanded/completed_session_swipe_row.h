@@ -9,6 +9,7 @@
 #include <string>
 
 #include "apps/desktop/native/agent-island/records/display_strings.h"
+#include "apps/desktop/native/agent-island/records/shared_record.h"
 #include "ui/view.h"
 
 namespace notchbar {
@@ -21,7 +22,7 @@ class SwipedContentKey {
 };
 
 struct CompletedSessionSwipeRow {
-  AgentIslandStrings strings;
+  SharedRecord<AgentIslandStrings> strings;
   bool canArchive = false;
   std::function<void()> onFocus;  // a plain click
   std::function<void(const std::string& action, const std::string& requestId)> onAction;

@@ -25,7 +25,7 @@ const ui::StateKey<bool> kIsHovered{"isHovered"};
 const ui::Animation kHoverAnimation = ui::Animation::easeOut(0.12);
 
 ui::View leadingMarker(const ExpandedSessionRow& row) {
-  const AgentIslandSession& s = row.session;
+  const AgentIslandSession& s = *row.session;
   ui::View marker;
   if (s.groupChat) {
     marker = groupAvatar(*s.groupChat, kExpandedRowLeadingSize);
@@ -40,8 +40,8 @@ ui::View leadingMarker(const ExpandedSessionRow& row) {
 
 ui::View rowMainContent(const ExpandedSessionRow& row) {
   return ui::hStack({leadingMarker(row),
-                     ui::vStack({expandedSessionHeaderLine({row.session, row.strings, 13, row.onFocus}),
-                                 expandedRowSummaryLine({row.session, row.strings, 12})},
+                     ui::vStack({expandedSessionHeaderLine({*row.session, *row.strings, 13, row.onFocus}),
+                                 expandedRowSummaryLine({*row.session, *row.strings, 12})},
                                 ui::HorizontalAlignment::leading(), 4)},
                     ui::VerticalAlignment::center(), 10);
 }
@@ -49,15 +49,15 @@ ui::View rowMainContent(const ExpandedSessionRow& row) {
 // Without a prompt, the main content alone; with one, the main content as a button that
 // focuses the session, then the decisions.
 std::vector<ui::View> cardContent(const ExpandedSessionRow& row) {
-  const AgentIslandSession& s = row.session;
+  const AgentIslandSession& s = *row.session;
   ui::View main = rowMainContent(row).frame(leadingFillingFrame());
   if (!s.permissionAction) return {std::move(main)};
   ui::View focus = ui::button(row.onFocus, [main](bool) { return main.contentShape(ui::Shape::rectangle()); })
                        .frame(leadingFillingFrame())
-                       .accessibilityLabel(expandedPrimaryTitle(s, row.strings));
+                       .accessibilityLabel(expandedPrimaryTitle(s, *row.strings));
   const AgentIslandPermissionAction prompt = *s.permissionAction;
   ui::View decisions = permissionApprovalActions(
-      {prompt, row.strings, [onPermissionAction = row.onPermissionAction, prompt](const std::string& decision) {
+      {prompt, *row.strings, [onPermissionAction = row.onPermissionAction, prompt](const std::string& decision) {
          if (onPermissionAction) onPermissionAction(prompt, decision);
        }});
   return {std::move(focus), decisions.padding(ui::EdgeInsets{4, 0, 0, 0})};
@@ -78,14 +78,20 @@ struct CardInputs {
   bool operator==(const CardInputs& other) const { return meta == other.meta && sameContent(other); }
 };
 
-// A swiped card is the same card while its inputs are.
+// A swiped card is the same card while what it shows is: its records, skin and tooltip, without
+// the handlers a key has no use for.
 struct CardKey final : SwipedContentKey {
-  explicit CardKey(CardInputs shown) : inputs(std::move(shown)) {}
+  explicit CardKey(const CardInputs& shown)
+      : session(shown.row.session), strings(shown.row.strings), mascotSkin(shown.row.mascotSkin), meta(shown.meta) {}
   bool equals(const SwipedContentKey& other) const override {
     const auto* card = dynamic_cast<const CardKey*>(&other);
-    return card && card->inputs == inputs;
+    return card && card->meta == meta && card->session == session && card->strings == strings &&
+           card->mascotSkin == mascotSkin;
   }
-  CardInputs inputs;
+  SharedRecord<AgentIslandSession> session;
+  SharedRecord<AgentIslandStrings> strings;
+  std::string mascotSkin;
+  std::string meta;
 };
 
 // The content a card last built, with the inputs it built it from; kept without a rebuild, as
@@ -93,8 +99,8 @@ struct CardKey final : SwipedContentKey {
 // Only what the content shows is kept to compare: the row's handlers and tooltip are copied
 // for nothing at each new content.
 struct BuiltContent {
-  std::optional<AgentIslandSession> session;
-  AgentIslandStrings strings;
+  std::optional<SharedRecord<AgentIslandSession>> session;
+  SharedRecord<AgentIslandStrings> strings;
   std::string mascotSkin;
   ui::View view;
 
@@ -111,11 +117,11 @@ const ui::StateKey<std::shared_ptr<BuiltContent>> kBuiltContent{"builtContent"};
 ui::View card(CardInputs inputs) {
   return ui::component("ExpandedSessionCard", std::move(inputs), [](ui::Component& c, const CardInputs& in) {
     const ExpandedSessionRow& row = in.row;
-    const AgentIslandSession& s = row.session;
+    const AgentIslandSession& s = *row.session;
     const ui::State<bool> hovered = c.state(kIsHovered, false);
     const std::shared_ptr<BuiltContent> built = *c.state(kBuiltContent, std::make_shared<BuiltContent>());
     if (!built->shows(row)) {
-      built->session = s;
+      built->session = row.session;
       built->strings = row.strings;
       built->mascotSkin = row.mascotSkin;
       built->view = ui::vStack(cardContent(row), ui::HorizontalAlignment::leading(), 4)
@@ -129,7 +135,7 @@ ui::View card(CardInputs inputs) {
             .overlay(ui::stroke(outline, statusAccentColor(s).opacity(expandedCardStrokeOpacity(s, *hovered)),
                                 ui::StrokeStyle{}));
     ui::View shown = built->view.background(background).help(in.meta).onHover([hovered](bool inside) { hovered.set(inside); });
-    const std::string title = expandedPrimaryTitle(s, row.strings);
+    const std::string title = expandedPrimaryTitle(s, *row.strings);
     if (s.permissionAction) {
       // The prompt's own buttons take the clicks; a click elsewhere on the card is spent here,
       // so it neither focuses the session nor reaches the island behind the card.
@@ -141,7 +147,7 @@ ui::View card(CardInputs inputs) {
       shown = shown.onTap(row.onFocus)
                   .accessibilityElement(ui::AccessibilityChildren::contain)
                   .accessibilityLabel(title)
-                  .accessibilityValue(compactText(expandedRowSummary(s, row.strings).text));
+                  .accessibilityValue(compactText(expandedRowSummary(s, *row.strings).text));
     }
     return shown.animation(kHoverAnimation, *hovered);
   });
@@ -160,10 +166,10 @@ ui::View expandedSessionRow(ExpandedSessionRow row) {
   };
   // Taken, not copied: a list builds every row at each update, and a row holds its session
   // and all the island's strings.
-  std::string meta = expandedMetaText(row.session, row.updatedAt);
+  std::string meta = expandedMetaText(*row.session, row.updatedAt);
   CardInputs inputs{std::move(row), std::move(meta)};
   const ExpandedSessionRow& r = inputs.row;
-  const AgentIslandSession& s = r.session;
+  const AgentIslandSession& s = *r.session;
   if (s.phase != "completed" || !s.completionToken) return card(std::move(inputs));
   const std::string id = s.sessionId + ":" + *s.completionToken;
   CompletedSessionSwipeRow swipe{r.strings, !s.companion, r.onFocus, r.onCompletionAction, {},

@@ -8,14 +8,16 @@
 
 #include "apps/desktop/native/agent-island/records/display_strings.h"
 #include "apps/desktop/native/agent-island/records/session_records.h"
+#include "apps/desktop/native/agent-island/records/shared_record.h"
 #include "ui/view.h"
 
 namespace notchbar {
 
 struct ExpandedSessionRow {
-  AgentIslandSession session;
+  // Shared with the content that lists the session, so that a card copies and compares pointers.
+  SharedRecord<AgentIslandSession> session;
   double updatedAt = 0;  // the state's update time, milliseconds since 1970
-  AgentIslandStrings strings;
+  SharedRecord<AgentIslandStrings> strings;
   std::string mascotSkin;
   // The actions, each forwarding to one owner with what the session holds: a card built again
   // with a session, strings, skin and elapsed time it already shows keeps the actions it was

@@ -2,7 +2,7 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -26,20 +26,39 @@ constexpr double kScrolledListHeight = kExpandedIslandMaxVisibleRows * kExpanded
 // The last height told to the host; kept without a rebuild, as nothing shows it.
 inline const ui::StateKey<std::shared_ptr<double>> kLastReportedContentHeight{"lastReportedContentHeight"};
 
-// The list's rows as the last build made them, each with what it shows: a row whose session and
-// elapsed label are unchanged, among unchanged strings and skin, is handed on as the very view
-// made then, so that neither it nor what it holds is made or compared again. Of the update
-// time a row shows only its elapsed label, so a new time alone keeps every row whose label
-// reads the same.
+// The list's rows as the last build made them, each with what it shows, in the list's order: a
+// row whose session record and elapsed label are unchanged, among unchanged strings and skin, is
+// handed on as the very view made then, so that neither it nor what it holds is made or
+// compared again. Of the update time a row shows only its elapsed label, so a new time alone
+// keeps every row whose label reads the same. The rows of the build before are kept for their
+// room, so that a build allocates no list of its own.
 struct BuiltRows {
   struct Row {
-    AgentIslandSession session;
+    SharedRecord<AgentIslandSession> session;
     std::string elapsed;
     ui::View view;
+    bool handedOn = false;  // to the build after: its session and view are no longer here
   };
-  AgentIslandStrings strings;
+  SharedRecord<AgentIslandStrings> strings;
   std::string mascotSkin;
-  std::unordered_map<std::string, Row> bySession;
+  std::vector<Row> rows;
+  std::vector<Row> spare;
+
+  // The row of the last build for `id` not handed on yet, looked for from where the one found
+  // before it was, one on: a row added or removed shifts the rows after it, found at once.
+  Row* find(const std::string& id) {
+    const std::size_t n = rows.size();
+    for (std::size_t tried = 0; tried < n; ++tried) {
+      const std::size_t at = (next + tried) % n;
+      Row& row = rows[at];
+      if (!row.handedOn && row.session->sessionId == id) {
+        next = at + 1;
+        return &row;
+      }
+    }
+    return nullptr;
+  }
+  std::size_t next = 0;
 };
 inline const ui::StateKey<std::shared_ptr<BuiltRows>> kBuiltRows{"builtRows"};
 
@@ -72,7 +91,7 @@ class Body {
 
   ui::View build() const {
     ui::View topBar =
-        expandedIslandTopBar({std::nullopt, mascotAnimationState(content_.current.phase), content_.quota, view_.layout,
+        expandedIslandTopBar({std::nullopt, mascotAnimationState(content_.current->phase), content_.quota, view_.layout,
                               content_.strings, content_.soundEnabled, content_.mascotSkin,
                               view_.runningMascotNamespace, view_.eventSink})
             .padding(ui::EdgeInsets{kExpandedIslandTopPadding, kExpandedIslandCardHorizontalPadding, 0,
@@ -84,10 +103,10 @@ class Body {
 
  private:
   // Known by its session wherever it shows, so that its hover and swipe stay with it.
-  ui::View row(const AgentIslandSession& session) const {
+  ui::View row(const SharedRecord<AgentIslandSession>& session) const {
     return expandedSessionRow(expandedSessionRowOf(session, content_, view_.eventSink))
         .frame(fullWidth(ui::Alignment::leading()))
-        .id(session.sessionId);
+        .id(session->sessionId);
   }
 
   ui::View singleSessionBody() const {
@@ -97,41 +116,32 @@ class Body {
   ui::View sessionRows() const {
     std::vector<ui::View> rows;
     rows.reserve(content_.sessions.size());
-    const bool alike = built_.strings == content_.strings && built_.mascotSkin == content_.mascotSkin;
-    if (!alike) {
+    if (!(built_.strings == content_.strings && built_.mascotSkin == content_.mascotSkin)) {
       built_.strings = content_.strings;
       built_.mascotSkin = content_.mascotSkin;
+      built_.rows.clear();
     }
-    std::unordered_map<std::string, BuiltRows::Row> now;
+    std::vector<BuiltRows::Row>& now = built_.spare;
+    now.clear();
     now.reserve(content_.sessions.size());
-    for (const AgentIslandSession& s : content_.sessions) {
-      std::string elapsed = elapsedLabel(s.startedAt, content_.updatedAt);
-      // Two sessions of one id are each built: one view is not placed twice.
-      if (now.contains(s.sessionId)) {
-        rows.push_back(row(s));
+    built_.next = 0;
+    for (const SharedRecord<AgentIslandSession>& session : content_.sessions) {
+      std::string elapsed = elapsedLabel(session->startedAt, content_.updatedAt);
+      // Two sessions of one id each find a row of their own: one view is not placed twice.
+      BuiltRows::Row* last = built_.find(session->sessionId);
+      if (last && last->elapsed == elapsed && last->session == session) {
+        rows.push_back(last->view);
+        now.push_back(std::move(*last));
+        last->handedOn = true;
         continue;
       }
-      // The entry of the last build moves over whole, kept or refreshed in place, so a row
-      // costs no allocation of the map's.
-      auto last = alike ? built_.bySession.find(s.sessionId) : built_.bySession.end();
-      if (last == built_.bySession.end()) {
-        rows.push_back(row(s));
-        now.emplace(s.sessionId, BuiltRows::Row{s, std::move(elapsed), rows.back()});
-        continue;
-      }
-      auto entry = built_.bySession.extract(last);
-      BuiltRows::Row& kept = entry.mapped();
-      if (kept.elapsed == elapsed && kept.session == s) {
-        rows.push_back(kept.view);
-      } else {
-        rows.push_back(row(s));
-        kept.session = s;
-        kept.elapsed = std::move(elapsed);
-        kept.view = rows.back();
-      }
-      now.insert(std::move(entry));
+      if (last) last->handedOn = true;
+      rows.push_back(row(session));
+      now.push_back({session, std::move(elapsed), rows.back()});
     }
-    built_.bySession = std::move(now);
+    std::swap(built_.rows, built_.spare);
+    // What the rows of the build before held goes now; their room stays for the build after.
+    built_.spare.clear();
     return ui::vStack(std::move(rows), ui::HorizontalAlignment::leading(), kExpandedIslandMultiRowGap)
         .frame(fullWidth(ui::Alignment::leading()));
   }

@@ -48,7 +48,7 @@ class Body {
   bool hasLeading() const { return bar_.mascotState || bar_.title; }
 
   ui::View toolbar() const {
-    return expandedIslandToolbarControls({bar_.strings, bar_.soundEnabled, bar_.eventSink});
+    return expandedIslandToolbarControls({*bar_.strings, bar_.soundEnabled, bar_.eventSink});
   }
 
   ui::View title(const std::string& text) const {

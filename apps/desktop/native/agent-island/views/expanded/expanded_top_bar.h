@@ -11,6 +11,7 @@
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
 #include "apps/desktop/native/agent-island/records/display_strings.h"
 #include "apps/desktop/native/agent-island/records/pill_records.h"
+#include "apps/desktop/native/agent-island/records/shared_record.h"
 #include "apps/desktop/native/agent-island/scene/event_sink.h"
 #include "ui/identity.h"
 #include "ui/view.h"
@@ -22,7 +23,7 @@ struct ExpandedIslandTopBar {
   std::optional<AgentIslandMascotAnimationState> mascotState;  // none: no mascot icon
   std::vector<AgentIslandQuotaItem> quota;
   AgentIslandLayout layout;  // the island's: the bar spans its width less the cards' margins
-  AgentIslandStrings strings;
+  SharedRecord<AgentIslandStrings> strings;  // shared with the content shown
   bool soundEnabled = true;
   std::string mascotSkin;
   ui::Namespace runningMascotNamespace;

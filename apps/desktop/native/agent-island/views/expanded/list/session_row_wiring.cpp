@@ -6,29 +6,28 @@ base::Json permissionActionEvent(const AgentIslandPermissionAction& action, cons
   return base::Json{{"type", "permission-action"}, {"requestId", action.requestId}, {"action", decision}};
 }
 
-ExpandedSessionRow expandedSessionRowOf(const AgentIslandSession& session, const ExpandedIslandContent& content,
-                                        const EventSink& eventSink) {
+ExpandedSessionRow expandedSessionRowOf(const SharedRecord<AgentIslandSession>& session,
+                                        const ExpandedIslandContent& content, const EventSink& eventSink) {
   ExpandedSessionRow row;
   row.session = session;
   row.updatedAt = content.updatedAt;
   row.strings = content.strings;
   row.mascotSkin = content.mascotSkin;
-  row.onFocus = [eventSink, sessionId = session.sessionId] {
-    eventSink(base::Json{{"type", "focus-session"}, {"sessionId", sessionId}});
+  // The actions hold the session's record, not a copy of what they send.
+  row.onFocus = [eventSink, session] {
+    eventSink(base::Json{{"type", "focus-session"}, {"sessionId", session->sessionId}});
   };
   row.onPermissionAction = [eventSink](const AgentIslandPermissionAction& action, const std::string& decision) {
     eventSink(permissionActionEvent(action, decision));
   };
   // The host matches the result to the session by its token: the key is always there, empty
   // for a session that has none.
-  row.onCompletionAction = [eventSink, sessionId = session.sessionId,
-                            token = session.completionToken.value_or("")](const std::string& action,
-                                                                           const std::string& requestId) {
+  row.onCompletionAction = [eventSink, session](const std::string& action, const std::string& requestId) {
     eventSink(base::Json{{"type", "completion-action"},
-                         {"sessionId", sessionId},
+                         {"sessionId", session->sessionId},
                          {"action", action},
                          {"requestId", requestId},
-                         {"completionToken", token}});
+                         {"completionToken", session->completionToken.value_or("")}});
   };
   return row;
 }

@@ -14,8 +14,8 @@
 namespace notchbar {
 
 // The row of `session` at `content`'s update time, strings and mascot skin.
-ExpandedSessionRow expandedSessionRowOf(const AgentIslandSession& session, const ExpandedIslandContent& content,
-                                        const EventSink& eventSink);
+ExpandedSessionRow expandedSessionRowOf(const SharedRecord<AgentIslandSession>& session,
+                                        const ExpandedIslandContent& content, const EventSink& eventSink);
 
 // The answer `decision` ("deny", "allowForSession" or "allow") to the request of `action`.
 base::Json permissionActionEvent(const AgentIslandPermissionAction& action, const std::string& decision);

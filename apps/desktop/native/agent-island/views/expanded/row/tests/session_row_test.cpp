@@ -617,6 +617,14 @@ TEST_F(SessionRow, ACapsuleGrowsWithItsLabelAndKeepsItsHeightWithNone) {
 
 TEST(SessionRowEquality, SessionTimeStringsAndSkinCountTheClosuresDoNot) {
   const ExpandedSessionRow base{session("running"), kUpdatedAt, strings(), "wimbly", [] {}, {}, {}};
+  // The row's session, or its strings, as a record of its own changed by `change`.
+  const auto session = [](const std::function<void(AgentIslandSession&)>& change) {
+    return [change](ExpandedSessionRow& r) {
+      AgentIslandSession s = *r.session;
+      change(s);
+      r.session = std::move(s);
+    };
+  };
   struct Case {
     std::string name;
     std::function<void(ExpandedSessionRow&)> edit;
@@ -628,12 +636,19 @@ TEST(SessionRowEquality, SessionTimeStringsAndSkinCountTheClosuresDoNot) {
               r.onPermissionAction = [](const AgentIslandPermissionAction&, const std::string&) {};
               r.onCompletionAction = [](const std::string&, const std::string&) {};
             }, true},
-           {"Detail", [](ExpandedSessionRow& r) { r.session.detail = "Reading"; }, false},
-           {"ActivityLine", [](ExpandedSessionRow& r) { r.session.activityLines.push_back({"l", "tool", "ls"}); }, false},
-           {"Prompt", [](ExpandedSessionRow& r) { r.session.permissionAction = AgentIslandPermissionAction{"r", true}; },
+           // Equal records made apart are equal: a row is not told apart by where its session lives.
+           {"SameSessionOtherRecord", session([](AgentIslandSession&) {}), true},
+           {"SameStringsOtherRecord", [](ExpandedSessionRow& r) { r.strings = AgentIslandStrings(*r.strings); }, true},
+           {"Detail", session([](AgentIslandSession& s) { s.detail = "Reading"; }), false},
+           {"ActivityLine", session([](AgentIslandSession& s) { s.activityLines.push_back({"l", "tool", "ls"}); }), false},
+           {"Prompt", session([](AgentIslandSession& s) { s.permissionAction = AgentIslandPermissionAction{"r", true}; }),
             false},
            {"UpdatedAt", [](ExpandedSessionRow& r) { r.updatedAt += 1; }, false},
-           {"Strings", [](ExpandedSessionRow& r) { r.strings.deny = "Refuse"; }, false},
+           {"Strings", [](ExpandedSessionRow& r) {
+              AgentIslandStrings other = *r.strings;
+              other.deny = "Refuse";
+              r.strings = std::move(other);
+            }, false},
            {"Skin", [](ExpandedSessionRow& r) { r.mascotSkin = "tavik"; }, false},
        }) {
     SCOPED_TRACE(c.name);
