@@ -58,6 +58,8 @@ class LiveExpandedIsland {
   std::string lineAt(double updatedAt, const std::string& runningDetail) const;
   // The panel's view host, for what a step cost.
   ui::ViewHost& host() const;
+  // What working out the expanded content of the latest update cost.
+  const ExpandedContentWork& contentWork() const { return controller_->expandedContentWork(); }
   // The events the island wrote, oldest first.
   const std::vector<base::Json>& events() const { return events_; }
 

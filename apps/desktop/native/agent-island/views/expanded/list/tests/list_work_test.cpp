@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "apps/desktop/native/agent-island/runtime/host_commands.h"
 #include "apps/desktop/native/agent-island/views/expanded/list/bench/live_expanded_island.h"
 #include "ui/tests/dump_queries.h"
 
@@ -278,6 +281,192 @@ TEST(SixtySessionUpdates, ACardRunsOnlyWhereWhatItShowsBesidesItsSessionChanged)
     fresh.applyLine(line);
     fresh.advance(1);
     EXPECT_TRUE(withoutPulses(island.dump()) == withoutPulses(fresh.dump()));
+  }
+}
+
+// One island fed a run of host updates, each changing the sessions of the one before it as the
+// host does: the content takes over the record of every session sent again as it was, copying
+// only those the update changed; only the cards of changed sessions run; an update that moves
+// no row and builds none makes no more views than the host's time alone does (one that moves
+// rows lays them out again, and a completed row's swipe layer builds at its new place); and the
+// island shows what an island shown that line from the start shows.
+TEST(SixtySessionUpdates, AnUpdateCopiesAndBuildsOnlyTheSessionsItChanged) {
+  auto detail = [](int at, const char* text) {
+    return [at, text](base::Json& s) { s[at]["detail"] = text; };
+  };
+  // Beside the first session, which the island shows as its current one in the top bar.
+  auto added = [](base::Json& s) {
+    base::Json session = s[4];
+    session["sessionId"] = "s61";
+    session["title"] = "Session 61: Write the notes";
+    s.insert(s.begin() + 1, session);
+  };
+  struct Step {
+    const char* name;
+    std::function<void(base::Json&)> edit;  // of the fixture's first line's sessions
+    int sessionsCopied;
+    int sessionsKept;
+    int bodiesRun;  // besides the five that hold the rows
+    enum Made { asToHold, more, moved } made;  // the views made: as by the host's time alone, more, or rows moved
+  };
+  const std::vector<Step> steps = {
+      {"nothing but the host's time", [](base::Json&) {}, 0, 60, 0, Step::asToHold},
+      {"one running session's detail", detail(4, "Linking"), 1, 59, 1, Step::more},
+      {"the same sessions again", detail(4, "Linking"), 0, 60, 0, Step::asToHold},
+      {"two sessions swap places",
+       [&](base::Json& s) {
+         detail(4, "Linking")(s);
+         std::swap(s[4], s[8]);
+       },
+       0, 60, 0, Step::moved},
+      {"one session moved to the end",
+       [&](base::Json& s) {
+         detail(4, "Linking")(s);
+         base::Json moved = s[4];
+         s.erase(4);
+         s.push_back(moved);
+       },
+       0, 60, 0, Step::moved},
+      {"back in order, the last session removed",
+       [&](base::Json& s) {
+         detail(4, "Linking")(s);
+         s.erase(s.size() - 1);
+       },
+       0, 59, 0, Step::moved},
+      {"a session added",
+       [&](base::Json& s) {
+         detail(4, "Linking")(s);
+         s.erase(s.size() - 1);
+         added(s);
+       },
+       1, 59, 2, Step::more},  // its card and its status dot
+      {"the added session changed and another removed",
+       [&](base::Json& s) {
+         detail(4, "Linking")(s);
+         s.erase(s.size() - 1);
+         added(s);
+         s[1]["detail"] = "Writing";
+         s.erase(10);
+       },
+       1, 58, 1, Step::more},
+      {"the same sessions again: every row kept through the moves",
+       [&](base::Json& s) {
+         detail(4, "Linking")(s);
+         s.erase(s.size() - 1);
+         added(s);
+         s[1]["detail"] = "Writing";
+         s.erase(10);
+       },
+       0, 59, 0, Step::asToHold},
+  };
+  LiveExpandedIsland island;
+  island.advance(1);
+  double at = kFirstUpdate;
+  int madeToHold = -1;  // by an update that builds no row
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    at += 500;  // within the minute the cards show
+    const std::string line = edited(island.lineAt(at, "Running the tests"), step.edit);
+    island.applyLine(line);
+    EXPECT_EQ(island.contentWork().sessionsCopied, step.sessionsCopied);
+    EXPECT_EQ(island.contentWork().sessionsKept, step.sessionsKept);
+    const ui::ViewHost::BuildStats build = island.host().lastBuildStats();
+    EXPECT_EQ(build.bodiesRun, 5 + step.bodiesRun);
+    if (madeToHold < 0) madeToHold = build.viewsMade;
+    if (step.made == Step::asToHold) {
+      EXPECT_EQ(build.viewsMade, madeToHold);
+    } else if (step.made == Step::more) {
+      EXPECT_GT(build.viewsMade, madeToHold);
+    }
+    island.advance(1);
+
+    LiveExpandedIsland fresh;
+    fresh.applyLine(line);
+    fresh.advance(1);
+    EXPECT_TRUE(withoutPulses(island.dump()) == withoutPulses(fresh.dump()));
+  }
+}
+
+// The content worked out against the one before, for a table of edits of the sessions: each
+// session sent again as it was keeps its record, whatever its place; a session changed, or new,
+// gets a record of its own; and the content equals one worked out afresh, current session,
+// strings and all.
+TEST(SixtySessionUpdates, AContentKeepsTheRecordOfEachSessionSentAgainAsItWas) {
+  const ScreenReading screens = AgentIslandScreenMetricsProvider::readScreens();
+  ASSERT_TRUE(screens.configuration.main());
+  const std::string first = updateLine(screens, 300, kFirstUpdate, "Running the tests");
+  auto stateOf = [](const std::string& line) {
+    HostCommand command = interpretHostLine(line);
+    auto* update = std::get_if<ApplyUpdate>(&command);
+    EXPECT_NE(update, nullptr);
+    return update ? std::move(update->state) : AgentIslandDisplayState{};
+  };
+  struct Case {
+    const char* name;
+    std::function<void(base::Json& state)> edit;
+    std::vector<std::string> changed;  // the sessions that get a record of their own
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](base::Json&) {}, {}},
+      {"one detail", [](base::Json& st) { st["sessions"][4]["detail"] = "Linking"; }, {"s5"}},
+      {"one activity line",
+       [](base::Json& st) { st["sessions"][7]["activityLines"][0]["text"] = "Writing files"; }, {"s8"}},
+      {"reversed", [](base::Json& st) { std::reverse(st["sessions"].begin(), st["sessions"].end()); }, {}},
+      {"one removed, one added in its place",
+       [](base::Json& st) {
+         base::Json& s = st["sessions"];
+         s[20]["sessionId"] = "s99";
+       },
+       {"s99"}},
+      {"two sessions of one id", [](base::Json& st) { st["sessions"][9] = st["sessions"][2]; }, {}},
+      {"the current session named and changed",
+       [](base::Json& st) {
+         st["currentSessionId"] = "s12";
+         st["sessions"][11]["title"] = "Renamed";
+       },
+       {"s12"}},
+      {"other strings and time",
+       [](base::Json& st) {
+         base::Json strings = base::Json::object();
+         for (const char* name : {"newConversationTitle", "newConversationHint", "muteSound", "enableSound",
+                                  "settings", "newMessage", "review", "needsInput", "completed", "error", "input",
+                                  "done", "running", "awaitingPermission", "awaitingQuestion", "awaitingPlan",
+                                  "permissionPromptTitle", "allowOnce", "alwaysAllowForSession", "deny"})
+           strings[name] = std::string("~") + name;
+         st["strings"] = strings;
+         st["updatedAt"] = kFirstUpdate + 90000;
+       },
+       {}},
+  };
+  const AgentIslandDisplayState before = stateOf(first);
+  const std::optional<ExpandedIslandContent> shown = expandedIslandContentOf(before);
+  ASSERT_TRUE(shown);
+  std::map<std::string, const AgentIslandSession*> shownRecords;
+  for (const auto& record : shown->sessions) shownRecords[record->sessionId] = &*record;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::Json update = base::Json::parse(first);
+    c.edit(update["state"]);
+    const AgentIslandDisplayState state = stateOf(update.dump());
+    ExpandedContentWork work;
+    const std::optional<ExpandedIslandContent> content = expandedIslandContentOf(state, &*shown, &work);
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(*content == *expandedIslandContentOf(state));
+    int kept = 0;
+    for (const auto& record : content->sessions) {
+      const std::string& id = record->sessionId;
+      const bool changed = std::find(c.changed.begin(), c.changed.end(), id) != c.changed.end();
+      EXPECT_EQ(shownRecords[id] == &*record, !changed) << id;
+      kept += changed ? 0 : 1;
+    }
+    EXPECT_EQ(work.sessionsKept, kept);
+    EXPECT_EQ(work.sessionsCopied, static_cast<int>(content->sessions.size()) - kept);
+    // The current session is the very record listed for it.
+    const auto listed = std::find_if(content->sessions.begin(), content->sessions.end(),
+                                     [&](const auto& r) { return r->sessionId == content->current->sessionId; });
+    ASSERT_NE(listed, content->sessions.end());
+    EXPECT_TRUE(listed->sameRecord(content->current));
+    EXPECT_EQ(content->strings.sameRecord(shown->strings), !update["state"].contains("strings"));
   }
 }
 
