@@ -99,13 +99,14 @@ struct CardKey final : SwipedContentKey {
 // Only what the content shows is kept to compare: the row's handlers and tooltip are copied
 // for nothing at each new content.
 struct BuiltContent {
+  // None before the first build (a body makes one of these each time it runs, to be dropped).
   std::optional<SharedRecord<AgentIslandSession>> session;
-  SharedRecord<AgentIslandStrings> strings;
+  std::optional<SharedRecord<AgentIslandStrings>> strings;
   std::string mascotSkin;
   ui::View view;
 
   bool shows(const ExpandedSessionRow& row) const {
-    return session && *session == row.session && strings == row.strings && mascotSkin == row.mascotSkin;
+    return session && *session == row.session && *strings == row.strings && mascotSkin == row.mascotSkin;
   }
 };
 const ui::StateKey<std::shared_ptr<BuiltContent>> kBuiltContent{"builtContent"};

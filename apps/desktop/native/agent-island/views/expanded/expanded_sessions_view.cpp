@@ -1,6 +1,7 @@
 #include "apps/desktop/native/agent-island/views/expanded/expanded_sessions_view.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <cstddef>
 #include <utility>
@@ -39,7 +40,7 @@ struct BuiltRows {
     ui::View view;
     bool handedOn = false;  // to the build after: its session and view are no longer here
   };
-  SharedRecord<AgentIslandStrings> strings;
+  std::optional<SharedRecord<AgentIslandStrings>> strings;  // none before the first build
   std::string mascotSkin;
   std::vector<Row> rows;
   std::vector<Row> spare;
@@ -116,7 +117,7 @@ class Body {
   ui::View sessionRows() const {
     std::vector<ui::View> rows;
     rows.reserve(content_.sessions.size());
-    if (!(built_.strings == content_.strings && built_.mascotSkin == content_.mascotSkin)) {
+    if (!(built_.strings && *built_.strings == content_.strings && built_.mascotSkin == content_.mascotSkin)) {
       built_.strings = content_.strings;
       built_.mascotSkin = content_.mascotSkin;
       built_.rows.clear();

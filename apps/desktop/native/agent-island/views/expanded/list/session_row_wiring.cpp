@@ -8,11 +8,8 @@ base::Json permissionActionEvent(const AgentIslandPermissionAction& action, cons
 
 ExpandedSessionRow expandedSessionRowOf(const SharedRecord<AgentIslandSession>& session,
                                         const ExpandedIslandContent& content, const EventSink& eventSink) {
-  ExpandedSessionRow row;
-  row.session = session;
-  row.updatedAt = content.updatedAt;
-  row.strings = content.strings;
-  row.mascotSkin = content.mascotSkin;
+  // Made with its records, so that none is made empty first.
+  ExpandedSessionRow row{session, content.updatedAt, content.strings, content.mascotSkin, {}, {}, {}};
   // The actions hold the session's record, not a copy of what they send.
   row.onFocus = [eventSink, session] {
     eventSink(base::Json{{"type", "focus-session"}, {"sessionId", session->sessionId}});
