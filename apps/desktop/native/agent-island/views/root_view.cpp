@@ -9,6 +9,7 @@
 #include "apps/desktop/native/agent-island/views/tracking_layer.h"
 #include "ui/accessibility.h"
 #include "ui/component.h"
+#include "ui/observable.h"
 #include "ui/shape_view.h"
 
 namespace notchbar {
@@ -34,12 +35,75 @@ NotchShape outlineOf(const AgentIslandLayout& layout) {
   return NotchShape{layout.topExtension, layout.bottomRadius, layout.menuBarZoneHeight};
 }
 
-ui::View islandBody(const IslandScene& scene, ui::Namespace runningMascots, const EventSink& eventSink) {
+// The scene's changes told in two parts: those of the island around its expanded content, which
+// the root builds, and those of the expanded content alone, which the expanded list follows
+// where it is. A host update that changes only the sessions builds neither the island's outline
+// nor its tracking again.
+class SceneParts {
+ public:
+  explicit SceneParts(const ui::Published<IslandScene>& scene)
+      : scene_(scene), around_(withoutExpanded(scene.get())), expanded_(scene.get().expanded) {
+    changed_ = scene.subscribe([this](const IslandScene& now, const ui::Transaction& transaction) {
+      IslandScene around = withoutExpanded(now);
+      // A list that comes or goes is the root's to place or remove.
+      const bool aroundChanged = !(around == around_) || now.expanded.has_value() != expanded_.has_value();
+      const bool expandedChanged = !(now.expanded == expanded_);
+      around_ = std::move(around);
+      expanded_ = now.expanded;
+      // The root builds the list with the rest of the island.
+      if (aroundChanged) {
+        aroundChanges_.notify(transaction);
+      } else if (expandedChanged) {
+        expandedChanges_.notify(transaction);
+      }
+    });
+  }
+  SceneParts(const SceneParts&) = delete;
+  SceneParts& operator=(const SceneParts&) = delete;
+
+  const ui::Observable& around() const { return aroundChanges_; }
+  ExpandedContentFollowing expanded() const {
+    return {&expandedChanges_, [&scene = scene_]() -> std::shared_ptr<const ExpandedIslandContent> {
+              const auto& expanded = scene.get().expanded;
+              return expanded ? expanded->shared() : nullptr;
+            }};
+  }
+
+ private:
+  class Changes final : public ui::Observable {
+   public:
+    using Observable::subscribeChanges;
+    [[nodiscard]] ui::Subscription subscribeChanges(std::function<void(const ui::Transaction&)> onChange) const override {
+      return signal_.subscribe(std::move(onChange));
+    }
+    void notify(const ui::Transaction& transaction) const { signal_.notify(transaction); }
+
+   private:
+    ui::Signal<ui::Transaction> signal_;
+  };
+
+  // A copy without the expanded content, which the compact and idle islands leave out anyway.
+  static IslandScene withoutExpanded(const IslandScene& scene) {
+    IslandScene around = scene;
+    around.expanded.reset();
+    return around;
+  }
+
+  const ui::Published<IslandScene>& scene_;
+  IslandScene around_;
+  std::optional<SharedExpandedContent> expanded_;
+  Changes aroundChanges_;
+  Changes expandedChanges_;
+  ui::Subscription changed_;
+};
+
+ui::View islandBody(const IslandScene& scene, ui::Namespace runningMascots, const EventSink& eventSink,
+                    const ExpandedContentFollowing& following) {
   const AgentIslandLayout& layout = scene.layout;
   const ui::Shape outline = outlineOf(layout).shape();
   ui::View shadow = ui::fill(outline, ui::Color::black())
                         .shadow(ui::Color::black().opacity(layout.shadowOpacity), layout.shadowRadius, 0, layout.shadowY);
-  ui::View content = ui::zStack({islandContentView(scene, runningMascots, eventSink)}, ui::Alignment::top())
+  ui::View content = ui::zStack({islandContentView(scene, runningMascots, eventSink, following)}, ui::Alignment::top())
                          .frame(layout.width, layout.height, ui::Alignment::top())
                          .clipShape(outline);
   return ui::zStack({std::move(shadow), std::move(content)}, ui::Alignment::top());
@@ -48,8 +112,9 @@ ui::View islandBody(const IslandScene& scene, ui::Namespace runningMascots, cons
 }  // namespace
 
 ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandViewEventSink onEvent) {
-  return ui::component("AgentIslandRootView", [&scene, onEvent = std::move(onEvent)](ui::Component& c) {
-    c.observe(scene);
+  return ui::component("AgentIslandRootView", [&scene, parts = std::make_shared<const SceneParts>(scene),
+                                               onEvent = std::move(onEvent)](ui::Component& c) {
+    c.observe(parts->around());
     const ui::Namespace runningMascots(c.id(), "runningMascot");
     // No geometry reader here: what a reader builds is built again with all its ancestors, so
     // every frame of the island's animations (the band of a running title, the mascot) would
@@ -61,7 +126,7 @@ ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandView
       const bool followPointer = s.animation == IslandSceneAnimation::none;
 
       const EventSink hostEvents = [onEvent](base::Json event) { onEvent(IslandHostEvent{std::move(event)}); };
-      ui::View island = islandBody(s, runningMascots, hostEvents)
+      ui::View island = islandBody(s, runningMascots, hostEvents, parts->expanded())
                             .frame(layout.width, layout.height, ui::Alignment::top())
                             .frame(fillingFromTop())
                             .transaction([followPointer](ui::Transaction& t) {

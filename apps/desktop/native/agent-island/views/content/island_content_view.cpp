@@ -22,19 +22,21 @@ ui::View idleContent(const IslandScene& scene, const EventSink& eventSink) {
   return idleIslandView({scene.layout, c.quota, c.strings, c.soundEnabled, c.mascotSkin, eventSink});
 }
 
-ui::View expandedContent(const IslandScene& scene, ui::Namespace runningMascots, const EventSink& eventSink) {
+ui::View expandedContent(const IslandScene& scene, ui::Namespace runningMascots, const EventSink& eventSink,
+                         const ExpandedContentFollowing& following) {
   if (!scene.expanded) return ui::emptyView();
-  return expandedSessionsView(scene.expanded->shared(), scene.layout, runningMascots, eventSink);
+  return expandedSessionsView(scene.expanded->shared(), scene.layout, runningMascots, eventSink, following);
 }
 
 }  // namespace
 
-ui::View islandContentView(const IslandScene& scene, ui::Namespace runningMascots, const EventSink& eventSink) {
+ui::View islandContentView(const IslandScene& scene, ui::Namespace runningMascots, const EventSink& eventSink,
+                           const ExpandedContentFollowing& following) {
   const AgentIslandLayout& layout = scene.layout;
   switch (scene.content) {
     case IslandContent::idle: return idleContent(scene, eventSink).frame(std::nullopt, layout.height).id("idle");
     case IslandContent::expanded:
-      return expandedContent(scene, runningMascots, eventSink).frame(fillingFromTop()).id("expanded");
+      return expandedContent(scene, runningMascots, eventSink, following).frame(fillingFromTop()).id("expanded");
     case IslandContent::compact:
       return compactContent(scene, runningMascots).frame(std::nullopt, layout.height).id("compact");
   }

@@ -84,11 +84,13 @@ struct Shown {
   AgentIslandLayout layout;
   ui::Namespace runningMascotNamespace;
   EventSink eventSink;
+  ExpandedContentFollowing following;
 };
 
 class Body {
  public:
-  Body(const Shown& view, BuiltRows& built) : view_(view), content_(*view.content), built_(built) {}
+  Body(const Shown& view, const ExpandedIslandContent& content, BuiltRows& built)
+      : view_(view), content_(content), built_(built) {}
 
   ui::View build() const {
     ui::View topBar =
@@ -167,14 +169,20 @@ class Body {
 }  // namespace
 
 ui::View expandedSessionsView(std::shared_ptr<const ExpandedIslandContent> content, const AgentIslandLayout& layout,
-                              ui::Namespace runningMascotNamespace, EventSink eventSink) {
-  Shown shown{std::move(content), layout, runningMascotNamespace, std::move(eventSink)};
+                              ui::Namespace runningMascotNamespace, EventSink eventSink,
+                              ExpandedContentFollowing following) {
+  Shown shown{std::move(content), layout, runningMascotNamespace, std::move(eventSink), std::move(following)};
   return ui::component("ExpandedSessionsView",
                        [view = std::move(shown)](ui::Component& c) {
+                         if (view.following.changes) c.observe(*view.following.changes);
+                         // The content as it is now where it is followed, else as given.
+                         std::shared_ptr<const ExpandedIslandContent> followed =
+                             view.following.current ? view.following.current() : nullptr;
+                         const ExpandedIslandContent& now = followed ? *followed : *view.content;
                          const auto lastReported = *c.state(kLastReportedContentHeight, std::make_shared<double>(0));
                          const auto built = *c.state(kBuiltRows, std::make_shared<BuiltRows>());
                          const EventSink& sink = view.eventSink;
-                         return Body(view, *built)
+                         return Body(view, now, *built)
                              .build()
                              .background(expandedContentHeightReader())
                              .onPreferenceChange(expandedContentHeightPreferenceKey(),

@@ -26,6 +26,11 @@ using ui::testing::textNode;
 // The host's time of the fixture's first line, milliseconds since 1970.
 constexpr double kFirstUpdate = 1767225600000.0;
 
+// What runs at any host update of the sessions alone: what holds the rows (the expanded view,
+// its list's scroll view and the scroll view's content), not the island around them, nor the
+// top bar, nor a row.
+constexpr int kHoldingRows = 3;
+
 // Where the list's rows start, against the list's frame: it moves up as the list scrolls down.
 double firstRowTop(const base::Json& dump) { return frameOf(textNode(dump, "Session 1: Refactor the parser")).y; }
 
@@ -55,12 +60,10 @@ TEST_F(SixtySessions, AScrollStepRunsNoBodyButTheScrollViewsOwn) {
 }
 
 TEST_F(SixtySessions, AnUpdateRunsTheCardsWhoseSessionChangedAndNoOtherRow) {
-  // The host's time alone, within the minute the cards show: only what holds the rows runs
-  // (the root, its tracking, the expanded view, the scroll view and its content), not the top
-  // bar, nor a row.
+  // The host's time alone, within the minute the cards show: only what holds the rows runs.
   apply(island.lineAt(kFirstUpdate + 500, "Running the tests"));
   const int holding = stats().bodiesRun;
-  EXPECT_EQ(holding, 5);
+  EXPECT_EQ(holding, kHoldingRows);
   // A row kept is handed on as the view built before and resolves to what it resolved to then:
   // the views made hold the rows, none is made for a row.
   const int madeToHold = stats().viewsMade;
@@ -110,14 +113,14 @@ std::string edited(const std::string& line, const std::function<void(base::Json&
   return update.dump();
 }
 
-// A table of host updates and the work each may do: the bodies it runs (the five that hold the
+// A table of host updates and the work each may do: the bodies it runs (those that hold the
 // rows, and the cards of the sessions it changed), the views it places anew, and that the
 // island then shows what an island shown that line from the start shows.
 TEST(SixtySessionUpdates, EachRunsAndPlacesOnlyWhatItChanged) {
   struct Case {
     const char* name;
     std::function<void(base::Json&)> edit;
-    int bodiesRun;    // besides the five that hold the rows
+    int bodiesRun;    // besides those that hold the rows
     int cardsEdited;  // cards whose text changed, placed again along the text's path
     int rowsPlaced;   // rows placed whole: new, or moved
   };
@@ -155,7 +158,7 @@ TEST(SixtySessionUpdates, EachRunsAndPlacesOnlyWhatItChanged) {
     island.applyLine(line);
     const ui::ViewHost::BuildStats build = island.host().lastBuildStats();
     const ui::LayoutStats layout = island.host().lastLayoutStats();
-    EXPECT_EQ(build.bodiesRun, 5 + c.bodiesRun);
+    EXPECT_EQ(build.bodiesRun, kHoldingRows + c.bodiesRun);
     if (c.cardsEdited == 0 && c.rowsPlaced == 0) {
       placedByAny = std::max(placedByAny, layout.viewsPlaced);
       EXPECT_LE(layout.viewsPlaced, 50);
@@ -187,7 +190,7 @@ TEST(SixtySessionUpdates, ARowKeptAcrossUpdatesFollowsEachOfThem) {
   struct Step {
     const char* name;
     std::function<void(base::Json&)> edit;
-    int bodiesRun;  // besides the five that hold the rows
+    int bodiesRun;  // besides those that hold the rows
     bool again = false;  // the sessions of the step before, the host's time alone moved on
   };
   const std::vector<Step> steps = {
@@ -217,7 +220,7 @@ TEST(SixtySessionUpdates, ARowKeptAcrossUpdatesFollowsEachOfThem) {
     const std::string line = edited(island.lineAt(at, "Running the tests"), step.edit);
     island.applyLine(line);
     const ui::ViewHost::BuildStats build = island.host().lastBuildStats();
-    EXPECT_EQ(build.bodiesRun, 5 + step.bodiesRun);
+    EXPECT_EQ(build.bodiesRun, kHoldingRows + step.bodiesRun);
     if (madeForTime < 0) madeForTime = build.viewsMade;
     if (step.again) {
       EXPECT_EQ(build.viewsMade, madeForTime);
@@ -252,7 +255,7 @@ TEST(SixtySessionUpdates, ACardRunsOnlyWhereWhatItShowsBesidesItsSessionChanged)
     const char* name;
     double later;  // past the fixture's first line, milliseconds
     std::function<void(base::Json& state)> edit;
-    int bodiesRun;  // besides the five that hold the rows
+    int bodiesRun;  // besides those that hold the rows
   };
   const std::vector<Case> cases = {
       {"half a second on: no label reads otherwise", 500, [](base::Json&) {}, 0},
@@ -269,7 +272,7 @@ TEST(SixtySessionUpdates, ACardRunsOnlyWhereWhatItShowsBesidesItsSessionChanged)
     c.edit(update["state"]);
     const std::string line = update.dump();
     island.applyLine(line);
-    const int run = island.host().lastBuildStats().bodiesRun - 5;
+    const int run = island.host().lastBuildStats().bodiesRun - kHoldingRows;
     if (c.bodiesRun >= 0) {
       EXPECT_EQ(run, c.bodiesRun);
     } else {
@@ -306,7 +309,7 @@ TEST(SixtySessionUpdates, AnUpdateCopiesAndBuildsOnlyTheSessionsItChanged) {
     std::function<void(base::Json&)> edit;  // of the fixture's first line's sessions
     int sessionsCopied;
     int sessionsKept;
-    int bodiesRun;  // besides the five that hold the rows
+    int bodiesRun;  // besides those that hold the rows
     enum Made { asToHold, more, moved } made;  // the views made: as by the host's time alone, more, or rows moved
   };
   const std::vector<Step> steps = {
@@ -371,7 +374,7 @@ TEST(SixtySessionUpdates, AnUpdateCopiesAndBuildsOnlyTheSessionsItChanged) {
     EXPECT_EQ(island.contentWork().sessionsCopied, step.sessionsCopied);
     EXPECT_EQ(island.contentWork().sessionsKept, step.sessionsKept);
     const ui::ViewHost::BuildStats build = island.host().lastBuildStats();
-    EXPECT_EQ(build.bodiesRun, 5 + step.bodiesRun);
+    EXPECT_EQ(build.bodiesRun, kHoldingRows + step.bodiesRun);
     if (madeToHold < 0) madeToHold = build.viewsMade;
     if (step.made == Step::asToHold) {
       EXPECT_EQ(build.viewsMade, madeToHold);
