@@ -35,13 +35,13 @@ NotchShape outlineOf(const AgentIslandLayout& layout) {
   return NotchShape{layout.topExtension, layout.bottomRadius, layout.menuBarZoneHeight};
 }
 
-// The scene's changes told in two parts: those of the island around its expanded content, which
+// The scene's changes told apart: those of the island around its expanded content, which
 // the root builds, and those of the expanded content alone, which the expanded list follows
 // where it is. A host update that changes only the sessions builds neither the island's outline
 // nor its tracking again.
-class SceneParts {
+class SceneSplit {
  public:
-  explicit SceneParts(const ui::Published<IslandScene>& scene)
+  explicit SceneSplit(const ui::Published<IslandScene>& scene)
       : scene_(scene), around_(withoutExpanded(scene.get())), expanded_(scene.get().expanded) {
     changed_ = scene.subscribe([this](const IslandScene& now, const ui::Transaction& transaction) {
       IslandScene around = withoutExpanded(now);
@@ -58,8 +58,8 @@ class SceneParts {
       }
     });
   }
-  SceneParts(const SceneParts&) = delete;
-  SceneParts& operator=(const SceneParts&) = delete;
+  SceneSplit(const SceneSplit&) = delete;
+  SceneSplit& operator=(const SceneSplit&) = delete;
 
   const ui::Observable& around() const { return aroundChanges_; }
   ExpandedContentFollowing expanded() const {
@@ -112,9 +112,9 @@ ui::View islandBody(const IslandScene& scene, ui::Namespace runningMascots, cons
 }  // namespace
 
 ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandViewEventSink onEvent) {
-  return ui::component("AgentIslandRootView", [&scene, parts = std::make_shared<const SceneParts>(scene),
+  return ui::component("AgentIslandRootView", [&scene, split = std::make_shared<const SceneSplit>(scene),
                                                onEvent = std::move(onEvent)](ui::Component& c) {
-    c.observe(parts->around());
+    c.observe(split->around());
     const ui::Namespace runningMascots(c.id(), "runningMascot");
     // No geometry reader here: what a reader builds is built again with all its ancestors, so
     // every frame of the island's animations (the band of a running title, the mascot) would
@@ -126,7 +126,7 @@ ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandView
       const bool followPointer = s.animation == IslandSceneAnimation::none;
 
       const EventSink hostEvents = [onEvent](base::Json event) { onEvent(IslandHostEvent{std::move(event)}); };
-      ui::View island = islandBody(s, runningMascots, hostEvents, parts->expanded())
+      ui::View island = islandBody(s, runningMascots, hostEvents, split->expanded())
                             .frame(layout.width, layout.height, ui::Alignment::top())
                             .frame(fillingFromTop())
                             .transaction([followPointer](ui::Transaction& t) {

@@ -1,9 +1,9 @@
 #include "apps/desktop/native/agent-island/views/expanded/expanded_sessions_view.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
-#include <cstddef>
 #include <utility>
 #include <vector>
 
