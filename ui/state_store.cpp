@@ -167,7 +167,7 @@ View TreeResolver::resolve(const View& view, ViewId id, const Environment& env) 
 }
 
 View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before,
-                                  const View* beforeInput) {
+                                  const View* beforeInput, bool known) {
   const Node& node = view.node();
   // A component's node is of that one final type: its type alone tells it, at every view met.
   if (typeid(node) == typeid(ComponentNode)) return resolveComponent(view, static_cast<const ComponentNode&>(node), id, env);
@@ -175,11 +175,20 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   // it is the view the last build held here. A view of a body built again that kept it (a row
   // of a list that did not change) then answers what it resolved to, made nowhere again.
   const bool asInput = !beforeInput || &beforeInput->node() == &node;
+  // The very view the last build held here, holding no component to build again: what it
+  // resolved to then, its components kept unvisited (a row of a list the body kept whole).
+  if (before && beforeInput && asInput && known && keepsUnvisited()) return *before;
   const ChildViews children(node);
-  if (children.empty()) return before && beforeInput && asInput ? *before : view;
+  if (children.empty()) {
+    if (before && beforeInput && (asInput || (known && takesPlaceOf(node, before->node())))) return *before;
+    return view;
+  }
   const Environment* inner = &env;
   // Made only where the node changes it: most views met hand theirs down as it is.
   std::optional<Environment> changed;
+  // A view built anew that changes the environment may change it otherwise than the view the
+  // last build held here: the views below do not see the environment they saw then.
+  const bool changesAnew = node.altersEnvironment() && !asInput && !enclosing_.empty();
   if (node.altersEnvironment()) {
     changed.emplace(env);
     node.changeEnvironment(*changed);
@@ -189,24 +198,37 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   if (before) earlier.emplace(before->node());
   if (before && beforeInput) earlierInput.emplace(beforeInput->node());
   // The views of `before` and `beforeInput` stand in the same places: the children of a node
-  // made anew are still met with the ones the last build held where they stand.
-  const bool matched = earlier && earlier->size() == children.size() &&
-                       (!earlierInput || earlierInput->size() == children.size());
-  bool asBefore = matched && asInput;
+  // made anew are still met with the ones the last build held where they stand, as far as both
+  // hold children (a list grown or shrunk at its end meets the rows it kept).
+  const bool aligned = earlier && earlier->size() == (earlierInput ? earlierInput->size() : children.size());
+  const bool matched = aligned && earlier->size() == children.size();
+  const std::size_t paired = aligned ? std::min(earlier->size(), children.size()) : 0;
+  // Whether every child resolves to the view before in its place.
+  bool childrenAsBefore = matched;
   // The children that resolve to other views: the node is made again around those alone, so a
   // long stack with a row built again shares the rest of its children with the one built.
   Node::ReplacedChildren resolvedChildren;
+  if (changesAnew) ++enclosing_.back().envChanges;
   path_.push_back(0);
   for (std::size_t i = 0; i < children.size(); ++i) {
     path_.back() = static_cast<std::uint32_t>(i);
-    View resolved = resolveAgainst(children[i], children[i].node().identity(id, node.childSlot(i)), *inner,
-                                   matched ? &(*earlier)[i] : nullptr,
-                                   matched && earlierInput ? &(*earlierInput)[i] : nullptr);
-    if (asBefore && &resolved.node() != &(*earlier)[i].node()) asBefore = false;
+    const ViewId childId = children[i].node().identity(id, node.childSlot(i));
+    const View* childBefore = i < paired ? &(*earlier)[i] : nullptr;
+    const View* childInput = i < paired && earlierInput ? &(*earlierInput)[i] : nullptr;
+    // A child stands for the view before it, or keeps the components that view held, only where
+    // it is known as that view was: rows swapped under equal looks are not each other.
+    const bool childKnown =
+        known && childInput && childInput->node().identity(id, beforeInput->node().childSlot(i)) == childId;
+    View resolved = resolveAgainst(children[i], childId, *inner, childBefore, childInput, childKnown);
+    if (childrenAsBefore && &resolved.node() != &(*earlier)[i].node()) childrenAsBefore = false;
     if (&resolved.node() != &children[i].node()) resolvedChildren.emplace_back(i, std::move(resolved));
   }
   path_.pop_back();
-  if (asBefore) return *before;
+  if (changesAnew) --enclosing_.back().envChanges;
+  if (childrenAsBefore && asInput) return *before;
+  // Built anew equal to the view before, around the very children it held: that view, as the
+  // body's comparison with its last build would find it, without a copy made to be dropped.
+  if (childrenAsBefore && beforeInput && known && takesPlaceOf(node, before->node())) return *before;
   if (resolvedChildren.empty()) return view;
   View remade(node.withChildrenReplaced(std::move(resolvedChildren)));
   store_.countMade();
@@ -219,6 +241,49 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
 
 void TreeResolver::noteReconciled(const View& made, const View& from) {
   reconciled_.insert_or_assign(&made.node(), std::make_pair(made, from));
+}
+
+bool TreeResolver::takesPlaceOf(const Node& now, const Node& before) {
+  if (typeid(now) != typeid(before) || now.contentBuilder() || before.contentBuilder() || !now.sameAs(before))
+    return false;
+  if (now.input()) adoptions_.emplace_back(&now, &before);
+  return true;
+}
+
+bool TreeResolver::keepsUnvisited() {
+  if (enclosing_.empty() || duringLayout_ > 0) return false;
+  Enclosing& at = enclosing_.back();
+  if (!at.collects || !at.innerBefore || !at.envAsBefore || at.envChanges > 0) return false;
+  const std::span<const std::uint32_t> here(path_.data() + at.pathStart, path_.size() - at.pathStart);
+  const std::vector<ViewId>& inner = *at.innerBefore;
+  // The components the last build met before this view: the walk has passed them.
+  for (; at.nextBefore < inner.size(); ++at.nextBefore) {
+    const detail::ComponentRecord* passed = store_.find(inner[at.nextBefore]);
+    if (!passed) return false;
+    if (!std::lexicographical_compare(passed->path.begin(), passed->path.end(), here.begin(), here.end())) break;
+  }
+  // Those it met inside it, each to stand as it was resolved, with nothing below it to build.
+  held_.clear();
+  for (std::size_t k = at.nextBefore; k < inner.size(); ++k) {
+    detail::ComponentRecord* r = store_.find(inner[k]);
+    if (!r) return false;
+    if (r->path.size() < here.size() || !std::equal(here.begin(), here.end(), r->path.begin())) break;
+    if (r->parent != at.record->id || r->dirty || r->placedTwice || r->builtDuringLayout || !r->resolved ||
+        !r->env || !r->input || store_.placedInThisBuild(*r) || store_.dirtyBelow(r->id))
+      return false;
+    held_.push_back(r);
+  }
+  for (detail::ComponentRecord* r : held_) {
+    store_.keep(*r);
+    at.record->inner.push_back(r->id);
+  }
+  at.nextBefore += held_.size();
+  return true;
+}
+
+void TreeResolver::handOverHandlers() {
+  for (auto [rebuilt, taken] : adoptions_) taken->adoptHandlers(*rebuilt);
+  adoptions_.clear();
 }
 
 const Node* TreeResolver::predecessor(const Node& node) const {
@@ -364,9 +429,16 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
   // The views the body built again that are the very ones its last build held in their places
   // answer what they resolved to then.
   std::optional<std::pair<View, View>> bodyBefore;  // resolved, and as built
-  if (reuse_ && record.resolved && record.body) bodyBefore.emplace(builtOf(*record.resolved), *record.body);
-  View resolved = resolveAgainst(body, body.node().identity(id, 0), env, bodyBefore ? &bodyBefore->first : nullptr,
-                                 bodyBefore ? &bodyBefore->second : nullptr);
+  if (reuse_ && record.resolved && record.body) {
+    bodyBefore.emplace(builtOf(*record.resolved), *record.body);
+    Enclosing& walk = enclosing_.back();
+    walk.innerBefore = &innerBefore;
+    walk.envAsBefore = record.env && *record.env == env;
+  }
+  const ViewId bodyId = body.node().identity(id, 0);
+  View resolved = resolveAgainst(body, bodyId, env, bodyBefore ? &bodyBefore->first : nullptr,
+                                 bodyBefore ? &bodyBefore->second : nullptr,
+                                 bodyBefore && bodyBefore->second.node().identity(id, 0) == bodyId);
   enclosing_.pop_back();
   if (record.inner != innerBefore) store_.mayHaveRemoved();
   record.input = view;
@@ -389,6 +461,7 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
     record.resolved = View(node.withBody(std::move(resolved)));
     store_.countMade();
   }
+  handOverHandlers();
   return *record.resolved;
 }
 

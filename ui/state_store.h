@@ -156,8 +156,10 @@ class TreeResolver final : public Resolver {
   // `beforeInput`, when given, is the view the last build held where `view` stands, which
   // `before` was resolved from: `before` then stands for `view` only where `view` is that very
   // view.
+  // `known` is false where `view` is not known by the identity the view before it was known by:
+  // then it does not stand for that view, however alike.
   View resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before,
-                      const View* beforeInput = nullptr);
+                      const View* beforeInput = nullptr, bool known = true);
   View resolveComponent(const View& view, const ComponentNode& node, ViewId id, const Environment& env);
   // What the body of `record`, which stands, resolves to when only the components `targets`
   // below it are built again: only the views on the paths down to them are made again, from
@@ -184,7 +186,27 @@ class TreeResolver final : public Resolver {
     detail::ComponentRecord* record;
     std::size_t pathStart;
     bool collects;
+    // While its body is walked against the one it built last time: the components that body
+    // held, in the order they were met, and the first not yet passed; and whether the body sees
+    // the environment its last build saw, with how many views above the one met change it anew.
+    const std::vector<ViewId>* innerBefore = nullptr;
+    std::size_t nextBefore = 0;
+    bool envAsBefore = false;
+    int envChanges = 0;
   };
+  // Whether the view at the current path, the very view the last build held there and resolved
+  // to what it resolves to now, holds no component to build again: its components, which its
+  // body's walk then does not meet, are kept for this build as they were placed.
+  bool keepsUnvisited();
+  // Rebuilt views found equal to views placed last time, whose handlers those take once the
+  // body that built them is resolved.
+  std::vector<std::pair<const Node*, const Node*>> adoptions_;
+  void handOverHandlers();
+  // Whether `now`, built anew, is placed, drawn and answers as `before` (the view the last build
+  // held in its place), given the same children: then `before` stands for it, and takes its
+  // handlers.
+  bool takesPlaceOf(const Node& now, const Node& before);
+  std::vector<detail::ComponentRecord*> held_;  // the components keepsUnvisited keeps, reused
 
   StateStore& store_;
   bool reuse_;
