@@ -97,16 +97,27 @@ void StateStore::keep(detail::ComponentRecord& record) {
   ++kept_;
 }
 
-bool StateStore::alive(const detail::ComponentRecord& record, std::unordered_map<ViewId, bool>& known) {
-  if (record.seenIn == build_ || (keepLayoutBuilt_ && record.builtDuringLayout)) return true;
-  if (!record.parent) return false;
-  if (auto it = known.find(record.id); it != known.end()) return it->second;
-  known.emplace(record.id, false);  // a cycle of parents keeps nothing
-  const detail::ComponentRecord* parent = find(*record.parent);
-  const bool placed = parent && alive(*parent, known) &&
-                      std::find(parent->inner.begin(), parent->inner.end(), record.id) != parent->inner.end();
-  known[record.id] = placed;
-  return placed;
+void StateStore::markAlive() {
+  // From the components placed in this build (or kept by the layout) down through the bodies
+  // that hold them: each record and each body's list is looked at once.
+  std::vector<detail::ComponentRecord*>& reached = reached_;
+  reached.clear();
+  for (auto& [id, record] : records_) {
+    if (record->seenIn == build_ || (keepLayoutBuilt_ && record->builtDuringLayout)) {
+      record->aliveIn = build_;
+      reached.push_back(record.get());
+    }
+  }
+  while (!reached.empty()) {
+    const detail::ComponentRecord* holder = reached.back();
+    reached.pop_back();
+    for (ViewId id : holder->inner) {
+      detail::ComponentRecord* held = find(id);
+      if (!held || held->aliveIn == build_ || held->parent != holder->id) continue;
+      held->aliveIn = build_;
+      reached.push_back(held);
+    }
+  }
 }
 
 std::vector<std::function<void()>> StateStore::endBuild() {
@@ -119,18 +130,15 @@ std::vector<std::function<void()>> StateStore::endBuild() {
     record.afterBuild.clear();
   }
   if (!std::exchange(sweep_, false)) return work;
-  std::unordered_map<ViewId, bool> known;
-  std::unordered_set<ViewId> gone;
-  for (auto& [id, record] : records_) {
-    if (!alive(*record, known)) gone.insert(id);
-  }
+  markAlive();
   for (auto it = records_.begin(); it != records_.end();) {
-    if (!gone.contains(it->first)) {
+    if (it->second->aliveIn == build_) {
       ++it;
       continue;
     }
     it->second->cancelTasksFrom(0);
     if (it->second->onDisappear) work.push_back(std::move(it->second->onDisappear));
+    if (it->second->builtDuringLayout) --builtDuringLayout_;
     it = records_.erase(it);
   }
   return work;
@@ -378,7 +386,7 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
   } else {
     record.parent = std::nullopt;
   }
-  record.builtDuringLayout = duringLayout_ > 0;
+  store_.setBuiltDuringLayout(record, duringLayout_ > 0);
   if (record.builtDuringLayout) store_.mayHaveRemoved();
   const bool unchanged = reuse_ && !store_.placedInThisBuild(record) && !record.placedTwice && !record.dirty &&
                          record.resolved && record.env && *record.env == env &&

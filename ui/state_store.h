@@ -39,6 +39,7 @@ struct ComponentRecord {
   std::vector<std::function<void()>> afterBuild;  // run once the rebuild is laid out
   bool appeared = false;
   std::uint64_t seenIn = 0;  // the last build that placed it
+  std::uint64_t aliveIn = 0;  // the last build after which it was found placed
   std::optional<platform::MonoTime> rebuildDue;
 
   // What the last build of this component was made from and made: the component view as its
@@ -97,6 +98,16 @@ class StateStore {
   // Some component may have left in this build: a body placed other components than it did
   // before, or a geometry reader built some. Only then are the records looked through.
   void mayHaveRemoved() { sweep_ = true; }
+  // Laid out afresh, a tree whose geometry readers built components may no longer place them:
+  // only then are the records looked through for this reason.
+  void layoutMayHaveRemoved() {
+    if (builtDuringLayout_ > 0) sweep_ = true;
+  }
+  // Whether the component `record` was built by a geometry reader while the tree was laid out.
+  void setBuiltDuringLayout(detail::ComponentRecord& record, bool during) {
+    if (record.builtDuringLayout != during) builtDuringLayout_ += during ? 1 : -1;
+    record.builtDuringLayout = during;
+  }
   // Keeps, as the layout kept, the components that geometry readers built in it.
   void keepBuiltDuringLayout() { keepLayoutBuilt_ = true; }
   // Forgets the components this build did not place and returns what is to run now that the
@@ -114,9 +125,10 @@ class StateStore {
   int bodiesRun() const { return static_cast<int>(order_.size()) - kept_; }
 
  private:
-  // Whether the component is placed after this build: placed in it, kept by the layout, or held
-  // by a body that stands and a parent that is.
-  bool alive(const detail::ComponentRecord& record, std::unordered_map<ViewId, bool>& known);
+  // Marks the components placed after this build: placed in it, kept by the layout, or held by a
+  // body that stands and a parent that is.
+  void markAlive();
+  std::vector<detail::ComponentRecord*> reached_;  // markAlive's worklist, reused
 
   std::weak_ptr<detail::Invalidator> host_;
   std::unordered_map<ViewId, std::unique_ptr<detail::ComponentRecord>> records_;
@@ -129,6 +141,8 @@ class StateStore {
   bool allDirty_ = false;
   bool sweep_ = false;
   bool keepLayoutBuilt_ = false;
+  // How many records are of components built during a layout.
+  std::ptrdiff_t builtDuringLayout_ = 0;
   int visited_ = 0;
   int made_ = 0;
   int kept_ = 0;
