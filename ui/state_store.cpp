@@ -211,8 +211,9 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   const bool aligned = earlier && earlier->size() == (earlierInput ? earlierInput->size() : children.size());
   const bool matched = aligned && earlier->size() == children.size();
   const std::size_t paired = aligned ? std::min(earlier->size(), children.size()) : 0;
-  // Whether every child resolves to the view before in its place.
+  // Whether every child resolves to the view before in its place, and those that do not.
   bool childrenAsBefore = matched;
+  Node::ReplacedChildren changedFromBefore;
   // The children that resolve to other views: the node is made again around those alone, so a
   // long stack with a row built again shares the rest of its children with the one built.
   Node::ReplacedChildren resolvedChildren;
@@ -228,7 +229,10 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
     const bool childKnown =
         known && childInput && childInput->node().identity(id, beforeInput->node().childSlot(i)) == childId;
     View resolved = resolveAgainst(children[i], childId, *inner, childBefore, childInput, childKnown);
-    if (childrenAsBefore && &resolved.node() != &(*earlier)[i].node()) childrenAsBefore = false;
+    if (matched && &resolved.node() != &(*earlier)[i].node()) {
+      childrenAsBefore = false;
+      if (beforeInput && !asInput && known) changedFromBefore.emplace_back(i, resolved);
+    }
     if (&resolved.node() != &children[i].node()) resolvedChildren.emplace_back(i, std::move(resolved));
   }
   path_.pop_back();
@@ -237,6 +241,16 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   // Built anew equal to the view before, around the very children it held: that view, as the
   // body's comparison with its last build would find it, without a copy made to be dropped.
   if (childrenAsBefore && beforeInput && known && takesPlaceOf(node, before->node())) return *before;
+  // Built anew equal to the view before but for a few children (a list with a row built again):
+  // made from that view around those few, sharing the rest of what it holds, rather than from the
+  // new one around every child it resolved to a view before.
+  if (!changedFromBefore.empty() && alike(node, before->node())) {
+    View made(before->node().withChildrenReplaced(std::move(changedFromBefore)));
+    if (node.input()) made.node().adoptHandlers(node);
+    store_.countMade();
+    predecessors_.emplace(&made.node(), *before);
+    return made;
+  }
   if (resolvedChildren.empty()) return view;
   View remade(node.withChildrenReplaced(std::move(resolvedChildren)));
   store_.countMade();
@@ -251,9 +265,12 @@ void TreeResolver::noteReconciled(const View& made, const View& from) {
   reconciled_.insert_or_assign(&made.node(), std::make_pair(made, from));
 }
 
+bool TreeResolver::alike(const Node& now, const Node& before) {
+  return typeid(now) == typeid(before) && !now.contentBuilder() && !before.contentBuilder() && now.sameAs(before);
+}
+
 bool TreeResolver::takesPlaceOf(const Node& now, const Node& before) {
-  if (typeid(now) != typeid(before) || now.contentBuilder() || before.contentBuilder() || !now.sameAs(before))
-    return false;
+  if (!alike(now, before)) return false;
   if (now.input()) adoptions_.emplace_back(&now, &before);
   return true;
 }

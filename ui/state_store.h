@@ -220,6 +220,8 @@ class TreeResolver final : public Resolver {
   // held in its place), given the same children: then `before` stands for it, and takes its
   // handlers.
   bool takesPlaceOf(const Node& now, const Node& before);
+  // The same without taking the handlers: the types and values compared alone.
+  static bool alike(const Node& now, const Node& before);
   std::vector<detail::ComponentRecord*> held_;  // the components keepsUnvisited keeps, reused
 
   StateStore& store_;
