@@ -211,6 +211,9 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   const bool aligned = earlier && earlier->size() == (earlierInput ? earlierInput->size() : children.size());
   const bool matched = aligned && earlier->size() == children.size();
   const std::size_t paired = aligned ? std::min(earlier->size(), children.size()) : 0;
+  // Built anew like the view before it (the same kind and values, known as it was): it stands for
+  // that view, made again around the children that resolve otherwise, if any.
+  const bool likeBefore = matched && beforeInput && !asInput && known && alike(node, before->node());
   // Whether every child resolves to the view before in its place, and those that do not.
   bool childrenAsBefore = matched;
   Node::ReplacedChildren changedFromBefore;
@@ -231,20 +234,23 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
     View resolved = resolveAgainst(children[i], childId, *inner, childBefore, childInput, childKnown);
     if (matched && &resolved.node() != &(*earlier)[i].node()) {
       childrenAsBefore = false;
-      if (beforeInput && !asInput && known) changedFromBefore.emplace_back(i, resolved);
+      if (likeBefore) changedFromBefore.emplace_back(i, resolved);
     }
     if (&resolved.node() != &children[i].node()) resolvedChildren.emplace_back(i, std::move(resolved));
   }
   path_.pop_back();
   if (changesAnew) --enclosing_.back().envChanges;
   if (childrenAsBefore && asInput) return *before;
-  // Built anew equal to the view before, around the very children it held: that view, as the
-  // body's comparison with its last build would find it, without a copy made to be dropped.
-  if (childrenAsBefore && beforeInput && known && takesPlaceOf(node, before->node())) return *before;
-  // Built anew equal to the view before but for a few children (a list with a row built again):
-  // made from that view around those few, sharing the rest of what it holds, rather than from the
-  // new one around every child it resolved to a view before.
-  if (!changedFromBefore.empty() && alike(node, before->node())) {
+  if (likeBefore && childrenAsBefore) {
+    // Around the very children it held: that view, as the body's comparison with its last build
+    // would find it, without a copy made to be dropped.
+    if (node.input()) adoptions_.emplace_back(&node, &before->node());
+    return *before;
+  }
+  if (likeBefore) {
+    // Around a few children resolved anew (a list with a row built again): made from that view
+    // around those few, sharing the rest of what it holds, rather than from the new one around
+    // every child it resolved to a view before.
     View made(before->node().withChildrenReplaced(std::move(changedFromBefore)));
     if (node.input()) made.node().adoptHandlers(node);
     store_.countMade();
