@@ -97,16 +97,27 @@ void StateStore::keep(detail::ComponentRecord& record) {
   ++kept_;
 }
 
-bool StateStore::alive(const detail::ComponentRecord& record, std::unordered_map<ViewId, bool>& known) {
-  if (record.seenIn == build_ || (keepLayoutBuilt_ && record.builtDuringLayout)) return true;
-  if (!record.parent) return false;
-  if (auto it = known.find(record.id); it != known.end()) return it->second;
-  known.emplace(record.id, false);  // a cycle of parents keeps nothing
-  const detail::ComponentRecord* parent = find(*record.parent);
-  const bool placed = parent && alive(*parent, known) &&
-                      std::find(parent->inner.begin(), parent->inner.end(), record.id) != parent->inner.end();
-  known[record.id] = placed;
-  return placed;
+void StateStore::markAlive() {
+  // From the components placed in this build (or kept by the layout) down through the bodies
+  // that hold them: each record and each body's list is looked at once.
+  std::vector<detail::ComponentRecord*>& reached = reached_;
+  reached.clear();
+  for (auto& [id, record] : records_) {
+    if (record->seenIn == build_ || (keepLayoutBuilt_ && record->builtDuringLayout)) {
+      record->aliveIn = build_;
+      reached.push_back(record.get());
+    }
+  }
+  while (!reached.empty()) {
+    const detail::ComponentRecord* holder = reached.back();
+    reached.pop_back();
+    for (ViewId id : holder->inner) {
+      detail::ComponentRecord* held = find(id);
+      if (!held || held->aliveIn == build_ || held->parent != holder->id) continue;
+      held->aliveIn = build_;
+      reached.push_back(held);
+    }
+  }
 }
 
 std::vector<std::function<void()>> StateStore::endBuild() {
@@ -119,18 +130,15 @@ std::vector<std::function<void()>> StateStore::endBuild() {
     record.afterBuild.clear();
   }
   if (!std::exchange(sweep_, false)) return work;
-  std::unordered_map<ViewId, bool> known;
-  std::unordered_set<ViewId> gone;
-  for (auto& [id, record] : records_) {
-    if (!alive(*record, known)) gone.insert(id);
-  }
+  markAlive();
   for (auto it = records_.begin(); it != records_.end();) {
-    if (!gone.contains(it->first)) {
+    if (it->second->aliveIn == build_) {
       ++it;
       continue;
     }
     it->second->cancelTasksFrom(0);
     if (it->second->onDisappear) work.push_back(std::move(it->second->onDisappear));
+    if (it->second->builtDuringLayout) --builtDuringLayout_;
     it = records_.erase(it);
   }
   return work;
@@ -167,7 +175,7 @@ View TreeResolver::resolve(const View& view, ViewId id, const Environment& env) 
 }
 
 View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before,
-                                  const View* beforeInput) {
+                                  const View* beforeInput, bool known) {
   const Node& node = view.node();
   // A component's node is of that one final type: its type alone tells it, at every view met.
   if (typeid(node) == typeid(ComponentNode)) return resolveComponent(view, static_cast<const ComponentNode&>(node), id, env);
@@ -175,11 +183,20 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   // it is the view the last build held here. A view of a body built again that kept it (a row
   // of a list that did not change) then answers what it resolved to, made nowhere again.
   const bool asInput = !beforeInput || &beforeInput->node() == &node;
+  // The very view the last build held here, holding no component to build again: what it
+  // resolved to then, its components kept unvisited (a row of a list the body kept whole).
+  if (before && beforeInput && asInput && known && keepsUnvisited()) return *before;
   const ChildViews children(node);
-  if (children.empty()) return before && beforeInput && asInput ? *before : view;
+  if (children.empty()) {
+    if (before && beforeInput && (asInput || (known && takesPlaceOf(node, before->node())))) return *before;
+    return view;
+  }
   const Environment* inner = &env;
   // Made only where the node changes it: most views met hand theirs down as it is.
   std::optional<Environment> changed;
+  // A view built anew that changes the environment may change it otherwise than the view the
+  // last build held here: the views below do not see the environment they saw then.
+  const bool changesAnew = node.altersEnvironment() && !asInput && !enclosing_.empty();
   if (node.altersEnvironment()) {
     changed.emplace(env);
     node.changeEnvironment(*changed);
@@ -189,24 +206,57 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
   if (before) earlier.emplace(before->node());
   if (before && beforeInput) earlierInput.emplace(beforeInput->node());
   // The views of `before` and `beforeInput` stand in the same places: the children of a node
-  // made anew are still met with the ones the last build held where they stand.
-  const bool matched = earlier && earlier->size() == children.size() &&
-                       (!earlierInput || earlierInput->size() == children.size());
-  bool asBefore = matched && asInput;
+  // made anew are still met with the ones the last build held where they stand, as far as both
+  // hold children (a list grown or shrunk at its end meets the rows it kept).
+  const bool aligned = earlier && earlier->size() == (earlierInput ? earlierInput->size() : children.size());
+  const bool matched = aligned && earlier->size() == children.size();
+  const std::size_t paired = aligned ? std::min(earlier->size(), children.size()) : 0;
+  // Built anew like the view before it (the same kind and values, known as it was): it stands for
+  // that view, made again around the children that resolve otherwise, if any.
+  const bool likeBefore = matched && beforeInput && !asInput && known && alike(node, before->node());
+  // Whether every child resolves to the view before in its place, and those that do not.
+  bool childrenAsBefore = matched;
+  Node::ReplacedChildren changedFromBefore;
   // The children that resolve to other views: the node is made again around those alone, so a
   // long stack with a row built again shares the rest of its children with the one built.
   Node::ReplacedChildren resolvedChildren;
+  if (changesAnew) ++enclosing_.back().envChanges;
   path_.push_back(0);
   for (std::size_t i = 0; i < children.size(); ++i) {
     path_.back() = static_cast<std::uint32_t>(i);
-    View resolved = resolveAgainst(children[i], children[i].node().identity(id, node.childSlot(i)), *inner,
-                                   matched ? &(*earlier)[i] : nullptr,
-                                   matched && earlierInput ? &(*earlierInput)[i] : nullptr);
-    if (asBefore && &resolved.node() != &(*earlier)[i].node()) asBefore = false;
+    const ViewId childId = children[i].node().identity(id, node.childSlot(i));
+    const View* childBefore = i < paired ? &(*earlier)[i] : nullptr;
+    const View* childInput = i < paired && earlierInput ? &(*earlierInput)[i] : nullptr;
+    // A child stands for the view before it, or keeps the components that view held, only where
+    // it is known as that view was: rows swapped under equal looks are not each other.
+    const bool childKnown =
+        known && childInput && childInput->node().identity(id, beforeInput->node().childSlot(i)) == childId;
+    View resolved = resolveAgainst(children[i], childId, *inner, childBefore, childInput, childKnown);
+    if (matched && &resolved.node() != &(*earlier)[i].node()) {
+      childrenAsBefore = false;
+      if (likeBefore) changedFromBefore.emplace_back(i, resolved);
+    }
     if (&resolved.node() != &children[i].node()) resolvedChildren.emplace_back(i, std::move(resolved));
   }
   path_.pop_back();
-  if (asBefore) return *before;
+  if (changesAnew) --enclosing_.back().envChanges;
+  if (childrenAsBefore && asInput) return *before;
+  if (likeBefore && childrenAsBefore) {
+    // Around the very children it held: that view, as the body's comparison with its last build
+    // would find it, without a copy made to be dropped.
+    if (node.input()) adoptions_.emplace_back(&node, &before->node());
+    return *before;
+  }
+  if (likeBefore) {
+    // Around a few children resolved anew (a list with a row built again): made from that view
+    // around those few, sharing the rest of what it holds, rather than from the new one around
+    // every child it resolved to a view before.
+    View made(before->node().withChildrenReplaced(std::move(changedFromBefore)));
+    if (node.input()) made.node().adoptHandlers(node);
+    store_.countMade();
+    predecessors_.emplace(&made.node(), *before);
+    return made;
+  }
   if (resolvedChildren.empty()) return view;
   View remade(node.withChildrenReplaced(std::move(resolvedChildren)));
   store_.countMade();
@@ -219,6 +269,52 @@ View TreeResolver::resolveAgainst(const View& view, ViewId id, const Environment
 
 void TreeResolver::noteReconciled(const View& made, const View& from) {
   reconciled_.insert_or_assign(&made.node(), std::make_pair(made, from));
+}
+
+bool TreeResolver::alike(const Node& now, const Node& before) {
+  return typeid(now) == typeid(before) && !now.contentBuilder() && !before.contentBuilder() && now.sameAs(before);
+}
+
+bool TreeResolver::takesPlaceOf(const Node& now, const Node& before) {
+  if (!alike(now, before)) return false;
+  if (now.input()) adoptions_.emplace_back(&now, &before);
+  return true;
+}
+
+bool TreeResolver::keepsUnvisited() {
+  if (enclosing_.empty() || duringLayout_ > 0) return false;
+  Enclosing& at = enclosing_.back();
+  if (!at.collects || !at.innerBefore || !at.envAsBefore || at.envChanges > 0) return false;
+  const std::span<const std::uint32_t> here(path_.data() + at.pathStart, path_.size() - at.pathStart);
+  const std::vector<ViewId>& inner = *at.innerBefore;
+  // The components the last build met before this view: the walk has passed them.
+  for (; at.nextBefore < inner.size(); ++at.nextBefore) {
+    const detail::ComponentRecord* passed = store_.find(inner[at.nextBefore]);
+    if (!passed) return false;
+    if (!std::lexicographical_compare(passed->path.begin(), passed->path.end(), here.begin(), here.end())) break;
+  }
+  // Those it met inside it, each to stand as it was resolved, with nothing below it to build.
+  held_.clear();
+  for (std::size_t k = at.nextBefore; k < inner.size(); ++k) {
+    detail::ComponentRecord* r = store_.find(inner[k]);
+    if (!r) return false;
+    if (r->path.size() < here.size() || !std::equal(here.begin(), here.end(), r->path.begin())) break;
+    if (r->parent != at.record->id || r->dirty || r->placedTwice || r->builtDuringLayout || !r->resolved ||
+        !r->env || !r->input || store_.placedInThisBuild(*r) || store_.dirtyBelow(r->id))
+      return false;
+    held_.push_back(r);
+  }
+  for (detail::ComponentRecord* r : held_) {
+    store_.keep(*r);
+    at.record->inner.push_back(r->id);
+  }
+  at.nextBefore += held_.size();
+  return true;
+}
+
+void TreeResolver::handOverHandlers() {
+  for (auto [rebuilt, taken] : adoptions_) taken->adoptHandlers(*rebuilt);
+  adoptions_.clear();
 }
 
 const Node* TreeResolver::predecessor(const Node& node) const {
@@ -313,7 +409,7 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
   } else {
     record.parent = std::nullopt;
   }
-  record.builtDuringLayout = duringLayout_ > 0;
+  store_.setBuiltDuringLayout(record, duringLayout_ > 0);
   if (record.builtDuringLayout) store_.mayHaveRemoved();
   const bool unchanged = reuse_ && !store_.placedInThisBuild(record) && !record.placedTwice && !record.dirty &&
                          record.resolved && record.env && *record.env == env &&
@@ -364,9 +460,16 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
   // The views the body built again that are the very ones its last build held in their places
   // answer what they resolved to then.
   std::optional<std::pair<View, View>> bodyBefore;  // resolved, and as built
-  if (reuse_ && record.resolved && record.body) bodyBefore.emplace(builtOf(*record.resolved), *record.body);
-  View resolved = resolveAgainst(body, body.node().identity(id, 0), env, bodyBefore ? &bodyBefore->first : nullptr,
-                                 bodyBefore ? &bodyBefore->second : nullptr);
+  if (reuse_ && record.resolved && record.body) {
+    bodyBefore.emplace(builtOf(*record.resolved), *record.body);
+    Enclosing& walk = enclosing_.back();
+    walk.innerBefore = &innerBefore;
+    walk.envAsBefore = record.env && *record.env == env;
+  }
+  const ViewId bodyId = body.node().identity(id, 0);
+  View resolved = resolveAgainst(body, bodyId, env, bodyBefore ? &bodyBefore->first : nullptr,
+                                 bodyBefore ? &bodyBefore->second : nullptr,
+                                 bodyBefore && bodyBefore->second.node().identity(id, 0) == bodyId);
   enclosing_.pop_back();
   if (record.inner != innerBefore) store_.mayHaveRemoved();
   record.input = view;
@@ -389,6 +492,7 @@ View TreeResolver::resolveComponent(const View& view, const ComponentNode& node,
     record.resolved = View(node.withBody(std::move(resolved)));
     store_.countMade();
   }
+  handOverHandlers();
   return *record.resolved;
 }
 

@@ -39,6 +39,7 @@ struct ComponentRecord {
   std::vector<std::function<void()>> afterBuild;  // run once the rebuild is laid out
   bool appeared = false;
   std::uint64_t seenIn = 0;  // the last build that placed it
+  std::uint64_t aliveIn = 0;  // the last build after which it was found placed
   std::optional<platform::MonoTime> rebuildDue;
 
   // What the last build of this component was made from and made: the component view as its
@@ -97,6 +98,16 @@ class StateStore {
   // Some component may have left in this build: a body placed other components than it did
   // before, or a geometry reader built some. Only then are the records looked through.
   void mayHaveRemoved() { sweep_ = true; }
+  // Laid out afresh, a tree whose geometry readers built components may no longer place them:
+  // only then are the records looked through for this reason.
+  void layoutMayHaveRemoved() {
+    if (builtDuringLayout_ > 0) sweep_ = true;
+  }
+  // Whether the component `record` was built by a geometry reader while the tree was laid out.
+  void setBuiltDuringLayout(detail::ComponentRecord& record, bool during) {
+    if (record.builtDuringLayout != during) builtDuringLayout_ += during ? 1 : -1;
+    record.builtDuringLayout = during;
+  }
   // Keeps, as the layout kept, the components that geometry readers built in it.
   void keepBuiltDuringLayout() { keepLayoutBuilt_ = true; }
   // Forgets the components this build did not place and returns what is to run now that the
@@ -114,9 +125,10 @@ class StateStore {
   int bodiesRun() const { return static_cast<int>(order_.size()) - kept_; }
 
  private:
-  // Whether the component is placed after this build: placed in it, kept by the layout, or held
-  // by a body that stands and a parent that is.
-  bool alive(const detail::ComponentRecord& record, std::unordered_map<ViewId, bool>& known);
+  // Marks the components placed after this build: placed in it, kept by the layout, or held by a
+  // body that stands and a parent that is.
+  void markAlive();
+  std::vector<detail::ComponentRecord*> reached_;  // markAlive's worklist, reused
 
   std::weak_ptr<detail::Invalidator> host_;
   std::unordered_map<ViewId, std::unique_ptr<detail::ComponentRecord>> records_;
@@ -129,6 +141,8 @@ class StateStore {
   bool allDirty_ = false;
   bool sweep_ = false;
   bool keepLayoutBuilt_ = false;
+  // How many records are of components built during a layout.
+  std::ptrdiff_t builtDuringLayout_ = 0;
   int visited_ = 0;
   int made_ = 0;
   int kept_ = 0;
@@ -156,8 +170,10 @@ class TreeResolver final : public Resolver {
   // `beforeInput`, when given, is the view the last build held where `view` stands, which
   // `before` was resolved from: `before` then stands for `view` only where `view` is that very
   // view.
+  // `known` is false where `view` is not known by the identity the view before it was known by:
+  // then it does not stand for that view, however alike.
   View resolveAgainst(const View& view, ViewId id, const Environment& env, const View* before,
-                      const View* beforeInput = nullptr);
+                      const View* beforeInput = nullptr, bool known = true);
   View resolveComponent(const View& view, const ComponentNode& node, ViewId id, const Environment& env);
   // What the body of `record`, which stands, resolves to when only the components `targets`
   // below it are built again: only the views on the paths down to them are made again, from
@@ -184,7 +200,29 @@ class TreeResolver final : public Resolver {
     detail::ComponentRecord* record;
     std::size_t pathStart;
     bool collects;
+    // While its body is walked against the one it built last time: the components that body
+    // held, in the order they were met, and the first not yet passed; and whether the body sees
+    // the environment its last build saw, with how many views above the one met change it anew.
+    const std::vector<ViewId>* innerBefore = nullptr;
+    std::size_t nextBefore = 0;
+    bool envAsBefore = false;
+    int envChanges = 0;
   };
+  // Whether the view at the current path, the very view the last build held there and resolved
+  // to what it resolves to now, holds no component to build again: its components, which its
+  // body's walk then does not meet, are kept for this build as they were placed.
+  bool keepsUnvisited();
+  // Rebuilt views found equal to views placed last time, whose handlers those take once the
+  // body that built them is resolved.
+  std::vector<std::pair<const Node*, const Node*>> adoptions_;
+  void handOverHandlers();
+  // Whether `now`, built anew, is placed, drawn and answers as `before` (the view the last build
+  // held in its place), given the same children: then `before` stands for it, and takes its
+  // handlers.
+  bool takesPlaceOf(const Node& now, const Node& before);
+  // The same without taking the handlers: the types and values compared alone.
+  static bool alike(const Node& now, const Node& before);
+  std::vector<detail::ComponentRecord*> held_;  // the components keepsUnvisited keeps, reused
 
   StateStore& store_;
   bool reuse_;

@@ -76,7 +76,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
       // the size, environment or fonts it was worked out for have changed.
       if (!sameSetting) layoutMemory_ = std::make_unique<MeasureCache>();
       // Components a geometry reader built hang off no body: only laying out finds them again.
-      if (tree && (tree->rootNode().holds & kHoldsBuiltContent)) store_->mayHaveRemoved();
+      if (tree && (tree->rootNode().holds & kHoldsBuiltContent)) store_->layoutMayHaveRemoved();
       tree = std::make_shared<const RenderTree>(RenderTree::layoutResolved(
           std::move(resolved), size_, environment_, &resolver, &texts_, layoutMemory_.get(),
           tree && !fresh && sameSetting ? &tree->rootNode() : nullptr, idealProposal()));
