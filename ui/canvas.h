@@ -19,7 +19,9 @@ namespace ui {
 // as it was.
 class CanvasContext {
  public:
-  CanvasContext(cairo_t* cr, Size size, Appearance appearance);
+  // `blended`, when given, is set once a blend mode other than the normal one is chosen on this
+  // context or a copy of it: drawn alone, such drawing does not show what it shows over a ground.
+  CanvasContext(cairo_t* cr, Size size, Appearance appearance, bool* blended = nullptr);
 
   Size size() const { return size_; }
   Appearance appearance() const { return appearance_; }
@@ -49,6 +51,7 @@ class CanvasContext {
   Appearance appearance_;
   cairo_matrix_t transform_{};
   double opacity_ = 1;
+  bool* blended_ = nullptr;
 };
 
 View canvas(std::function<void(CanvasContext&)> draw);

@@ -65,6 +65,9 @@ struct DrawStats {
   int rowsDrawnAfresh = 0;
   // Layers drawn to be kept for later frames (each a surface of its own).
   int layersMade = 0;
+  // Leaf drawings (small shapes of one colour, canvases) painted from pixels kept from an earlier
+  // drawing of the same.
+  int keptDrawingsPainted = 0;
 };
 
 class RenderTree {

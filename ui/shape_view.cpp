@@ -8,6 +8,7 @@
 
 #include "ui/draw/blur.h"
 #include "ui/draw/curved_clip.h"
+#include "ui/draw/kept_pixels.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -85,6 +86,9 @@ class ShapeNode final : public Node {
                                                     !(mode_ == Mode::fill && fill_.innerShadow) &&
                                                     cairo_get_operator(dc.cr) == CAIRO_OPERATOR_OVER)
       return;
+    if (const Color* c = std::get_if<Color>(&paint);
+        c && !(mode_ == Mode::fill && fill_.innerShadow) && drawnFromKept(self, dc, c->resolve(appearance)))
+      return;
     const Path path = shape_.path(self.frame, self.anim.shape);
     CairoSave save(dc.cr);
     switch (mode_) {
@@ -111,7 +115,7 @@ class ShapeNode final : public Node {
         cairo_stroke(dc.cr);
         break;
       case Mode::strokeBorder:
-        if (const auto inner = borderOutline(self)) {
+        if (const auto inner = borderOutline(self.frame, self.anim.shape)) {
           // Stroked along the outline inset by half its width: the same pixels without a clip,
           // which would make Cairo paint the stroke through a mask of the outline.
           appendPath(dc.cr, *inner);
@@ -168,20 +172,77 @@ class ShapeNode final : public Node {
   // inset outline is the same shape in the inset frame, stroked without dashes (which would
   // fall differently along a shorter outline) and with corners the inset outline keeps sharp.
   // None for the others.
-  std::optional<Path> borderOutline(const RenderNode& self) const {
+  std::optional<Path> borderOutline(const Rect& f, const std::vector<double>& shown) const {
     static const Shape circle = Shape::circle(), capsule = Shape::capsule(), rectangle = Shape::rectangle();
     const double half = stroke_.lineWidth / 2;
-    const Rect& f = self.frame;
     if (!stroke_.dash.empty() || !(half > 0) || f.width < 2 * half || f.height < 2 * half) return std::nullopt;
     const Rect inner{f.x + half, f.y + half, f.width - 2 * half, f.height - 2 * half};
     if (shape_.sameOutline(circle) || shape_.sameOutline(capsule)) return shape_.path(inner);
     if (shape_.sameOutline(rectangle) && stroke_.join == LineJoin::miter && stroke_.miterLimit >= std::sqrt(2.0))
       return shape_.path(inner);
     // A rounded rectangle's inset outline is rounded by what is left of its radius.
-    const std::vector<double>& data = self.anim.shape.size() == 1 ? self.anim.shape : shape_.data();
+    const std::vector<double>& data = shown.size() == 1 ? shown : shape_.data();
     if (data.size() == 1 && shape_.sameOutline(Shape::roundedRectangle(shape_.data()[0])) && data[0] >= half)
       return shape_.path(inner, {data[0] - half});
     return std::nullopt;
+  }
+
+  // Paints the shape in `color` through the coverage kept for a shape that draws alike (the
+  // same outline, size, stroke, scale and place within a device pixel), wherever it stands: a
+  // small shape is many short spans, which Cairo composites one by one, where its coverage is one
+  // paint. Alike shapes (a row of round buttons) share one. False where it is drawn as it is.
+  bool drawnFromKept(const RenderNode& self, DrawContext& dc, const Rgba& color) const {
+    // An opaque colour Cairo lays straight over the pixels its edge partly covers, which rounds
+    // a level apart from painting it through the edge's coverage; a see-through one it paints
+    // through that coverage, as its kept coverage is painted.
+    if (!dc.memory || dc.alpha != 1 || !(color.a < 1)) return false;
+    const std::optional<PixelPlace> place = pixelPlaceOf(dc.cr, self.frame.origin());
+    if (!place || !(place->scaleX * self.frame.width * place->scaleY * self.frame.height <= kMostPixelsKept)) return false;
+    // Drawn from its own corner, so that shapes alike wherever they stand share a key.
+    const Rect at{0, 0, self.frame.width, self.frame.height};
+    const Path path = shape_.path(at, self.anim.shape);
+    const std::optional<Path> inner = mode_ == Mode::strokeBorder ? borderOutline(at, self.anim.shape) : std::nullopt;
+    std::string key = "shape:";
+    key += static_cast<char>(mode_);
+    key += static_cast<char>(fill_.rule);
+    if (mode_ != Mode::fill) {
+      const double numbers[] = {stroke_.lineWidth, static_cast<double>(stroke_.cap), static_cast<double>(stroke_.join),
+                                stroke_.miterLimit, stroke_.dashPhase};
+      key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+      for (double d : stroke_.dash) key.append(reinterpret_cast<const char*>(&d), sizeof d);
+      key += inner ? 'i' : 'c';
+    }
+    place->appendTo(key);
+    for (const Path::Element& e : (inner ? *inner : path).elements()) {
+      key += static_cast<char>(e.kind);
+      const Point points[] = {e.p1, e.p2, e.p3};
+      key.append(reinterpret_cast<const char*>(points), sizeof points);
+    }
+    return paintKept(dc, key, *place, KeptAs::coverage, color, [&](cairo_t* cr) {
+      switch (mode_) {
+        case Mode::fill:
+          appendPath(cr, path);
+          cairo_set_fill_rule(cr, fill_.rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+          cairo_fill(cr);
+          break;
+        case Mode::stroke:
+          appendPath(cr, path);
+          applyStrokeStyle(cr, stroke_, 1);
+          cairo_stroke(cr);
+          break;
+        case Mode::strokeBorder:
+          if (inner) {
+            appendPath(cr, *inner);
+            applyStrokeStyle(cr, stroke_, 1);
+          } else {
+            appendPath(cr, path);
+            cairo_clip_preserve(cr);
+            applyStrokeStyle(cr, stroke_, 2);
+          }
+          cairo_stroke(cr);
+          break;
+      }
+    });
   }
 
   // A colour at `alpha` of its opacity; other paints are drawn in layers, never handed an alpha.
