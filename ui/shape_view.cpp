@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -20,13 +22,77 @@ namespace {
 // the stretches its edge passes through.
 constexpr double kFewestPixelsToSplit = 64 * 64;
 
+// The part of `r` (device pixels) that the outline, under `m`, passes through: the pixels its
+// segments (curves by their control points) reach inside `r`. Elsewhere `r` is wholly inside the
+// shape or wholly outside. None when no segment reaches inside.
+std::optional<PixelRect> outlineWithin(const Path& path, const cairo_matrix_t& m, const PixelRect& r) {
+  constexpr double kFar = std::numeric_limits<double>::infinity();
+  double x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
+  const auto take = [&](std::initializer_list<Point> points) {
+    double a = kFar, b = kFar, c = -kFar, d = -kFar;
+    for (Point p : points) {
+      cairo_matrix_transform_point(&m, &p.x, &p.y);
+      a = std::min(a, p.x), b = std::min(b, p.y), c = std::max(c, p.x), d = std::max(d, p.y);
+    }
+    // Along the rectangle's border, or beside it, it covers none of its pixels in part.
+    if (c <= r.x0 || a >= r.x1 || d <= r.y0 || b >= r.y1) return;
+    x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, c), y1 = std::max(y1, d);
+  };
+  std::optional<Point> from, start;
+  for (const Path::Element& e : path.elements()) {
+    switch (e.kind) {
+      case Path::Element::Kind::move:
+        from = start = e.p1;
+        break;
+      case Path::Element::Kind::line:
+        take({from.value_or(e.p1), e.p1});
+        from = e.p1;
+        break;
+      case Path::Element::Kind::cubic:
+        take({from.value_or(e.p1), e.p1, e.p2, e.p3});
+        from = e.p3;
+        break;
+      case Path::Element::Kind::close:
+        if (from && start) take({*from, *start});
+        from = start;
+        break;
+    }
+  }
+  if (!(x0 <= x1 && y0 <= y1)) return std::nullopt;
+  const auto clamp = [](double v, int lo, int hi) { return static_cast<int>(std::clamp(v, double(lo), double(hi))); };
+  return PixelRect{clamp(std::floor(x0), r.x0, r.x1), clamp(std::floor(y0), r.y0, r.y1), clamp(std::ceil(x1), r.x0, r.x1),
+                   clamp(std::ceil(y1), r.y0, r.y1)};
+}
+
+// Splits the pixels the interior leaves (`split.rest`) further, where the outline passes through
+// only part of them: the side strips of a shape whose edges flare out at the top run the
+// shape's height, but its outline crosses them only where it flares. The rest of such a strip is
+// wholly inside or wholly outside, and rasterizing the outline over it would cost each of its rows.
+void narrowToOutline(PixelSplit& split, const Path& path, const cairo_matrix_t& m) {
+  std::vector<PixelRect> crossed;
+  for (const PixelRect& r : split.rest) {
+    const std::optional<PixelRect> core = outlineWithin(path, m, r);
+    const PixelRect c = core.value_or(PixelRect{r.x0, r.y0, r.x0, r.y0});
+    const PixelRect around[] = {{r.x0, r.y0, r.x1, c.y0}, {r.x0, c.y1, r.x1, r.y1}, {r.x0, c.y0, c.x0, c.y1},
+                                {c.x1, c.y0, r.x1, c.y1}};
+    for (const PixelRect& a : core ? std::span<const PixelRect>(around) : std::span<const PixelRect>(&r, 1)) {
+      if (a.x1 <= a.x0 || a.y1 <= a.y0) continue;
+      // No edge crosses its pixels: the centre of one tells them all.
+      Point p{(a.x0 + 0.5 - m.x0) / m.xx, (a.y0 + 0.5 - m.y0) / m.yy};
+      if (pathContains(path, p)) split.inside.push_back(a);
+    }
+    if (core && c.x1 > c.x0 && c.y1 > c.y0) crossed.push_back(c);
+  }
+  split.rest = std::move(crossed);
+}
+
 // Fills the path set on `cr` with its source, as cairo_fill would.
 void fillByInterior(cairo_t* cr, const Path& path, const std::vector<Rect>& interior) {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   const Rect bounds = path.bounds();
   // An operator that reaches past the shape (clearing what it does not cover) is left whole.
-  const std::optional<PixelSplit> split =
+  std::optional<PixelSplit> split =
       std::abs(m.xx * m.yy) * bounds.width * bounds.height < kFewestPixelsToSplit || interior.empty() ||
               cairo_get_operator(cr) != CAIRO_OPERATOR_OVER
           ? std::nullopt
@@ -35,6 +101,7 @@ void fillByInterior(cairo_t* cr, const Path& path, const std::vector<Rect>& inte
     cairo_fill(cr);
     return;
   }
+  narrowToOutline(*split, path, m);
   cairo_new_path(cr);
   cairo_identity_matrix(cr);
   for (const PixelRect& r : split->inside) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
