@@ -71,6 +71,11 @@ std::optional<PixelRect> outlineWithin(const Path& path, const cairo_matrix_t& m
 void narrowToOutline(PixelSplit& split, const Path& path, const cairo_matrix_t& m) {
   std::vector<PixelRect> crossed;
   for (const PixelRect& r : split.rest) {
+    // A few pixels cost less to rasterize than telling which of them the outline crosses.
+    if (static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0) < kFewestPixelsToSplit) {
+      crossed.push_back(r);
+      continue;
+    }
     const std::optional<PixelRect> core = outlineWithin(path, m, r);
     const PixelRect c = core.value_or(PixelRect{r.x0, r.y0, r.x0, r.y0});
     const PixelRect around[] = {{r.x0, r.y0, r.x1, c.y0}, {r.x0, c.y1, r.x1, r.y1}, {r.x0, c.y0, c.x0, c.y1},

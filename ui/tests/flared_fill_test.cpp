@@ -22,7 +22,7 @@ namespace {
 
 constexpr Size kSize{200, 140};
 const Rgba kGround{0.3, 0.5, 0.7, 1};
-constexpr double kEar = 7;      // how far each side flares out at the top
+constexpr double kEar = 40;  // how far each side flares out at the top
 constexpr double kCorner = 12;  // the bottom corners' radius
 
 // Flares from the frame's top corners into sides `kEar` in, rounded at the bottom.
@@ -96,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
     PlacesScalesAndColours, FlaredFill,
     ::testing::Values(Case{"whole points, scale 2, opaque", {20, 0, 160, 120}, 2, kOpaque},
                       Case{"whole points, scale 1, see-through", {20, 0, 160, 120}, 1, kSeeThrough},
-                      Case{"part points, scale 2, see-through", {20.25, 3.5, 150.5, 110.75}, 2, kSeeThrough},
-                      Case{"part points, scale 1, opaque", {10.5, 0.3, 171.2, 131.4}, 1, kOpaque}),
+                      Case{"part points down, scale 2, see-through", {20, 3.25, 150, 110.75}, 2, kSeeThrough},
+                      Case{"part points down, scale 1, opaque", {10, 0.3, 171, 131.4}, 1, kOpaque},
+                      // Its sides cross pixels all the way down.
+                      Case{"part points across, scale 2, see-through", {20.25, 3.5, 150.5, 110.75}, 2, kSeeThrough}),
     testkit::CaseName());
 
 }  // namespace
