@@ -1,9 +1,5 @@
 #include "ui/canvas.h"
 
-#include <optional>
-#include <string>
-
-#include "ui/draw/kept_pixels.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -15,7 +11,6 @@ class CanvasNode final : public Node {
   const char* kind() const override { return "canvas"; }
   Size sizeThatFits(const Proposal& p, const LayoutScope&) const override { return p.replacingUnspecified({10, 10}); }
   void draw(const RenderNode& self, DrawContext& dc) const override {
-    if (drawnFromKept(self, dc)) return;
     CairoSave save(dc.cr);
     cairo_translate(dc.cr, self.frame.x, self.frame.y);
     CanvasContext context(dc.cr, self.frame.size(), self.env->appearance);
@@ -26,33 +21,6 @@ class CanvasNode final : public Node {
   std::optional<double> drawnOverflow(const RenderNode&) const override { return std::nullopt; }
 
  private:
-  // Paints the canvas from the pixels it drew before where the very same view is drawn again at
-  // the same size, scale, appearance and place within a device pixel: its drawing was fixed when
-  // it was made, so its pixels are what it would draw. The view is held with them, so that one
-  // made later at its address is not taken for it. False where it is drawn as it is.
-  bool drawnFromKept(const RenderNode& self, DrawContext& dc) const {
-    if (!dc.memory || dc.alpha != 1) return false;
-    const std::optional<PixelPlace> place = pixelPlaceOf(dc.cr, self.frame.origin());
-    std::shared_ptr<const Node> held = weak_from_this().lock();
-    if (!place || !held) return false;
-    std::string key = "canvas:";
-    const Node* me = this;
-    key.append(reinterpret_cast<const char*>(&me), sizeof me);
-    const double size[] = {self.frame.width, self.frame.height};
-    key.append(reinterpret_cast<const char*>(size), sizeof size);
-    const Appearance appearance = self.env->appearance;
-    key += static_cast<char>(appearance);
-    place->appendTo(key);
-    bool blended = false;
-    return paintKept(
-        dc, key, *place, KeptAs::pixels, Rgba{},
-        [&](cairo_t* cr) {
-          CanvasContext context(cr, self.frame.size(), appearance, &blended);
-          draw_(context);
-        },
-        std::move(held), [&] { return blended; });
-  }
-
   std::function<void(CanvasContext&)> draw_;
 };
 
@@ -79,8 +47,8 @@ Paint faded(const Paint& paint, double factor) {
 
 }  // namespace
 
-CanvasContext::CanvasContext(cairo_t* cr, Size size, Appearance appearance, bool* blended)
-    : cr_(cr), size_(size), appearance_(appearance), blended_(blended) {
+CanvasContext::CanvasContext(cairo_t* cr, Size size, Appearance appearance)
+    : cr_(cr), size_(size), appearance_(appearance) {
   cairo_get_matrix(cr_, &transform_);
 }
 
@@ -126,7 +94,6 @@ void CanvasContext::draw(const ImageData& image, const Rect& rect) {
 }
 
 void CanvasContext::setBlendMode(BlendMode mode) {
-  if (blended_ && mode != BlendMode::normal) *blended_ = true;
   switch (mode) {
     case BlendMode::normal: cairo_set_operator(cr_, CAIRO_OPERATOR_OVER); break;
     case BlendMode::multiply: cairo_set_operator(cr_, CAIRO_OPERATOR_MULTIPLY); break;

@@ -19,9 +19,7 @@ namespace ui {
 // as it was.
 class CanvasContext {
  public:
-  // `blended`, when given, is set once a blend mode other than the normal one is chosen on this
-  // context or a copy of it: drawn alone, such drawing does not show what it shows over a ground.
-  CanvasContext(cairo_t* cr, Size size, Appearance appearance, bool* blended = nullptr);
+  CanvasContext(cairo_t* cr, Size size, Appearance appearance);
 
   Size size() const { return size_; }
   Appearance appearance() const { return appearance_; }
@@ -51,7 +49,6 @@ class CanvasContext {
   Appearance appearance_;
   cairo_matrix_t transform_{};
   double opacity_ = 1;
-  bool* blended_ = nullptr;
 };
 
 View canvas(std::function<void(CanvasContext&)> draw);

@@ -65,8 +65,7 @@ struct DrawStats {
   int rowsDrawnAfresh = 0;
   // Layers drawn to be kept for later frames (each a surface of its own).
   int layersMade = 0;
-  // Leaf drawings (small shapes of one colour, canvases) painted from pixels kept from an earlier
-  // drawing of the same.
+  // Small shapes of one colour painted through coverage kept from an earlier drawing of the same.
   int keptDrawingsPainted = 0;
 };
 

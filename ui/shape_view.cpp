@@ -290,7 +290,7 @@ class ShapeNode final : public Node {
       const Point points[] = {e.p1, e.p2, e.p3};
       key.append(reinterpret_cast<const char*>(points), sizeof points);
     }
-    return paintKept(dc, key, *place, KeptAs::coverage, color, [&](cairo_t* cr) {
+    return paintKept(dc, key, *place, color, [&](cairo_t* cr) {
       switch (mode_) {
         case Mode::fill:
           appendPath(cr, path);

@@ -13,30 +13,27 @@ namespace {
 // Antialiasing reaches past what Cairo reckons a drawing's ink by less than a pixel.
 constexpr int kMargin = 1;
 
-// Draws `draw` into new pixels placed from the pixel holding its origin; none where it would be
-// larger than kept pixels may be, or where `refusedIf` turns it down.
-SurfacePtr drawPixels(const PixelPlace& place, KeptAs as, const std::function<void(cairo_t*)>& draw,
-                      const std::function<bool()>& refusedIf, int& x, int& y) {
-  const cairo_content_t content = as == KeptAs::coverage ? CAIRO_CONTENT_ALPHA : CAIRO_CONTENT_COLOR_ALPHA;
+// Draws `draw`'s coverage into new pixels placed from the pixel holding its origin; none where
+// they would be larger than kept pixels may be.
+SurfacePtr drawCoverage(const PixelPlace& place, const std::function<void(cairo_t*)>& draw, int& x, int& y) {
   const cairo_matrix_t fromCell{place.scaleX, 0, 0, place.scaleY, place.phaseX, place.phaseY};
   double ix = 0, iy = 0, iw = 0, ih = 0;
   {
-    // Recorded first for the extent of its ink, which a canvas does not tell beforehand.
-    SurfacePtr recording(cairo_recording_surface_create(content, nullptr));
+    // Recorded first for the extent of its ink: a stroke's reach past the outline depends on its
+    // joins and caps.
+    SurfacePtr recording(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr));
     {
       CairoPtr cr(cairo_create(recording.get()));
       cairo_set_matrix(cr.get(), &fromCell);
       draw(cr.get());
     }
-    if (refusedIf && refusedIf()) return nullptr;
     cairo_recording_surface_ink_extents(recording.get(), &ix, &iy, &iw, &ih);
   }
   if (!(std::isfinite(ix) && std::isfinite(iy) && iw > 0 && ih > 0)) return nullptr;
   const double x0 = std::floor(ix) - kMargin, y0 = std::floor(iy) - kMargin;
   const double w = std::ceil(ix + iw) + kMargin - x0, h = std::ceil(iy + ih) + kMargin - y0;
   if (!(w * h <= kMostPixelsKept)) return nullptr;
-  SurfacePtr pixels(cairo_image_surface_create(as == KeptAs::coverage ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32,
-                                               static_cast<int>(w), static_cast<int>(h)));
+  SurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(w), static_cast<int>(h)));
   if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   {
     CairoPtr cr(cairo_create(pixels.get()));
@@ -76,21 +73,20 @@ void PixelPlace::appendTo(std::string& key) const {
   key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
 }
 
-bool paintKept(DrawContext& dc, const std::string& key, const PixelPlace& place, KeptAs as, const Rgba& color,
-               const std::function<void(cairo_t*)>& draw, std::shared_ptr<const Node> held,
-               const std::function<bool()>& refusedIf) {
+bool paintKept(DrawContext& dc, const std::string& key, const PixelPlace& place, const Rgba& color,
+               const std::function<void(cairo_t*)>& draw) {
   if (!dc.memory || dc.alpha != 1 || cairo_get_operator(dc.cr) != CAIRO_OPERATOR_OVER) return false;
   KeptPixels* kept = dc.memory->pixels.find(key);
   if (!kept) {
     // Seen once: drawn as it is, as a drawing that changes at every frame always is.
-    dc.memory->pixels.store(key, KeptPixels{nullptr, 0, 0, dc.memory->frame, false, std::move(held)});
+    dc.memory->pixels.store(key, KeptPixels{nullptr, 0, 0, dc.memory->frame, false});
     return false;
   }
   // Alike twice on one frame (drawn on both sides of a curved clip's edge) is not yet alike on
   // two frames running.
   if (kept->refused || (!kept->pixels && kept->firstSeen == dc.memory->frame)) return false;
   if (!kept->pixels) {
-    kept->pixels = drawPixels(place, as, draw, refusedIf, kept->x, kept->y);
+    kept->pixels = drawCoverage(place, draw, kept->x, kept->y);
     if (!kept->pixels) {
       kept->refused = true;
       return false;
@@ -99,13 +95,8 @@ bool paintKept(DrawContext& dc, const std::string& key, const PixelPlace& place,
   CairoSave save(dc.cr);
   cairo_identity_matrix(dc.cr);
   const double x = place.cellX + kept->x, y = place.cellY + kept->y;
-  if (as == KeptAs::coverage) {
-    cairo_set_source_rgba(dc.cr, color.r, color.g, color.b, color.a);
-    cairo_mask_surface(dc.cr, kept->pixels.get(), x, y);
-  } else {
-    cairo_set_source_surface(dc.cr, kept->pixels.get(), x, y);
-    cairo_paint(dc.cr);
-  }
+  cairo_set_source_rgba(dc.cr, color.r, color.g, color.b, color.a);
+  cairo_mask_surface(dc.cr, kept->pixels.get(), x, y);
   if (dc.stats) ++dc.stats->keptDrawingsPainted;
   return true;
 }

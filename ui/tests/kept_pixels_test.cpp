@@ -1,21 +1,17 @@
-// Small shapes of a see-through colour and canvases drawn again alike are painted from pixels
-// kept on an earlier frame: the pixels agree with the frame drawn afresh, at scales 1 and 2, over
-// a plain ground and over drawn content, still and moved by whole pixels. Moved by part of a
-// pixel, resized, faded, turned, opaque or painted with more than a colour, shapes are drawn as
-// they are; a canvas made in place of another is never painted with the other's pixels.
+// Small shapes of a see-through colour drawn again alike are painted through coverage kept on an
+// earlier frame: the pixels are those of the frame drawn afresh, at scales 1 and 2, over a plain
+// ground and over drawn content, still and moved by whole pixels. Moved by part of a pixel,
+// resized, faded, turned, opaque or painted with more than a colour, they are drawn as they are.
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "testkit/case_name.h"
-#include "ui/canvas.h"
 #include "ui/draw/draw_memory.h"
 #include "ui/draw/gobject_handles.h"
 #include "ui/node.h"
@@ -28,10 +24,9 @@ namespace {
 
 using testkit::PrintTo;
 
-// A see-through colour painted through kept coverage is what Cairo paints; pixels drawn onto a
-// clear layer and then painted may round a level or two apart from drawing at once.
-constexpr int kShapeRounding = 0;
-constexpr int kCanvasRounding = 2;
+// A see-through colour painted through kept coverage is what Cairo paints drawing it afresh: a
+// still picture must not change by a level from one frame to the next.
+constexpr int kRounding = 0;
 constexpr Size kSize{170, 80};
 
 enum class Ground { plain, drawn };
@@ -94,7 +89,7 @@ std::vector<int> paintedFromKept(const std::vector<const RenderTree*>& frames, d
 }
 
 std::vector<int> paintedFromKept(const View& view, double scale, const std::vector<Point>& shifts,
-                                 int rounding = kShapeRounding) {
+                                 int rounding = kRounding) {
   const RenderTree tree = RenderTree::layout(view, kSize);
   return paintedFromKept(std::vector<const RenderTree*>(shifts.size(), &tree), scale, shifts, rounding);
 }
@@ -192,7 +187,7 @@ TEST_P(ChangedShapes, ShowTheChangeAndNotTheKeptPixels) {
   const RenderTree before = RenderTree::layout(scene(Ground::drawn, c.before), kSize);
   const RenderTree after = RenderTree::layout(scene(Ground::drawn, c.after), kSize);
   const std::vector<int> painted =
-      paintedFromKept({&before, &before, &after, &after}, 2, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, kShapeRounding);
+      paintedFromKept({&before, &before, &after, &after}, 2, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, kRounding);
   EXPECT_EQ(painted, (std::vector<int>{0, 3, c.painted[0], c.painted[1]}));
 }
 
@@ -236,101 +231,6 @@ INSTANTIATE_TEST_SUITE_P(
                       AsItIsCase{"larger than pixels are kept for",
                                  fill(Shape::roundedRectangle(8), kSeeThrough).frame(160, 110)}),
     testkit::CaseName());
-
-// A mascot-like picture: overlapping ellipses and a capsule in see-through and opaque colours.
-void drawFigure(CanvasContext& c, Color body) {
-  Path shell;
-  shell.addEllipse({2, 3, 26, 22});
-  c.fill(shell, body);
-  Path face;
-  face.addEllipse({7, 6, 16, 13});
-  c.fill(face, Color::rgb(0.29, 0.29, 0.34, 0.9));
-  Path eye;
-  eye.addRoundedRect({10.3, 10.1, 3.4, 5.2}, 1.7, true);
-  c.fill(eye, Color::white(1, 0.95));
-  c.stroke(shell, Color::rgb(0, 0, 0, 0.3), lined(0.75));
-}
-
-View figure(Color body) {
-  return canvas([body](CanvasContext& c) { drawFigure(c, body); }).frame(30, 28);
-}
-
-struct CanvasCase {
-  const char* name;
-  double scale;
-  Ground ground;
-  std::vector<Point> shifts;
-  std::vector<int> painted;  // canvases painted from kept pixels on each frame
-};
-
-class KeptCanvases : public ::testing::TestWithParam<CanvasCase> {};
-
-TEST_P(KeptCanvases, AreDrawnAgainFromKeptPixelsThatMatchDrawingAfresh) {
-  const CanvasCase& c = GetParam();
-  // Each canvas is a view of its own: alike canvases do not share pixels.
-  const View shown = zStack({ground(c.ground), at(figure(kOpaque), 10, 15), at(figure(kSeeThrough), 80.5, 20)},
-                            Alignment::topLeading())
-                         .frame(kSize.width, kSize.height, Alignment::topLeading());
-  EXPECT_EQ(paintedFromKept(shown, c.scale, c.shifts, kCanvasRounding), c.painted);
-}
-
-INSTANTIATE_TEST_SUITE_P(ScalesGroundsAndMoves, KeptCanvases,
-                         ::testing::Values(CanvasCase{"still, scale 2, plain", 2, Ground::plain, kStill, {0, 2, 2}},
-                                           CanvasCase{"whole pixels, scale 1, drawn", 1, Ground::drawn, kWholePixels,
-                                                      {0, 2, 2, 2}},
-                                           CanvasCase{"part pixels, scale 2, drawn", 2, Ground::drawn, kPartPixels,
-                                                      {0, 0, 2, 2}}),
-                         testkit::CaseName());
-
-// Drawn alone onto a clear layer, what a blend mode other than the normal one does to the ground
-// is lost: such a canvas is drawn as it is.
-TEST(KeptCanvas, ThatBlendsIsDrawnAsItIs) {
-  const View punched = canvas([](CanvasContext& c) {
-                         drawFigure(c, kOpaque);
-                         c.setBlendMode(BlendMode::destinationOut);
-                         Path hole;
-                         hole.addEllipse({8, 8, 10, 10});
-                         c.fill(hole, Color::black());
-                       }).frame(30, 28);
-  EXPECT_EQ(paintedFromKept(scene(Ground::drawn, punched), 2, kStill, kCanvasRounding), (std::vector<int>{0, 0, 0}));
-}
-
-const RenderNode* canvasIn(const RenderNode& n) {
-  if (std::string_view(n.node->kind()) == "canvas") return &n;
-  for (const RenderNode& c : n.children)
-    if (const RenderNode* found = canvasIn(c)) return found;
-  return nullptr;
-}
-
-// Each canvas drawn on two frames and let go, the next made as the last is freed: one made at a
-// freed canvas's address draws its own picture, never the pixels kept for the other. The pixels
-// hold their canvas, so none is made at its address while they are kept.
-TEST(KeptCanvas, MadeInPlaceOfAnotherShowsItsOwnPicture) {
-  DrawMemory memory;
-  const Color colours[] = {Color::rgb(0.9, 0.1, 0.1), Color::rgb(0.1, 0.8, 0.2), Color::rgb(0.1, 0.2, 0.9),
-                           Color::rgb(0.9, 0.9, 0.1)};
-  std::weak_ptr<const Node> letGo;
-  for (const Color& colour : colours) {
-    {
-      const RenderTree tree = RenderTree::layout(scene(Ground::plain, figure(colour)), kSize);
-      for (int frame = 0; frame < 2; ++frame) {
-        const Frame kept = drawnAt(tree, 2, {0, 0}, &memory);
-        EXPECT_LE(largestChannelGap(kept.pixels, drawnAt(tree, 2, {0, 0}, nullptr).pixels), kCanvasRounding)
-            << "frame " << frame;
-        EXPECT_EQ(kept.stats.keptDrawingsPainted, frame == 0 ? 0 : 3) << "frame " << frame;
-      }
-      const RenderNode* shown = canvasIn(tree.rootNode());
-      ASSERT_NE(shown, nullptr);
-      letGo = shown->node->weak_from_this();
-    }
-    EXPECT_FALSE(letGo.expired());
-  }
-  // Pixels not painted for two frames are dropped, and their canvas with them.
-  const RenderTree empty = RenderTree::layout(ground(Ground::plain), kSize);
-  drawnAt(empty, 2, {0, 0}, &memory);
-  drawnAt(empty, 2, {0, 0}, &memory);
-  EXPECT_TRUE(letGo.expired());
-}
 
 }  // namespace
 }  // namespace ui
