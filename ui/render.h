@@ -65,6 +65,8 @@ struct DrawStats {
   int rowsDrawnAfresh = 0;
   // Layers drawn to be kept for later frames (each a surface of its own).
   int layersMade = 0;
+  // Small shapes of one colour painted through coverage kept from an earlier drawing of the same.
+  int keptDrawingsPainted = 0;
 };
 
 class RenderTree {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
 #include "ui/draw/blur.h"
 #include "ui/draw/curved_clip.h"
+#include "ui/draw/kept_pixels.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -19,13 +22,82 @@ namespace {
 // the stretches its edge passes through.
 constexpr double kFewestPixelsToSplit = 64 * 64;
 
+// The part of `r` (device pixels) that the outline, under `m`, passes through: the pixels its
+// segments (curves by their control points) reach inside `r`. Elsewhere `r` is wholly inside the
+// shape or wholly outside. None when no segment reaches inside.
+std::optional<PixelRect> outlineWithin(const Path& path, const cairo_matrix_t& m, const PixelRect& r) {
+  constexpr double kFar = std::numeric_limits<double>::infinity();
+  double x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
+  const auto take = [&](std::initializer_list<Point> points) {
+    double a = kFar, b = kFar, c = -kFar, d = -kFar;
+    for (Point p : points) {
+      cairo_matrix_transform_point(&m, &p.x, &p.y);
+      a = std::min(a, p.x), b = std::min(b, p.y), c = std::max(c, p.x), d = std::max(d, p.y);
+    }
+    // Along the rectangle's border, or beside it, it covers none of its pixels in part.
+    if (c <= r.x0 || a >= r.x1 || d <= r.y0 || b >= r.y1) return;
+    x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, c), y1 = std::max(y1, d);
+  };
+  std::optional<Point> from, start;
+  for (const Path::Element& e : path.elements()) {
+    switch (e.kind) {
+      case Path::Element::Kind::move:
+        from = start = e.p1;
+        break;
+      case Path::Element::Kind::line:
+        take({from.value_or(e.p1), e.p1});
+        from = e.p1;
+        break;
+      case Path::Element::Kind::cubic:
+        take({from.value_or(e.p1), e.p1, e.p2, e.p3});
+        from = e.p3;
+        break;
+      case Path::Element::Kind::close:
+        if (from && start) take({*from, *start});
+        from = start;
+        break;
+    }
+  }
+  if (!(x0 <= x1 && y0 <= y1)) return std::nullopt;
+  const auto clamp = [](double v, int lo, int hi) { return static_cast<int>(std::clamp(v, double(lo), double(hi))); };
+  return PixelRect{clamp(std::floor(x0), r.x0, r.x1), clamp(std::floor(y0), r.y0, r.y1), clamp(std::ceil(x1), r.x0, r.x1),
+                   clamp(std::ceil(y1), r.y0, r.y1)};
+}
+
+// Splits the pixels the interior leaves (`split.rest`) further, where the outline passes through
+// only part of them: the side strips of a shape whose edges flare out at the top run the
+// shape's height, but its outline crosses them only where it flares. The rest of such a strip is
+// wholly inside or wholly outside, and rasterizing the outline over it would cost each of its rows.
+void narrowToOutline(PixelSplit& split, const Path& path, const cairo_matrix_t& m) {
+  std::vector<PixelRect> crossed;
+  for (const PixelRect& r : split.rest) {
+    // A few pixels cost less to rasterize than telling which of them the outline crosses.
+    if (static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0) < kFewestPixelsToSplit) {
+      crossed.push_back(r);
+      continue;
+    }
+    const std::optional<PixelRect> core = outlineWithin(path, m, r);
+    const PixelRect c = core.value_or(PixelRect{r.x0, r.y0, r.x0, r.y0});
+    const PixelRect around[] = {{r.x0, r.y0, r.x1, c.y0}, {r.x0, c.y1, r.x1, r.y1}, {r.x0, c.y0, c.x0, c.y1},
+                                {c.x1, c.y0, r.x1, c.y1}};
+    for (const PixelRect& a : core ? std::span<const PixelRect>(around) : std::span<const PixelRect>(&r, 1)) {
+      if (a.x1 <= a.x0 || a.y1 <= a.y0) continue;
+      // No edge crosses its pixels: the centre of one tells them all.
+      Point p{(a.x0 + 0.5 - m.x0) / m.xx, (a.y0 + 0.5 - m.y0) / m.yy};
+      if (pathContains(path, p)) split.inside.push_back(a);
+    }
+    if (core && c.x1 > c.x0 && c.y1 > c.y0) crossed.push_back(c);
+  }
+  split.rest = std::move(crossed);
+}
+
 // Fills the path set on `cr` with its source, as cairo_fill would.
 void fillByInterior(cairo_t* cr, const Path& path, const std::vector<Rect>& interior) {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   const Rect bounds = path.bounds();
   // An operator that reaches past the shape (clearing what it does not cover) is left whole.
-  const std::optional<PixelSplit> split =
+  std::optional<PixelSplit> split =
       std::abs(m.xx * m.yy) * bounds.width * bounds.height < kFewestPixelsToSplit || interior.empty() ||
               cairo_get_operator(cr) != CAIRO_OPERATOR_OVER
           ? std::nullopt
@@ -34,6 +106,7 @@ void fillByInterior(cairo_t* cr, const Path& path, const std::vector<Rect>& inte
     cairo_fill(cr);
     return;
   }
+  narrowToOutline(*split, path, m);
   cairo_new_path(cr);
   cairo_identity_matrix(cr);
   for (const PixelRect& r : split->inside) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
@@ -85,6 +158,9 @@ class ShapeNode final : public Node {
                                                     !(mode_ == Mode::fill && fill_.innerShadow) &&
                                                     cairo_get_operator(dc.cr) == CAIRO_OPERATOR_OVER)
       return;
+    if (const Color* c = std::get_if<Color>(&paint);
+        c && !(mode_ == Mode::fill && fill_.innerShadow) && drawnFromKept(self, dc, c->resolve(appearance)))
+      return;
     const Path path = shape_.path(self.frame, self.anim.shape);
     CairoSave save(dc.cr);
     switch (mode_) {
@@ -111,7 +187,7 @@ class ShapeNode final : public Node {
         cairo_stroke(dc.cr);
         break;
       case Mode::strokeBorder:
-        if (const auto inner = borderOutline(self)) {
+        if (const auto inner = borderOutline(self.frame, self.anim.shape)) {
           // Stroked along the outline inset by half its width: the same pixels without a clip,
           // which would make Cairo paint the stroke through a mask of the outline.
           appendPath(dc.cr, *inner);
@@ -168,20 +244,77 @@ class ShapeNode final : public Node {
   // inset outline is the same shape in the inset frame, stroked without dashes (which would
   // fall differently along a shorter outline) and with corners the inset outline keeps sharp.
   // None for the others.
-  std::optional<Path> borderOutline(const RenderNode& self) const {
+  std::optional<Path> borderOutline(const Rect& f, const std::vector<double>& shown) const {
     static const Shape circle = Shape::circle(), capsule = Shape::capsule(), rectangle = Shape::rectangle();
     const double half = stroke_.lineWidth / 2;
-    const Rect& f = self.frame;
     if (!stroke_.dash.empty() || !(half > 0) || f.width < 2 * half || f.height < 2 * half) return std::nullopt;
     const Rect inner{f.x + half, f.y + half, f.width - 2 * half, f.height - 2 * half};
     if (shape_.sameOutline(circle) || shape_.sameOutline(capsule)) return shape_.path(inner);
     if (shape_.sameOutline(rectangle) && stroke_.join == LineJoin::miter && stroke_.miterLimit >= std::sqrt(2.0))
       return shape_.path(inner);
     // A rounded rectangle's inset outline is rounded by what is left of its radius.
-    const std::vector<double>& data = self.anim.shape.size() == 1 ? self.anim.shape : shape_.data();
+    const std::vector<double>& data = shown.size() == 1 ? shown : shape_.data();
     if (data.size() == 1 && shape_.sameOutline(Shape::roundedRectangle(shape_.data()[0])) && data[0] >= half)
       return shape_.path(inner, {data[0] - half});
     return std::nullopt;
+  }
+
+  // Paints the shape in `color` through the coverage kept for a shape that draws alike (the
+  // same outline, size, stroke, scale and place within a device pixel), wherever it stands: a
+  // small shape is many short spans, which Cairo composites one by one, where its coverage is one
+  // paint. Alike shapes (a row of round buttons) share one. False where it is drawn as it is.
+  bool drawnFromKept(const RenderNode& self, DrawContext& dc, const Rgba& color) const {
+    // An opaque colour Cairo lays straight over the pixels its edge partly covers, which rounds
+    // a level apart from painting it through the edge's coverage; a see-through one it paints
+    // through that coverage, as its kept coverage is painted.
+    if (!dc.memory || dc.alpha != 1 || !(color.a < 1)) return false;
+    const std::optional<PixelPlace> place = pixelPlaceOf(dc.cr, self.frame.origin());
+    if (!place || !(place->scaleX * self.frame.width * place->scaleY * self.frame.height <= kMostPixelsKept)) return false;
+    // Drawn from its own corner, so that shapes alike wherever they stand share a key.
+    const Rect at{0, 0, self.frame.width, self.frame.height};
+    const Path path = shape_.path(at, self.anim.shape);
+    const std::optional<Path> inner = mode_ == Mode::strokeBorder ? borderOutline(at, self.anim.shape) : std::nullopt;
+    std::string key = "shape:";
+    key += static_cast<char>(mode_);
+    key += static_cast<char>(fill_.rule);
+    if (mode_ != Mode::fill) {
+      const double numbers[] = {stroke_.lineWidth, static_cast<double>(stroke_.cap), static_cast<double>(stroke_.join),
+                                stroke_.miterLimit, stroke_.dashPhase};
+      key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+      for (double d : stroke_.dash) key.append(reinterpret_cast<const char*>(&d), sizeof d);
+      key += inner ? 'i' : 'c';
+    }
+    place->appendTo(key);
+    for (const Path::Element& e : (inner ? *inner : path).elements()) {
+      key += static_cast<char>(e.kind);
+      const Point points[] = {e.p1, e.p2, e.p3};
+      key.append(reinterpret_cast<const char*>(points), sizeof points);
+    }
+    return paintKept(dc, key, *place, color, [&](cairo_t* cr) {
+      switch (mode_) {
+        case Mode::fill:
+          appendPath(cr, path);
+          cairo_set_fill_rule(cr, fill_.rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+          cairo_fill(cr);
+          break;
+        case Mode::stroke:
+          appendPath(cr, path);
+          applyStrokeStyle(cr, stroke_, 1);
+          cairo_stroke(cr);
+          break;
+        case Mode::strokeBorder:
+          if (inner) {
+            appendPath(cr, *inner);
+            applyStrokeStyle(cr, stroke_, 1);
+          } else {
+            appendPath(cr, path);
+            cairo_clip_preserve(cr);
+            applyStrokeStyle(cr, stroke_, 2);
+          }
+          cairo_stroke(cr);
+          break;
+      }
+    });
   }
 
   // A colour at `alpha` of its opacity; other paints are drawn in layers, never handed an alpha.

@@ -8,31 +8,26 @@
 #include <pango/pangocairo.h>
 
 #include "ui/draw/gobject_handles.h"
+#include "ui/draw/kept_pixels.h"
 #include "ui/font_registry.h"
 #include "ui/node.h"
 
 namespace ui {
 namespace {
 
-// Larger texts are drawn as they are: their pixels would cost about as much to paint as their
-// glyphs, and more to keep.
-constexpr double kMostPixelsKept = 256 * 256;
-
 // Draws the text from the pixels kept with its metrics where it was drawn alike before: the same
 // colour and appearance, the same scale, and its origin at the same place within a device pixel
 // (so every glyph lands on the pixels it was drawn on). A text is drawn into pixels only when
-// drawn alike a second time, so one that changes at every frame is drawn as it is. False when it
-// must be drawn as it is.
+// drawn alike a second time, so one that changes at every frame is drawn as it is; one larger
+// than kMostPixelsKept is always drawn as it is. False when it must be drawn as it is.
 bool drawFromPixels(cairo_t* cr, const TextMetrics& m, const Rgba& color, Appearance appearance, Point origin) {
   if (!m.pixels || !m.layout || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+  const std::optional<PixelPlace> place = pixelPlaceOf(cr, origin);
+  if (!place) return false;
   cairo_matrix_t d;
   cairo_get_matrix(cr, &d);
-  if (!(d.xy == 0 && d.yx == 0 && d.xx > 0 && d.yy > 0)) return false;
-  const double ox = d.xx * origin.x + d.x0, oy = d.yy * origin.y + d.y0;
-  // Far off the surface, device pixels no longer fit the ints a surface is placed at.
-  if (!(std::abs(ox) < 1e7 && std::abs(oy) < 1e7)) return false;
-  const double cellX = std::floor(ox), cellY = std::floor(oy);
-  const TextPixels::Key key{d.xx, d.yy, ox - cellX, oy - cellY, color, appearance};
+  const double cellX = place->cellX, cellY = place->cellY;
+  const TextPixels::Key key{d.xx, d.yy, place->phaseX, place->phaseY, color, appearance};
   TextPixels& kept = *m.pixels;
   if (kept.key != key) {
     kept.key = key;

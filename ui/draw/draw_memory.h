@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/draw/kept_pixels.h"
 #include "ui/draw/shadow_cache.h"
 #include "ui/node.h"
 #include "ui/recent_cache.h"
@@ -36,6 +37,8 @@ class DrawMemory {
   ShadowCache shadows;
   // Subtrees drawn from layers (drawKeptLayer), by the placed view.
   RecentCache<KeptLayer> layers;
+  // Leaf drawings painted from their pixels (paintKept), by what they draw.
+  RecentCache<KeptPixels> pixels;
   // Frames ended so far: a subtree drawn twice in one frame (on either side of a curved clip's
   // edge) has not yet shown alike on two frames.
   std::uint64_t frame = 0;
@@ -44,6 +47,7 @@ class DrawMemory {
   void endFrame() {
     shadows.endRound();
     layers.endRound();
+    pixels.endRound();
     ++frame;
   }
 };
