@@ -44,21 +44,12 @@ bool drawFromPixels(cairo_t* cr, const TextMetrics& m, const Rgba& color, Appear
     const int y0 = static_cast<int>(std::floor(d.yy * (origin.y + ink.y / scale) + d.y0)) - kMargin;
     const double x1 = std::ceil(d.xx * (origin.x + (ink.x + ink.width) / scale) + d.x0) + kMargin;
     const double y1 = std::ceil(d.yy * (origin.y + (ink.y + ink.height) / scale) + d.y0) + kMargin;
-    const double w = x1 - x0, h = y1 - y0;
-    if (!(w > 0 && h > 0 && w * h <= kMostPixelsKept)) return false;
-    SurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h)));
-    if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return false;
-    {
-      CairoPtr at(cairo_create(pixels.get()));
-      cairo_matrix_t moved = d;
-      moved.x0 -= x0;
-      moved.y0 -= y0;
-      cairo_set_matrix(at.get(), &moved);
-      cairo_set_source_rgba(at.get(), color.r, color.g, color.b, color.a);
-      cairo_move_to(at.get(), origin.x, origin.y);
-      pango_cairo_show_layout(at.get(), m.layout.get());
-    }
-    cairo_surface_flush(pixels.get());
+    SurfacePtr pixels = drawnIntoPixels(CAIRO_FORMAT_ARGB32, x0, y0, x1 - x0, y1 - y0, d, [&](cairo_t* at) {
+      cairo_set_source_rgba(at, color.r, color.g, color.b, color.a);
+      cairo_move_to(at, origin.x, origin.y);
+      pango_cairo_show_layout(at, m.layout.get());
+    });
+    if (!pixels) return false;
     kept.pixels = std::move(pixels);
     kept.x = x0 - static_cast<int>(cellX);
     kept.y = y0 - static_cast<int>(cellY);

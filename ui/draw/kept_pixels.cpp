@@ -32,24 +32,31 @@ SurfacePtr drawCoverage(const PixelPlace& place, const std::function<void(cairo_
   if (!(std::isfinite(ix) && std::isfinite(iy) && iw > 0 && ih > 0)) return nullptr;
   const double x0 = std::floor(ix) - kMargin, y0 = std::floor(iy) - kMargin;
   const double w = std::ceil(ix + iw) + kMargin - x0, h = std::ceil(iy + ih) + kMargin - y0;
-  if (!(w * h <= kMostPixelsKept)) return nullptr;
-  SurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(w), static_cast<int>(h)));
-  if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  {
-    CairoPtr cr(cairo_create(pixels.get()));
-    cairo_matrix_t moved = fromCell;
-    moved.x0 -= x0;
-    moved.y0 -= y0;
-    cairo_set_matrix(cr.get(), &moved);
-    draw(cr.get());
-  }
-  cairo_surface_flush(pixels.get());
+  SurfacePtr pixels = drawnIntoPixels(CAIRO_FORMAT_A8, x0, y0, w, h, fromCell, draw);
+  if (!pixels) return nullptr;
   x = static_cast<int>(x0);
   y = static_cast<int>(y0);
   return pixels;
 }
 
 }  // namespace
+
+SurfacePtr drawnIntoPixels(cairo_format_t format, double x0, double y0, double w, double h, const cairo_matrix_t& device,
+                           const std::function<void(cairo_t*)>& draw) {
+  if (!(w > 0 && h > 0 && w * h <= kMostPixelsKept)) return nullptr;
+  SurfacePtr pixels(cairo_image_surface_create(format, static_cast<int>(w), static_cast<int>(h)));
+  if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  {
+    CairoPtr cr(cairo_create(pixels.get()));
+    cairo_matrix_t moved = device;
+    moved.x0 -= x0;
+    moved.y0 -= y0;
+    cairo_set_matrix(cr.get(), &moved);
+    draw(cr.get());
+  }
+  cairo_surface_flush(pixels.get());
+  return pixels;
+}
 
 std::optional<PixelPlace> pixelPlaceOf(cairo_t* cr, Point origin) {
   cairo_matrix_t d;

@@ -36,6 +36,12 @@ struct PixelPlace {
 // be told apart.
 std::optional<PixelPlace> pixelPlaceOf(cairo_t* cr, Point origin);
 
+// New pixels of `format` over the device pixels from (x0, y0), `w` by `h`, holding what `draw`
+// draws at the transform `device` it would draw at onto the device. None where they would be
+// empty or larger than kept pixels may be, or could not be made.
+SurfacePtr drawnIntoPixels(cairo_format_t format, double x0, double y0, double w, double h, const cairo_matrix_t& device,
+                           const std::function<void(cairo_t*)>& draw);
+
 // A drawing's coverage, kept under what it draws (DrawMemory::pixels).
 struct KeptPixels {
   SurfacePtr pixels;  // coverage (A8); none until seen on a second frame

@@ -304,6 +304,20 @@ TEST(SixtySessionUpdates, AnUpdateCopiesAndBuildsOnlyTheSessionsItChanged) {
     session["title"] = "Session 61: Write the notes";
     s.insert(s.begin() + 1, session);
   };
+  // Each step edits the fixture's line anew, so a later step repeats the edits it keeps.
+  auto trimmed = [&](base::Json& s) {
+    detail(4, "Linking")(s);
+    s.erase(s.size() - 1);
+  };
+  auto grown = [&](base::Json& s) {
+    trimmed(s);
+    added(s);
+  };
+  auto reshuffled = [&](base::Json& s) {
+    grown(s);
+    s[1]["detail"] = "Writing";
+    s.erase(10);
+  };
   struct Step {
     const char* name;
     std::function<void(base::Json&)> edit;  // of the fixture's first line's sessions
@@ -330,37 +344,10 @@ TEST(SixtySessionUpdates, AnUpdateCopiesAndBuildsOnlyTheSessionsItChanged) {
          s.push_back(moved);
        },
        0, 60, 0, Step::moved},
-      {"back in order, the last session removed",
-       [&](base::Json& s) {
-         detail(4, "Linking")(s);
-         s.erase(s.size() - 1);
-       },
-       0, 59, 0, Step::moved},
-      {"a session added",
-       [&](base::Json& s) {
-         detail(4, "Linking")(s);
-         s.erase(s.size() - 1);
-         added(s);
-       },
-       1, 59, 2, Step::more},  // its card and its status dot
-      {"the added session changed and another removed",
-       [&](base::Json& s) {
-         detail(4, "Linking")(s);
-         s.erase(s.size() - 1);
-         added(s);
-         s[1]["detail"] = "Writing";
-         s.erase(10);
-       },
-       1, 58, 1, Step::more},
-      {"the same sessions again: every row kept through the moves",
-       [&](base::Json& s) {
-         detail(4, "Linking")(s);
-         s.erase(s.size() - 1);
-         added(s);
-         s[1]["detail"] = "Writing";
-         s.erase(10);
-       },
-       0, 59, 0, Step::asToHold},
+      {"back in order, the last session removed", trimmed, 0, 59, 0, Step::moved},
+      {"a session added", grown, 1, 59, 2, Step::more},  // its card and its status dot
+      {"the added session changed and another removed", reshuffled, 1, 58, 1, Step::more},
+      {"the same sessions again: every row kept through the moves", reshuffled, 0, 59, 0, Step::asToHold},
   };
   LiveExpandedIsland island;
   island.advance(1);
