@@ -106,6 +106,14 @@ base::Json withoutPulses(base::Json dump) {
   return dump;
 }
 
+// That `island` shows what an island shown `line` from the start shows, a second on.
+void expectShownAsFresh(const LiveExpandedIsland& island, const std::string& line) {
+  LiveExpandedIsland fresh;
+  fresh.applyLine(line);
+  fresh.advance(1);
+  EXPECT_TRUE(withoutPulses(island.dump()) == withoutPulses(fresh.dump()));
+}
+
 // The fixture's first line with its sessions changed by `edit`.
 std::string edited(const std::string& line, const std::function<void(base::Json& sessions)>& edit) {
   base::Json update = base::Json::parse(line);
@@ -171,10 +179,7 @@ TEST(SixtySessionUpdates, EachRunsAndPlacesOnlyWhatItChanged) {
     EXPECT_LE(layout.textsSet, c.cardsEdited + 4 * c.rowsPlaced);
     island.advance(1);
 
-    LiveExpandedIsland fresh;
-    fresh.applyLine(line);
-    fresh.advance(1);
-    EXPECT_TRUE(withoutPulses(island.dump()) == withoutPulses(fresh.dump()));
+    expectShownAsFresh(island, line);
   }
 }
 
@@ -227,10 +232,7 @@ TEST(SixtySessionUpdates, ARowKeptAcrossUpdatesFollowsEachOfThem) {
     }
     island.advance(1);
 
-    LiveExpandedIsland fresh;
-    fresh.applyLine(line);
-    fresh.advance(1);
-    EXPECT_TRUE(withoutPulses(island.dump()) == withoutPulses(fresh.dump()));
+    expectShownAsFresh(island, line);
   }
 }
 
@@ -280,10 +282,7 @@ TEST(SixtySessionUpdates, ACardRunsOnlyWhereWhatItShowsBesidesItsSessionChanged)
     }
     island.advance(1);
 
-    LiveExpandedIsland fresh;
-    fresh.applyLine(line);
-    fresh.advance(1);
-    EXPECT_TRUE(withoutPulses(island.dump()) == withoutPulses(fresh.dump()));
+    expectShownAsFresh(island, line);
   }
 }
 
@@ -370,10 +369,7 @@ TEST(SixtySessionUpdates, AnUpdateCopiesAndBuildsOnlyTheSessionsItChanged) {
     }
     island.advance(1);
 
-    LiveExpandedIsland fresh;
-    fresh.applyLine(line);
-    fresh.advance(1);
-    EXPECT_TRUE(withoutPulses(island.dump()) == withoutPulses(fresh.dump()));
+    expectShownAsFresh(island, line);
   }
 }
 
