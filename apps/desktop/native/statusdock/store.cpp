@@ -42,7 +42,6 @@ std::optional<MBView> MenubarStore::apply(MBView next) {
   // Views rendered from the new record must already format money with its symbol.
   fmt_.setSymbol(next.moneySymbol);
   std::optional<MBView> replaced = view.exchange(std::move(next));
-  sentOrder_.reset();
   const MBView& current = *view.get();
 
   // Any view record answers a pending refresh.

@@ -108,8 +108,8 @@ class MenubarStore {
   void move(const std::string& draggedId, const std::string& targetId);
   // Swaps a row with its neighbour (offset -1 or +1) and sends the new order at once.
   void moveBy(const std::string& id, int offset);
-  // Sends the draft order to the host when it differs from the order the host has, or from the
-  // one last sent before the host's next view; the draft stays until the host confirms it.
+  // Sends the draft order to the host whenever there is a draft; the draft stays until the host
+  // confirms it.
   void commitOrder();
   // Shows a hidden row, or hides a visible one unless it is the last visible source.
   void toggleHidden(const MBManageRow& row);
@@ -127,7 +127,6 @@ class MenubarStore {
   Fmt& fmt_;
   std::shared_ptr<MenubarStore*> self_;  // delayed steps hold it weakly
   std::optional<TaskTab> preferredTaskTab_;
-  std::optional<std::vector<std::string>> sentOrder_;  // since the host's last view
 };
 
 }  // namespace statusdock

@@ -68,10 +68,8 @@ void MenubarStore::moveBy(const std::string& id, int offset) {
 void MenubarStore::commitOrder() {
   const auto& draft = draftOrder.get();
   if (!draft) return;
-  // A drag that ends where it began, or a drop that repeats the order just sent, changes
-  // nothing for the host.
-  if (*draft == (sentOrder_ ? *sentOrder_ : manageIds())) return;
-  sentOrder_ = *draft;
+  // Sent whole on every drop, also when it repeats the host's order or the one sent before: the
+  // host may have dropped or overridden the earlier patch, and the draft is what the list shows.
   bridge_.emitSettings(base::Json{{"order", *draft}});
 }
 

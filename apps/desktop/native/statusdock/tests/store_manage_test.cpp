@@ -104,13 +104,13 @@ TEST_F(ManageTest, CommitWithoutDraftWritesNothingAndCommitKeepsTheDraft) {
   EXPECT_EQ(store.draftOrder.get(), (Ids{"b", "a"}));
 }
 
-// A drop sends the draft only when the order really changed: from the host's order, or from the
-// order sent since the host's last view.
-TEST_F(ManageTest, CommitSendsTheDraftOnlyWhenTheOrderReallyChanged) {
+// Every commit sends the draft whole while there is one, also when it equals the host's order
+// or the order sent just before; only a commit without a draft sends nothing.
+TEST_F(ManageTest, EveryCommitSendsTheDraftWhileThereIsOne) {
   const std::string ba = "{\"patch\":{\"order\":[\"b\",\"a\",\"c\"]},\"type\":\"settings\"}\n";
   const std::string ab = "{\"patch\":{\"order\":[\"a\",\"b\",\"c\"]},\"type\":\"settings\"}\n";
   struct Step {
-    enum { move, commit, hostView } what;
+    enum { move, commit, hostView, confirmingView } what;
     const char* dragged = "";
     const char* target = "";
   };
@@ -120,14 +120,20 @@ TEST_F(ManageTest, CommitSendsTheDraftOnlyWhenTheOrderReallyChanged) {
     Ids written;
   };
   const Case cases[] = {
-      {"moved there and back", {{Step::move, "a", "b"}, {Step::move, "a", "b"}, {Step::commit}}, {}},
+      {"nothing moved", {{Step::commit}}, {}},
+      {"moved there and back", {{Step::move, "a", "b"}, {Step::move, "a", "b"}, {Step::commit}}, {ab}},
       {"moved once", {{Step::move, "a", "b"}, {Step::commit}}, {ba}},
-      {"dropped twice before the host answers", {{Step::move, "a", "b"}, {Step::commit}, {Step::commit}}, {ba}},
+      {"dropped twice before the host answers", {{Step::move, "a", "b"}, {Step::commit}, {Step::commit}}, {ba, ba}},
       {"moved back after sending", {{Step::move, "a", "b"}, {Step::commit}, {Step::move, "a", "b"}, {Step::commit}},
        {ba, ab}},
-      // The host's next view, still in the old order, makes the draft a change again.
+      // A row dropped on itself after an earlier reorder sends the earlier draft again.
+      {"dropped on itself after a reorder", {{Step::move, "a", "b"}, {Step::commit}, {Step::move, "c", "c"}, {Step::commit}},
+       {ba, ba}},
       {"dropped again after an unrelated view",
-       {{Step::move, "a", "b"}, {Step::commit}, {Step::hostView}, {Step::move, "c", "c"}, {Step::commit}}, {ba, ba}},
+       {{Step::move, "a", "b"}, {Step::commit}, {Step::hostView}, {Step::commit}}, {ba, ba}},
+      // The host's view in the draft's order ends the draft: nothing is left to send.
+      {"dropped again after the host confirmed", {{Step::move, "a", "b"}, {Step::commit}, {Step::confirmingView}, {Step::commit}},
+       {ba}},
   };
   for (const Case& c : cases) {
     store.apply(viewWithRows({"a", "b", "c"}));
@@ -137,6 +143,7 @@ TEST_F(ManageTest, CommitSendsTheDraftOnlyWhenTheOrderReallyChanged) {
       if (step.what == Step::move) store.move(step.dragged, step.target);
       if (step.what == Step::commit) store.commitOrder();
       if (step.what == Step::hostView) store.apply(viewWithRows({"a", "b", "c"}));
+      if (step.what == Step::confirmingView) store.apply(viewWithRows({"b", "a", "c"}));
     }
     EXPECT_EQ(output.out, c.written) << c.name;
   }

@@ -1,7 +1,7 @@
 // The manage page in the real program, driven through the control channel: rows reordered by
-// injected drags (the order while dragging, one order patch on the drop, nothing when the
-// drag is cancelled by Escape, released outside the list or ends where it began) and the
-// page's controls writing their settings patches.
+// injected drags (the order while dragging, the draft order patch on a drop on a row, nothing
+// when the drag is cancelled by Escape, released outside the list or dropped before any row
+// moved) and the page's controls writing their settings patches.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -152,7 +152,7 @@ class ManageE2E : public ::testing::Test {
 // Drags of the first row ("Alpha") through the rows' resting places, by index: each step
 // moves the pointer onto a place and lets the rows settle, then the order and the dimmed row
 // are read; the drag ends by a release on a place, by Escape, or by a release outside the list.
-TEST_F(ManageE2E, RowsFollowADragAndOnlyADropThatChangedTheOrderWritesIt) {
+TEST_F(ManageE2E, RowsFollowADragAndADropOnARowWritesTheDraftOrder) {
   using Order = std::vector<std::string>;
   struct Case {
     const char* name;
@@ -170,7 +170,8 @@ TEST_F(ManageE2E, RowsFollowADragAndOnlyADropThatChangedTheOrderWritesIt) {
        R"({"patch":{"order":["b","c","a","d"]},"type":"settings"})", bcad, false},
       {"over D, dropped", {3}, {{"Beta", "Gamma", "Delta", "Alpha"}}, Case::dropHere,
        R"({"patch":{"order":["b","c","d","a"]},"type":"settings"})", {"Beta", "Gamma", "Delta", "Alpha"}, false},
-      {"over B and back, dropped", {1, 0}, {bacd, start}, Case::dropHere, std::nullopt, start, false},
+      {"over B and back, dropped", {1, 0}, {bacd, start}, Case::dropHere,
+       R"({"patch":{"order":["a","b","c","d"]},"type":"settings"})", start, false},
       {"dropped where it began", {0}, {start}, Case::dropHere, std::nullopt, start, false},
       {"over C, cancelled by Escape", {2}, {bcad}, Case::escape, std::nullopt, bcad, true},
       {"over B, released outside the list", {1}, {bacd}, Case::outside, std::nullopt, bacd, true},
