@@ -2,6 +2,9 @@
 // Dragging from this application's windows to other applications: a drag session carries one
 // item (a file URL here) with an image and ends when the user drops it; the application that
 // takes the drop chooses an operation among those the source allows, or none.
+// The other way, a drag that another application started and that carries plain text reaches
+// the window under the pointer: the window's content is told where it moves, that it left or
+// was given up, and where it is dropped (WindowContent::dragging, window_content.h).
 // Main thread only.
 
 #include <cstdint>

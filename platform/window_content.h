@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,16 @@ class HitRegion {
   Test test_;
 };
 
+// A drag that another application started, carrying plain text, as it reaches the content
+// under it (drag_session.h): over a point, gone elsewhere or given up, or dropped at a point.
+enum class DraggingPhase { moved, exited, dropped };
+
+struct ContentDragging {
+  DraggingPhase phase = DraggingPhase::moved;
+  Point location{};  // the content's space; unused when the drag left
+  std::string text;  // what the drag offers as plain text
+};
+
 // How a content moves to a size it prefers: over `duration`, having come `progress(f)` of the
 // way at each fraction f of it (0 at the start, 1 at the end; a spring may overshoot).
 struct ContentMotion {
@@ -108,6 +119,9 @@ class WindowContent {
   virtual void scroll(const ContentScroll& event) = 0;
   // A key event that reached the window while it was key; whether the content took it.
   virtual bool key(const InputEvent& event) = 0;
+  // A drag from another application: while it moves, whether a view under it takes drops;
+  // for the drop, whether the view under it took it. A content that takes no drops says no.
+  virtual bool dragging(const ContentDragging& /*event*/) { return false; }
   // The cursor it asks for at `p`; none leaves the arrow.
   virtual std::optional<cursor::StandardCursor> cursorAt(Point p) const = 0;
   // The help of the view under `p`, which the window system shows as a tooltip once the

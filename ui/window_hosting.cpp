@@ -127,6 +127,16 @@ void WindowHosting::scroll(const platform::app::ContentScroll& event) {
                  .momentumPhase = kitPhase(event.momentumPhase)});
 }
 
+bool WindowHosting::dragging(const platform::app::ContentDragging& event) {
+  using platform::app::DraggingPhase;
+  switch (event.phase) {
+    case DraggingPhase::moved: return host_->drop({DropPhase::updated, event.location, event.text});
+    case DraggingPhase::exited: return host_->drop({DropPhase::exited, {}, {}});
+    case DraggingPhase::dropped: return host_->drop({DropPhase::perform, event.location, event.text});
+  }
+  return false;
+}
+
 bool WindowHosting::key(const platform::app::InputEvent& event) {
   using namespace platform::events;
   const KeyModifiers modifiers{.shift = (event.modifierFlags & kFlagShift) != 0,

@@ -1,9 +1,10 @@
 #pragma once
 // A view host as a window's content: the window gives it its size and appearance, draws it,
-// dumps it, asks it for cursors, reads what it offers assistive technology, and hands its views the pointer, scroll
-// and key events that reach the window. So a window and the kit meet without either knowing
-// how the other is made. Its hit region follows the views shown: a point takes the pointer
-// where a view would take it. Main thread only, but for the hit region.
+// dumps it, asks it for cursors, reads what it offers assistive technology, and hands its views
+// the pointer, scroll and key events and the drags from other applications that reach the
+// window. So a window and the kit meet without either knowing how the other is made. Its hit
+// region follows the views shown: a point takes the pointer where a view would take it. Main
+// thread only, but for the hit region.
 
 #include <memory>
 
@@ -28,6 +29,8 @@ class WindowHosting final : public platform::app::WindowContent {
   void pointer(const platform::app::ContentPointer& event) override;
   void scroll(const platform::app::ContentScroll& event) override;
   bool key(const platform::app::InputEvent& event) override;
+  // A drag from another application reaches the views as a drag of the kit's own does.
+  bool dragging(const platform::app::ContentDragging& event) override;
   std::optional<platform::cursor::StandardCursor> cursorAt(platform::Point p) const override;
   std::optional<platform::app::ContentHelp> helpAt(platform::Point p) const override;
   const platform::app::AccessibilityPublication& accessibility() const override { return *accessibility_; }

@@ -3,7 +3,9 @@
 // with its own id. While a dragged row passes over another, the dragged source takes that
 // row's place in the store's draft order (no event); the drop sends the draft order as one
 // settings patch and ends the drag. The dragged id comes from the page's drag state, never from
-// what the drag carries, so a text dragged in from elsewhere moves nothing.
+// what the drag carries: plain text that another application drags over the rows (through the
+// platform's drag session) moves a row only while a drag of the page's own still holds one,
+// one released outside the list, and its drop on a row commits the draft all the same.
 
 #include <optional>
 #include <string>

@@ -212,6 +212,79 @@ TEST_F(ManageE2E, RowsFollowADragAndADropOnARowWritesTheDraftOrder) {
   }
 }
 
+// Plain text that another application drags over the rows reaches their drop delegates: the
+// dragged row comes from the page's own drag, never from the text, so the text moves nothing
+// unless a row of the page is still being dragged (its drag released outside the list); dropped
+// on a row it is taken, sends the draft the page holds, if any, and ends the page's drag;
+// dropped beside the rows or given up it changes nothing.
+TEST_F(ManageE2E, TextDraggedInFromAnotherApplicationReachesTheRowsDropDelegates) {
+  using Order = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    enum { none, droppedOnARow, releasedOutside } earlier;  // a drag of "Alpha" over "Beta"
+    std::vector<std::string> over;  // the views the text passes over, the last where it ends
+    std::vector<Order> orders;      // the order after each
+    bool drop;
+    std::optional<bool> taken;      // what the drop's window said; none when nothing was dropped
+    std::optional<std::string> patch;
+    Order dimmedAfter;
+  };
+  const Order start = kTitles, bacd{"Beta", "Alpha", "Gamma", "Delta"};
+  const Order bcad{"Beta", "Gamma", "Alpha", "Delta"}, bcda{"Beta", "Gamma", "Delta", "Alpha"};
+  const std::string bacdPatch = R"({"patch":{"order":["b","a","c","d"]},"type":"settings"})";
+  const Case cases[] = {
+      {"no draft, dropped on a row", Case::none, {"Alpha", "Gamma", "Delta"}, {start, start, start}, true, true,
+       std::nullopt, {}},
+      {"after a reorder, dropped on a row", Case::droppedOnARow, {"Gamma", "Delta"}, {bacd, bacd}, true, true, bacdPatch,
+       {}},
+      {"after a reorder, dropped beside the rows", Case::droppedOnARow, {"Gamma", "Spent today"}, {bacd, bacd}, true,
+       false, std::nullopt, {}},
+      {"while a row is still dragged, dropped on a row", Case::releasedOutside, {"Gamma", "Delta"}, {bcad, bcda}, true,
+       true, R"({"patch":{"order":["b","c","d","a"]},"type":"settings"})", {}},
+      {"while a row is still dragged, given up over a row", Case::releasedOutside, {"Beta"}, {start}, false,
+       std::nullopt, std::nullopt, {"Alpha"}},
+  };
+  for (const Case& c : cases) {
+    openManage();
+    if (c.earlier != Case::none) {
+      const Point alpha = centre("Alpha"), beta = centre("Beta"), outside = centre("Spent today");
+      inject("leftMouseDown", alpha);
+      inject("leftMouseDragged", {alpha.x, alpha.y + 6});
+      inject("leftMouseDragged", beta);
+      advance(1);
+      const Point release = c.earlier == Case::droppedOnARow ? beta : outside;
+      inject("leftMouseDragged", release);
+      inject("leftMouseUp", release);
+      advance(1);
+      if (c.earlier == Case::droppedOnARow) ASSERT_EQ(program().readLine(), bacdPatch) << c.name;
+      ASSERT_EQ(rowOrder(), bacd) << c.name;
+      ASSERT_EQ(dimmed(), c.earlier == Case::releasedOutside ? Order{"Alpha"} : Order{}) << c.name;
+    }
+    std::vector<Point> path;
+    for (const std::string& label : c.over) path.push_back(centre(label));
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      base::Json step{{"cmd", "dragText"}, {"x", path[i].x}, {"y", path[i].y}};
+      if (i == 0) step["text"] = "b";  // a source's id as text: still not the page's own drag
+      control().requestOk(step);
+      control().sync();
+      advance(1);
+      EXPECT_EQ(rowOrder(), c.orders[i]) << c.name << ", over " << c.over[i];
+    }
+    const std::size_t droppedBefore = control().logOf("text-drag-dropped").size();
+    control().requestOk({{"cmd", "endTextDrag"}, {"drop", c.drop}});
+    control().sync();
+    advance(1);
+    const auto dropped = control().logOf("text-drag-dropped");
+    ASSERT_EQ(dropped.size(), droppedBefore + (c.taken ? 1 : 0)) << c.name;
+    if (c.taken) EXPECT_EQ(dropped.back()["taken"], *c.taken) << c.name;
+    if (c.patch) EXPECT_EQ(program().readLine(), *c.patch) << c.name;
+    expectNothingWritten(c.name);
+    EXPECT_EQ(rowOrder(), c.orders.back()) << c.name;
+    EXPECT_EQ(dimmed(), c.dimmedAfter) << c.name;
+    closePanel();
+  }
+}
+
 // Each control writes its one patch and the panel stays open on the page, which goes on
 // showing the host's values until the host sends new ones; the footer writes its event and
 // closes the panel; Return goes back to the main page without an event.
