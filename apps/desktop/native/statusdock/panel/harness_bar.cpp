@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/task_list.h"
-#include "platform/runloop.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
@@ -17,12 +15,12 @@ namespace {
 
 constexpr double kSmallestSum = 0.0001;
 
-ui::View capsules(const std::vector<HarnessAmount>& values, double width, double height, double grown) {
+ui::View capsules(const std::vector<HarnessAmount>& values, double width, double height) {
   std::vector<ui::View> row;
   std::size_t position = 0;
   for (const HarnessSegment& segment : harnessSegments(values, width)) {
     row.push_back(ui::fill(ui::Shape::capsule(), color(Palette::harness(segment.key)))
-                      .frame(segment.length * grown, height)
+                      .frame(segment.length, height)
                       .id(std::to_string(position++)));
   }
   return ui::hStack(std::move(row), ui::VerticalAlignment::center(), HarnessBarGeometry::kGap)
@@ -62,30 +60,9 @@ std::vector<HarnessSegment> harnessSegments(const std::vector<HarnessAmount>& va
   return parts;
 }
 
-ui::View harnessBar(std::vector<HarnessAmount> values, int replayToken) {
-  return ui::component("HarnessBar", [values = std::move(values), replayToken](ui::Component& c) {
-    const bool reduceMotion = c.environment().reduceMotion;
-    const ui::State<bool> grown = c.state("grown", reduceMotion);
-    auto replay = [grown, reduceMotion] {
-      if (reduceMotion) {
-        if (!*grown) grown.set(true, ui::Transaction{std::nullopt, true});
-        return;
-      }
-      grown.set(false, ui::Transaction{std::nullopt, true});
-      platform::mainQueue().async([grown] { grown.set(true); });
-    };
-    c.onAppear(replay);
-    c.onChange<int>("replayToken", replayToken, [replay](const int&, const int&) { replay(); });
-    const std::optional<ui::Animation> growth = reduceMotion ? std::nullopt : std::optional(Motion::fill);
-    // The capsules are laid out for the bar's width at each step of the growth, so the reader
-    // stands inside the animated content and only the capsules are built again.
-    return ui::animatableContent(*grown ? 1.0 : 0.0,
-                                 [values](double g) {
-                                   return ui::geometryReader([values, g](ui::Size size) {
-                                     return capsules(values, size.width, size.height, g);
-                                   });
-                                 })
-        .animation(growth, *grown);
+ui::View harnessBar(std::vector<HarnessAmount> values) {
+  return ui::component("HarnessBar", [values = std::move(values)](ui::Component&) {
+    return ui::geometryReader([values](ui::Size size) { return capsules(values, size.width, size.height); });
   });
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Two small views of the usage page. The harness bar shows how an amount splits between the
 // agent harnesses as a row of coloured capsules whose lengths follow the amounts, never shorter
-// than 6 points so that a small share stays visible; it grows in from its leading edge when it
-// comes on screen and each time the panel opens, and stands still under Reduce Motion. The
-// usage task row is one task of the usage page's list: a harness-coloured dot (breathing while
-// the task runs), the title and the money, highlighted under the pointer; a tap runs its action.
+// than 6 points so that a small share stays visible. The usage task row is one task of the
+// usage page's list: a harness-coloured dot (breathing while the task runs), the title and the
+// money, highlighted under the pointer; a tap runs its action.
 
 #include <functional>
 #include <string>
@@ -38,8 +37,8 @@ struct HarnessBarGeometry {
 // ones in proportion to their lengths.
 std::vector<HarnessSegment> harnessSegments(const std::vector<HarnessAmount>& values, double width);
 
-// `replayToken` moving on replays the growth.
-ui::View harnessBar(std::vector<HarnessAmount> values, int replayToken);
+// The capsules across the width offered, as high as the bar is framed.
+ui::View harnessBar(std::vector<HarnessAmount> values);
 
 // What the row says to assistive technology: the title, the running label while the task runs,
 // and the money, joined by a comma and a space.

@@ -113,7 +113,7 @@ ui::View harnessSplit(MenubarStore& store, const UsagePageData& data, const NumF
                          .padding(ui::EdgeInsets{0, 11, 0, 0});
     columns.push_back(ui::vStack({name, money}, ui::HorizontalAlignment::leading(), 1).fixedSize());
   }
-  return ui::vStack({harnessBar(std::move(amounts), store.fillToken.get()).frame(std::nullopt, 4),
+  return ui::vStack({harnessBar(std::move(amounts)).frame(std::nullopt, 4),
                      ui::hStack(std::move(columns), ui::VerticalAlignment::top(), 0)},
                     ui::HorizontalAlignment::leading(), 8)
       .accessibilityElement(ui::AccessibilityChildren::combine);

@@ -1,6 +1,6 @@
-// The harness bar's capsule lengths (shares, the 6-point minimum, gaps, nothing to draw) and its
-// growth on the virtual clock, replayed by a new token and stilled by Reduce Motion; the usage
-// task row's dot, accessibility label, hover highlight and tap.
+// The harness bar's capsule lengths (shares, the 6-point minimum, gaps, nothing to draw), drawn
+// whole from the first frame; the usage task row's dot, accessibility label, hover highlight and
+// tap.
 
 #include <gtest/gtest.h>
 
@@ -56,61 +56,43 @@ const SegmentCase kSegmentCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Amounts, HarnessSegments, ::testing::ValuesIn(kSegmentCases), statusdock::testing::CaseName());
 
-class HarnessBarGrowth : public testing::PanelHostTest {
+class HarnessBarDrawing : public testing::PanelHostTest {
  protected:
-  ui::View bar(int token, bool reduceMotion) {
-    return harnessBar({{"codex", 3}, {"claude-code", 1}, {"pi", 0}}, token)
+  ui::View bar(bool reduceMotion) {
+    return harnessBar({{"codex", 3}, {"claude-code", 1}, {"pi", 0}})
         .frame(302, 4)
         .environment("reduceMotion", [reduceMotion](ui::Environment& e) { e.reduceMotion = reduceMotion; });
   }
-  // The capsules' widths now, left to right.
-  std::vector<double> widths() {
-    std::vector<double> out;
-    for (const base::Json& n : shapesNamed(dump(), "capsule")) out.push_back(frameOf(n).width);
+  // The capsules' frames now, left to right.
+  std::vector<ui::Rect> capsuleFrames() {
+    std::vector<ui::Rect> out;
+    for (const base::Json& n : shapesNamed(dump(), "capsule")) out.push_back(frameOf(n));
     return out;
-  }
-  // codex takes 3/4 of the 300 points between the gap, claude-code 1/4, each grown by the curve.
-  void expectGrowthAt(const std::vector<double>& times) {
-    double at = 0;
-    for (double t : times) {
-      advance(t - at);
-      at = t;
-      const double g = Motion::fill.progress(t);
-      const std::vector<double> w = widths();
-      ASSERT_EQ(w.size(), 2u) << t;
-      EXPECT_NEAR(w[0], 225 * g, 0.002) << t;
-      EXPECT_NEAR(w[1], 75 * g, 0.002) << t;
-    }
   }
 };
 
-TEST_F(HarnessBarGrowth, GrowsFromItsLeadingEdgeWhenItAppearsAndAgainForANewToken) {
-  show(bar(1, false), {302, 4});
-  settle();
-  expectGrowthAt({0, 0.05, 0.1, 0.25, 0.6});
-  EXPECT_FALSE(host().isAnimating());
-  const auto capsules = shapesNamed(dump(), "capsule");
-  EXPECT_EQ(capsules[0]["fill"], ui::toHex(color(Palette::codex).resolve(ui::Appearance::light)));
-  EXPECT_EQ(capsules[1]["fill"], ui::toHex(color(Palette::claude).resolve(ui::Appearance::light)));
-  EXPECT_NEAR(frameOf(capsules[1]).x - frameOf(capsules[0]).maxX(), 2, 1e-6);
-  EXPECT_EQ(frameOf(capsules[0]).height, 4);
-
-  host().setRoot(bar(2, false));
-  settle();
-  expectGrowthAt({0, 0.1, 0.3, 0.6});
-  host().setRoot(bar(2, false));
-  settle();
-  EXPECT_FALSE(host().isAnimating());
-}
-
-TEST_F(HarnessBarGrowth, ReduceMotionDrawsTheFullBarAtOnceWhateverTheToken) {
-  show(bar(1, true), {302, 4});
-  EXPECT_EQ(widths(), (std::vector<double>{225, 75}));
-  settle();
-  host().setRoot(bar(2, true));
-  settle();
-  EXPECT_EQ(widths(), (std::vector<double>{225, 75}));
-  EXPECT_FALSE(host().isAnimating());
+// codex takes 3/4 of the 300 points beside the gap and claude-code 1/4, from the first frame on,
+// with or without Reduce Motion: the bar has no motion of its own, on appearing or when the
+// panel opens again.
+TEST_F(HarnessBarDrawing, DrawsItsCapsulesAtFullLengthFromTheFirstFrame) {
+  for (const bool reduceMotion : {false, true}) {
+    SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+    show(bar(reduceMotion), {302, 4});
+    std::vector<ui::Rect> frames = capsuleFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_NEAR(frames[0].x, 0, 1e-6);
+    EXPECT_NEAR(frames[0].width, 225, 1e-6);
+    EXPECT_NEAR(frames[1].x - frames[0].maxX(), 2, 1e-6);
+    EXPECT_NEAR(frames[1].width, 75, 1e-6);
+    EXPECT_EQ(frames[0].height, 4);
+    EXPECT_FALSE(host().isAnimating());
+    advance(0.1);
+    EXPECT_EQ(capsuleFrames().size(), 2u);
+    EXPECT_NEAR(capsuleFrames()[0].width, 225, 1e-6);
+    const auto capsules = shapesNamed(dump(), "capsule");
+    EXPECT_EQ(capsules[0]["fill"], ui::toHex(color(Palette::codex).resolve(ui::Appearance::light)));
+    EXPECT_EQ(capsules[1]["fill"], ui::toHex(color(Palette::claude).resolve(ui::Appearance::light)));
+  }
 }
 
 MBTask task(bool running) {
