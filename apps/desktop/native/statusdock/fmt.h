@@ -22,7 +22,7 @@ class Fmt {
   using Now = std::function<Date()>;
   static constexpr const char* kInitialSymbol = "$";
 
-  // `now` is the fallback of a day that the calendar cannot place.
+  // `now` gives the current time: the date of a day text that names no day.
   explicit Fmt(Now now);
 
   const std::string& symbol() const { return symbol_; }
@@ -32,12 +32,10 @@ class Fmt {
   // up, else "%.2f" ($12.3k, $1,235, $42.07, $-3.50).
   std::string money(double amount) const;
 
-  // A day text of three hyphen-separated numbers (year, month, day) at 12:00 local time.
-  // Parsed once per text; the cache only grows.
-  Date day(const std::string& text);
-  // The same day, or none for a text that is not three such numbers or that the calendar
-  // cannot place: for views that show such a text as it stands. Cached like `day`.
-  std::optional<Date> readDay(const std::string& text) const;
+  // A day text of three hyphen-separated numbers (year, month, day) at 12:00 local time; the
+  // current time for a text without exactly three, or one the calendar cannot place. Read once
+  // per text; the cache only grows.
+  Date day(const std::string& text) const;
 
   // Whole number with en_US thousands separators (1,234).
   static std::string grouped(double value);
@@ -58,8 +56,7 @@ class Fmt {
  private:
   Now now_;
   std::string symbol_ = kInitialSymbol;
-  std::map<std::string, Date> dayCache_;
-  mutable std::map<std::string, std::optional<Date>> readDayCache_;
+  mutable std::map<std::string, Date> dayCache_;
 };
 
 }  // namespace statusdock

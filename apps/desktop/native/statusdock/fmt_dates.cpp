@@ -41,23 +41,21 @@ std::optional<Date> fromUDate(UDate ms) {
   return Date(std::chrono::milliseconds(static_cast<std::int64_t>(ms)));
 }
 
-// The calendar's date for year, month and day at 12:00 (or for no components at all), in the
-// default calendar and time zone; none when the calendar cannot place it.
+// The calendar's date for year, month and day at 12:00, in the default calendar and time zone;
+// none when the calendar cannot place it.
 std::optional<Date> calendarDate(const std::vector<std::int64_t>& numbers) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
   if (U_FAILURE(status) || !calendar) return std::nullopt;
   calendar->setLenient(true);  // month 13 or day 40 roll over as the calendar's rules say
   calendar->clear();
-  if (numbers.size() == 3) {
-    for (auto n : numbers) {
-      if (!fitsCalendarField(n)) return std::nullopt;
-    }
-    calendar->set(UCAL_YEAR, static_cast<std::int32_t>(numbers[0]));
-    calendar->set(UCAL_MONTH, static_cast<std::int32_t>(numbers[1] - 1));
-    calendar->set(UCAL_DATE, static_cast<std::int32_t>(numbers[2]));
-    calendar->set(UCAL_HOUR_OF_DAY, 12);
+  for (auto n : numbers) {
+    if (!fitsCalendarField(n)) return std::nullopt;
   }
+  calendar->set(UCAL_YEAR, static_cast<std::int32_t>(numbers[0]));
+  calendar->set(UCAL_MONTH, static_cast<std::int32_t>(numbers[1] - 1));
+  calendar->set(UCAL_DATE, static_cast<std::int32_t>(numbers[2]));
+  calendar->set(UCAL_HOUR_OF_DAY, 12);
   const UDate ms = calendar->getTime(status);
   if (U_FAILURE(status)) return std::nullopt;
   return fromUDate(ms);
@@ -85,18 +83,12 @@ std::string formatLocalized(Date date, const std::string& localeId, const char* 
 
 Fmt::Fmt(Now now) : now_(std::move(now)) {}
 
-Date Fmt::day(const std::string& text) {
+Date Fmt::day(const std::string& text) const {
   if (auto it = dayCache_.find(text); it != dayCache_.end()) return it->second;
-  const Date date = calendarDate(numbersBetweenHyphens(text)).value_or(now_());
-  dayCache_.emplace(text, date);
-  return date;
-}
-
-std::optional<Date> Fmt::readDay(const std::string& text) const {
-  if (auto it = readDayCache_.find(text); it != readDayCache_.end()) return it->second;
   const std::vector<std::int64_t> numbers = numbersBetweenHyphens(text);
-  const std::optional<Date> date = numbers.size() == 3 ? calendarDate(numbers) : std::nullopt;
-  readDayCache_.emplace(text, date);
+  const std::optional<Date> placed = numbers.size() == 3 ? calendarDate(numbers) : std::nullopt;
+  const Date date = placed.value_or(now_());
+  dayCache_.emplace(text, date);
   return date;
 }
 

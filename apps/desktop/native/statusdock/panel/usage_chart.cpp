@@ -10,8 +10,6 @@
 namespace statusdock::panel {
 namespace {
 
-using namespace std::chrono_literals;
-
 // The window background of the system appearance, which rings the selected day's dot.
 constexpr PanelColor kWindowBackground = PanelColor::dynamic(greyColor(0.925, 1.0), greyColor(0.196, 1.0));
 
@@ -43,23 +41,8 @@ UsageChartData usageChartData(const std::vector<std::string>& days, const std::v
   data.days.assign(days.end() - static_cast<std::ptrdiff_t>(n), days.end());
   const auto records = daily.end() - static_cast<std::ptrdiff_t>(n);
 
-  std::vector<std::optional<Date>> read(n);
-  std::optional<Date> latest;
-  for (std::size_t p = 0; p < n; ++p) {
-    read[p] = fmt.readDay(data.days[p]);
-    if (read[p] && (!latest || *read[p] > *latest)) latest = read[p];
-  }
-  // Texts that name no day follow the last day that does, a day apart, in their order.
-  Date next = latest.value_or(Date{});
   data.dates.reserve(n);
-  for (std::size_t p = 0; p < n; ++p) {
-    if (read[p]) {
-      data.dates.push_back(*read[p]);
-    } else {
-      next += std::chrono::duration_cast<Date::duration>(24h);
-      data.dates.push_back(next);
-    }
-  }
+  for (std::size_t p = 0; p < n; ++p) data.dates.push_back(fmt.day(data.days[p]));
 
   data.points.reserve(3 * n);
   for (std::size_t index : kHarnessOrder) {

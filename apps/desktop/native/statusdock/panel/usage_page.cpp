@@ -42,11 +42,6 @@ ui::TextStyle oneLine(double minimumScale = 1) {
 
 ui::FlexibleFrame fullWidth() { return maxWidthFrame(ui::kInfinity, ui::Alignment::leading()); }
 
-// A day text as the calendar places it; today for one it cannot place.
-Date dayOf(const MenubarStore& store, const std::string& text) {
-  return store.fmt().readDay(text).value_or(std::chrono::time_point_cast<Date::duration>(platform::wallNow()));
-}
-
 ui::View header(MenubarStore& store) {
   std::vector<std::string> titles;
   std::optional<std::size_t> chosen;
@@ -84,7 +79,7 @@ ui::View caption(const std::string& line) {
 
 ui::View dateRange(MenubarStore& store, const std::vector<std::string>& days) {
   std::vector<ui::View> row;
-  if (!days.empty()) row.push_back(ui::text(Fmt::monthDay(dayOf(store, days.front()), store.locale()), oneLine()));
+  if (!days.empty()) row.push_back(ui::text(Fmt::monthDay(store.fmt().day(days.front()), store.locale()), oneLine()));
   row.push_back(ui::spacer(0));
   row.push_back(ui::text(store.s("today"), oneLine()));
   return ui::hStack(std::move(row), ui::VerticalAlignment::center())
@@ -200,7 +195,7 @@ UsageSummary usageSummary(const MenubarStore& store, const UsagePageData& data, 
                           std::optional<int> selection) {
   const Fmt& fmt = store.fmt();
   if (const std::optional<SelectedDay> day = selectedDay(data, selection)) {
-    const Date date = dayOf(store, day->day);
+    const Date date = store.fmt().day(day->day);
     std::string spent;
     for (std::size_t index : kHarnessOrder) {
       const double amount = day->record.moneyAt(index);

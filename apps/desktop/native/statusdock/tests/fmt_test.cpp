@@ -129,32 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DayCase{"DayPastMonthEndRollsOver", "2023-02-30", {2023, 3, 2, 12, 0}}),
     testing::CaseName());
 
-TEST(Day, WithoutThreeNumbersGivesTheCalendarsEmptyDateAndCachesIt) {
-  Fmt fmt([] { return kFixedNow; });
-  const Date four = fmt.day("2024-05-06-07");
-  EXPECT_NE(localTime(four), (LocalTime{2024, 5, 6, 12, 0}));
-  EXPECT_EQ(fmt.day("2024-05-06-07"), four);
-  EXPECT_EQ(fmt.day("hello"), fmt.day(""));
-}
-
-TEST(Day, ANumberTheCalendarCannotHoldFallsBackToNowAndIsCached) {
-  int calls = 0;
-  Fmt fmt([&] {
-    ++calls;
-    return kFixedNow;
-  });
-  EXPECT_EQ(fmt.day("99999999999-01-01"), kFixedNow);
-  EXPECT_EQ(fmt.day("99999999999-01-01"), kFixedNow);
-  EXPECT_EQ(calls, 1);
-}
-
-// For views that show an unreadable day's text as it stands instead of placing it at a date.
-TEST(Day, ReadDayNamesOnlyTextsOfThreeNumbersTheCalendarCanPlace) {
-  Fmt fmt([] { return kFixedNow; });
-  EXPECT_EQ(fmt.readDay("2024-05-06"), fmt.day("2024-05-06"));
-  EXPECT_EQ(fmt.readDay("2024-13-01"), fmt.day("2025-1-1"));
-  for (const char* text : {"2024-05-06-07", "hello", "", "2024-05", "99999999999-01-01"}) {
-    EXPECT_EQ(fmt.readDay(text), std::nullopt) << text;
+// A text that is not exactly three numbers, or three the calendar cannot hold, gives the
+// current time; the answer is kept for the text like any other.
+TEST(Day, WithoutThreeNumbersTheCalendarCanPlaceGivesTheCurrentTimeOnce) {
+  for (const char* text : {"2024-05-06-07", "hello", "", "2024-05", "-", "99999999999-01-01"}) {
+    int calls = 0;
+    Fmt fmt([&] {
+      ++calls;
+      return kFixedNow;
+    });
+    EXPECT_EQ(fmt.day(text), kFixedNow) << text;
+    EXPECT_EQ(fmt.day(text), kFixedNow) << text;
+    EXPECT_EQ(calls, 1) << text;
   }
 }
 

@@ -59,7 +59,7 @@ TEST(UsageChartData, PairsTheTwoListsFromTheirEnds) {
     if (c.count == 0) continue;
     EXPECT_EQ(data.days.front(), c.firstDay);
     EXPECT_EQ(data.days.back(), "2024-05-" + std::to_string(c.days));
-    EXPECT_EQ(data.dates.front(), fmt().readDay(c.firstDay));
+    EXPECT_EQ(data.dates.front(), fmt().day(c.firstDay));
     const UsagePoint& claude = data.points[c.count];
     EXPECT_EQ(claude.id, "claude-code-0");
     EXPECT_EQ(claude.value, c.firstClaude);
@@ -104,17 +104,17 @@ TEST(UsageChartData, TotalsTakeTheWholeListAndTheTopLeavesHeadroom) {
   }
 }
 
-// Judged: a day text that names no calendar day is plotted after the ones that do, and the
-// chart joins its days in that order.
-TEST(UsageChartData, ADayThatCannotBeReadIsPlottedAfterTheReadableOnes) {
-  const std::vector<std::string> days = {"2024-05-05", "yesterday", "2024-05-07", "2024-05-06", ""};
-  const UsageChartData data = usageChartData(days, dailyOf(5), true, fmt());
-  const Date last = *fmt().readDay("2024-05-07");
-  EXPECT_EQ(data.dates[1], last + std::chrono::duration_cast<Date::duration>(24h));
-  EXPECT_EQ(data.dates[4], last + std::chrono::duration_cast<Date::duration>(48h));
+// A day text that names no calendar day is plotted at the date the day parser gives it: the
+// current time.
+TEST(UsageChartData, ADayThatCannotBeReadIsPlottedAtTheCurrentTime) {
+  const Date now = Date{} + std::chrono::duration_cast<Date::duration>(24h * 20000);  // 2024-10-04
+  const Fmt withNow([now] { return now; });
+  const std::vector<std::string> days = {"2024-05-05", "yesterday", "2024-05-07", "2024-05", ""};
+  const UsageChartData data = usageChartData(days, dailyOf(5), true, withNow);
+  for (const std::size_t p : {1, 3, 4}) EXPECT_EQ(data.dates[p], now) << days[p];
+  EXPECT_EQ(data.dates[0], withNow.day("2024-05-05"));
+  EXPECT_LT(data.dates[2], now);
   EXPECT_EQ(data.days[1], "yesterday");
-  const ui::chart::Chart plot = usageChartMarks(data, false, std::nullopt, {});
-  EXPECT_EQ(ui::chart::orderOfX(plot.xs), (std::vector<std::size_t>{0, 3, 2, 1, 4}));
 }
 
 std::vector<ui::Point> nodesOf(const ui::Path& path) {
