@@ -100,7 +100,12 @@ ui::View countUpText(std::string text, ui::Font font, int replayToken, double de
     } else {
       rolling = ui::text(parts.render(1), style);
     }
-    return ui::text(text, style).opacity(0).overlay(rolling.allowsHitTesting(false), ui::Alignment::trailing()).font(shown);
+    // The invisible final text is the one read to assistive technology; the rolling copy over it
+    // is hidden, so the figure is read once.
+    return ui::text(text, style)
+        .opacity(0)
+        .overlay(rolling.allowsHitTesting(false).accessibilityHidden(), ui::Alignment::trailing())
+        .font(shown);
   });
 }
 

@@ -1,5 +1,6 @@
 // Figures split into prefix, number and suffix, rendered at any progress, and the rolling view
-// on the virtual clock: replays on appearance and on a new token, delays, reduce motion.
+// on the virtual clock: replays on appearance and on a new token, delays, reduce motion, and
+// what assistive technology reads of it.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "apps/desktop/native/statusdock/panel/count_up.h"
 #include "apps/desktop/native/statusdock/tests/case_name.h"
+#include "ui/accessibility.h"
 #include "ui/component.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
@@ -115,6 +117,19 @@ TEST_F(CountUpView, ReduceMotionShowsTheFinalFigureAlways) {
   setFigure("$88.10", 2, 0);
   settle();
   EXPECT_EQ(shown(), "$88.10");
+}
+
+// Assistive technology reads the final figure once, while it rolls and after: the rolling copy
+// over it is hidden.
+TEST_F(CountUpView, AssistiveTechnologyReadsTheFigureOnce) {
+  showFigure("$1,234.50", 1, 0);
+  settle();
+  for (const double step : {0.3, 2.0}) {
+    advance(step);
+    const auto elements = ui::accessibilityElements(*presented());
+    ASSERT_EQ(elements.size(), 1u) << step;
+    EXPECT_EQ(elements[0].label, "$1,234.50") << step;
+  }
 }
 
 TEST_F(CountUpView, TextsThatDoNotParseAreShownAsTheyAre) {
