@@ -74,7 +74,7 @@ std::string joined(const std::vector<std::string>& labels) {
 }
 
 void finish(Built& b, AccessibilityTraits traits, AccessibilityTraits removed, const std::optional<std::string>& value,
-            bool group, const Contents& c) {
+            bool group, const Contents& c, std::optional<AccessibilityRole> role = std::nullopt) {
   AccessibleElement& e = b.element;
   if (b.doings.tap) traits |= traitBits(AccessibilityTrait::button);
   traits = static_cast<AccessibilityTraits>(traits & ~removed);
@@ -84,7 +84,11 @@ void finish(Built& b, AccessibilityTraits traits, AccessibilityTraits removed, c
     if (c.texts && !c.images) traits |= traitBits(AccessibilityTrait::staticText);
   }
   traits = static_cast<AccessibilityTraits>(traits & ~removed);
-  if (has(AccessibilityTrait::header)) {
+  if (role == AccessibilityRole::radioGroup) {
+    e.role = "AXRadioGroup";
+  } else if (role == AccessibilityRole::radioButton) {
+    e.role = "AXRadioButton";
+  } else if (has(AccessibilityTrait::header)) {
     e.role = "AXHeading";
   } else if (has(AccessibilityTrait::button)) {
     e.role = "AXButton";
@@ -152,6 +156,7 @@ Built propertiesElement(const RenderNode& n, const std::string* help) {
       if (inner->value) p.value = inner->value;
       if (inner->hint) p.hint = inner->hint;
       if (inner->children) p.children = inner->children;
+      if (inner->role) p.role = inner->role;
       p.addTraits |= inner->addTraits;
       p.removeTraits |= inner->removeTraits;
     }
@@ -176,7 +181,7 @@ Built propertiesElement(const RenderNode& n, const std::string* help) {
     b.element.label = joined(c.labels);
   }
   b.element.hint = p.hint ? p.hint : helpOf(ownHelp, help, c);
-  finish(b, p.addTraits, p.removeTraits, p.value, mode == AccessibilityChildren::contain, c);
+  finish(b, p.addTraits, p.removeTraits, p.value, mode == AccessibilityChildren::contain, c, p.role);
   for (auto& child : b.children) b.element.children.push_back(child.element);
   return b;
 }

@@ -10,6 +10,7 @@
 // - a view that takes taps, outside such an element, is a button read the same way, and one
 //   that offers named actions is one element;
 // - otherwise texts are static texts and images are images.
+// A role given to an element (radio group, radio button) names it whatever its traits.
 // An element that takes taps can be pressed ("AXPress"), which runs the tap at its centre.
 // An element without a hint of its own reads the help text (View::help) given to it, or around
 // it, or else the first one inside it, as its hint.
@@ -40,6 +41,12 @@ constexpr AccessibilityTraits operator|(AccessibilityTrait a, AccessibilityTrait
 }
 constexpr AccessibilityTraits traitBits(AccessibilityTrait t) { return static_cast<AccessibilityTraits>(t); }
 
+// What an element is when its traits do not say it: a control of its own kind.
+enum class AccessibilityRole {
+  radioGroup,   // a single choice among the radio buttons inside it
+  radioButton,  // one choice of a radio group; its value is "1" when chosen, else "0"
+};
+
 // How the views inside an element are read.
 enum class AccessibilityChildren {
   ignore,   // not at all: the element says only what it is given
@@ -56,6 +63,7 @@ struct AccessibilityProperties {
   AccessibilityTraits addTraits = 0;
   AccessibilityTraits removeTraits = 0;
   std::optional<AccessibilityChildren> children{};
+  std::optional<AccessibilityRole> role{};
   bool operator==(const AccessibilityProperties&) const = default;
 };
 

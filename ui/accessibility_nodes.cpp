@@ -49,6 +49,7 @@ View withProperties(const View& view, const AccessibilityProperties& added) {
     if (!merged.value) merged.value = added.value;
     if (!merged.hint) merged.hint = added.hint;
     if (!merged.children) merged.children = added.children;
+    if (!merged.role) merged.role = added.role;
     merged.addTraits |= added.addTraits;
     merged.removeTraits |= added.removeTraits;
     return View(std::make_shared<AccessibilityNode>(held->child(), std::move(merged)));
@@ -72,6 +73,7 @@ View View::accessibilityAddTraits(AccessibilityTrait trait) const { return acces
 View View::accessibilityRemoveTraits(AccessibilityTraits traits) const {
   return withProperties(*this, {.removeTraits = traits});
 }
+View View::accessibilityRole(AccessibilityRole role) const { return withProperties(*this, {.role = role}); }
 View View::accessibilityElement(AccessibilityChildren children) const {
   return withProperties(*this, {.children = children});
 }

@@ -96,6 +96,7 @@ class View {
   View accessibilityAddTraits(AccessibilityTraits traits) const;
   View accessibilityAddTraits(AccessibilityTrait trait) const;
   View accessibilityRemoveTraits(AccessibilityTraits traits) const;
+  View accessibilityRole(AccessibilityRole role) const;
   // Makes the view one element, its children read as `children` says.
   View accessibilityElement(AccessibilityChildren children = AccessibilityChildren::ignore) const;
   // Hides the view and what is inside it from assistive technology.

@@ -291,7 +291,12 @@ class OwnAccessibility final : public PlayedAccessibility {
       value = e.label;
     } else if (attribute == "AXValue") {
       if (!e.value) return ax::Error::noValue;
-      value = *e.value;
+      // A radio button's value is whether it is chosen, a number, as the system gives it.
+      if (e.role == "AXRadioButton") {
+        value = *e.value == "1" ? 1.0 : 0.0;
+      } else {
+        value = *e.value;
+      }
     } else if (attribute == "AXHelp") {
       if (!e.hint) return ax::Error::noValue;
       value = *e.hint;

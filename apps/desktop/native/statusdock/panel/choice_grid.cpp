@@ -46,11 +46,16 @@ ui::View choiceGrid(ChoiceGrid grid) {
   for (const ChoiceOption& option : grid.options) {
     const bool selected = option.id == grid.selected;
     if (selected) chosen = option.label;
-    chips.push_back(choiceChip(option.label, selected, [choose = grid.choose, id = option.id] { choose(id); }).id(option.id));
+    // To assistive technology each chip is one radio button of the grid's group.
+    chips.push_back(choiceChip(option.label, selected, [choose = grid.choose, id = option.id] { choose(id); })
+                        .accessibilityRole(ui::AccessibilityRole::radioButton)
+                        .accessibilityValue(selected ? "1" : "0")
+                        .id(option.id));
   }
   // Two flexible columns 6 points apart, rows 6 apart, filled row by row.
   ui::View view = ui::flexibleGrid(std::move(chips), 6, 6, ui::Alignment::center(), 2)
                       .accessibilityElement(ui::AccessibilityChildren::contain)
+                      .accessibilityRole(ui::AccessibilityRole::radioGroup)
                       .accessibilityLabel(grid.label);
   return chosen.empty() ? view : view.accessibilityValue(chosen);
 }

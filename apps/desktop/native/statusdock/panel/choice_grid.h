@@ -1,8 +1,9 @@
 #pragma once
 // A single choice drawn as a two-column grid of capsule chips, and the chip itself. The grid
 // keeps no selection: pressing a chip reports its option's id to the owner, which passes the
-// current choice back in on the next drawing. Assistive technology reads the grid as one
-// picker titled `label` whose value is the chosen option, holding the chips as its options.
+// current choice back in on the next drawing. Assistive technology reads the grid as a radio
+// group titled `label` whose value is the chosen option's label, holding one radio button per
+// option (its label, its value "1" when chosen and "0" otherwise) that presses as the chip.
 
 #include <functional>
 #include <string>

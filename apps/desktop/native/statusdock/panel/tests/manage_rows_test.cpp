@@ -433,5 +433,46 @@ TEST_F(Chips, OnlyTheMatchingChipIsSelectedAndHoverLightensOnlyUnselectedOnes) {
   }
 }
 
+// Assistive technology reads the grid as a radio group titled by its label, its value the chosen
+// option's label, holding one radio button per option with its label and whether it is chosen;
+// pressing a radio button chooses its option as a click does.
+TEST_F(Chips, AssistiveTechnologyReadsARadioGroupOfTheOptions) {
+  struct Case {
+    std::vector<ChoiceOption> options;
+    std::string selected;
+    std::optional<std::string> value;
+    std::vector<std::string> chosenValues;  // of the radio buttons, in option order
+  };
+  const Case cases[] = {
+      {kThree, "today", "Spent today", {"0", "1", "0"}},
+      {kThree, "lowest", std::nullopt, {"0", "0", "0"}},
+      {{}, "today", std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected + " of " + std::to_string(c.options.size()));
+    showGrid(c.options, c.selected);
+    const auto root = presented();
+    const auto elements = ui::accessibilityElements(*root);
+    ASSERT_EQ(elements.size(), 1u);
+    const auto& group = elements[0];
+    EXPECT_EQ(group.role, "AXRadioGroup");
+    EXPECT_EQ(group.label, "Status text");
+    EXPECT_EQ(group.value, c.value);
+    ASSERT_EQ(group.children.size(), c.options.size());
+    for (std::size_t i = 0; i < c.options.size(); ++i) {
+      EXPECT_EQ(group.children[i].role, "AXRadioButton") << i;
+      EXPECT_EQ(group.children[i].label, c.options[i].label) << i;
+      EXPECT_EQ(group.children[i].value, c.chosenValues[i]) << i;
+      EXPECT_EQ(group.children[i].actions, std::vector<std::string>{"AXPress"}) << i;
+    }
+    chosen.clear();
+    if (!c.options.empty()) {
+      ASSERT_TRUE(ui::performAccessibilityAction(*root, {0, 2}, "AXPress"));
+      settle();
+      EXPECT_EQ(chosen, std::vector<std::string>{"task"});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace statusdock::panel

@@ -151,5 +151,40 @@ TEST_F(PanelAccessibility, PressingAnElementByItsReferenceDoesWhatAClickDoes) {
       << "a closed panel offers nothing";
 }
 
+// On the manage page the status-text choice reads as a radio group titled by its label, holding
+// one radio button per mode, named by its text and checked when it is the host's choice.
+TEST_F(PanelAccessibility, TheStatusTextChoiceReadsAsARadioGroupOfCheckedRadioButtons) {
+  struct Radio {
+    std::string role;
+    std::string desc;
+    std::optional<bool> checked;
+    bool operator==(const Radio&) const = default;
+  };
+  base::Json v = statusdock::testing::validViewJson();
+  v["strings"] = {{"statusIcon", "Status icon"},           {"statusIconMode.icon", "Icon only"},
+                  {"statusIconMode.lowest", "Lowest"},     {"statusIconMode.today", "Spent today"},
+                  {"statusIconMode.task", "Current task"}};
+  v["settings"]["statusText"] = "today";
+  open(v);
+  store.go(Page::manage());
+  ASSERT_TRUE(clock.advance(platform::seconds(1)));
+  const base::Json snap = snapshot();
+  ASSERT_TRUE(snap.is_object());
+  std::vector<Radio> got;
+  for (const auto& n : snap.at("nodes")) {
+    const std::string role = n.at("role");
+    if (role != "AXRadioGroup" && role != "AXRadioButton") continue;
+    got.push_back({role, n.value("desc", "-"),
+                   n.contains("checked") ? std::optional(n["checked"].get<bool>()) : std::nullopt});
+  }
+  const std::vector<Radio> expected{{"AXRadioGroup", "Status icon", std::nullopt},
+                                    {"AXRadioButton", "Icon only", false},
+                                    {"AXRadioButton", "Lowest", false},
+                                    {"AXRadioButton", "Spent today", true},
+                                    {"AXRadioButton", "Current task", false}};
+  ASSERT_EQ(got.size(), expected.size()) << snap.dump();
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(got[i] == expected[i]) << i << ": " << got[i].desc;
+}
+
 }  // namespace
 }  // namespace statusdock::panel
