@@ -172,7 +172,8 @@ app::Window* StatusController::ensurePanel() {
           },
       .logo = [&logos = logos_](const std::string& svg, ui::Color tint, double size) {
         return logoView(logos, svg, tint, size);
-      }});
+      },
+      .statusIcon = [&logos = logos_](bool dark, bool controlled) { return logos.statusIcon(dark, controlled); }});
   hosting_ = std::make_shared<ui::ViewHost>(PanelBackground::around(panelRoot(store_, std::move(actions))),
                                             ui::Size{MenubarPanel::kInitialWidth, MenubarPanel::kInitialHeight},
                                             environment);

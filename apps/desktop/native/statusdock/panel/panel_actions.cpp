@@ -6,7 +6,8 @@ std::shared_ptr<const PanelActions> panelActions(const ui::Environment& environm
   static const auto nothing = std::make_shared<const PanelActions>(
       PanelActions{.emitAndClose = [](const base::Json&) {},
                    .openApp = [] {},
-                   .logo = [](const std::string&, ui::Color, double) { return ui::emptyView(); }});
+                   .logo = [](const std::string&, ui::Color, double) { return ui::emptyView(); },
+                   .statusIcon = [](bool, bool) { return platform::app::ImageRef(); }});
   auto actions = environment.get(kPanelActionsKey);
   return actions ? actions : nothing;
 }

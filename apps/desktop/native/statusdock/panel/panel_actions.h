@@ -1,6 +1,6 @@
 #pragma once
 // What the panel's views do beyond the store: hand the host an event and close the panel, open
-// the host application, draw a source's logo. The status controller gives them to the views as
+// the host application, draw a source's logo, make the status button's icon. The status controller gives them to the views as
 // one value in the environment, so the views never hold the controller itself.
 
 #include <functional>
@@ -8,6 +8,7 @@
 
 #include "apps/desktop/native/statusdock/panel/source_cells.h"
 #include "base/json.h"
+#include "platform/app_image.h"
 #include "ui/environment.h"
 
 namespace statusdock::panel {
@@ -18,6 +19,9 @@ struct PanelActions {
   // Writes {"type":"open-app"}, then closes the panel.
   std::function<void()> openApp;
   LogoFn logo;
+  // The status button's image for the menu bar's appearance and the remote-control state
+  // (Logos::statusIcon); none when there is none.
+  std::function<platform::app::ImageRef(bool dark, bool controlled)> statusIcon;
 };
 
 inline const ui::EnvironmentKey<std::shared_ptr<const PanelActions>> kPanelActionsKey{"statusdock.actions", nullptr};

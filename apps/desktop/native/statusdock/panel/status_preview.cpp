@@ -1,6 +1,9 @@
 #include "apps/desktop/native/statusdock/panel/status_preview.h"
 
+#include <cairo.h>
+
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +15,7 @@
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
 #include "ui/image.h"
@@ -41,22 +45,36 @@ ui::View glow(ui::Color colour, ui::UnitPoint centre, double radius) {
   return ui::fillRect(ui::RadialGradient{{{colour, 0}, {colour.opacity(0), 1}}, centre, 0, radius});
 }
 
-// The status button's image for one appearance, as the menu bar shows it: the product's icon,
-// or under a custom name the host's own icon with the remote-control dot; none without one.
-std::shared_ptr<const ui::ImageData> statusIconImage(bool dark, bool controlled) {
-  if (HostBrand::usesCustomName()) return HostBrand::icon();
-  auto data = ui::ImageData::fromSvg(Logos::statusIconSvg(dark, controlled));
+// The kit draws the images it decoded, so the status button's image is drawn into pixels once,
+// at a density that stays sharp on any display the panel shows on.
+constexpr double kIconPixelsPerPoint = 4;
+
+using SurfaceHandle = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::shared_ptr<const ui::ImageData> rasterized(const platform::app::ImageRef& image) {
+  if (!image) return nullptr;
+  const int width = static_cast<int>(std::ceil(image->size().width * kIconPixelsPerPoint));
+  const int height = static_cast<int>(std::ceil(image->size().height * kIconPixelsPerPoint));
+  SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+  cairo_surface_flush(surface.get());
+  image->draw({cairo_image_surface_get_data(surface.get()), width, height, cairo_image_surface_get_stride(surface.get())},
+              kIconPixelsPerPoint);
+  cairo_surface_mark_dirty(surface.get());
+  std::string png;
+  if (cairo_surface_write_to_png_stream(surface.get(), appendPng, &png) != CAIRO_STATUS_SUCCESS) return nullptr;
+  auto data = ui::ImageData::fromBytes(png, nullptr, kIconPixelsPerPoint);
   return data ? std::make_shared<const ui::ImageData>(std::move(*data)) : nullptr;
 }
 
-ui::View statusIcon(const std::shared_ptr<const ui::ImageData>& image, bool controlled) {
-  ui::View icon = ui::image(*image, ui::ImageOptions{.resizable = true, .contentMode = std::nullopt,
-                                                     .isTemplate = false})
-                      .frame(Logos::kStatusIconSide, Logos::kStatusIconSide);
-  if (!controlled || !HostBrand::usesCustomName()) return icon;
-  // The host's own icon carries the remote-control dot at its top left, as the menu bar shows it.
-  ui::View dot = ui::fill(ui::Shape::circle(), color(Palette::remoteControl)).frame(5, 5).padding(2);
-  return icon.overlay(dot, ui::Alignment::topLeading());
+// The status button's image as the menu bar shows it, in its own colours.
+ui::View statusIcon(const ui::ImageData& image) {
+  return ui::image(image, ui::ImageOptions{.resizable = true, .contentMode = std::nullopt, .isTemplate = false})
+      .frame(Logos::kStatusIconSide, Logos::kStatusIconSide);
 }
 
 }  // namespace
@@ -72,18 +90,22 @@ ui::View statusPreview(MenubarStore& store, const MBView& view) {
   const bool controlled = view.remotelyControlled.value_or(false);
   return ui::component("StatusPreview", [&store, title, controlled](ui::Component& c) {
     const bool dark = c.environment().appearance == ui::Appearance::dark;
-    // Each icon is read once for as long as the preview is shown.
+    // The status button's own icon (Logos::statusIcon), each variant drawn into pixels once for
+    // as long as the preview is shown.
     using Icons = std::map<int, std::shared_ptr<const ui::ImageData>>;
     const ui::State<std::shared_ptr<Icons>> icons = c.state("icons", std::make_shared<Icons>());
     const int variant = (dark ? 1 : 0) + (controlled ? 2 : 0);
     auto found = (*icons)->find(variant);
-    if (found == (*icons)->end()) found = (*icons)->emplace(variant, statusIconImage(dark, controlled)).first;
+    if (found == (*icons)->end()) {
+      const auto& make = panelActions(c.environment())->statusIcon;
+      found = (*icons)->emplace(variant, rasterized(make ? make(dark, controlled) : nullptr)).first;
+    }
     const Scheme s = scheme(dark);
 
     ui::TextStyle oneLine;
     oneLine.lineLimit = 1;
     std::vector<ui::View> chipParts;
-    if (found->second) chipParts.push_back(statusIcon(found->second, controlled));
+    if (found->second) chipParts.push_back(statusIcon(*found->second));
     if (!title.empty()) {
       chipParts.push_back(ui::text(title, oneLine).font(ui::Font::system(13).withMonospacedDigits()).fixedSize());
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/desktop/native/statusdock/logos.h"
+#include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/status_preview.h"
 #include "apps/desktop/native/statusdock/panel/tests/panel_host.h"
 #include "apps/desktop/native/statusdock/status_controller.h"
@@ -15,6 +17,7 @@
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
 #include "platform/app_window.h"
 #include "platform/virtual_clock.h"
+#include "ui/render.h"
 #include "ui/tests/dump_queries.h"
 
 namespace statusdock::panel {
@@ -92,13 +95,40 @@ TEST_F(ManagePage, AsksForTheCeilingOfItsHeaderAndContentPlusOneAndCountsItsSour
   }
 }
 
+// A square of one colour, as a host's icon.
+std::shared_ptr<const ui::ImageData> solidIcon(const std::string& hex) {
+  auto data = ui::ImageData::fromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)"
+                                     R"(<rect width="20" height="20" fill=")" + hex + R"("/></svg>)");
+  return data ? std::make_shared<const ui::ImageData>(std::move(*data)) : nullptr;
+}
+
+MBView previewView(const std::string& mode, bool controlled, std::optional<std::string> locale = std::nullopt) {
+  base::Json json = statusdock::testing::validViewJson();
+  json["settings"]["statusText"] = mode;
+  json["remotelyControlled"] = controlled;
+  if (locale) json["locale"] = *locale;
+  std::string error;
+  auto view = MBView::fromJson(json, error);
+  EXPECT_TRUE(view) << error;
+  return view.value_or(MBView{});
+}
+
 class Preview : public testing::PanelHostTest {
  protected:
   Preview() : bridge(out.bridge()), fmt([] { return Date{}; }), store(bridge, fmt) {}
-  void showPreview(const MBView& view, ui::Appearance appearance) {
-    show(statusPreview(store, view).frame(344, std::nullopt).appearance(appearance), {344, 68});
+  // The preview with the status icons of `logos`, as the panel gives them.
+  void showPreview(const MBView& view, ui::Appearance appearance, Logos& logos) {
+    auto actions = std::make_shared<const PanelActions>(PanelActions{
+        .emitAndClose = [](const base::Json&) {},
+        .openApp = [] {},
+        .logo = [](const std::string&, ui::Color, double) { return ui::emptyView(); },
+        .statusIcon = [&logos](bool dark, bool controlled) { return logos.statusIcon(dark, controlled); }});
+    show(statusPreview(store, view).frame(344, std::nullopt).appearance(appearance).environment(kPanelActionsKey, actions),
+         {344, 68});
     settle();
   }
+  void showPreview(const MBView& view, ui::Appearance appearance) { showPreview(view, appearance, tavik); }
+  Logos tavik{HostBrand::Values{"Tavik", nullptr}};
   statusdock::testing::CapturedOutput out;
   Bridge bridge;
   Fmt fmt;
@@ -142,6 +172,97 @@ TEST_F(Preview, TheItemShowsTheIconAndTheModesTitleOnTheAppearancesBackdrop) {
     const auto fills = findAll(preview, [](const base::Json& n) { return n.value("kind", "") == "shape" && n.contains("fill"); });
     ASSERT_FALSE(fills.empty()) << name;
     EXPECT_EQ(fills.front()["fill"], c.base) << name;
+  }
+}
+
+// Under a custom brand the chip shows the host's icon as the status button does, with the
+// remote-control dot in a clear ring cut out of the icon while this Mac is controlled; without
+// an icon only the title shows, and with neither the chip is its padding alone. The built-in
+// icon carries the same ring and dot.
+TEST_F(Preview, TheChipShowsTheStatusButtonsOwnIconUnderEveryBrand) {
+  constexpr double kScale = 4;
+  const ui::Rgba blue{0, 0, 1, 1}, orange{1, 159.0 / 255, 10.0 / 255, 1};
+  Logos acme(HostBrand::Values{"Acme", solidIcon("#0000ff")});
+  Logos iconless(HostBrand::Values{"Acme", nullptr});
+  struct Case {
+    const char* name;
+    Logos& logos;
+    bool controlled;
+    const char* mode;
+    bool icon;
+    std::optional<ui::Rgba> corner, ring, dot;  // at the icon's (1, 1), 2.9 right of the dot's centre, and on it
+  };
+  const Case cases[] = {
+      {"custom icon", acme, false, "icon", true, blue, blue, blue},
+      {"custom icon, controlled", acme, true, "icon", true, std::nullopt, std::nullopt, orange},
+      {"built-in icon, controlled", tavik, true, "icon", true, std::nullopt, std::nullopt, orange},
+      {"custom brand without an icon", iconless, true, "today", false, {}, {}, {}},
+      {"custom brand without an icon or a title", iconless, false, "icon", false, {}, {}, {}},
+  };
+  auto near = [](ui::Rgba a, ui::Rgba b) {
+    return std::abs(a.r - b.r) < 0.02 && std::abs(a.g - b.g) < 0.02 && std::abs(a.b - b.b) < 0.02;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    showPreview(previewView(c.mode, c.controlled), ui::Appearance::light, c.logos);
+    const auto images = ofKind(dump(), "image");
+    ASSERT_EQ(images.size(), c.icon ? 1u : 0u);
+    const auto chip = findAll(dump(), [](const base::Json& n) {
+      return n.value("shape", "") == "roundedRectangle" && n.contains("frame") && frameOf(n).height == 22;
+    });
+    if (!c.icon) {
+      const auto texts = ofKind(dump(), "text");  // the title, if any, then the clock
+      EXPECT_EQ(texts.size(), std::string(c.mode) == "today" ? 2u : 1u);
+      if (std::string(c.mode) == "icon") {
+        ASSERT_FALSE(chip.empty());
+        EXPECT_EQ(frameOf(chip.front()).width, 14);
+        EXPECT_EQ(frameOf(chip.front()).height, 22);
+      }
+      continue;
+    }
+    const ui::Rect icon = frameOf(images[0]);
+    EXPECT_EQ(icon.width, 18);
+    const ui::Bitmap pixels = host().rasterize(kScale);
+    auto at = [&](double x, double y) {
+      return pixels.at(static_cast<int>((icon.x + x) * kScale), static_cast<int>((icon.y + y) * kScale));
+    };
+    if (c.corner) EXPECT_TRUE(near(at(1, 1), *c.corner));
+    // The ring around the dot is clear: whatever is drawn there is the chip over the backdrop.
+    if (!c.ring) EXPECT_FALSE(near(at(4.5 + 2.9, 4.5), blue));
+    else EXPECT_TRUE(near(at(4.5 + 2.9, 4.5), *c.ring));
+    EXPECT_TRUE(near(at(4.5, 4.5), *c.dot));
+    EXPECT_TRUE(near(at(14, 14), blue) == (&c.logos == &acme));
+  }
+}
+
+// The clock shows the time of each thirty-second step from when the preview appears, in the
+// view's locale ("en" while the store holds no view).
+TEST_F(Preview, TheClockStepsEveryThirtySecondsInTheViewsLocale) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> storeLocale;  // the locale of the view the store holds, if any
+  };
+  const Case cases[] = {{"no view in the store", std::nullopt}, {"a German view", "de"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.storeLocale) store.apply(previewView("icon", false, c.storeLocale));
+    const std::string locale = c.storeLocale.value_or("en");
+    const platform::WallTime start = platform::wallNow();
+    auto clockAfter = [&](double seconds) {
+      return Fmt::clockTime(std::chrono::time_point_cast<std::chrono::milliseconds>(start + platform::seconds(seconds)),
+                            locale);
+    };
+    showPreview(previewView("icon", false), ui::Appearance::light);
+    auto shown = [&] {
+      const auto texts = ofKind(dump(), "text");
+      return texts.empty() ? std::string() : texts.back()["text"].get<std::string>();
+    };
+    EXPECT_EQ(shown(), clockAfter(0));
+    advance(59);
+    EXPECT_EQ(shown(), clockAfter(30));
+    EXPECT_NE(clockAfter(30), clockAfter(60));  // the minute turns between the two steps
+    advance(1);
+    EXPECT_EQ(shown(), clockAfter(60));
   }
 }
 
