@@ -25,10 +25,13 @@ enum class NotificationCenter {
 // {"window": its window number}:
 inline constexpr std::string_view kScreenParametersChanged = "screenParametersChanged";
 inline constexpr std::string_view kWindowDidResignKey = "windowDidResignKey";
-// On the workspace centre; an activation carries {"pid": the application's process id}.
+// On the workspace centre; an activation carries {"pid": the application's process id}. A
+// change of the user's display settings (app::reduceMotion(), app::increaseContrast()) is told
+// as kAccessibilityDisplayOptionsChanged, without user information.
 inline constexpr std::string_view kDidWake = "didWake";
 inline constexpr std::string_view kActiveSpaceChanged = "activeSpaceChanged";
 inline constexpr std::string_view kDidActivateApplication = "didActivateApplication";
+inline constexpr std::string_view kAccessibilityDisplayOptionsChanged = "accessibilityDisplayOptionsChanged";
 
 struct Notification {
   std::string name{};

@@ -144,6 +144,11 @@ struct InputHandlers {
   // sideways swipe and its list's vertical scrolling each reach their own view. A gesture
   // stays with the view it began on, its momentum included.
   std::optional<Axis> scrollAxis{};
+  // Every scroll event of a gesture that began over the view, before any view around it, as a
+  // view of the underlying toolkit embedded in the tree receives them; it answers whether it
+  // kept the event. One it does not keep goes on as though the view took no scrolls (to the
+  // `scroll` handlers around it), as such a view hands an event to the one that holds it.
+  std::function<bool(const ScrollEvent&, Point)> scrollFirst{};
   std::function<bool(Key)> key{};
   std::optional<DropTarget> drop{};
   // Makes the view a source of plain text to drag (View::onDrag).
@@ -159,6 +164,10 @@ struct InputHandlers {
   std::function<bool(EditCommand)> editCommand{};
   std::function<void(bool)> focus{};
   bool autofocus = false;
+  // Takes the focus when pressed, as a view that accepts first responder does, without taking
+  // typed text: while it has the focus its `key` handler is asked first for every key, and no
+  // other view hears a key it keeps. It hears no key while another view has the focus.
+  bool acceptsFocus = false;
   std::optional<platform::cursor::StandardCursor> cursor{};  // shown while the pointer is over the view
   std::vector<Command> contextMenu{};           // offered by a secondary click on the view
   std::vector<Command> accessibilityActions{};  // offered by the view to assistive technology

@@ -35,9 +35,9 @@ bool sameShape(const InputHandlers& a, const InputHandlers& b) {
                         (!a.drop || (both(a.drop->entered, b.drop->entered) && both(a.drop->updated, b.drop->updated) &&
                                      both(a.drop->exited, b.drop->exited) && both(a.drop->perform, b.drop->perform)));
   return both(a.tap, b.tap) && both(a.hover, b.hover) && both(a.continuousHover, b.continuousHover) && sameDrag &&
-         sameLongPress && both(a.scroll, b.scroll) && a.scrollAxis == b.scrollAxis && a.coordinateSpace == b.coordinateSpace && both(a.key, b.key) && sameDrop && both(a.pointer, b.pointer) &&
+         sameLongPress && both(a.scroll, b.scroll) && a.scrollAxis == b.scrollAxis && both(a.scrollFirst, b.scrollFirst) && a.coordinateSpace == b.coordinateSpace && both(a.key, b.key) && sameDrop && both(a.pointer, b.pointer) &&
          both(a.typed, b.typed) && both(a.textKey, b.textKey) && both(a.editCommand, b.editCommand) &&
-         both(a.focus, b.focus) && a.autofocus == b.autofocus && a.cursor == b.cursor &&
+         both(a.focus, b.focus) && a.autofocus == b.autofocus && a.acceptsFocus == b.acceptsFocus && a.cursor == b.cursor &&
          sameCommands(a.contextMenu, b.contextMenu) && sameCommands(a.accessibilityActions, b.accessibilityActions);
 }
 

@@ -86,7 +86,7 @@ const RenderNode* findFirst(const RenderNode& n, Match match, std::uint8_t holds
 // Text views take keys only while they have the focus.
 bool firstKeyHandler(const RenderNode& n, Key key) {
   if (!n.hitTestable) return false;
-  if (const InputHandlers* h = n.node->input(); h && h->key && !h->typed && h->key(key)) return true;
+  if (const InputHandlers* h = n.node->input(); h && h->key && !h->typed && !h->acceptsFocus && h->key(key)) return true;
   for (const auto& c : n.children)
     if (firstKeyHandler(c, key)) return true;
   return false;
@@ -167,7 +167,7 @@ void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
           if (g.onEnded) g.onEnded();
         });
       }
-      if (const HitStep* s = innermost(path, [](const InputHandlers& h) { return bool(h.typed); }))
+      if (const HitStep* s = innermost(path, [](const InputHandlers& h) { return h.typed || h.acceptsFocus; }))
         focused_ = s->node->id;
       tellStream();
       return;
@@ -301,6 +301,7 @@ void InputRouter::treeChanged(const RenderNode& root) {
   if (stream_ && !shown(root, stream_->id)) stream_.reset();
   if (longPress_ && !shown(root, longPress_->id)) endLongPress();
   if (scrollTarget_ && !shown(root, scrollTarget_->id)) scrollTarget_.reset();
+  if (firstScrollTarget_ && !shown(root, firstScrollTarget_->id)) firstScrollTarget_.reset();
   carryOn(root);
   updateFocus(root);
 }
@@ -330,9 +331,31 @@ void InputRouter::scroll(const RenderNode& root, const ScrollEvent& event) {
   if (begins || (event.phase == ScrollPhase::none && event.momentumPhase == ScrollPhase::none)) {
     scrollTarget_.reset();
     heldScrollStart_.reset();
+    firstScrollTarget_.reset();
+    firstScrollChosen_ = false;
   }
+  // Worked out once for the event, when a target is to be chosen.
+  std::optional<std::vector<HitStep>> hit;
+  const auto pathHere = [&]() -> const std::vector<HitStep>& {
+    if (!hit) hit = hitPath(root, event.location);
+    return *hit;
+  };
+  std::optional<Point> firstLocal;
+  if (!firstScrollChosen_) {
+    // Chosen once per gesture, where it begins: the view stays with it wherever it goes.
+    firstScrollChosen_ = true;
+    if (const HitStep* s = innermost(pathHere(), [](const InputHandlers& h) { return bool(h.scrollFirst); })) {
+      firstScrollTarget_ = Press{s->node->id, *s->node->node->input()};
+      firstLocal = s->local();
+    }
+  } else if (firstScrollTarget_) {
+    Point local;
+    if (inSpace(root, firstScrollTarget_->id, CoordinateSpace::local(), event.location, local)) firstLocal = local;
+    else firstScrollTarget_.reset();
+  }
+  if (firstScrollTarget_ && firstScrollTarget_->handlers.scrollFirst(event, *firstLocal)) return;
   if (!scrollTarget_) {
-    const std::vector<HitStep> path = hitPath(root, event.location);
+    const std::vector<HitStep>& path = pathHere();
     const bool still = event.dx == 0 && event.dy == 0;
     for (auto it = path.rbegin(); it != path.rend() && !scrollTarget_; ++it) {
       const InputHandlers* h = it->node->node->input();
@@ -408,7 +431,7 @@ void InputRouter::updateFocus(const RenderNode& root) {
 
 bool InputRouter::type(const RenderNode& root, const std::string& text) {
   const RenderNode* f = focusTarget(root);
-  if (!f) return false;
+  if (!f || !f->node->input()->typed) return false;
   f->node->input()->typed(text);
   return true;
 }

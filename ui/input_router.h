@@ -76,6 +76,10 @@ class InputRouter {
   std::unique_ptr<platform::Timer> longPressTimer_;
   std::unordered_map<ViewId, InputHandlers> hovered_;
   std::optional<Press> scrollTarget_;
+  // The view that sees the gesture's events first (InputHandlers::scrollFirst), and whether it
+  // has been looked for since the gesture began.
+  std::optional<Press> firstScrollTarget_;
+  bool firstScrollChosen_ = false;
   std::optional<ScrollEvent> heldScrollStart_;  // a beginning without motion, until its direction shows
   std::optional<Press> dropTarget_;
   std::optional<Press> dragSource_;    // the press's source of dragged text, until it moves far enough

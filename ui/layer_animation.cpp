@@ -13,6 +13,7 @@ namespace ui {
 LayerPose LayerAnimation::poseAfter(double elapsed) const {
   if (keyframes.empty()) return {};
   if (!(duration > 0) || !(elapsed > 0)) return keyframes.front().pose;
+  if (!repeats && elapsed >= duration) return keyframes.back().pose;
   const double phase = std::fmod(elapsed, duration) / duration;
   for (std::size_t i = 0; i + 1 < keyframes.size(); ++i) {
     const LayerKeyframe& a = keyframes[i];

@@ -1,7 +1,8 @@
 #pragma once
 // A motion the window server plays on a view's layer by itself, as a keyframe animation added
 // to a layer is: a translation, a scale about the view's centre and an opacity, through keyframes with a
-// timing curve per segment, repeated forever from `begin` on the platform clock. The view is
+// timing curve per segment, repeated forever from `begin` on the platform clock (or played once,
+// the layer then staying at its last keyframe). The view is
 // drawn, dumped and hit-tested as it stands at the moment it is read, so a program that set one
 // up is not woken for its frames: a view at rest with a moving layer costs its program nothing.
 
@@ -36,6 +37,8 @@ struct LayerAnimation {
   std::vector<LayerKeyframe> keyframes;
   // One per segment between two keyframes; a missing one is linear.
   std::vector<base::CubicCurve> curves;
+  // False plays one cycle; after it the layer stays at the last keyframe.
+  bool repeats = true;
 
   // The pose `elapsed` seconds after `begin`; before it, the first keyframe's.
   LayerPose poseAfter(double elapsed) const;

@@ -93,6 +93,12 @@ void WindowHosting::setAppearance(platform::app::Appearance appearance) {
   host_->setEnvironment(environment_);
 }
 
+void WindowHosting::setReduceMotion(bool reduceMotion) {
+  if (environment_.reduceMotion == reduceMotion) return;
+  environment_.reduceMotion = reduceMotion;
+  host_->setEnvironment(environment_);
+}
+
 base::Json WindowHosting::dump() const { return host_->dump(); }
 
 void WindowHosting::draw(const platform::app::PixelBuffer& buffer, double scale) const {

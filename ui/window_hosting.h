@@ -23,6 +23,8 @@ class WindowHosting final : public platform::app::WindowContent {
 
   void setSize(platform::Size size) override;
   void setAppearance(platform::app::Appearance appearance) override;
+  // The person changed their Reduce Motion setting: the views are built again with it.
+  void setReduceMotion(bool reduceMotion);
   base::Json dump() const override;
   void draw(const platform::app::PixelBuffer& buffer, double scale) const override;
   const platform::app::HitRegion& hitRegion() const override { return *region_; }

@@ -154,7 +154,13 @@ void AppShellFacet::changeAppearance(app::Appearance appearance) {
 }
 
 base::Json AppShellFacet::set(const base::Json& request) {
+  const bool reduceMotion = reduceMotion_;
+  const bool increaseContrast = increaseContrast_;
   if (auto error = apply(request)) return {{"error", *error}};
+  // The workspace tells applications when the user's display settings change.
+  if (reduceMotion_ != reduceMotion || increaseContrast_ != increaseContrast) {
+    post(app::NotificationCenter::workspace, {std::string(app::kAccessibilityDisplayOptionsChanged)});
+  }
   return base::Json::object();
 }
 

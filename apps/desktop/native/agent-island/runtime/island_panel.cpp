@@ -1,5 +1,8 @@
 #include "apps/desktop/native/agent-island/runtime/island_panel.h"
 
+#include <string>
+
+#include "platform/application.h"
 #include "ui/window_hosting.h"
 
 namespace notchbar {
@@ -27,9 +30,20 @@ std::unique_ptr<AgentIslandPanel> AgentIslandPanel::create(ui::View root) {
   window->setCollectionBehavior(app::kCanJoinAllSpaces | app::kStationary | app::kIgnoresCycle |
                                 app::kFullScreenAuxiliary);
   window->setHidesOnDeactivate(false);
-  auto host = std::make_shared<ui::ViewHost>(std::move(root), ui::Size{kInitialFrame.width, kInitialFrame.height});
-  window->setContent(std::make_shared<ui::WindowHosting>(host));
-  return std::unique_ptr<AgentIslandPanel>(new AgentIslandPanel(std::move(window), std::move(host)));
+  // The person's Reduce Motion setting, as the island's views honour it, and each change of it.
+  ui::Environment environment;
+  environment.reduceMotion = app::reduceMotion();
+  auto host =
+      std::make_shared<ui::ViewHost>(std::move(root), ui::Size{kInitialFrame.width, kInitialFrame.height}, environment);
+  auto hosting = std::make_shared<ui::WindowHosting>(host, environment);
+  window->setContent(hosting);
+  auto displayOptions = app::observeNotifications(
+      app::NotificationCenter::workspace, std::string(app::kAccessibilityDisplayOptionsChanged),
+      [weak = std::weak_ptr<ui::WindowHosting>(hosting)](const app::Notification&) {
+        if (auto content = weak.lock()) content->setReduceMotion(app::reduceMotion());
+      });
+  return std::unique_ptr<AgentIslandPanel>(
+      new AgentIslandPanel(std::move(window), std::move(host), std::move(displayOptions)));
 }
 
 }  // namespace notchbar

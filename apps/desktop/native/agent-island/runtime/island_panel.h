@@ -1,10 +1,12 @@
 #pragma once
 // A display's island window: a borderless non-activating panel that floats above the menu bar
-// on every space, never takes keyboard focus, and shows the island's view tree. Main thread.
+// on every space, never takes keyboard focus, and shows the island's view tree under the
+// person's Reduce Motion setting, which it follows as it changes. Main thread.
 
 #include <memory>
 
 #include "platform/app_window.h"
+#include "platform/notifications.h"
 #include "ui/view.h"
 #include "ui/view_host.h"
 
@@ -21,11 +23,13 @@ class AgentIslandPanel {
   ui::ViewHost& host() { return *host_; }
 
  private:
-  AgentIslandPanel(std::unique_ptr<platform::app::Window> window, std::shared_ptr<ui::ViewHost> host)
-      : window_(std::move(window)), host_(std::move(host)) {}
+  AgentIslandPanel(std::unique_ptr<platform::app::Window> window, std::shared_ptr<ui::ViewHost> host,
+                   std::unique_ptr<platform::app::NotificationObserver> displayOptions)
+      : window_(std::move(window)), host_(std::move(host)), displayOptions_(std::move(displayOptions)) {}
 
   std::unique_ptr<platform::app::Window> window_;
   std::shared_ptr<ui::ViewHost> host_;
+  std::unique_ptr<platform::app::NotificationObserver> displayOptions_;
 };
 
 }  // namespace notchbar

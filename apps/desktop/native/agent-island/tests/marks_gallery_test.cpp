@@ -169,27 +169,25 @@ ui::View gallery() {
       .appearance(ui::Appearance::dark);
 }
 
-TEST(MarksGallery, EveryMarkDrawnOnTheIslandsBlackThroughTheSimulatedDesktop) {
-  // The running-agent animation is found where the build wrote it, as the island finds it.
-  setenv(kAssetDirVariable, testkit::buildBinDir().c_str(), 1);
-  platform::VirtualClock clock;
-  AgentIslandCompanionAvatarStore::shared().clear();
-  const ui::Size size{800, 500};
+// Shows `view` in a borderless window of this process and snapshots it through the simulated
+// desktop at scale 2, as "<name>.png" in NOTCHBAR_SNAPSHOT_DIR (kept) or the temporary folder
+// (removed); `wait` seconds pass on the virtual clock first.
+void snapshotThroughDesktop(platform::VirtualClock& clock, ui::View view, ui::Size size, const std::string& name,
+                            double wait) {
   const platform::Rect content{200, 100, size.width, size.height};
   auto window = app::Window::create({.contentRect = content, .styleMask = app::kStyleBorderless});
   ASSERT_TRUE(window);
   ui::Environment environment;
   environment.appearance = ui::Appearance::dark;
-  auto host = std::make_shared<ui::ViewHost>(gallery(), size, environment);
+  auto host = std::make_shared<ui::ViewHost>(std::move(view), size, environment);
   window->setContent(std::make_shared<ui::WindowHosting>(host, environment));
   window->setFrame(content);
   window->orderFront();
-  // Half a second in: the breathing marks part way up, the mascots moving.
-  ASSERT_TRUE(clock.advance(platform::seconds(0.5)));
+  ASSERT_TRUE(clock.advance(platform::seconds(wait)));
 
   const char* keep = std::getenv("NOTCHBAR_SNAPSHOT_DIR");
   const std::filesystem::path folder = keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path();
-  const std::string path = (folder / (keep ? "notchbar-marks.png" : "notchbar-marks-test.png")).string();
+  const std::string path = (folder / (keep ? name + ".png" : name + "-test.png")).string();
   // The desktop draws this process's window on its main thread, which this test plays: ask from
   // another thread and let the main queue run until the answer comes.
   auto reply = std::async(std::launch::async, [&] {
@@ -199,12 +197,43 @@ TEST(MarksGallery, EveryMarkDrawnOnTheIslandsBlackThroughTheSimulatedDesktop) {
     ASSERT_TRUE(clock.advance(platform::Duration::zero()));
   }
   const base::Json answer = reply.get();
-  EXPECT_EQ(answer.value("width", 0), 1600) << answer.dump();
-  EXPECT_EQ(answer.value("height", 0), 1000);
+  const ui::Size pixels{2 * size.width, 2 * size.height};
+  EXPECT_EQ(answer.value("width", 0.0), pixels.width) << answer.dump();
+  EXPECT_EQ(answer.value("height", 0.0), pixels.height);
   const auto picture = ui::ImageData::fromFile(path);
   ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->size(), (ui::Size{1600, 1000}));
+  EXPECT_EQ(picture->size(), pixels);
   if (!keep) std::filesystem::remove(path);
+}
+
+TEST(MarksGallery, EveryMarkDrawnOnTheIslandsBlackThroughTheSimulatedDesktop) {
+  // The running-agent animation is found where the build wrote it, as the island finds it.
+  setenv(kAssetDirVariable, testkit::buildBinDir().c_str(), 1);
+  platform::VirtualClock clock;
+  AgentIslandCompanionAvatarStore::shared().clear();
+  // Half a second in: the breathing marks part way up, the mascots moving.
+  snapshotThroughDesktop(clock, gallery(), {800, 500}, "notchbar-marks", 0.5);
+}
+
+// The cc mark alone as the icon draws it, in a frame of 13, 26 and 52 points (icons of 20, 40
+// and 80), each in its three tints: running, unread and done; one picture per size.
+TEST(MarksGallery, TheDefaultMarkAt13_26And52Points) {
+  platform::VirtualClock clock;
+  for (const double mark : {13.0, 26.0, 52.0}) {
+    const double icon = mark * 20 / 13;
+    std::vector<ui::View> tints;
+    for (const auto& [running, highlighted] : std::vector<std::pair<bool, bool>>{{true, false}, {false, true}, {false, false}}) {
+      tints.push_back(sessionVendorIcon(sessionIn(running ? "running" : "completed", highlighted), running, highlighted, icon));
+    }
+    const double side = icon + 8;
+    ui::View picture = ui::hStack(std::move(tints), ui::VerticalAlignment::center(), 8)
+                           .padding(4)
+                           .frame(3 * icon + 24, side)
+                           .background(ui::fillRect(ui::Color::black()))
+                           .environment(kAgentIslandMascotAnimationsActive, false);
+    snapshotThroughDesktop(clock, std::move(picture), {3 * icon + 24, side},
+                           "notchbar-cc-mark-" + std::to_string(static_cast<int>(mark)), 0);
+  }
 }
 
 }  // namespace

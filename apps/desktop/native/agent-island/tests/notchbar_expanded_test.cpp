@@ -242,6 +242,55 @@ INSTANTIATE_TEST_SUITE_P(
                         {"completionToken", "token-2"}}}),
     testkit::CaseName());
 
+// ---- The person's Reduce Motion setting
+
+// The island takes the setting it starts under and each change of it: under Reduce Motion a
+// finished swipe asks the host on the next turn rather than 0.22 s later.
+struct MotionSetting {
+  std::string name;
+  bool atStart;
+  std::optional<bool> changedTo;  // while the island is shown
+  bool reduced;
+};
+
+class NotchbarReduceMotion : public NotchbarExpanded, public ::testing::WithParamInterface<MotionSetting> {};
+
+TEST_P(NotchbarReduceMotion, AFinishedSwipeAsksTheHostAtOnceUnderReduceMotion) {
+  const MotionSetting& c = GetParam();
+  Json scenario = twoDisplays();
+  scenario["appShell"]["reduceMotion"] = c.atStart;
+  startNotchbar(program_, scenario);
+  ASSERT_FALSE(HasFatalFailure());
+  show(expandedState(7, "sessionList"));
+  if (c.changedTo) {
+    program().control().requestOk(Json{{"cmd", "set"}, {"facet", "appShell"}, {"reduceMotion", *c.changedTo}});
+    program().control().sync();
+  }
+  const std::optional<std::pair<double, double>> at = centreOf("Session 3: completed");
+  ASSERT_TRUE(at);
+  for (int i = 0; i < 16; ++i)
+    program().control().requestOk(Json{{"cmd", "scroll"}, {"x", at->first}, {"y", at->second}, {"dx", 20}, {"dy", 0}});
+  // The wheel has stopped once 0.15 s pass without a tick: the swipe commits then.
+  program().control().advance(0.15);
+  std::vector<Json> lines = linesSince(program());
+  if (!c.reduced) {
+    EXPECT_TRUE(lines.empty()) << Json(lines).dump();
+    program().control().advance(0.25);
+    lines = linesSince(program());
+  }
+  ASSERT_EQ(lines.size(), 1u) << Json(lines).dump();
+  EXPECT_EQ(lines[0]["type"], "completion-action");
+  EXPECT_EQ(lines[0]["action"], "mark-read");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, NotchbarReduceMotion,
+    ::testing::Values(MotionSetting{"OffAsksAfterTheDelay", false, std::nullopt, false},
+                      MotionSetting{"OnFromTheStart", true, std::nullopt, true},
+                      MotionSetting{"TurnedOnWhileShown", false, true, true},
+                      MotionSetting{"TurnedOffWhileShown", true, false, false}),
+    testkit::CaseName());
+
 TEST_F(NotchbarExpanded, SnapshotsOfOneSevenAndSixtySessionsInEveryPhaseInLightAndDark) {
   struct Picture {
     std::string name;

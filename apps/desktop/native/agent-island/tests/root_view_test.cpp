@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
+#include "apps/desktop/native/agent-island/scene/expanded_content.h"
 #include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
 #include "apps/desktop/native/agent-island/views/content/expanded_content_height.h"
 #include "apps/desktop/native/agent-island/views/root_view.h"
@@ -157,6 +158,44 @@ TEST_F(RootView, ShowsTheContentTheSceneNames) {
     EXPECT_EQ(shown[0]["key"], key);
   }
 }
+
+// A finished swipe asks for its action 0.22 s after its commit, also when its row has left by
+// then; once the island's views are gone with their host, the late ask goes nowhere.
+struct LateAsk {
+  std::string name;
+  bool hostGone;
+  std::size_t asks;
+};
+
+class RootViewLateAsks : public RootView, public ::testing::WithParamInterface<LateAsk> {};
+
+TEST_P(RootViewLateAsks, AFinishedSwipeAsksOnlyWhileTheIslandsViewsAreShown) {
+  AgentIslandDisplayState state = withSession("expanded");
+  state.sessions[0].phase = "completed";
+  state.sessions[0].title = "Tidy the imports";
+  state.sessions[0].completionToken = "token-1";
+  IslandScene expanded = sceneOf(expandedLayout(200, 32), IslandContent::expanded);
+  expanded.expanded = sharedExpandedContentOf(state);
+  ASSERT_TRUE(expanded.expanded);
+  showPanel(expanded);
+  const Rect card = frameOf(ui::testing::labelled(dump(), "Tidy the imports"));
+  ASSERT_GT(card.width, 0);
+  for (int tick = 0; tick < 30; ++tick)
+    host().scroll({.location = {card.x + card.width / 2, card.y + card.height / 2}, .dx = 20, .dy = 0});
+  settle();
+  advance(0.15);  // the wheel rests: the swipe commits
+  if (GetParam().hostGone) show(ui::emptyView());
+  advance(0.3);
+  std::size_t asks = 0;
+  for (const IslandViewEvent& e : events) {
+    if (const auto* sent = std::get_if<IslandHostEvent>(&e); sent && sent->event["type"] == "completion-action") ++asks;
+  }
+  EXPECT_EQ(asks, GetParam().asks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, RootViewLateAsks,
+                         ::testing::Values(LateAsk{"WhileShown", false, 1}, LateAsk{"AfterTheHostIsGone", true, 0}),
+                         testkit::CaseName());
 
 TEST_F(RootView, AResizeDragShowsItsCursorEverywhereAndAMoveKeepsTheEdgeCursors) {
   showPanel(sceneOf(compactLayout(264)));

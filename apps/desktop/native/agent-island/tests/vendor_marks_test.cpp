@@ -11,6 +11,8 @@
 #include "apps/desktop/native/agent-island/views/marks/vendor_icon.h"
 #include "apps/desktop/native/agent-island/views/marks/vendor_marks.h"
 #include "testkit/case_name.h"
+#include "ui/image.h"
+#include "ui/render.h"
 
 namespace notchbar::testing {
 namespace {
@@ -67,6 +69,38 @@ TEST(VendorMarkStore, EveryMarkIsA24PointDrawingInBlackOnly) {
     for (std::string_view colour : {"#fff", "#FFF", "white", "rgb(", "fill=\"#1", "url("}) {
       EXPECT_EQ(svg.find(colour), std::string_view::npos) << colour;
     }
+  }
+}
+
+// The cc mark's figure, as its drawing fills the 24-point grid: ink where the figure is, none in
+// its gaps.
+TEST(VendorMarkStore, TheDefaultMarkIsAFigureWithTwoEyeGapsAnArmAtEachSideAndFourLegs) {
+  const std::string_view svg = vendorMarkSVG(V::cc);
+  EXPECT_EQ(svg.find("<path"), svg.rfind("<path")) << "one path";
+  EXPECT_NE(svg.find(R"(fill-rule="evenodd")"), std::string_view::npos);
+  EXPECT_NE(svg.find(R"(clip-rule="evenodd")"), std::string_view::npos);
+  const auto mark = AgentIslandVendorMarkImageStore::shared().image(V::cc);
+  ASSERT_TRUE(mark);
+  constexpr double kScale = 4;
+  const ui::Bitmap drawn =
+      ui::RenderTree::layout(ui::image(*mark, {.resizable = true, .contentMode = std::nullopt}).frame(24, 24), {24, 24}).rasterize(kScale);
+  struct Spot {
+    const char* where;
+    double x, y;
+    bool inked;
+  };
+  const std::vector<Spot> spots{
+      {"head", 12, 5, true},          {"between the eyes", 12, 8.5, true}, {"left eye", 8, 8.5, false},
+      {"right eye", 16, 8.5, false},  {"under the eyes", 8, 12, true},     {"left arm", 2, 11.5, true},
+      {"right arm", 22, 11.5, true},  {"above the left arm", 2, 8, false}, {"below the right arm", 22, 15, false},
+      {"first leg", 6, 18, true},     {"second leg", 10, 18, true},        {"third leg", 14, 18, true},
+      {"fourth leg", 18, 18, true},   {"between the first two legs", 8, 18, false},
+      {"between the middle legs", 12, 18, false},                           {"between the last two legs", 16, 18, false},
+      {"above the head", 12, 2, false}, {"below the feet", 12, 22, false},
+  };
+  for (const Spot& s : spots) {
+    const double alpha = drawn.at(static_cast<int>(s.x * kScale), static_cast<int>(s.y * kScale)).a;
+    EXPECT_EQ(alpha > 0.5, s.inked) << s.where << " at (" << s.x << ", " << s.y << "): alpha " << alpha;
   }
 }
 
@@ -152,6 +186,51 @@ TEST_F(VendorIconBreath, ARunningMarkPulsesBetweenDimAndFullOnlyWhileMascotsAnim
   EXPECT_EQ(markOpacity(), 1.0);
   EXPECT_FALSE(host().isAnimating());
 }
+
+// How a breath ends: from where the pulse stood, back to full opacity under the ordinary short
+// ease played on the mark's layer, or at once where the person asked for less motion.
+enum class BreathStop { mascotsStop, sessionStops, reduceMotion };
+
+struct BreathEndCase {
+  std::string name;
+  BreathStop by;
+  bool eases;
+};
+
+class VendorIconBreathEnds : public VendorIconBreath, public ::testing::WithParamInterface<BreathEndCase> {};
+
+TEST_P(VendorIconBreathEnds, FromWhereThePulseStoodBackToFullOpacity) {
+  const BreathEndCase& c = GetParam();
+  showIcon(true);
+  advance(0.375);
+  const double stood = markOpacity();
+  ASSERT_NEAR(stood, 0.65, 0.01) << "half way up";
+  switch (c.by) {
+    case BreathStop::mascotsStop: setAnimationsActive(false); break;
+    case BreathStop::sessionStops:
+      host().setRoot(iconFor(false));
+      settle();
+      break;
+    case BreathStop::reduceMotion: setReduceMotion(true); break;
+  }
+  if (c.eases) {
+    EXPECT_NEAR(markOpacity(), stood, 0.01) << "no jump when the breath ends";
+    advance(0.175);
+    EXPECT_NEAR(markOpacity(), (stood + 1) / 2, 0.01) << "half way back at half the ease";
+    EXPECT_FALSE(host().isAnimating()) << "played on the mark's layer";
+    advance(0.175);
+  }
+  EXPECT_EQ(markOpacity(), 1.0);
+  advance(2);
+  EXPECT_EQ(markOpacity(), 1.0) << "and there it stays";
+  EXPECT_FALSE(host().isAnimating());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, VendorIconBreathEnds,
+                         ::testing::Values(BreathEndCase{"MascotsStopAnimating", BreathStop::mascotsStop, true},
+                                           BreathEndCase{"SessionStopsRunning", BreathStop::sessionStops, true},
+                                           BreathEndCase{"ReduceMotionTurnedOn", BreathStop::reduceMotion, false}),
+                         testkit::CaseName());
 
 TEST_F(VendorIconBreath, AStillMarkStartsBreathingWhenItsSessionStartsRunning) {
   showIcon(false);

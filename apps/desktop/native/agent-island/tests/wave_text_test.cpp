@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
 #include "apps/desktop/native/agent-island/views/wave_text.h"
+#include "testkit/case_name.h"
 #include "ui/component.h"
 #include "ui/observable.h"
 #include "ui/tests/host_fixture.h"
@@ -60,6 +62,8 @@ TEST(WaveBandPhase, CrossesFromMinusTheBandToPastTheTrailingEdgeEvery245Seconds)
 class WaveText : public ui::testing::HostTest {
  protected:
   ui::Published<std::string> title{"Refactoring the parser", changed};
+  // The room the text is offered.
+  ui::Published<double> room{300, changed};
   ui::Signal<> changed;
   int outerBuilds = 0;
   int frames = 0;
@@ -69,9 +73,11 @@ class WaveText : public ui::testing::HostTest {
     show(ui::component("Ancestors",
                        [this](ui::Component& c) {
                          c.observe(title);
+                         c.observe(room);
                          ++outerBuilds;
                          return ui::vStack({waveText(wave(title.get())).onTap([this] { ++taps; })},
                                            ui::HorizontalAlignment::leading())
+                             .frame(room.get(), 20, ui::Alignment::leading())
                              .frame(300, 20, ui::Alignment::leading());
                        }),
          {300, 20});
@@ -127,6 +133,42 @@ TEST_F(WaveText, StartsOverFromTheLeadingEdgeWhenTheTextsWidthChanges) {
   advance(1.2 + 0.001);
   EXPECT_NEAR(phase(), waveBandPhase(1.2, textFrame().width, 72), 0.3);
 }
+
+// The same text offered other room: the sweep starts over when the width it is laid out at
+// changes (cut short by a narrower island), not when only the room around it does.
+struct RoomCase {
+  std::string name;
+  double room;
+  bool startsOver;
+};
+
+class WaveTextRoom : public WaveText, public ::testing::WithParamInterface<RoomCase> {};
+
+TEST_P(WaveTextRoom, StartsOverOnlyWhenTheWidthItIsLaidOutAtChanges) {
+  const RoomCase& c = GetParam();
+  showWave();
+  const double natural = textFrame().width;
+  ASSERT_GT(natural, 110);
+  ASSERT_LT(natural, 250);
+  advance(1.0);
+  const double before = phase();
+  ASSERT_GT(before, 0);
+  room.set(c.room);
+  settle();
+  EXPECT_NEAR(textFrame().width, std::min(natural, c.room), 0.5);
+  if (c.startsOver) {
+    EXPECT_DOUBLE_EQ(phase(), -72);
+    advance(1.2 + 0.001);
+    EXPECT_NEAR(phase(), waveBandPhase(1.2, textFrame().width, 72), 0.3);
+  } else {
+    EXPECT_NEAR(phase(), before, 0.3) << "the same sweep goes on";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, WaveTextRoom,
+                         ::testing::Values(RoomCase{"NarrowerThanTheTextCutsItShort", 100, true},
+                                           RoomCase{"StillWiderThanTheText", 260, false}),
+                         testkit::CaseName());
 
 TEST_F(WaveText, AnEmptyTextShowsNoBandAndStartsNothing) {
   title.set("");

@@ -1,5 +1,7 @@
 #include "apps/desktop/native/agent-island/views/root_view.h"
 
+#include <memory>
+
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
 #include "apps/desktop/native/agent-island/scene/constants.h"
 #include "apps/desktop/native/agent-island/views/content/island_content_view.h"
@@ -15,6 +17,9 @@
 namespace notchbar {
 
 namespace {
+
+// Lives as long as the host that shows the island's views.
+const ui::StateKey<std::shared_ptr<const bool>> kViewsShown{"viewsShown"};
 
 // The layout as the value whose change animates the island.
 base::Json animationKey(const AgentIslandLayout& l) {
@@ -125,7 +130,12 @@ ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandView
       // During a drag or resize the island follows the pointer exactly.
       const bool followPointer = s.animation == IslandSceneAnimation::none;
 
-      const EventSink hostEvents = [onEvent](base::Json event) { onEvent(IslandHostEvent{std::move(event)}); };
+      // A row may ask for its action a moment after it left (a finished swipe); once the
+      // island's views are gone with its host, such a late call goes nowhere.
+      const std::weak_ptr<const bool> shown = *c.state(kViewsShown, std::make_shared<const bool>(true));
+      const EventSink hostEvents = [onEvent, shown](base::Json event) {
+        if (shown.lock()) onEvent(IslandHostEvent{std::move(event)});
+      };
       ui::View island = islandBody(s, runningMascots, hostEvents, split->expanded())
                             .frame(layout.width, layout.height, ui::Alignment::top())
                             .frame(fillingFromTop())

@@ -1,6 +1,7 @@
 #include "apps/desktop/native/agent-island/views/wave_text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -81,14 +82,6 @@ ui::View sweep(const AgentIslandWaveText& wave) {
   });
 }
 
-double naturalWidth(const AgentIslandWaveText& wave) {
-  ui::TextStyle style;
-  style.lineLimit = wave.lineLimit;
-  style.lineSpacing = wave.lineSpacing;
-  return ui::measureText({ui::TextRun{wave.text, wave.font, std::nullopt}}, style, wave.font, ui::Proposal::unspecified())
-      .size.width;
-}
-
 }  // namespace
 
 double waveBandProgress(double elapsed) {
@@ -105,15 +98,16 @@ ui::View waveText(const AgentIslandWaveText& wave) {
     const ui::Environment& env = c.environment();
     ui::View text = baseText(wave);
     if (env.reduceMotion || !env.get(kAgentIslandMascotAnimationsActive)) return text;
-    // The text's own width, worked out here rather than read back from its layout, so that the
-    // band shows in the same rebuild as the text. An empty text shows no band and starts nothing.
-    const double width = naturalWidth(wave);
-    if (width <= 1) return text;
-    // A new width, or the island shown again, sweeps again from the leading edge.
-    const std::string sweepKey =
-        std::to_string(width) + " " + std::to_string(env.get(kAgentIslandMascotAnimationEpoch));
-    // The band shows only through the glyphs, as strongly as they are drawn.
-    ui::View band = sweep(wave).id(sweepKey).mask(baseText(wave), ui::Alignment::leading());
+    // The band follows the width the text is laid out at, which a narrower island changes
+    // though the text stays the same: a new width, or the island shown again, sweeps again from
+    // the leading edge. An empty text (no width to speak of) shows no band and starts nothing.
+    const std::int64_t epoch = env.get(kAgentIslandMascotAnimationEpoch);
+    ui::View band = ui::geometryReader([wave, epoch](ui::Size size) {
+      if (size.width <= 1) return ui::emptyView();
+      const std::string sweepKey = std::to_string(size.width) + " " + std::to_string(epoch);
+      // The band shows only through the glyphs, as strongly as they are drawn.
+      return sweep(wave).id(sweepKey).mask(baseText(wave), ui::Alignment::leading());
+    });
     return text.overlay(band.allowsHitTesting(false), ui::Alignment::leading());
   });
 }

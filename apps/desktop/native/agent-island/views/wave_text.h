@@ -2,8 +2,9 @@
 // A line of text with a soft bright band sweeping across its letters, leading to trailing, again
 // and again: the island's sign that a session is working. The band shows only through the
 // glyphs, as strongly as they are drawn, and takes no clicks. It starts over from the leading
-// edge whenever the text's natural width changes and whenever the island is shown again, and
-// stands still (no band at all) with Reduce Motion or while the island's mascots are stopped.
+// edge whenever the width the text is laid out at changes and whenever the island is shown
+// again, and stands still (no band at all) with Reduce Motion or while the island's mascots are
+// stopped.
 // Only the band moves: the host places it anew as it shows each of its frames, and nothing is
 // built again for them.
 

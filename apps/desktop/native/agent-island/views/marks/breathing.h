@@ -33,4 +33,15 @@ inline ui::LayerAnimation breathingLayer(platform::MonoTime began) {
                             {ui::kEaseInEaseOutTiming, ui::kEaseInEaseOutTiming}};
 }
 
+// The end of a pulse played on a layer: from the opacity the pulse had reached when it stopped,
+// at `stopped`, back to full under the ordinary short ease, where the layer then stays.
+inline ui::LayerAnimation breathingEaseBack(platform::MonoTime stopped, double from) {
+  const ui::Animation ease = breathingAnimation(false);
+  return ui::LayerAnimation{stopped,
+                            ease.duration(),
+                            {{0, {0, 0, 1, from}}, {1, {0, 0, 1, 1}}},
+                            {ui::kEaseInEaseOutTiming},
+                            false};
+}
+
 }  // namespace notchbar

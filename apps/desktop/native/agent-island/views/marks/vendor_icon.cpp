@@ -16,7 +16,32 @@
 namespace notchbar {
 namespace {
 
-const ui::StateKey<std::shared_ptr<std::optional<platform::MonoTime>>> kPulseBegan{"pulseBegan"};
+// Where the mark's breath stands: when the pulse began while it pulses, else how its end eases
+// back to full opacity.
+struct Breath {
+  std::optional<platform::MonoTime> began;
+  std::optional<ui::LayerAnimation> easeBack;
+
+  // The motion on the mark's layer for a build in which it `pulses`.
+  std::optional<ui::LayerAnimation> layerFor(bool pulses, bool reduceMotion) {
+    const platform::MonoTime now = platform::monotonicNow();
+    if (pulses) {
+      easeBack.reset();
+      if (!began) began = now;
+      return breathingLayer(*began);
+    }
+    if (began) {
+      // Stopped now: the mark eases back from where the pulse had taken it, unless the person
+      // asked for less motion.
+      const double from = breathingLayer(*began).poseAt(now).opacity;
+      began.reset();
+      if (!reduceMotion) easeBack = breathingEaseBack(now, from);
+    }
+    return easeBack;
+  }
+};
+
+const ui::StateKey<std::shared_ptr<Breath>> kBreath{"breath"};
 
 // What stands in for a mark that could not be drawn.
 ui::View fallbackMark(AgentIslandSessionVendor vendor, ui::Color tint) {
@@ -45,10 +70,9 @@ ui::View sessionVendorIcon(const AgentIslandSession& session, bool runs, bool hi
     const auto [vendor, running, highlighted, size] = in;
     const ui::Color tint = running ? agentIslandOrange : highlighted ? agentIslandUnreadGreen : ui::Color::white(1, 0.52);
     const bool pulses = running && marksAnimate(c.environment());
-    // When the pulse began: kept without a rebuild, as it is read only here.
-    const auto began = *c.state(kPulseBegan, std::make_shared<std::optional<platform::MonoTime>>());
-    if (!pulses) began->reset();
-    else if (!*began) *began = platform::monotonicNow();
+    // Kept without a rebuild, as it is read only here.
+    const auto breath = *c.state(kBreath, std::make_shared<Breath>());
+    std::optional<ui::LayerAnimation> layer = breath->layerFor(pulses, c.environment().reduceMotion);
     ui::View mark;
     if (const auto picture = AgentIslandVendorMarkImageStore::shared().image(vendor)) {
       mark = ui::image(*picture, {.resizable = true, .contentMode = ui::ContentMode::fit, .isTemplate = true});
@@ -56,12 +80,9 @@ ui::View sessionVendorIcon(const AgentIslandSession& session, bool runs, bool hi
       mark = fallbackMark(vendor, tint);
     }
     const double side = (vendor == AgentIslandSessionVendor::cc ? 13 : 12) * size / 20;
-    // The pulse is played on the mark's layer, so a host showing many running marks is never
-    // woken, built or retargeted for their frames; a mark that stops pulsing shows at once at
-    // full opacity.
-    return ui::withLayerAnimation(mark.frame(side, side).foregroundColor(tint),
-                                  pulses ? std::optional(breathingLayer(**began)) : std::nullopt)
-        .frame(size, size);
+    // The pulse, and the ease that ends it, are played on the mark's layer, so a host showing
+    // many running marks is never woken, built or retargeted for their frames.
+    return ui::withLayerAnimation(mark.frame(side, side).foregroundColor(tint), std::move(layer)).frame(size, size);
   });
 }
 

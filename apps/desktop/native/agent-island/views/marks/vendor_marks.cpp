@@ -6,11 +6,14 @@
 
 namespace notchbar {
 
+// Whole blocks of the 24-point grid, as pixel art is drawn: the outline runs clockwise from the
+// head's top-left corner, round the right arm, along the four legs and round the left arm; the
+// two eyes lie inside it, so the even-odd rule cuts them out.
 const std::string_view agentIslandClaudeMarkSVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">)svg"
     R"svg(<path fill="#000" fill-rule="evenodd" clip-rule="evenodd" )svg"
-    R"svg(d="M12 1.5C12.9 8 16 11.1 22.5 12C16 12.9 12.9 16 12 22.5C11.1 16 8 12.9 1.5 12C8 11.1 11.1 8 12 1.5Z)svg"
-    R"svg(M12 9.4L14.6 12L12 14.6L9.4 12Z"/></svg>)svg";
+    R"svg(d="M4 4H20V10H23V13H20V16H19V20H17V16H15V20H13V16H11V20H9V16H7V20H5V16H4V13H1V10H4Z)svg"
+    R"svg(M7 7H9V10H7ZM15 7H17V10H15Z"/></svg>)svg";
 
 const std::string_view agentIslandCodexMarkSVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">)svg"

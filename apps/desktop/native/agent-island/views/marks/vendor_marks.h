@@ -20,7 +20,8 @@ enum class AgentIslandSessionVendor { cc, codex, pi };
 // case is pi; every other kind, "claude-code" and the empty one included, is cc.
 AgentIslandSessionVendor agentIslandSessionVendor(const AgentIslandSession& session);
 
-// A spark: one filled outline, even-odd, with a diamond cut from its heart.
+// A small pixel-art figure: a body with two eye gaps, an arm at each side and four legs, as one
+// filled outline whose eyes the even-odd rule cuts out.
 extern const std::string_view agentIslandClaudeMarkSVG;
 // A six-pointed knot: one closed stroked outline, drawn 1.1 times its size about the centre.
 extern const std::string_view agentIslandCodexMarkSVG;

@@ -42,19 +42,16 @@ void CompletionSwipeInputView::update(double x, double y) {
 
 bool CompletionSwipeInputView::keyDown(ui::Key key) {
   if (key != ui::Key::escape) return false;
-  // Escape belongs to this row only while it is being swiped or stands open; a row at rest
-  // leaves it to whoever else listens.
-  const bool engaged = origin_ || wheelActive_ || currentOffset() != 0;
-  if (!engaged) return false;
+  // Escape cancels: a swipe under way or an open card shuts, and a row at rest stays so.
   if (input && input->onEnd) input->onEnd(true);
   return true;
 }
 
-void CompletionSwipeInputView::scrollWheel(const ui::ScrollEvent& event) {
+bool CompletionSwipeInputView::scrollWheel(const ui::ScrollEvent& event) {
   if (event.momentumPhase != ui::ScrollPhase::none) {
     // The glide after a sideways swipe would move the card on: it is swallowed. Any other
-    // glide belongs to the list, which takes the gestures that start up and down itself.
-    return;
+    // glide is the list's.
+    return suppressWheelMomentum_;
   }
   if (!wheelActive_ || event.phase == ui::ScrollPhase::began) {
     wheelActive_ = true;
@@ -66,20 +63,23 @@ void CompletionSwipeInputView::scrollWheel(const ui::ScrollEvent& event) {
   translation_.width += event.dx;
   translation_.height += event.dy;
   update(translation_.width, translation_.height);
+  // Until the gesture has gone sideways the list scrolls with it too.
+  const bool kept = axis_ == Axis::horizontal;
   wheelEnd_.reset();
   if (event.phase == ui::ScrollPhase::ended || event.phase == ui::ScrollPhase::cancelled) {
-    suppressWheelMomentum_ = axis_ == Axis::horizontal;
-    if (axis_ == Axis::horizontal && input && input->onEnd) input->onEnd(event.phase == ui::ScrollPhase::cancelled);
+    suppressWheelMomentum_ = kept;
+    if (kept && input && input->onEnd) input->onEnd(event.phase == ui::ScrollPhase::cancelled);
     wheelActive_ = false;
     axis_ = Axis::undecided;
-    return;
+    return kept;
   }
-  if (event.phase != ui::ScrollPhase::none) return;
+  if (event.phase != ui::ScrollPhase::none) return kept;
   // A wheel has no end of its own: it has ended once it rests.
   wheelEnd_ = platform::scheduleTimer(platform::mainQueue(), platform::seconds(swipe::kWheelEndDelay), false,
                                       [weak = weak_from_this()] {
                                         if (auto self = weak.lock()) self->endWheel();
                                       });
+  return kept;
 }
 
 void CompletionSwipeInputView::endWheel() {
@@ -106,9 +106,11 @@ ui::View completionSwipeInput(CompletionSwipeInput input) {
         case ui::PointerPhase::moved: break;
       }
     };
-    handlers.scroll = [view](const ui::ScrollEvent& e, ui::Point) { view->scrollWheel(e); };
-    // Gestures that start up and down go to the list around the row.
-    handlers.scrollAxis = ui::Axis::horizontal;
+    // Each event of a gesture over the row comes here first; what the row does not keep goes
+    // on to the list around it.
+    handlers.scrollFirst = [view](const ui::ScrollEvent& e, ui::Point) { return view->scrollWheel(e); };
+    // Keys reach the row last pressed.
+    handlers.acceptsFocus = true;
     handlers.key = [view](ui::Key key) { return view->keyDown(key); };
     return ui::fillRect(ui::Color::clear()).contentShape(ui::Shape::rectangle()).onInput(std::move(handlers));
   });

@@ -2,8 +2,9 @@
 // The transparent layer over a swipeable card that reads the gestures itself: a mouse drag, a
 // trackpad or wheel scroll, a click and Escape. A gesture's direction is decided once it has
 // moved 6 points: sideways when it went further across than up and down. Only a sideways one
-// moves the card; one that went up and down first never does. A phase-less wheel ends 0.15 s
-// after its last tick.
+// moves the card; one that went up and down first never does. A scroll goes on to the list
+// around the row too until it has gone sideways, and then stays with the card. A phase-less
+// wheel ends 0.15 s after its last tick. Escape, once the row has been pressed, cancels.
 
 #include <functional>
 #include <memory>
@@ -35,7 +36,8 @@ class CompletionSwipeInputView : public std::enable_shared_from_this<CompletionS
   void mouseDown(ui::Point location);
   void mouseDragged(ui::Point location);
   void mouseUp(ui::Point location);
-  void scrollWheel(const ui::ScrollEvent& event);
+  // Whether the row keeps the event; one it does not keep goes on to the list as well.
+  bool scrollWheel(const ui::ScrollEvent& event);
   // Whether it took the key: Escape cancels a gesture or closes an open card.
   bool keyDown(ui::Key key);
   // The layer left the tree: a pending wheel end is dropped.

@@ -68,17 +68,13 @@ void SwipeRowActions::commit(double width) {
   const auto slide = animation(ui::Animation::easeOut(kSlideDuration));
   set(state_.offset, offset >= 0 ? width : -width, slide);
   set(state_.armed, true, slide);
-  pendingAction_ = [onAction = onAction_, action, requestId] {
-    if (onAction) onAction(action, requestId);
-  };
-  // Under Reduce Motion the next turn of the main queue asks at once.
-  pendingTimer_ = platform::scheduleTimer(platform::mainQueue(), platform::seconds(reduceMotion_ ? 0 : kActionDelay),
-                                          false, [this] { sendPendingAction(); });
-}
-
-void SwipeRowActions::sendPendingAction() {
-  pendingTimer_.reset();
-  if (auto action = std::exchange(pendingAction_, nullptr)) action();
+  // Asked once the card has slid out and the row folded (on the next turn under Reduce Motion),
+  // also when the row has left by then: the call holds the handler, not the row, so a swipe the
+  // user finished is never lost with it.
+  platform::mainQueue().asyncAfter(platform::seconds(reduceMotion_ ? 0 : kActionDelay),
+                                   [onAction = onAction_, action, requestId] {
+                                     if (onAction) onAction(action, requestId);
+                                   });
 }
 
 void SwipeRowActions::fold(const ui::TaskToken& token) {
@@ -124,9 +120,6 @@ void SwipeRowActions::observeResults() {
       [this](const platform::app::Notification& n) { result(n); });
 }
 
-void SwipeRowActions::left() {
-  resultObserver_.reset();
-  sendPendingAction();
-}
+void SwipeRowActions::left() { resultObserver_.reset(); }
 
 }  // namespace notchbar

@@ -52,8 +52,8 @@ class SwipeRowActions {
 
   // Listens for the host's answers from now on.
   void observeResults();
-  // The row left: an action still waiting for its moment is asked for now, so that a swipe
-  // the user finished is never lost with the row.
+  // The row left: it hears no more answers. An action still waiting for its moment is asked
+  // for when that moment comes.
   void left();
 
  private:
@@ -65,7 +65,6 @@ class SwipeRowActions {
     if (a) state.set(std::move(value), *a);
     else state.set(std::move(value));
   }
-  void sendPendingAction();
 
   SwipeRowState state_;
   bool canArchive_ = false;
@@ -73,8 +72,6 @@ class SwipeRowActions {
   Action onAction_;
   bool reduceMotion_ = false;
   double width_ = 0;
-  std::function<void()> pendingAction_;
-  std::unique_ptr<platform::Timer> pendingTimer_;
   std::unique_ptr<platform::app::NotificationObserver> resultObserver_;
 };
 

@@ -19,6 +19,7 @@
 #include "testkit/sim_desktop.h"
 #include "ui/accessibility.h"
 #include "ui/render.h"
+#include "ui/scroll.h"
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
 
@@ -320,8 +321,11 @@ TEST_F(SwipeRow, EscapeCancelsAnArmedDragAndTheReleaseThenLeavesItShut) {
   rest();
   EXPECT_TRUE(sent_.empty());
   EXPECT_NEAR(offset(), 0, 0.01);
-  // At rest the row leaves Escape to others.
-  EXPECT_FALSE(host().key(ui::Key::escape));
+  // The row pressed last takes Escape at rest too, and stays at rest.
+  EXPECT_TRUE(host().key(ui::Key::escape));
+  rest();
+  EXPECT_NEAR(offset(), 0, 0.01);
+  EXPECT_TRUE(sent_.empty());
 }
 
 TEST_F(SwipeRow, EscapeClosesAnOpenCard) {
@@ -371,6 +375,123 @@ TEST_F(SwipeRow, AnUpAndDownWheelNeverMovesTheCard) {
   EXPECT_DOUBLE_EQ(offset(), 0);
   EXPECT_EQ(haptics(), 0);
 }
+
+// ---- Two rows in a list that scrolls
+
+// Two swipe rows, "A" above "B", at the top of a list that scrolls up and down.
+class SwipeRowsInList : public ui::testing::HostTest {
+ protected:
+  void SetUp() override {
+    std::vector<ui::View> rows;
+    for (const char* name : {"A", "B"}) {
+      CompletedSessionSwipeRow row;
+      row.strings = AgentIslandStrings::fallback();
+      row.canArchive = true;
+      row.onFocus = [] {};
+      row.onAction = [](const std::string&, const std::string&) {};
+      row.content = ui::fillRect(ui::Color::white(0.3)).frame(std::nullopt, kCardHeight).accessibilityLabel(name);
+      rows.push_back(completedSessionSwipeRow(std::move(row)));
+    }
+    rows.push_back(ui::fillRect(ui::Color::white(0.1)).frame(std::nullopt, 400));
+    show(ui::scrollViewKeepingPosition(ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0)), {300, 200});
+    settle();
+  }
+  // Where row `name`'s card is drawn across, against where it rests.
+  double offset(const std::string& name) const { return frame(name).x; }
+  double listOffset() const { return ui::testing::ofKind(dump(), "scroll").at(0).value("offset", 0.0); }
+  // A point in the middle of row `name`'s card.
+  ui::Point on(const std::string& name) const {
+    const ui::Rect r = frame(name);
+    return {150, r.y + r.height / 2};
+  }
+  void scroll(const std::string& name, double dx, double dy, ui::ScrollPhase phase) {
+    host().scroll({.location = on(name), .dx = dx, .dy = dy, .phase = phase});
+    settle();
+  }
+  void dragOpen(const std::string& name, double dx) {
+    const ui::Point p = on(name);
+    host().pointer({ui::PointerPhase::down, p});
+    host().pointer({ui::PointerPhase::dragged, {p.x + dx, p.y}});
+    host().pointer({ui::PointerPhase::up, {p.x + dx, p.y}});
+    settle();
+    advance(2);
+  }
+};
+
+// A gesture over a row goes on to the list until it has gone 6 points, and then to the card
+// alone when it went sideways: where it starts does not decide it.
+struct ScrollSplit {
+  std::string name;
+  std::vector<ui::Point> steps;  // deltas, in order
+  bool trackpad;                 // else the ticks of a wheel without phases
+  double card;                   // where row A's card is then
+  double list;                   // how far the list has scrolled
+};
+
+class ScrollsOverARow : public SwipeRowsInList, public ::testing::WithParamInterface<ScrollSplit> {};
+
+TEST_P(ScrollsOverARow, TheCardOrTheListIsChosenOnceTheGestureHasGoneSixPoints) {
+  const ScrollSplit& c = GetParam();
+  if (c.trackpad) scroll("A", 0, 0, ui::ScrollPhase::began);
+  for (const ui::Point& d : c.steps) scroll("A", d.x, d.y, c.trackpad ? ui::ScrollPhase::changed : ui::ScrollPhase::none);
+  EXPECT_DOUBLE_EQ(offset("A"), c.card);
+  EXPECT_DOUBLE_EQ(listOffset(), c.list);
+  EXPECT_DOUBLE_EQ(offset("B"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, ScrollsOverARow,
+    ::testing::Values(
+        ScrollSplit{"UpAndDownScrollsTheList", {{0, -10}, {0, -10}, {0, -10}}, true, 0, 30},
+        ScrollSplit{"SidewaysMovesTheCard", {{10, 0}, {10, 0}, {10, 0}}, true, 30, 0},
+        // The first event leans up and down, but the gesture has gone sideways by 6 points.
+        ScrollSplit{"ASmallUpAndDownStartThatTurnsSidewaysMovesTheCard", {{1, -3}, {10, 0}, {10, 0}}, true, 21, 3},
+        // The first event leans sideways, but the gesture has gone up and down by 6 points.
+        ScrollSplit{"ASmallSidewaysStartThatTurnsUpAndDownScrollsTheList", {{3, -1}, {0, -10}, {0, -10}}, true, 0, 20},
+        // A wheel's ticks make one gesture until it rests: one that went down stays with the list.
+        ScrollSplit{"AWheelTurnedDownThenSidewaysLeavesTheCard", {{0, -10}, {0, -10}, {15, 0}}, false, 0, 20}),
+    testkit::CaseName());
+
+// Escape reaches the row pressed last, as keys reach the view that took the focus, and cancels
+// there; a row that was only scrolled hears none.
+enum class Opened { byDragThenPressOnB, byDrag, byTrackpad };
+
+struct EscapeCase {
+  std::string name;
+  Opened opened;
+  bool taken;
+  double cardAfter;  // row A's card, open at +80 before Escape
+};
+
+class EscapeOverRows : public SwipeRowsInList, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeOverRows, GoesToTheRowPressedLast) {
+  const EscapeCase& c = GetParam();
+  if (c.opened == Opened::byTrackpad) {
+    scroll("A", 0, 0, ui::ScrollPhase::began);
+    scroll("A", 40, 0, ui::ScrollPhase::changed);
+    scroll("A", 0, 0, ui::ScrollPhase::ended);
+    advance(2);
+  } else {
+    dragOpen("A", 40);
+  }
+  if (c.opened == Opened::byDragThenPressOnB) {
+    host().pointer({ui::PointerPhase::down, on("B")});
+    host().pointer({ui::PointerPhase::up, on("B")});
+    settle();
+  }
+  ASSERT_NEAR(offset("A"), 80, 0.01);
+  EXPECT_EQ(host().key(ui::Key::escape), c.taken);
+  advance(2);
+  EXPECT_NEAR(offset("A"), c.cardAfter, 0.01);
+  EXPECT_NEAR(offset("B"), 0, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EscapeOverRows,
+                         ::testing::Values(EscapeCase{"TheOpenRowPressedLastShuts", Opened::byDrag, true, 0},
+                                           EscapeCase{"AnotherRowPressedSinceTakesIt", Opened::byDragThenPressOnB, true, 80},
+                                           EscapeCase{"ARowOnlyScrolledHearsNone", Opened::byTrackpad, false, 80}),
+                         testkit::CaseName());
 
 // ---- The commit and the host's answer
 
@@ -468,14 +589,18 @@ TEST_F(SwipeRow, ARowAtRestIgnoresEveryAnswer) {
   EXPECT_NEAR(offset(), 80, 0.01) << "still open";
 }
 
-TEST_F(SwipeRow, ARowThatLeavesBeforeItsDelaySendsItsActionAtOnce) {
+TEST_F(SwipeRow, ARowThatLeavesBeforeItsDelaySendsItsActionWhenTheDelayEnds) {
   showRow();
   drag(20, {{100, 0}, {240, 0}});
   advance(0.05);
   EXPECT_TRUE(sent_.empty());
   host().setRoot(ui::emptyView());
   settle();
-  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_TRUE(sent_.empty()) << "not before its moment";
+  advance(0.165);
+  EXPECT_TRUE(sent_.empty());
+  advance(0.01);
+  ASSERT_EQ(sent_.size(), 1u) << "0.22 s after the commit, the row gone";
   EXPECT_EQ(sent_[0].action, "mark-read");
   advance(1);
   EXPECT_EQ(sent_.size(), 1u) << "asked once";
