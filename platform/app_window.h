@@ -113,6 +113,10 @@ class Window {
   // property takes over from where the animation is.
   virtual void animate(const AnimationGroup& group, std::optional<double> alpha, std::optional<Rect> frame,
                        Block completion = {}) = 0;
+  // The smallest size the user may resize the window's content to (a resizable window's edges
+  // stop there); none, zero, by default. Frames the program sets are not held to it.
+  virtual void setContentMinSize(Size size) = 0;
+  virtual Size contentMinSize() const = 0;
 
   virtual void orderFront() = 0;
   virtual void makeKeyAndOrderFront() = 0;

@@ -191,6 +191,37 @@ base::Json minimize(const base::Json& request, bool minimise) {
   return {{"minimized", minimise}};
 }
 
+// {"cmd":"resize","window":N,"width":W,"height":H}: the user drags the bottom right corner of
+// one of this application's resizable windows on screen until its content is W × H; the top
+// left corner stays. The edges stop at the window's minimum content size.
+base::Json resize(const base::Json& request) {
+  base::FieldReader reader(request);
+  const auto number = reader.required<std::uint32_t>("window");
+  const auto width = reader.required<double>("width");
+  const auto height = reader.required<double>("height");
+  if (!reader.ok()) return failure(reader.error());
+  if (!(width >= 0) || !(height >= 0)) return failure("width and height: not negative numbers");
+  const auto window = withAppShell([&](AppShellFacet& f) { return f.window(number); });
+  if (!window) return failure("window: no such window of this application");
+  const auto [style, visible] = withAppShell([&](AppShellFacet&) { return std::pair{window->options.styleMask, window->visible}; });
+  if ((style & app::kStyleTitled) == 0 || (style & app::kStyleResizable) == 0) return failure("window: it is not resizable");
+  if (!visible) return failure("window: it is not on screen");
+  Rect frame;
+  mainQueue().sync([&] {
+    const auto [content, changed] = withAppShell([&](AppShellFacet& f) {
+      const Rect now = window->frame.to;
+      const Size size{std::max(width, window->contentMinSize.width), std::max(height, window->contentMinSize.height)};
+      frame = {now.x, now.maxY() - size.height, size.width, size.height};
+      window->frame.set(frame);
+      f.publish(*window);
+      f.record("window-resized", {{"window", number}, {"width", size.width}, {"height", size.height}});
+      return std::pair{window->content, size != now.size()};
+    });
+    if (content && changed) content->setSize(frame.size());
+  });
+  return {{"frame", rectToJson(frame)}};
+}
+
 // Draws a template image as a mask in the menu bar's ink colour.
 void drawTemplate(const app::Image& image, cairo_t* cr, double x, double y, double scale, bool dark) {
   const int w = static_cast<int>(std::ceil(image.size().width * scale));
@@ -379,7 +410,7 @@ base::Json notify(const base::Json& request) {
 }  // namespace
 
 std::vector<std::string> AppShellFacet::commands() const {
-  return {"click", "move", "drag", "scroll", "key", "closeButton", "minimize", "restore", "snapshot", "notify"};
+  return {"click", "move", "drag", "scroll", "key", "closeButton", "minimize", "restore", "resize", "snapshot", "notify"};
 }
 
 bool AppShellFacet::commandTakesWorldLock(std::string_view /*cmd*/) const { return false; }
@@ -394,6 +425,7 @@ base::Json AppShellFacet::command(std::string_view cmd, const base::Json& reques
   if (cmd == "closeButton") return closeButton(request);
   if (cmd == "minimize") return minimize(request, true);
   if (cmd == "restore") return minimize(request, false);
+  if (cmd == "resize") return resize(request);
   return snapshot(request);
 }
 

@@ -181,6 +181,7 @@ base::Json AppShellFacet::dump() const {
                      {"movable", w->movable},
                      {"title", w->title},
                      {"frame", rectToJson(w->frame.at(now))},
+                     {"contentMinSize", {{"width", w->contentMinSize.width}, {"height", w->contentMinSize.height}}},
                      {"alpha", w->alpha.at(now)},
                      {"visible", w->visible},
                      {"key", keyWindow_ == w->number},

@@ -109,6 +109,7 @@ struct WindowRecord {
   std::string title;
   Animated<double> alpha;
   Animated<Rect> frame;  // the screens' space
+  Size contentMinSize{};  // what a resize by the user stops at
   bool visible = false;
   // Closed by its close button and not ordered in since: closing it again tells nobody.
   bool closed = false;

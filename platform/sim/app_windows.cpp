@@ -137,6 +137,13 @@ class SimAppWindow final : public app::Window {
     if (completion) mainQueue().asyncAfter(group.duration, std::move(completion));
   }
 
+  void setContentMinSize(Size size) override {
+    change([&] { r_->contentMinSize = {std::max(0.0, size.width), std::max(0.0, size.height)}; });
+  }
+  Size contentMinSize() const override {
+    return underLock([&] { return r_->contentMinSize; });
+  }
+
   void orderFront() override {
     withAppShell([&](AppShellFacet& f) {
       r_->closed = false;

@@ -7,7 +7,9 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,55 @@ TEST_F(AppWindows, AMinimisedWindowLeavesTheScreenStaysOpenAndComesBackWhenResto
   plain->miniaturize();
   EXPECT_TRUE(plain->isVisible());
   EXPECT_FALSE(plain->isMiniaturized());
+}
+
+// The user drags a resizable window's corner: its top left stays, the content takes the new
+// size, and the edges stop at the minimum content size, which the program's own frames ignore.
+TEST_F(AppWindows, AResizeByTheUserStopsAtTheMinimumContentSize) {
+  auto content = std::make_shared<RecordingContent>();
+  auto window = app::Window::create(
+      {.contentRect = {100, 300, 300, 400}, .styleMask = app::kStyleTitled | app::kStyleClosable | app::kStyleResizable});
+  window->setContent(content);
+  window->setContentMinSize({250, 350});
+  window->makeKeyAndOrderFront();
+  const auto number = window->windowNumber();
+  EXPECT_EQ(window->contentMinSize(), (platform::Size{250, 350}));
+  const auto dumped = control({{"cmd", "dump"}, {"facet", "appShell"}})["world"]["appShell"]["windows"];
+  ASSERT_EQ(dumped.size(), 1u);
+  EXPECT_EQ(dumped[0]["contentMinSize"], (base::Json{{"width", 250}, {"height", 350}}));
+
+  // The command waits for the main thread, which this test plays: ask from another thread and
+  // let the main queue run until the answer comes.
+  const auto resize = [&](std::uint32_t which, double width, double height) {
+    auto reply = std::async(std::launch::async, [=] {
+      return control({{"cmd", "resize"}, {"window", which}, {"width", width}, {"height", height}});
+    });
+    while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) settle();
+    return reply.get();
+  };
+  struct Case {
+    double width, height;
+    Rect frame;  // top left stays at (100, 700)
+  };
+  const Case cases[] = {{200, 300, {100, 350, 250, 350}},
+                        {500, 200, {100, 350, 500, 350}},
+                        {240, 600, {100, 100, 250, 600}},
+                        {640, 480, {100, 220, 640, 480}}};
+  for (const auto& c : cases) {
+    const auto reply = resize(number, c.width, c.height);
+    EXPECT_EQ(reply["frame"], (base::Json{{"x", c.frame.x}, {"y", c.frame.y}, {"width", c.frame.width}, {"height", c.frame.height}}))
+        << reply.dump();
+    EXPECT_EQ(window->frame(), c.frame) << c.width << " x " << c.height;
+    EXPECT_EQ(content->sizes.back(), c.frame.size());
+  }
+  EXPECT_EQ(logSince(mark_, "window-resized").size(), std::size(cases));
+
+  window->setFrame({100, 300, 120, 90});
+  EXPECT_EQ(window->frame(), (Rect{100, 300, 120, 90})) << "the program's own frame is not held to it";
+
+  auto plain = panel(std::make_shared<RecordingContent>());
+  plain->orderFront();
+  EXPECT_TRUE(resize(plain->windowNumber(), 500, 500).contains("error")) << "a window without resizable edges";
 }
 
 // Hosts order their window front on every update, so ordering front a window that is already

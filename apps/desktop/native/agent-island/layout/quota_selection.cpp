@@ -1,6 +1,7 @@
 #include "apps/desktop/native/agent-island/layout/quota_selection.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 namespace notchbar::AgentIslandQuotaRow {
@@ -29,18 +30,19 @@ Selection selection(const std::vector<AgentIslandQuotaItem>& items, double maxWi
 
   const double limit = maxWidth + kSlack;
   double total = 0;
-  std::unordered_set<const AgentIslandQuotaItem*> chosen;
+  // Chips are chosen by id: every chip of a chosen id shows, wherever it stands in the walk.
+  std::unordered_set<std::string_view> chosen;
   for (const AgentIslandQuotaItem* item : order) {
     const double next = total + (chosen.empty() ? 0 : chipSpacing) + item->width;
     if (next > limit) break;
     total = next;
-    chosen.insert(item);
+    chosen.insert(item->id);
   }
 
   Selection result;
   if (!chosen.empty()) {
     for (const auto& item : items)
-      if (chosen.contains(&item)) result.items.push_back(item);
+      if (chosen.contains(item.id)) result.items.push_back(item);
     return result;
   }
   const auto lowest = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.lowest; });

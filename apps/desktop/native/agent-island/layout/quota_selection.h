@@ -24,7 +24,8 @@ struct Selection {
 
 // Walks the lowest chips first, then the others, each in the host's order, adding a chip's width
 // (and the spacing before every chip but the first) while the total stays within `maxWidth` plus
-// half a point; the first chip that does not fit ends the walk.
+// half a point; the first chip that does not fit ends the walk. Chips are chosen by id: every
+// chip whose id was chosen shows, so chips sharing an id come and go together.
 Selection selection(const std::vector<AgentIslandQuotaItem>& items, double maxWidth);
 
 }  // namespace notchbar::AgentIslandQuotaRow

@@ -9,11 +9,13 @@
 #include "apps/desktop/native/agent-island/scene/completion_action_result.h"
 #include "apps/desktop/native/agent-island/scene/constants.h"
 #include "apps/desktop/native/agent-island/screens/screen_metrics_provider.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 
 namespace notchbar {
 
+namespace app = platform::app;
 namespace provider = AgentIslandScreenMetricsProvider;
 
 IslandApp::IslandApp(EventWriter& writer, Options options)
@@ -29,20 +31,34 @@ IslandApp::~IslandApp() {
 }
 
 int IslandApp::run(const std::vector<std::string>& arguments) {
-  const auto mode = chooseRunMode(arguments);
-  if (const auto* exportRun = std::get_if<MascotExportRun>(&mode)) {
-    return runMascotExport(exportRun->directory) ? 0 : 1;
-  }
-  if (std::holds_alternative<MascotPreviewRun>(mode)) {
-    const auto preview = presentMascotPreview();
-    if (!preview) return 1;
-    platform::runMain();
-    return 0;
-  }
-  launchNormalMode();
-  platform::runMain();
+  // The island is an accessory: no Dock icon, no menu bar. The preview alone makes the
+  // application a regular one, when it opens its window.
+  app::setActivationPolicy(platform::ActivationPolicy::accessory);
+  int status = 0;
+  std::unique_ptr<AgentIslandMascotPreview> preview;
+  app::ApplicationDelegate delegate;
+  delegate.didFinishLaunching = [&] {
+    const auto mode = chooseRunMode(arguments);
+    if (const auto* exportRun = std::get_if<MascotExportRun>(&mode)) {
+      status = runMascotExport(exportRun->directory) ? 0 : 1;
+      platform::stopMain();
+      return;
+    }
+    if (std::holds_alternative<MascotPreviewRun>(mode)) {
+      preview = presentMascotPreview();
+      if (!preview) {
+        status = 1;
+        platform::stopMain();
+      }
+      return;
+    }
+    launchNormalMode();
+  };
+  // Before the state the reader's lines reach goes away.
+  delegate.willTerminate = [this] { reader_.reset(); };
+  app::run(std::move(delegate));
   reader_.reset();
-  return 0;
+  return status;
 }
 
 void IslandApp::launchNormalMode() {

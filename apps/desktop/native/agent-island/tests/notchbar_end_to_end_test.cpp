@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/tests/record_fixtures.h"
 #include "testkit/program.h"
+#include "testkit/temp_dir.h"
 
 namespace notchbar {
 namespace {
@@ -45,6 +47,38 @@ TEST(NotchbarLaunch, WritesScreenMetricsThenReady) {
   program.closeStdin();
   EXPECT_EQ(program.wait(), ExitStatus::exited(0));
   EXPECT_EQ(program.readAllOutput(), "");
+}
+
+// The island is an accessory application, without Dock icon or menu bar, from before it
+// finishes launching, in every mode but the preview's (notchbar_mascot_preview_tests).
+TEST(NotchbarLaunch, IsAnAccessoryApplicationThatHasFinishedLaunching) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> environment;
+  };
+  const Case running[] = {{"HostStream", {}, {}}, {"DebugHarness", {}, {{"QJT_AGENT_ISLAND_DEBUG", "idle"}}}};
+  for (const auto& c : running) {
+    LaunchOptions options = notchbar(c.args);
+    options.environment = c.environment;
+    auto program = startReady(std::move(options));
+    const Json shell = program.control().dump("appShell");
+    EXPECT_EQ(shell.at("activationPolicy"), "accessory") << c.name;
+    EXPECT_EQ(shell.at("launched"), true) << c.name;
+    const auto launched = program.control().logOf("app-launched");
+    ASSERT_EQ(launched.size(), 1u) << c.name;
+    EXPECT_EQ(launched[0].at("policy"), "accessory") << c.name;
+  }
+
+  // The export, too, runs in the launched application, and ends it.
+  testkit::TempDir pictures("notchbar-launch");
+  const auto result = testkit::runToEnd(notchbar({"--export-mascots", pictures.path()}));
+  ASSERT_EQ(result.status, ExitStatus::exited(0)) << result.errors;
+  const auto launched = result.logOf("app-launched");
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0].at("policy"), "accessory");
+  EXPECT_TRUE(result.logOf("app-activation-policy").size() == 1 &&
+              result.logOf("app-activation-policy")[0].at("policy") == "accessory");
 }
 
 TEST(NotchbarLaunch, MeasuresEveryScreenAndPrefersTheFrontWindow) {

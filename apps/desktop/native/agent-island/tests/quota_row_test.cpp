@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/layout/quota_selection.h"
@@ -71,13 +72,48 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"Empty", 300, {}, {}, false}),
     testkit::CaseName());
 
-TEST(QuotaSelection, ChipsThatShareAnIdComeAndGoTogetherByTheirPlaceInTheList) {
-  // Two chips with one id are two chips to fit; both are shown, in the host's order.
-  const Row::Selection s = Row::selection({chip("A", 20), chip("A", 30, true)}, 58);
-  ASSERT_EQ(s.items.size(), 2u);
-  EXPECT_EQ(s.items[0].width, 20);
-  EXPECT_EQ(s.items[1].width, 30);
+// Chips are chosen by id: a chip the walk chose brings every chip of its id along, also one the
+// walk never reached or one standing after the chip that stopped it. Each case shows more chips
+// than choosing chip by chip would.
+struct SharedIdCase {
+  std::string name;
+  double maxWidth;
+  std::vector<AgentIslandQuotaItem> items;
+  std::vector<std::pair<std::string, double>> shown;  // id and width, in the host's order
+  bool logoHidden;
+};
+
+class QuotaSelectionSharedIds : public ::testing::TestWithParam<SharedIdCase> {};
+
+TEST_P(QuotaSelectionSharedIds, ChipsThatShareAnIdComeAndGoTogether) {
+  const SharedIdCase& c = GetParam();
+  const Row::Selection s = Row::selection(c.items, c.maxWidth);
+  std::vector<std::pair<std::string, double>> shown;
+  for (const auto& item : s.items) shown.emplace_back(item.id, item.width);
+  EXPECT_EQ(shown, c.shown);
+  EXPECT_EQ(s.logoHidden, c.logoHidden);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, QuotaSelectionSharedIds,
+    ::testing::Values(
+        // The lowest A fits (30); the other A would make 58 and stops the walk, yet shows.
+        SharedIdCase{"TheLowestBringsItsTwinThatStoppedTheWalk", 40, {chip("A", 20), chip("A", 30, true)}, {{"A", 20}, {"A", 30}}, false},
+        // A (30) and B (58) fit; the second A would make 106 and stops the walk, yet shows.
+        SharedIdCase{"ATwinBeyondTheRoomShows",
+                     60,
+                     {chip("B", 20), chip("A", 30, true), chip("A", 40)},
+                     {{"B", 20}, {"A", 30}, {"A", 40}},
+                     false},
+        // C stops the walk before the narrow A is reached; that A shows, C does not.
+        SharedIdCase{"ATwinAfterTheStopShowsAndTheStopperDoesNot",
+                     40,
+                     {chip("A", 30, true), chip("C", 20), chip("A", 5)},
+                     {{"A", 30}, {"A", 5}},
+                     false},
+        // The fallback is one chip: its twin stays out.
+        SharedIdCase{"TheFallbackStaysAlone", 30, {chip("X", 50, true, 28), chip("X", 10)}, {{"X", 50}}, true}),
+    testkit::CaseName());
 
 struct WidthCase {
   std::string name;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,19 @@ TEST(RunningAgentGif, TheBuiltAnimationReadsBackWithItsFramesAndDelays) {
   EXPECT_LT(red(quarter, 64, 20), 0.5);
   EXPECT_GT(red(quarter, 108, 64), 0.9);
   EXPECT_LT(red(first, 2, 2), 0.01) << "on black";
+}
+
+// The island reads it as whoever runs the program, which need not be whoever built it.
+TEST(RunningAgentGif, TheBuiltAnimationIsReadableByAllAsTheSpritePicturesAre) {
+  namespace fs = std::filesystem;
+  const fs::path gif = fs::path(testkit::buildBinDir()) / std::string(runningAgentGifFileName);
+  const fs::path sprite = fs::path(testkit::buildBinDir()) / "mascots" / "tavik.png";
+  ASSERT_TRUE(fs::exists(gif));
+  ASSERT_TRUE(fs::exists(sprite));
+  const fs::perms mode = fs::status(gif).permissions();
+  EXPECT_EQ(mode, fs::status(sprite).permissions());
+  const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  EXPECT_EQ(mode & readable, readable);
 }
 
 TEST(RunningAgentGif, PlaybackLoopsThroughTheDelaysAndShortDelaysShowAsATenth) {

@@ -42,6 +42,8 @@ std::unique_ptr<AgentIslandMascotPreview> AgentIslandMascotPreview::present() {
   } else {
     window.setFrame(content);
   }
+  // The root view's minimum is the window's: its edges stop there when the user resizes it.
+  window.setContentMinSize({kAgentIslandMascotPreviewMinWidth, kAgentIslandMascotPreviewMinHeight});
   window.setLevel(app::kFloatingLevel);
   // Closing ends the program: its close button, or the standard close command.
   window.setDelegate({.willClose = [] { app::terminate(); }});

@@ -8,8 +8,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_catalog.h"
@@ -72,6 +75,13 @@ class MascotExport : public ::testing::Test {
     return names;
   }
 
+  // What a new file gets from this process's mask, as the program inherits it.
+  static fs::perms defaultFilePermissions() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<fs::perms>(0666 & ~mask);
+  }
+
   fs::path root_;
 };
 
@@ -89,6 +99,8 @@ TEST_F(MascotExport, WritesThirtyPicturesOf128PixelsIntoANewNestedFolder) {
     EXPECT_EQ(image->format(), "png") << name;
     EXPECT_EQ(image->size().width, 128) << name;
     EXPECT_EQ(image->size().height, 128) << name;
+    // Made as any new file is: readable by all under the usual mask.
+    EXPECT_EQ(fs::status(root_ / "a/b/out" / name).permissions(), defaultFilePermissions()) << name;
   }
 }
 
@@ -156,6 +168,91 @@ TEST_F(MascotExport, AFolderThatCannotBeMadeOrWrittenEndsWithStatusOneAndOneErro
     EXPECT_NE(result.errors.find(c.directory), std::string::npos) << c.what << ": names the folder";
   }
   EXPECT_TRUE(namesIn(root_ / "locked").empty()) << "no partial file left behind";
+}
+
+// Someone who may write into the folder plants links where the export would write: at each
+// picture's final name and at the temporary name the export once used beside it (the name, a
+// dot before it, ".partial-" and the process id). Neither is followed: the files they point to
+// stay as they were or are never made, and each picture lands as a file of its own.
+TEST_F(MascotExport, LinksPlantedInTheFolderAreNeverFollowed) {
+  const fs::path out = root_ / "shared";
+  fs::create_directories(out);
+  const fs::path victim = root_ / "victim.txt";
+  std::ofstream(victim) << "precious";
+  const fs::path absent = root_ / "made-through-a-link";
+  std::string plant;
+  bool dangling = false;
+  for (const auto& name : expectedNames()) {
+    const fs::path pointee = dangling ? absent : victim;
+    fs::create_symlink(pointee, out / name);
+    // The process id is the shell's, which the program keeps when the shell becomes it.
+    plant += "ln -s '" + pointee.string() + "' \"" + (out / ("." + name + ".partial-")).string() + "$$\" || exit 9; ";
+    dangling = !dangling;
+  }
+  LaunchOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", plant + "exec \"$0\" --export-mascots \"$1\"", testkit::binaryPath("notchbar"), out.string()};
+  auto program = Program::start(std::move(options));
+  ASSERT_EQ(program.wait(), ExitStatus::exited(0)) << program.readAllErrors();
+
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(absent)));
+  for (const auto& name : expectedNames()) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / name))) << name;
+    const auto image = ui::ImageData::fromFile((out / name).string());
+    ASSERT_TRUE(image) << name;
+    EXPECT_EQ(image->format(), "png") << name;
+  }
+}
+
+// A picture that cannot be drawn or encoded ends the export with its own line, naming the skin
+// and the suffix; a failure to write the file is told apart from it.
+TEST_F(MascotExport, APictureThatCannotBeRenderedIsReportedByItsSkinAndSuffix) {
+  const auto failingAt = [](std::string_view skin, AgentIslandMascotAnimationState state) {
+    return [=](std::string_view s, AgentIslandMascotAnimationState st) -> std::optional<std::string> {
+      if (s == skin && st == state) return std::nullopt;
+      return AgentIslandMascotExport::renderPicture(s, st);
+    };
+  };
+  struct Case {
+    const char* what;
+    AgentIslandMascotExport::Renderer render;
+    std::string line;
+    std::set<std::string> written;
+  };
+  const std::vector<Case> cases{
+      {"the first picture", failingAt("tavik", AgentIslandMascotAnimationState::working), "could not render tavik running\n", {}},
+      {"quillorn's attention",
+       failingAt("quillorn", AgentIslandMascotAnimationState::waitingApproval),
+       "could not render quillorn attention\n",
+       {"tavik-running.png", "tavik-attention.png", "tavik-completed.png", "quillorn-running.png"}},
+      {"the last picture",
+       failingAt("selvo", AgentIslandMascotAnimationState::completed),
+       "could not render selvo completed\n",
+       [] {
+         auto all = expectedNames();
+         all.erase("selvo-completed.png");
+         return all;
+       }()},
+  };
+  for (const auto& c : cases) {
+    const fs::path out = root_ / c.what;
+    ::testing::internal::CaptureStderr();
+    const bool written = AgentIslandMascotExport::run(out, c.render);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(written) << c.what;
+    EXPECT_EQ(errors, c.line) << c.what;
+    EXPECT_EQ(namesIn(out), c.written) << c.what << ": the pictures before it stay, no temporary is left";
+  }
+
+  // Drawn, but not written: the file's own error, not the render's.
+  fs::create_directories(root_ / "taken" / "tavik-running.png");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(AgentIslandMascotExport::run(root_ / "taken"));
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors.rfind("could not write " + (root_ / "taken" / "tavik-running.png").string() + ": ", 0), 0u) << errors;
+  EXPECT_EQ(namesIn(root_ / "taken"), std::set<std::string>{"tavik-running.png"}) << "no temporary is left";
 }
 
 }  // namespace

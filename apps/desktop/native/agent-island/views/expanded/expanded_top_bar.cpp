@@ -1,7 +1,6 @@
 #include "apps/desktop/native/agent-island/views/expanded/expanded_top_bar.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "apps/desktop/native/agent-island/scene/constants.h"
@@ -17,9 +16,6 @@ namespace notchbar {
 
 namespace {
 
-using Logos = std::shared_ptr<AgentIslandQuotaLogos>;
-const ui::StateKey<Logos> kQuotaLogos{"quotaLogos"};
-
 ui::FlexibleFrame barFrame(bool fixedHeight) {
   ui::FlexibleFrame f;
   f.maxWidth = ui::kInfinity;
@@ -30,7 +26,7 @@ ui::FlexibleFrame barFrame(bool fixedHeight) {
 
 class Body {
  public:
-  Body(const ExpandedIslandTopBar& bar, Logos logos) : bar_(bar), logos_(std::move(logos)) {}
+  explicit Body(const ExpandedIslandTopBar& bar) : bar_(bar) {}
 
   ui::View build() const {
     if (bar_.layout.expanded && bar_.layout.hasHardwareNotch) {
@@ -69,7 +65,7 @@ class Body {
       views.push_back(title(*bar_.title));
     } else if (includesQuota) {
       const double room = bar_.mascotState ? width - (kTopBarMascotSize + kTopBarSpacing) : width;
-      views.push_back(quotaRow(bar_.quota, room, *logos_));
+      views.push_back(quotaRow(bar_.quota, room, AgentIslandQuotaLogos::shared()));
     }
     return views;
   }
@@ -85,7 +81,7 @@ class Body {
   ui::View centeredQuota() const {
     if (bar_.title || bar_.quota.empty()) return ui::emptyView();
     const CenteredQuotaPlacement place = centeredQuotaPlacement(bar_.layout.width, bar_.mascotState.has_value(), bar_.quota);
-    return quotaRow(bar_.quota, place.maxWidth, *logos_).offset(place.dx, 0);
+    return quotaRow(bar_.quota, place.maxWidth, AgentIslandQuotaLogos::shared()).offset(place.dx, 0);
   }
 
   ui::View hardwareNotchBody(ui::Size size) const {
@@ -101,16 +97,13 @@ class Body {
   }
 
   ExpandedIslandTopBar bar_;
-  Logos logos_;
 };
 
 }  // namespace
 
 ui::View expandedIslandTopBar(const ExpandedIslandTopBar& given) {
-  return ui::component("ExpandedIslandTopBar", given, [](ui::Component& c, const ExpandedIslandTopBar& bar) {
-    // The chips' logo images, made once for as long as the bar is shown.
-    const Logos logos = *c.state(kQuotaLogos, std::make_shared<AgentIslandQuotaLogos>());
-    return Body(bar, logos).build();
+  return ui::component("ExpandedIslandTopBar", given, [](ui::Component&, const ExpandedIslandTopBar& bar) {
+    return Body(bar).build();
   });
 }
 

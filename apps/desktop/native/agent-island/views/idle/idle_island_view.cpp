@@ -1,6 +1,5 @@
 #include "apps/desktop/native/agent-island/views/idle/idle_island_view.h"
 
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,14 +20,11 @@ namespace notchbar {
 
 namespace {
 
-using Logos = std::shared_ptr<AgentIslandQuotaLogos>;
-const ui::StateKey<Logos> kQuotaLogos{"quotaLogos"};
-
 constexpr double kPadding = kExpandedIslandCardHorizontalPadding;
 
 class Body {
  public:
-  Body(const IdleIslandView& view, Logos logos) : view_(view), logos_(std::move(logos)) {}
+  explicit Body(const IdleIslandView& view) : view_(view) {}
 
   ui::View build() const {
     std::vector<ui::View> layers{idleContent()};
@@ -48,7 +44,7 @@ class Body {
                           .frame(kIdleMascotSize, kIdleMascotSize);
     ui::View after;
     if (quotaWidth && !AgentIslandQuotaRow::selection(view_.quota, *quotaWidth).items.empty()) {
-      after = quotaRow(view_.quota, *quotaWidth, *logos_);
+      after = quotaRow(view_.quota, *quotaWidth, AgentIslandQuotaLogos::shared());
     } else {
       ui::TextStyle oneLine;
       oneLine.lineLimit = 1;
@@ -86,7 +82,7 @@ class Body {
     ui::View left = idleMark(wings.textOpacity, showQuota ? std::nullopt : std::optional(wings.side - kIdleMarkLead))
                         .frame(wings.side, std::nullopt, ui::Alignment::leading())
                         .clipped();
-    ui::View right = showQuota ? quotaRow(view_.quota, wings.side - wings.quotaInset, *logos_)
+    ui::View right = showQuota ? quotaRow(view_.quota, wings.side - wings.quotaInset, AgentIslandQuotaLogos::shared())
                                      .padding(ui::EdgeInsets{0, 0, 0, wings.quotaInset})
                                : ui::fillRect(ui::Color::clear());
     return placed(ui::hStack({std::move(left), ui::spacer(layout().notchWidth),
@@ -114,16 +110,13 @@ class Body {
   }
 
   IdleIslandView view_;
-  Logos logos_;
 };
 
 }  // namespace
 
 ui::View idleIslandView(const IdleIslandView& view) {
-  return ui::component("IdleIslandView", [view](ui::Component& c) {
-    // The chips' logo images, made once for as long as the idle island is shown.
-    const Logos logos = *c.state(kQuotaLogos, std::make_shared<AgentIslandQuotaLogos>());
-    return Body(view, logos).build();
+  return ui::component("IdleIslandView", [view](ui::Component&) {
+    return Body(view).build();
   });
 }
 

@@ -4,6 +4,11 @@
 
 namespace notchbar {
 
+AgentIslandQuotaLogos& AgentIslandQuotaLogos::shared() {
+  static AgentIslandQuotaLogos logos;
+  return logos;
+}
+
 const ui::ImageData* AgentIslandQuotaLogos::image(const std::string& svg) {
   if (auto found = images_.find(svg); found != images_.end()) return &found->second;
   if (!base::isValidUtf8(svg)) return nullptr;

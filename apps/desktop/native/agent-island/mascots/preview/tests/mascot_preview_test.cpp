@@ -171,7 +171,11 @@ TEST_F(MascotPreview, OpensItsTitledFloatingWindowInFrontAndStartsNoIsland) {
   EXPECT_EQ(w.at("frame").at("height"), 780);
   // Centred across the main screen.
   EXPECT_DOUBLE_EQ(w.at("frame").at("x").get<double>(), (1512 - 1120) / 2.0);
+  // The program launched as an accessory; the preview makes it a regular application.
   EXPECT_EQ(program_->control().dump("appShell").at("activationPolicy"), "regular");
+  const auto launched = program_->control().logOf("app-launched");
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0].at("policy"), "accessory");
   // Only the preview's window: no island panels.
   EXPECT_EQ(program_->control().dump("appShell").at("windows").size(), 1u);
   // The toolbar, in order, with its starting choices.
@@ -237,6 +241,30 @@ TEST_F(MascotPreview, TheGridFollowsTheToolbarsChoices) {
     for (const auto& e : accessibility) titles += e.value("role", "") == "AXStaticText" && (e.value("label", "") == "Dark" || e.value("label", "") == "Light");
     EXPECT_EQ(titles, both ? 2 : 0);
     snapshot(std::string("grid-") + (step.click ? step.click : "start"));
+  }
+}
+
+// The user resizes the window by its corner: it follows down to 720 × 480 and stops there, in
+// each direction apart; the grid keeps filling it.
+TEST_F(MascotPreview, AResizeStopsAtTheMinimumSize) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  EXPECT_EQ(window().at("contentMinSize"), (base::Json{{"width", 720}, {"height", 480}}));
+  struct Case {
+    double width, height;
+    double shownWidth, shownHeight;
+  };
+  const Case cases[] = {{500, 300, 720, 480}, {900, 400, 900, 480}, {600, 700, 720, 700}, {1000, 600, 1000, 600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    program_->control().requestOk({{"cmd", "resize"}, {"window", windowNumber()}, {"width", c.width}, {"height", c.height}});
+    program_->control().sync();
+    const auto w = window();
+    EXPECT_EQ(w.at("frame").at("width"), c.shownWidth);
+    EXPECT_EQ(w.at("frame").at("height"), c.shownHeight);
+    // The root view is laid out in what the window gives it.
+    const auto& root = w.at("content").at("frame");
+    EXPECT_EQ(root[2], c.shownWidth);
+    EXPECT_EQ(root[3], c.shownHeight);
   }
 }
 

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/views/expanded/top_bar/tests/chrome_fixtures.h"
+#include "apps/desktop/native/agent-island/views/expanded/expanded_top_bar.h"
 #include "apps/desktop/native/agent-island/views/idle/idle_island_view.h"
+#include "apps/desktop/native/agent-island/views/quota/quota_logos.h"
 #include "testkit/case_name.h"
+#include "ui/observable.h"
 #include "ui/tests/host_fixture.h"
 
 namespace notchbar {
@@ -303,6 +306,43 @@ TEST_F(IdleIsland, HoveringTheCardBrightensItsColoursAndMovesNothing) {
   settle();
   advance(0.12);
   EXPECT_NEAR(fillAlpha(), 0.045, 0.5 / 255);
+}
+
+// The chips' logos are read once for the whole process: neither the idle island that goes and
+// comes back nor the expanded top bar that shows the same chips reads a logo again.
+TEST_F(IdleIsland, TheChipsLogosAreReadOnceForTheProcessNotOncePerView) {
+  AgentIslandQuotaItem chip = quotaChip("once", 60);
+  // A logo no other test shows, so that the process's cache has not read it yet.
+  chip.logoSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="7" height="3"/></svg>)";
+  enum class Shown { idle, nothing, topBar };
+  ui::Signal<> changed;
+  ui::Published<Shown> shown{Shown::idle, changed};
+  const AgentIslandLayout collapsed = layout(440, false, false);
+  const AgentIslandLayout expanded = layout(440, false, true);
+  const int before = AgentIslandQuotaLogos::shared().readCount();
+  show(ui::component("Island",
+                     [&](ui::Component& c) {
+                       c.observe(shown);
+                       switch (shown.get()) {
+                         case Shown::idle:
+                           return idleIslandView({collapsed, {chip}, chromeStrings(), true, "default", nullptr});
+                         case Shown::nothing:
+                           return ui::emptyView();
+                         case Shown::topBar:
+                           return expandedIslandTopBar({std::nullopt, std::nullopt, {chip}, expanded, chromeStrings(),
+                                                        true, "default", ui::Namespace(ui::kRootId, "test"), nullptr});
+                       }
+                       return ui::emptyView();
+                     }),
+       {440, 154});
+  settle();
+  for (const Shown step : {Shown::idle, Shown::nothing, Shown::idle, Shown::topBar, Shown::nothing, Shown::idle}) {
+    shown.set(step);
+    settle();
+    advance(1);
+    EXPECT_EQ(shows("quota once"), step != Shown::nothing) << static_cast<int>(step);
+    EXPECT_EQ(AgentIslandQuotaLogos::shared().readCount() - before, 1) << "after step " << static_cast<int>(step);
+  }
 }
 
 }  // namespace

@@ -206,6 +206,57 @@ TEST_F(NotchbarChrome, TheIdleIslandTakesTheIslandsOwnClicksWhereNothingOfItsOwn
   EXPECT_EQ(events(), std::vector<Json>{});
 }
 
+// Chips are chosen by id: the host's second "A" chip shows with the lowest one although the
+// wide "C" stopped the walk before it. The collapsed island on the plain display, 440 points
+// wide, has 396 points for the chips: A (100) fits, C (300) would make 408. A picture of it is
+// kept as "notchbar-quota-shared-ids-<display>.png".
+TEST_F(NotchbarChrome, ChipsThatShareAnIdShowTogetherOnTheIsland) {
+  ASSERT_NO_FATAL_FAILURE(start(true));
+  Json state = idleState({.expanded = false, .quota = true, .width = 440});
+  const auto chip = [](const std::string& id, const std::string& text, double width, bool lowest, const std::string& level) {
+    Json item = validQuotaItem(id);
+    item["logoSvg"] =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect x="1" y="1" width="8" height="8" rx="2"/></svg>)";
+    item["text"] = text;
+    item["accessibilityLabel"] = "quota " + text;
+    item["width"] = width;
+    item["lowest"] = lowest;
+    item["level"] = level;
+    return item;
+  };
+  state["quota"] = Json::array({chip("A", "A 5h 91%", 100, true, "error"), chip("C", "C 12%", 300, false, "ok"),
+                                chip("A", "A week 64%", 40, false, "warn")});
+  Json frames = Json::array({carrierFrameOnDisplay(1), carrierFrameOnDisplay(2)});
+  for (auto& f : frames) f["contentWidth"] = 440;
+  program().writeLine(Json{{"type", "update"}, {"state", state}, {"frames", frames}}.dump());
+  program().control().sync();
+  program().control().advance(1);
+
+  const auto windows = panels();
+  ASSERT_EQ(windows.size(), 2u);
+  const Json& plain = windows[1]["content"];
+  const bool first = ui::testing::labelled(plain, "quota A 5h 91%").contains("frame");
+  const bool twin = ui::testing::labelled(plain, "quota A week 64%").contains("frame");
+  const bool stopper = ui::testing::labelled(plain, "quota C 12%").contains("frame");
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(twin) << "the chip that shares the chosen id";
+  EXPECT_FALSE(stopper);
+  if (first && twin) {
+    EXPECT_LT(ui::testing::frameOf(ui::testing::labelled(plain, "quota A 5h 91%")).x,
+              ui::testing::frameOf(ui::testing::labelled(plain, "quota A week 64%")).x)
+        << "in the host's order";
+  }
+
+  testkit::TempDir scratch("notchbar-quota");
+  const char* keep = std::getenv("NOTCHBAR_SNAPSHOT_DIR");
+  const std::string folder = keep ? keep : scratch.path();
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const std::string path = folder + "/notchbar-quota-shared-ids-" + (i == 0 ? "notch" : "plain") + ".png";
+    program().control().requestOk(Json{{"cmd", "snapshot"}, {"window", windows[i]["number"]}, {"path", path}, {"scale", 2}});
+    EXPECT_TRUE(std::filesystem::file_size(path) > 0) << path;
+  }
+}
+
 struct LookCase {
   std::string name;
   IdleLook look;

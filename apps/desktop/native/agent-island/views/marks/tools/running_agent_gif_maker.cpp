@@ -4,11 +4,15 @@
 // island's orange, so one 256-entry ramp holds them all exactly.
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -89,9 +93,21 @@ bool fail(GifFileType* gif, const char* what) {
 }
 
 bool write(const char* path) {
+  // An asset, readable by all as the other pictures are: made afresh (an earlier file keeps its
+  // own mode through a truncation) with the mode any new file gets.
+  if (::unlink(path) != 0 && errno != ENOENT) {
+    std::fprintf(stderr, "notchbar_running_agent_gif: cannot replace %s: %s\n", path, std::strerror(errno));
+    return false;
+  }
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    std::fprintf(stderr, "notchbar_running_agent_gif: cannot open %s: %s\n", path, std::strerror(errno));
+    return false;
+  }
   int error = 0;
-  GifFileType* gif = EGifOpenFileName(path, false, &error);
+  GifFileType* gif = EGifOpenFileHandle(fd, &error);  // owns the descriptor from here on
   if (!gif) {
+    ::close(fd);
     std::fprintf(stderr, "notchbar_running_agent_gif: cannot open %s: %s\n", path, GifErrorString(error));
     return false;
   }
