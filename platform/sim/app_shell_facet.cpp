@@ -174,6 +174,8 @@ base::Json AppShellFacet::dump() const {
                      {"hidesOnDeactivate", w->hidesOnDeactivate},
                      {"movable", w->movable},
                      {"title", w->title},
+                     {"titleVisible", w->titleVisible},
+                     {"titlebarAppearsTransparent", w->titlebarAppearsTransparent},
                      {"frame", rectToJson(w->frame.at(now))},
                      {"alpha", w->alpha.at(now)},
                      {"visible", w->visible},

@@ -573,6 +573,17 @@ TEST_F(ViewerRole, NoPasswordAppearsInAnyLineLogDumpSnapshotOrFile) {
   EXPECT_EQ(everything.find("Tr0ub4dor"), std::string::npos);
 }
 
+// The bottom edge of the lowest of the elements, in points from the window's top.
+double lowestEdge(const base::Json& elements) {
+  double lowest = 0;
+  for (const auto& e : elements) {
+    const auto& frame = e.at("frame");
+    lowest = std::max(lowest, frame[1].get<double>() + frame[3].get<double>());
+    if (e.contains("children")) lowest = std::max(lowest, lowestEdge(e["children"]));
+  }
+  return lowest;
+}
+
 TEST_F(ViewerRole, ThePanelInEachLocaleAndAppearance) {
   auto h = startHost();
   auto v = startViewer();
@@ -591,6 +602,14 @@ TEST_F(ViewerRole, ThePanelInEachLocaleAndAppearance) {
       const auto content = window.dump();
       EXPECT_NE(content.find(title), std::string::npos);
       EXPECT_NE(content.find(kUserName), std::string::npos) << "the account line names the account";
+      // The heading carries the title: the title bar shows none and lets the panel's background
+      // through. The panel is as tall as its content at its fixed width, down to the bottom inset
+      // under its buttons, however the locale's texts wrap.
+      EXPECT_EQ(window.at("title"), title);
+      EXPECT_EQ(window.at("titleVisible"), false);
+      EXPECT_EQ(window.at("titlebarAppearsTransparent"), true);
+      EXPECT_EQ(window.at("frame").at("width"), 360);
+      EXPECT_EQ(lowestEdge(window.at("accessibility")) + 24, window.at("frame").at("height").get<double>());
       v.control().requestOk({{"cmd", "snapshot"}, {"window", window.at("number")},
                              {"path", (out / ("keyward-panel-" + std::string(locale) + "-" + theme + ".png")).string()}});
       press(v, 53);
