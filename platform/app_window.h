@@ -98,6 +98,10 @@ class Window {
   virtual void setHidesOnDeactivate(bool hides) = 0;
   virtual void setMovable(bool movable) = 0;
   virtual void setTitle(std::string title) = 0;
+  // A hidden title is not drawn in the title bar; the window keeps it as its name.
+  virtual void setTitleVisible(bool visible) = 0;
+  // A transparent title bar lets the window's background show through it.
+  virtual void setTitlebarAppearsTransparent(bool transparent) = 0;
 
   virtual bool canBecomeKey() const = 0;
   virtual bool canBecomeMain() const = 0;

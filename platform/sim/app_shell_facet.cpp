@@ -180,6 +180,8 @@ base::Json AppShellFacet::dump() const {
                      {"hidesOnDeactivate", w->hidesOnDeactivate},
                      {"movable", w->movable},
                      {"title", w->title},
+                     {"titleVisible", w->titleVisible},
+                     {"titlebarAppearsTransparent", w->titlebarAppearsTransparent},
                      {"frame", rectToJson(w->frame.at(now))},
                      {"contentMinSize", {{"width", w->contentMinSize.width}, {"height", w->contentMinSize.height}}},
                      {"alpha", w->alpha.at(now)},

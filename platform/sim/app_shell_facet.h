@@ -107,6 +107,8 @@ struct WindowRecord {
   bool hidesOnDeactivate = false;
   bool movable = true;
   std::string title;
+  bool titleVisible = true;
+  bool titlebarAppearsTransparent = false;
   Animated<double> alpha;
   Animated<Rect> frame;  // the screens' space
   Size contentMinSize{};  // what a resize by the user stops at

@@ -99,6 +99,12 @@ class SimAppWindow final : public app::Window {
   void setTitle(std::string title) override {
     change([&] { r_->title = std::move(title); });
   }
+  void setTitleVisible(bool visible) override {
+    change([&] { r_->titleVisible = visible; });
+  }
+  void setTitlebarAppearsTransparent(bool transparent) override {
+    change([&] { r_->titlebarAppearsTransparent = transparent; });
+  }
 
   bool canBecomeKey() const override { return r_->options.canBecomeKey && !r_->statusButton; }
   bool canBecomeMain() const override { return r_->options.canBecomeMain && !r_->statusButton; }

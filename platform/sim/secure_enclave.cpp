@@ -50,6 +50,8 @@ class EnclaveKey : public PrivateKey {
       const auto outcome =
           context_->evaluatePolicy(biometry::Policy::deviceOwnerAuthenticationWithBiometrics, context_->localizedReason());
       if (outcome) return {std::nullopt, Error{Error::Kind::authentication, *outcome}};
+      // The prompt waits for the user; the set may have changed while it was up.
+      if (facet().enrolment() != enrolment_) return {std::nullopt, failure(Error::Kind::invalidKeyData)};
     }
     auto secret = kc::ecdh(pkey_.get(), peer.get());
     if (!secret) return {std::nullopt, failure(Error::Kind::invalidPeer)};

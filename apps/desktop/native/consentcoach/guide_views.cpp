@@ -88,6 +88,7 @@ View applicationRow(const CardScene& scene, const ui::ImageData* icon,
       .animation(fade(scene.rowFade), scene.rowAlpha)
       .contentShape(shape)
       .accessibilityLabel("Velonix")
+      .accessibilityAddTraits(ui::AccessibilityTrait::button)
       .onPointer(std::move(onPointer));
 }
 

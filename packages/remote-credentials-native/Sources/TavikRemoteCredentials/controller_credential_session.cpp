@@ -145,7 +145,7 @@ Result<ControllerCredentialSession::Received> ControllerCredentialSession::authe
   PendingAttempt accepted = std::move(*pending_);
   pending_.reset();
   if (accepted.secretToSave) {
-    if (auto saved = save_(accepted.secretToSave->view(), accepted.account); !saved) return saved.error();
+    if (auto saved = save_(accepted.secretToSave->view(), accepted.account); !saved) return saved.failure();
   }
   return Received(Authenticated{true});
 }

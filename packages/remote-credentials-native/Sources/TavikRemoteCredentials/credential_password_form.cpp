@@ -52,16 +52,22 @@ ui::View pushButton(const std::string& title, bool primary, std::function<void()
 
 std::shared_ptr<CredentialPasswordForm> CredentialPasswordForm::create(CredentialLabels labels, std::string account,
                                                                        bool /*saveRequired*/, Completion completion) {
+  // The panel is as tall as its texts need at its fixed width: it follows its content's size.
   auto window = app::Window::create({.contentRect = {0, 0, kPasswordPanelWidth, kPasswordPanelHeight},
                                      .styleMask = app::kStyleTitled | app::kStyleClosable,
-                                     .panel = true});
+                                     .panel = true,
+                                     .followsContentSize = true});
   if (!window) return nullptr;
   std::shared_ptr<CredentialPasswordForm> form(
       new CredentialPasswordForm(std::move(labels), std::move(account), std::move(completion)));
+  // The heading shows the title; the title bar keeps only its close button over the panel's
+  // background.
   window->setTitle(form->labels_.text("title"));
+  window->setTitleVisible(false);
+  window->setTitlebarAppearsTransparent(true);
   form->window_ = std::move(window);
   form->host_ = std::make_shared<ui::ViewHost>(form->root(), ui::Size{kPasswordPanelWidth, kPasswordPanelHeight});
-  form->window_->setContent(std::make_shared<ui::WindowHosting>(form->host_));
+  form->window_->setContent(std::make_shared<ui::WindowHosting>(form->host_, ui::Environment{}, ui::PreferredSizing::ideal));
   std::weak_ptr<CredentialPasswordForm> weak = form;
   // The title bar's close button is a cancellation: the form closes the panel itself, so the
   // window is never closed under it.
@@ -119,7 +125,7 @@ ui::View CredentialPasswordForm::root() {
     auto buttons = ui::hStack({ui::spacer(0), pushButton(cancelTitle, false, cancel), pushButton(verifyTitle, true, verify)},
                               ui::VerticalAlignment::center(), 8);
     return ui::vStack({header,
-                       ui::vStack({input, ui::text(explanation).font(ui::Font::system(12)).foregroundColor(kSecondaryLabel)},
+                       ui::vStack({input, ui::text(explanation).font(ui::Font::system(12)).foregroundColor(kSecondaryLabel).fixedSize(false, true)},
                                   ui::HorizontalAlignment::leading(), 8),
                        buttons},
                       ui::HorizontalAlignment::leading(), 16)
@@ -143,8 +149,9 @@ void CredentialPasswordForm::present(std::string_view theme) {
   const auto screens = platform::currentScreens();
   if (const auto* screen = screens.main()) {
     const auto& area = screen->frame;
-    window_->setFrame({area.x + (area.width - kPasswordPanelWidth) / 2, area.y + (area.height - kPasswordPanelHeight) / 2,
-                       kPasswordPanelWidth, kPasswordPanelHeight});
+    const auto size = window_->frame().size();
+    window_->setFrame({area.x + (area.width - size.width) / 2, area.y + (area.height - size.height) / 2, size.width,
+                       size.height});
   }
   app::activate(true);
   window_->makeKeyAndOrderFront();

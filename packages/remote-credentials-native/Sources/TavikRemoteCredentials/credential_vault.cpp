@@ -46,7 +46,7 @@ Result<std::optional<SavedUnlockSettings>> CredentialVault::settings(const std::
   const auto json = base::parseJson(read.data->text());
   std::string why;
   auto settings = json ? SavedUnlockSettings::fromJson(*json, why) : std::nullopt;
-  if (!settings) return CredentialError::unavailable;
+  if (!settings) return Failure::decoding();
   return std::optional<SavedUnlockSettings>(std::move(*settings));
 }
 

@@ -28,8 +28,8 @@ class CredentialVault {
 
   const std::string& service() const { return service_; }
 
-  // None when there is no item. A record that does not decode fails as a decoder's error is
-  // reported to the host application (unavailable), like any other keychain answer.
+  // None when there is no item. A record that does not decode fails with the decoder's error;
+  // any other keychain answer is unavailable.
   Result<std::optional<SavedUnlockSettings>> settings(const std::string& key) const;
   // Writes the settings, or deletes the item when none are given.
   Result<void> setSettings(const std::string& key, const std::optional<SavedUnlockSettings>& settings) const;

@@ -199,12 +199,14 @@ Result<std::string> MobileCredentialClient::receive(const std::string& handle, c
   auto found = current(handle);
   if (!found) return found.error();
   const SessionRef session = *found;
-  const auto fail = [this](CredentialError error) -> Result<std::string> {
+  // Whatever fails from here on ends the session; a failure that is no CredentialError reads as
+  // an invalid message.
+  const auto fail = [this](Failure failure) -> Result<std::string> {
     close();
-    return error;
+    return failure.isDecoding() ? CredentialError::invalidMessage : failure.error();
   };
   auto received = session->controller->receive(ciphertext);
-  if (!received) return fail(received.error());
+  if (!received) return fail(received.failure());
   base::Json outcome;
   if (const auto* ready = std::get_if<ControllerCredentialSession::Ready>(&*received)) {
     session->account = ready->account;

@@ -150,7 +150,7 @@ Result<void> MobileCredentialClient::saveVerified(const ChannelIdentity& local, 
   const CredentialBinding binding{local.realm, local.membershipId, local.id, remote.id, remote.publicKey.thumbprint(),
                                   account.recordID, newIdentityID()};
   auto previous = vault->settings(key);
-  if (!previous) return previous.error();
+  if (!previous) return previous.failure();
   if (auto stored = vault->store(secret, binding, biometric); !stored) return stored;
   if (auto written = vault->setSettings(key, SavedUnlockSettings{remote.publicKey, binding, biometric}); !written) {
     (void)vault->remove(binding);

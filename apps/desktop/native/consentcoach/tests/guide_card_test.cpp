@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "apps/desktop/native/consentcoach/guide_card.h"
+#include "apps/desktop/native/consentcoach/guide_views.h"
 #include "apps/desktop/native/consentcoach/row_drag.h"
 #include "platform/virtual_clock.h"
+#include "ui/accessibility.h"
+#include "ui/render.h"
 
 namespace consentcoach {
 namespace {
@@ -108,6 +111,32 @@ TEST(GuideCard, ACardGoneBeforeItsCompletionIsNotCalled) {
   }
   ASSERT_TRUE(clock.advance(platform::seconds(2)));
   EXPECT_EQ(completions, 0);
+}
+
+const platform::app::AccessibleElement* elementLabelled(const platform::app::AccessibleElements& elements,
+                                                       std::string_view label) {
+  for (const auto& e : elements) {
+    if (e.label == label) return &e;
+    if (const auto* inside = elementLabelled(e.children, label)) return inside;
+  }
+  return nullptr;
+}
+
+// Assistive technology reads the row the user drags as a button named after the application,
+// in every rendering of the card.
+TEST(GuideCard, TheRowReadsAsAButtonNamedAfterTheApplication) {
+  GuideCard dragging(GuideLocale::en);
+  GuideCard waiting(GuideLocale::de);
+  waiting.update(true, false, false, true);
+  for (const GuideCard* card : {&dragging, &waiting}) {
+    const auto tree = ui::RenderTree::layout(cardHostView(card->scene(), nullptr, [](const ui::PointerEvent&) {}),
+                                             {500, 226});
+    const auto elements = ui::accessibilityElements(tree.rootNode());
+    const auto* row = elementLabelled(elements, "Velonix");
+    ASSERT_NE(row, nullptr) << card->scene().title;
+    EXPECT_EQ(row->role, "AXButton") << card->scene().title;
+    EXPECT_TRUE(row->has("button")) << card->scene().title;
+  }
 }
 
 TEST(RowDrag, BeginsOnceThePointerMovedFourPoints) {

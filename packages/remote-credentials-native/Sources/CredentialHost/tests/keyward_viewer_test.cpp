@@ -11,6 +11,9 @@
 
 #include "packages/remote-credentials-native/Sources/CredentialHost/tests/keyward_fixture.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/credential_labels.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/credential_vault.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/bytes.h"
+#include "platform/sim/keychain_store.h"
 #include "testkit/build_paths.h"
 
 namespace keyward_test {
@@ -145,6 +148,21 @@ class ViewerRole : public KeywardTest {
                           {"authDevice", kViewerDevice}, {"target", kHostId}})
         .at("result");
   }
+  // Overwrites the data of the viewer's saved settings with `data`, as another program writing
+  // the item would; returns what it held.
+  std::optional<std::string> overwriteSavedSettings(std::string_view data) {
+    platform::sim::KeychainStore store(viewerState_.file("state.json") + ".keychain");
+    std::optional<std::string> before;
+    const bool written = store.transact([&](platform::sim::KeychainContents& contents) {
+      for (auto& item : contents.passwords) {
+        if (!item.service.ends_with(credentials::kVaultSettingsSuffix)) continue;
+        before = std::string(item.data.text());
+        item.data = platform::keychain::SecretBytes(credentials::asBytes(data));
+      }
+      return before.has_value();
+    });
+    return written ? before : std::nullopt;
+  }
   static void lockAgain(testkit::Program& h) { h.control().set("session", {{"locked", true}}); }
   static bool locked(testkit::Program& h) { return h.control().dump("session").at("locked").get<bool>(); }
   static void script(testkit::Program& v, base::Json prompts) { v.control().set("biometry", {{"prompts", prompts}}); }
@@ -211,6 +229,52 @@ TEST_F(ViewerRole, AChangedEnrolmentRefusesTheSavedPasswordAndOnlyASetupSessionF
   press(v, 36);
   EXPECT_EQ(relayAttempt(v, h, setup), (base::Json{{"kind", "authenticated"}, {"accepted", true}}));
   EXPECT_FALSE(locked(h));
+}
+
+// The enrolled set may change while the prompt waits for a finger: the finger accepted then
+// belongs to another set, so the saved password stays sealed as it does for a change made
+// before the prompt.
+TEST_F(ViewerRole, AnEnrolmentChangedWhileThePromptWaitsRefusesTheSavedPasswordAndTheHostStaysLocked) {
+  auto h = startHost();
+  auto v = startViewer();
+  savePassword(v, h, true);
+  lockAgain(h);
+  const auto savedOnly = connect(v, h, false);
+  requestPassword(v, savedOnly, true);
+  ASSERT_TRUE(v.control().waitForLog("biometric-prompt")) << "the prompt shows and waits: nothing is scripted";
+  v.control().requestOk({{"cmd", "enrol"}});
+  script(v, {"success"});
+  EXPECT_EQ(v.readJsonLine()->value("error", ""), "CREDENTIAL_SAVED_READ_DENIED");
+  EXPECT_TRUE(locked(h));
+}
+
+// Saved settings that no longer decode stop the save that follows an accepted password: the
+// decoder's error is no credential error, so the reply is an invalid message (the host has
+// unlocked all the same), and the settings report reads it as unavailable.
+TEST_F(ViewerRole, SavedSettingsThatDoNotDecodeFailTheSaveAfterAnAcceptedPasswordAsAnInvalidMessage) {
+  auto h = startHost();
+  auto v = startViewer();
+  savePassword(v, h, false);
+  lockAgain(h);
+  for (const char* record : {"{", R"({"biometric":true})"}) {
+    SCOPED_TRACE(record);
+    const auto c = connect(v, h, true);
+    ASSERT_TRUE(c.ready.contains("kind")) << c.ready.dump();
+    const auto saved = overwriteSavedSettings(record);
+    ASSERT_TRUE(saved);
+    requestPassword(v, c, false);
+    ASSERT_TRUE(panel(v).is_object());
+    type(v, kPassword);
+    press(v, 36);
+    EXPECT_EQ(relayAttempt(v, h, c).value("error", ""), "CREDENTIAL_INVALID_MESSAGE");
+    EXPECT_FALSE(locked(h));
+    EXPECT_EQ(viewerCall(v, {{"method", "viewerSettings"}, {"realm", "global"}, {"membership", kMembershipId},
+                             {"authDevice", kViewerDevice}, {"target", kHostId}})
+                  .value("error", ""),
+              "CREDENTIAL_UNAVAILABLE");
+    ASSERT_TRUE(overwriteSavedSettings(*saved));
+    lockAgain(h);
+  }
 }
 
 TEST_F(ViewerRole, ASavedPasswordTheHostRefusesIsDeletedAndForgetKeepsThePinnedSettings) {
@@ -509,6 +573,17 @@ TEST_F(ViewerRole, NoPasswordAppearsInAnyLineLogDumpSnapshotOrFile) {
   EXPECT_EQ(everything.find("Tr0ub4dor"), std::string::npos);
 }
 
+// The bottom edge of the lowest of the elements, in points from the window's top.
+double lowestEdge(const base::Json& elements) {
+  double lowest = 0;
+  for (const auto& e : elements) {
+    const auto& frame = e.at("frame");
+    lowest = std::max(lowest, frame[1].get<double>() + frame[3].get<double>());
+    if (e.contains("children")) lowest = std::max(lowest, lowestEdge(e["children"]));
+  }
+  return lowest;
+}
+
 TEST_F(ViewerRole, ThePanelInEachLocaleAndAppearance) {
   auto h = startHost();
   auto v = startViewer();
@@ -527,6 +602,14 @@ TEST_F(ViewerRole, ThePanelInEachLocaleAndAppearance) {
       const auto content = window.dump();
       EXPECT_NE(content.find(title), std::string::npos);
       EXPECT_NE(content.find(kUserName), std::string::npos) << "the account line names the account";
+      // The heading carries the title: the title bar shows none and lets the panel's background
+      // through. The panel is as tall as its content at its fixed width, down to the bottom inset
+      // under its buttons, however the locale's texts wrap.
+      EXPECT_EQ(window.at("title"), title);
+      EXPECT_EQ(window.at("titleVisible"), false);
+      EXPECT_EQ(window.at("titlebarAppearsTransparent"), true);
+      EXPECT_EQ(window.at("frame").at("width"), 360);
+      EXPECT_EQ(lowestEdge(window.at("accessibility")) + 24, window.at("frame").at("height").get<double>());
       v.control().requestOk({{"cmd", "snapshot"}, {"window", window.at("number")},
                              {"path", (out / ("keyward-panel-" + std::string(locale) + "-" + theme + ".png")).string()}});
       press(v, 53);

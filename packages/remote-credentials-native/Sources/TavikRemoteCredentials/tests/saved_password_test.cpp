@@ -307,7 +307,7 @@ TEST_F(SavedPasswordTest, TheVaultMapsEveryKeychainAnswerOfARead) {
   EXPECT_EQ(vault.read(binding(), "r", context()).error(), CredentialError::savedReadFailed);
 }
 
-TEST_F(SavedPasswordTest, SettingsAreNoneUntilWrittenAndAnUnreadableRecordFails) {
+TEST_F(SavedPasswordTest, SettingsAreNoneUntilWrittenAndAnUnreadableRecordFailsWithTheDecodersError) {
   const CredentialVault vault(base::Uuid::random());
   EXPECT_FALSE(*vault.settings("key"));
   const SavedUnlockSettings settings{std::nullopt, binding(), true};
@@ -316,9 +316,21 @@ TEST_F(SavedPasswordTest, SettingsAreNoneUntilWrittenAndAnUnreadableRecordFails)
   ASSERT_TRUE(vault.setSettings("key", std::nullopt));
   EXPECT_FALSE(*vault.settings("key"));
   EXPECT_TRUE(vault.setSettings("key", std::nullopt));
-  ASSERT_EQ(platform::keychain::addPassword({vault.service() + kVaultSettingsSuffix, "key", false}, asBytes("{"), std::nullopt),
-            platform::keychain::Status::success);
-  EXPECT_FALSE(vault.settings("key"));
+  const platform::keychain::PasswordQuery item{vault.service() + kVaultSettingsSuffix, "key", false};
+  ASSERT_EQ(platform::keychain::addPassword(item, asBytes("{"), std::nullopt), platform::keychain::Status::success);
+  for (const char* record : {"{", "[]", R"({"biometric":true})"}) {
+    SCOPED_TRACE(record);
+    ASSERT_EQ(platform::keychain::updatePassword(item, asBytes(record)), platform::keychain::Status::success);
+    const auto read = vault.settings("key");
+    ASSERT_FALSE(read);
+    EXPECT_TRUE(read.failure().isDecoding());
+  }
+  // The keychain's own failure is no decoding one.
+  testing::failNext("copyPassword", "decode");
+  const auto refused = vault.settings("key");
+  ASSERT_FALSE(refused);
+  EXPECT_FALSE(refused.failure().isDecoding());
+  EXPECT_EQ(refused.error(), CredentialError::unavailable);
 }
 
 }  // namespace
