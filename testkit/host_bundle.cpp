@@ -1,5 +1,6 @@
 #include "testkit/host_bundle.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -53,6 +54,16 @@ base::Sha256Digest copyExecutable(const std::string& from, const std::string& to
   return *digest;
 }
 
+std::vector<std::string> resourceBundlesBeside(const std::string& program) {
+  std::vector<std::string> out;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(program).parent_path(), error)) {
+    if (entry.path().extension() == ".bundle" && entry.is_directory(error)) out.push_back(entry.path().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 std::string infoPlist(const std::string& identifier, const std::string& executable) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -74,6 +85,11 @@ HostBundle HostBundle::create(HostBundleLayout layout) {
   const auto hostDigest = copyExecutable(s.hostBinary, bundle.hostExecutable());
   copyExecutable(bundle.hostExecutable(), bundle.helperExecutable());
   const auto programDigest = copyExecutable(s.program, bundle.programPath());
+  const auto programFolder = std::filesystem::path(bundle.programPath()).parent_path();
+  for (const auto& resource : s.resources) {
+    std::filesystem::copy(resource, programFolder / std::filesystem::path(resource).filename(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
   bundle.dir_.write("Tavik.app/Contents/Info.plist", infoPlist(s.bundleIdentifier, s.executableName));
 
   const std::string sealedName = s.sealedName.value_or(s.programName);

@@ -6,6 +6,7 @@
 //   <tmp>/Tavik.app/Contents/MacOS/Tavik                         the host: a copy of simhost
 //   <tmp>/Tavik.app/Contents/MacOS/Tavik Helper                  another executable of the bundle
 //   <tmp>/Tavik.app/Contents/Resources/tools/remote-desktop/<name>   the program
+//   <tmp>/Tavik.app/Contents/Resources/tools/remote-desktop/<x>.bundle   its resource bundles
 //
 // The layout's defaults make the accepted signed form; a test changes one field to make one
 // rejection. The folder goes with the object.
@@ -37,6 +38,8 @@ struct HostBundleLayout {
   std::optional<std::string> sealedName;
   // The bytes the host's seal records for the program; default: the program's own bytes.
   std::optional<std::string> sealedBytes;
+  // Resource folders shipped beside the program, where it looks for them next to itself.
+  std::vector<std::string> resources;
 
   // Both sides ad hoc with the hardened runtime, no teams.
   HostBundleLayout& adhoc() {
@@ -78,6 +81,9 @@ class HostBundle {
 // Copies `from` to `to` as an executable, making the folders on the way; returns the SHA-256
 // digest of the bytes copied, taken on the way through. Throws when either file fails.
 base::Sha256Digest copyExecutable(const std::string& from, const std::string& to);
+// The resource bundles (folders named *.bundle) that lie beside a built program: what the host
+// application ships beside it.
+std::vector<std::string> resourceBundlesBeside(const std::string& program);
 // An Info.plist naming the bundle's identifier and executable.
 std::string infoPlist(const std::string& identifier, const std::string& executable);
 

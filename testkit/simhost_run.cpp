@@ -401,6 +401,7 @@ int runInHostBundle(const Options& options) {
     layout.program = options.program;
     layout.programName = std::filesystem::path(options.program).filename().string();
     layout.hostBinary = std::filesystem::read_symlink("/proc/self/exe").string();
+    layout.resources = resourceBundlesBeside(options.program);
     layout.bundleIdentifier = options.bundleIdentifier;
     layout.host = SignatureTerms::team(options.bundleIdentifier, options.team);
     layout.programSignature = SignatureTerms::team(layout.programName, options.team);

@@ -11,8 +11,10 @@
 
 #include "base/text.h"
 #include "platform/applications.h"
+#include "platform/embedded_main_loop.h"
 #include "platform/runloop.h"
 #include "platform/sim/own_accessibility.h"
+#include "platform/sim/peers_facet.h"
 #include "platform/sim/screens_json.h"
 #include "platform/sim/status_title.h"
 #include "platform/sim/tooltip_facet.h"
@@ -164,7 +166,32 @@ base::Json AppShellFacet::set(const base::Json& request) {
   return base::Json::object();
 }
 
+// The windows' contents change on the main thread and are read there too: a dump waits for
+// the main queue, without the world lock, as a snapshot does.
 base::Json AppShellFacet::dump() const {
+  base::Json shown;
+  std::vector<std::pair<std::size_t, std::shared_ptr<app::WindowContent>>> contents;
+  {
+    auto guard = desktop().lock();
+    shown = dumpUnderLock();
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+      if (windows_[i]->content) contents.emplace_back(i, windows_[i]->content);
+    }
+  }
+  if (contents.empty()) return shown;
+  auto dumpContents = [&] {
+    for (const auto& [index, content] : contents) shown["windows"][index]["content"] = content->dump();
+    contents.clear();  // a content the program let go of meanwhile ends on its own thread
+  };
+  if (isMainThread()) {
+    dumpContents();
+  } else {
+    mainQueue().sync(dumpContents);
+  }
+  return shown;
+}
+
+base::Json AppShellFacet::dumpUnderLock() const {
   base::Json monitors = base::Json::array();
   for (const auto& monitor : monitors_) monitors.push_back(monitorJson(*monitor));
   base::Json windows = base::Json::array();
@@ -188,7 +215,7 @@ base::Json AppShellFacet::dump() const {
                      {"visible", w->visible},
                      {"key", keyWindow_ == w->number},
                      {"canBecomeKey", w->options.canBecomeKey && !w->statusButton},
-                     {"content", w->content ? w->content->dump() : base::Json(nullptr)},
+                     {"content", nullptr},
                      {"accessibility", w->content ? accessibleElementsJson(*w->content->accessibility().elements()) : base::Json::array()}};
     if (w->miniaturized) entry["minimized"] = true;
     if (w->statusButton) entry["statusButton"] = statusButtonJson(*w->statusButton);
@@ -213,15 +240,22 @@ base::Json AppShellFacet::dump() const {
 }
 
 bool AppShellFacet::setActivationPolicy(ActivationPolicy policy) {
-  if (policy_ == policy) return true;
+  const bool listedBefore = policyChosen_;
+  policyChosen_ = true;
+  if (policy_ == policy) {
+    if (!listedBefore) desktop().facet<PeersFacet>().publishSelf();
+    return true;
+  }
   policy_ = policy;
   desktop().log("app-activation-policy", {{"policy", policyName(policy)}});
+  desktop().facet<PeersFacet>().publishSelf();
   return true;
 }
 
 void AppShellFacet::launched() {
   launched_ = true;
   desktop().log("app-launched", {{"policy", policyName(policy_)}});
+  desktop().facet<PeersFacet>().publishSelf();
 }
 
 void AppShellFacet::terminated() {
@@ -270,7 +304,9 @@ void AppShellFacet::record(std::string_view kind, base::Json details) {
 std::shared_ptr<WindowRecord> AppShellFacet::addWindow(const app::WindowOptions& options) {
   if (refuseWindows_) return nullptr;
   auto w = std::make_shared<WindowRecord>();
-  w->number = nextWindowNumber_++;
+  // Numbers are the window server's, one for every process: none a peer holds.
+  w->number = desktop().facet<PeersFacet>().claimWindowNumber(nextWindowNumber_);
+  nextWindowNumber_ = w->number + 1;
   w->options = options;
   w->frame.set(options.contentRect);
   w->alpha.set(1);

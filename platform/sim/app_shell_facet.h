@@ -131,6 +131,7 @@ class AppShellFacet final : public Facet {
   std::string_view name() const override { return "appShell"; }
   std::optional<std::string> load(const base::Json& section) override;
   base::Json dump() const override;
+  bool dumpTakesWorldLock() const override { return false; }
   base::Json set(const base::Json& request) override;
   std::vector<std::string> commands() const override;
   bool commandTakesWorldLock(std::string_view cmd) const override;
@@ -139,6 +140,11 @@ class AppShellFacet final : public Facet {
   // The application.
   bool setActivationPolicy(ActivationPolicy policy);
   ActivationPolicy activationPolicy() const { return policy_; }
+  // The policy the running-application list shows: a program that neither runs as an
+  // application nor chooses a policy is a command-line tool, prohibited.
+  ActivationPolicy listedActivationPolicy() const {
+    return launched_ || policyChosen_ ? policy_ : ActivationPolicy::prohibited;
+  }
   void launched();
   void terminated();
   app::Appearance systemAppearance() const { return systemAppearance_; }
@@ -202,6 +208,8 @@ class AppShellFacet final : public Facet {
 
  private:
   std::optional<std::string> apply(const base::Json& fields);
+  // Everything the dump shows but the windows' contents.
+  base::Json dumpUnderLock() const;
   // The window as the window server lists it.
   SimWindow listed(const WindowRecord& window) const;
   void route(const PostedEvent& posted);
@@ -210,6 +218,7 @@ class AppShellFacet final : public Facet {
   void noteShownKey();
 
   ActivationPolicy policy_ = ActivationPolicy::regular;
+  bool policyChosen_ = false;
   bool launched_ = false;
   bool terminated_ = false;
   app::Appearance systemAppearance_ = app::Appearance::light;

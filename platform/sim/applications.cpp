@@ -16,6 +16,7 @@
 
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/applications_facet.h"
+#include "platform/sim/peers_facet.h"
 #include "platform/sim/screens_json.h"
 #include "platform/sim/system_processes.h"
 
@@ -119,8 +120,10 @@ base::Json ApplicationsFacet::set(const base::Json& request) {
 }
 
 RunningApplication ApplicationsFacet::selfApplication() const {
-  // The programs run as command-line tools: no Dock icon, no menus.
-  return RunningApplication{self_, program_invocation_short_name, "", "", ActivationPolicy::prohibited};
+  // A program runs as a command-line tool (no Dock icon, no menus) until it runs as an
+  // application or chooses how it takes part.
+  return RunningApplication{self_, program_invocation_short_name, "", "",
+                            desktop().facet<AppShellFacet>().listedActivationPolicy()};
 }
 
 std::vector<RunningApplication> ApplicationsFacet::all() const {
@@ -128,6 +131,11 @@ std::vector<RunningApplication> ApplicationsFacet::all() const {
   for (const auto& sim : running_) out.push_back(sim.app);
   out.push_back(selfApplication());
   for (auto& played : systemProcesses(desktop())) out.push_back(std::move(played.app));
+  for (const auto& peer : desktop().facet<PeersFacet>().peers()) {
+    if (!std::ranges::any_of(out, [&](const RunningApplication& a) { return a.pid == peer.app.pid; })) {
+      out.push_back(peer.app);
+    }
+  }
   return out;
 }
 
@@ -138,12 +146,14 @@ std::optional<RunningApplication> ApplicationsFacet::find(ProcessId pid) const {
   }
   if (pid == self_) return selfApplication();
   if (auto played = systemProcess(desktop(), pid)) return std::move(played->app);
+  if (const auto* peer = desktop().facet<PeersFacet>().peer(pid)) return peer->app;
   return std::nullopt;
 }
 
 bool ApplicationsFacet::isRunning(ProcessId pid) const {
   return std::ranges::any_of(running_, [pid](const SimApplication& sim) { return sim.app.pid == pid; }) ||
-         pid == self_ || systemProcess(desktop(), pid).has_value();
+         pid == self_ || systemProcess(desktop(), pid).has_value() ||
+         desktop().facet<PeersFacet>().peer(pid) != nullptr;
 }
 
 std::optional<ProcessId> ApplicationsFacet::frontmostPid() {
@@ -164,6 +174,10 @@ bool ApplicationsFacet::requestActivation(ProcessId pid, std::string_view how) {
   std::optional<double> delay = 0.0;
   const bool prohibited = desktop().facet<AppShellFacet>().activationPolicy() == ActivationPolicy::prohibited;
   if (pid == currentProcessId() && prohibited) delay.reset();
+  if (const auto* peer = desktop().facet<PeersFacet>().peer(pid);
+      peer && peer->app.activationPolicy == ActivationPolicy::prohibited) {
+    delay.reset();
+  }
   for (const auto& sim : running_) {
     if (sim.app.pid == pid) delay = sim.activationDelay;
   }

@@ -34,6 +34,10 @@ class ApplicationsFacet final : public Facet {
   base::Json set(const base::Json& request) override;
 
   std::vector<RunningApplication> all() const;
+  // This process as the others list it.
+  RunningApplication self() const { return selfApplication(); }
+  // The front as this process last read or made it, without settling a pending activation.
+  std::optional<ProcessId> frontmostAsLastSeen() const { return frontmost_; }
   std::optional<RunningApplication> find(ProcessId pid) const;
   // The same question as find, without copying the answer: asked on every accessibility call.
   bool isRunning(ProcessId pid) const;

@@ -327,15 +327,19 @@ base::Json Desktop::control(const base::Json& request) {
   if (*cmd == "dump") {
     base::Json world = base::Json::object();
     const auto only = request.contains("facet") ? base::jsonString(request["facet"]) : std::nullopt;
-    {
-      auto guard = lock();
-      refresh(nullptr);
+    auto dumpEach = [&](bool underLock) {
       for (auto& facet : impl_->facets) {
-        if (only && *only != facet->name()) continue;
+        if ((only && *only != facet->name()) || facet->dumpTakesWorldLock() != underLock) continue;
         base::Json d = facet->dump();
         if (!d.is_null()) world[std::string(facet->name())] = std::move(d);
       }
+    };
+    {
+      auto guard = lock();
+      refresh(nullptr);
+      dumpEach(true);
     }
+    dumpEach(false);
     base::Json log = base::Json::array();
     for (auto& entry : logEntries()) log.push_back(std::move(entry));
     return {{"ok", true}, {"world", std::move(world)}, {"log", std::move(log)}};

@@ -49,6 +49,9 @@ class Facet {
   virtual void started() {}
   // What `dump` shows of this facet (null: nothing).
   virtual base::Json dump() const { return nullptr; }
+  // A facet whose dump waits on program code (what a window's content shows, read on the main
+  // queue where the content lives) is dumped without the world lock, and takes it itself.
+  virtual bool dumpTakesWorldLock() const { return true; }
   // Control requests, answered with the reply's fields ({"error": text} refuses); the world
   // lock is held. set() takes a `set` that names this facet; a facet without one keeps the
   // refusal. commands() are the commands the facet owns besides `set` (such as `inject`):

@@ -11,6 +11,7 @@
 
 #include "platform/applications.h"
 #include "platform/sim/desktop.h"
+#include "platform/sim/peers_facet.h"
 #include "platform/sim/screens_json.h"
 #include "platform/sim/windows_facet.h"
 #include "platform/windows.h"
@@ -103,6 +104,7 @@ void WindowsFacet::restore(const base::Json& saved) {
   auto windows = windowsFromJson(saved, error);
   if (!windows) return;
   std::vector<SimWindow> previous = std::exchange(windows_, std::move(*windows));
+  mergedPeers_.reset();
   changedByPrograms_ = true;
   for (auto it = previous.rbegin(); it != previous.rend(); ++it) {
     if (!it->shell) continue;
@@ -135,8 +137,8 @@ WindowInfo SimWindow::shown() const {
 
 base::Json WindowsFacet::windowsJson(bool forState) const {
   base::Json list = base::Json::array();
-  for (const auto& w : windows_) {
-    if (forState && w.shell) continue;
+  for (const auto& w : windows()) {
+    if (forState && (w.shell || w.peer)) continue;
     const WindowInfo info = w.shown();
     list.push_back(base::Json{{"number", info.number},
                               {"ownerPid", forState && w.ownedBySelf ? base::Json("self") : base::Json(info.ownerPid)},
@@ -163,6 +165,7 @@ base::Json WindowsFacet::set(const base::Json& request) {
   std::vector<SimWindow> shell;
   std::copy_if(windows_.begin(), windows_.end(), std::back_inserter(shell), [](const SimWindow& w) { return w.shell; });
   windows_ = std::move(*windows);
+  mergedPeers_.reset();
   for (auto& w : shell) placeShellWindow(std::move(w), true);
   return base::Json{{"ok", true}};
 }
@@ -172,26 +175,69 @@ void WindowsFacet::placeShellWindow(SimWindow window, bool toFront) {
   window.ownedBySelf = true;
   const auto number = window.info.number;
   const auto layer = window.info.layer;
-  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.info.number == number; });
+  auto it = std::find_if(windows_.begin(), windows_.end(),
+                         [&](const SimWindow& w) { return w.info.number == number && !w.peer; });
   if (it != windows_.end() && !toFront && it->info.layer == layer) {
+    window.frontStamp = it->frontStamp;
     *it = std::move(window);
+    publishOwn();
     return;
   }
+  window.frontStamp = machineNanoseconds();
   if (it != windows_.end()) windows_.erase(it);
   auto at = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& other) { return other.info.layer <= layer; });
   windows_.insert(at, std::move(window));
+  publishOwn();
+}
+
+std::vector<const SimWindow*> WindowsFacet::shellWindows() const {
+  std::vector<const SimWindow*> out;
+  for (const auto& w : windows_) {
+    if (w.shell) out.push_back(&w);
+  }
+  return out;
+}
+
+void WindowsFacet::publishOwn() { desktop().facet<PeersFacet>().publishSelf(); }
+
+void WindowsFacet::mergePeers() const {
+  const auto& peers = desktop().facet<PeersFacet>().peers();
+  const auto generation = desktop().facet<PeersFacet>().generation();
+  if (mergedPeers_ == generation) return;
+  mergedPeers_ = generation;
+  std::erase_if(windows_, [](const SimWindow& w) { return w.peer; });
+  for (const auto& peer : peers) {
+    for (const auto& published : peer.windows) {
+      SimWindow w;
+      w.info = published.info;
+      w.peer = true;
+      w.frontStamp = published.frontStamp;
+      w.activatesOnClick = published.activatesOnClick;
+      // In front of the scenario's windows of its level and of the application windows that
+      // were ordered in front before it.
+      const auto at = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& other) {
+        if (other.info.layer != w.info.layer) return other.info.layer < w.info.layer;
+        return !(other.shell || other.peer) || other.frontStamp < w.frontStamp;
+      });
+      windows_.insert(at, std::move(w));
+    }
+  }
 }
 
 const SimWindow* WindowsFacet::frontOfItsLayer(std::uint32_t number) const {
   const auto it = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.info.number == number; });
   if (it == windows_.end()) return nullptr;
-  const bool inFront =
-      std::all_of(windows_.begin(), it, [&](const SimWindow& other) { return other.info.layer > it->info.layer; });
+  // Other processes' windows do not count: each process orders its own on every update, and
+  // taking turns at the front would only rewrite both records again and again.
+  const bool inFront = std::all_of(windows_.begin(), it, [&](const SimWindow& other) {
+    return other.info.layer > it->info.layer || other.peer;
+  });
   return inFront ? &*it : nullptr;
 }
 
 void WindowsFacet::removeShellWindow(std::uint32_t number) {
   std::erase_if(windows_, [&](const SimWindow& w) { return w.shell && w.info.number == number; });
+  publishOwn();
 }
 
 bool WindowsFacet::moveInFrontOf(std::uint32_t number, std::uint32_t relativeTo) {
@@ -203,12 +249,13 @@ bool WindowsFacet::moveInFrontOf(std::uint32_t number, std::uint32_t relativeTo)
   SimWindow moved = std::move(*it);
   windows_.erase(it);
   windows_.insert(std::find_if(windows_.begin(), windows_.end(), numbered(relativeTo)), std::move(moved));
+  publishOwn();
   return true;
 }
 
 std::vector<WindowInfo> WindowsFacet::list(WindowListOptions options) const {
   std::vector<WindowInfo> out;
-  for (const auto& w : windows_) {
+  for (const auto& w : windows()) {
     if (options.onScreenOnly && !w.info.onScreen) continue;
     if (options.excludeDesktopElements && w.desktopElement) continue;
     out.push_back(w.shown());
@@ -217,7 +264,7 @@ std::vector<WindowInfo> WindowsFacet::list(WindowListOptions options) const {
 }
 
 std::optional<WindowInfo> WindowsFacet::topmostAt(Point point) const {
-  for (const auto& w : windows_) {
+  for (const auto& w : windows()) {
     if (!w.info.onScreen) continue;
     const WindowInfo shown = w.shown();
     if (shown.alpha > 0.01 && shown.bounds.contains(point) && (!w.takesPointer || w.takesPointer(point))) return shown;
@@ -226,7 +273,7 @@ std::optional<WindowInfo> WindowsFacet::topmostAt(Point point) const {
 }
 
 const SimWindow* WindowsFacet::find(std::uint32_t number) const {
-  for (const auto& w : windows_) {
+  for (const auto& w : windows()) {
     if (w.info.number == number) return &w;
   }
   return nullptr;

@@ -34,6 +34,11 @@ struct SimWindow {
   // A press on it brings its application to the front (not so for a non-activating panel or a
   // status item's button).
   bool activatesOnClick = true;
+  // A window that another process shows (listed from its published record).
+  bool peer = false;
+  // When its owner last ordered it in front of its level, on the machine's clock: the windows
+  // of several processes stand in this order within a level.
+  std::int64_t frontStamp = 0;
 
   // What the window server shows of it now.
   WindowInfo shown() const;
@@ -55,7 +60,12 @@ class WindowsFacet final : public Facet {
   // included) that takes the pointer there: the one a click there lands on.
   std::optional<WindowInfo> topmostAt(Point point) const;
   // Every window, front to back, off-screen ones and desktop elements included.
-  const std::vector<SimWindow>& windows() const { return windows_; }
+  const std::vector<SimWindow>& windows() const {
+    mergePeers();
+    return windows_;
+  }
+  // This process's application windows, front to back, as its record publishes them.
+  std::vector<const SimWindow*> shellWindows() const;
 
   // Moves the window in front of every other window of its layer, or, for an application that
   // is not in front, only in front of that application's own windows.
@@ -79,7 +89,14 @@ class WindowsFacet final : public Facet {
   // process that reads it, not to this one.
   base::Json windowsJson(bool forState) const;
   bool raiseInList(std::uint32_t number, bool aboveOtherApplications);
-  std::vector<SimWindow> windows_;
+  // Takes the windows that other processes show into the list, where their levels and the
+  // order their owners put them in place them, once what the peers publish changed.
+  void mergePeers() const;
+  // This process's record, after a change of its own windows.
+  void publishOwn();
+  // Peers' windows are listed among this process's own: merged in as the list is read.
+  mutable std::vector<SimWindow> windows_;
+  mutable std::optional<std::uint64_t> mergedPeers_;
   bool changedByPrograms_ = false;
 };
 

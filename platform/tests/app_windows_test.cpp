@@ -7,15 +7,18 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "platform/app_window.h"
 #include "platform/applications.h"
 #include "platform/cursor.h"
+#include "platform/embedded_main_loop.h"
 #include "platform/event_monitors.h"
 #include "platform/runloop.h"
 #include "platform/sim/desktop.h"
@@ -43,7 +46,10 @@ class RecordingContent final : public app::WindowContent {
  public:
   void setSize(platform::Size size) override { sizes.push_back(size); }
   void setAppearance(app::Appearance appearance) override { appearances.push_back(appearance); }
-  base::Json dump() const override { return {{"kind", "recording"}}; }
+  base::Json dump() const override {
+    (platform::isMainThread() ? dumpsOnMain : dumpsElsewhere).fetch_add(1);
+    return {{"kind", "recording"}};
+  }
   void draw(const app::PixelBuffer& buffer, double /*scale*/) const override {
     for (int y = 0; y < buffer.height; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(buffer.data + y * buffer.stride);
@@ -68,6 +74,8 @@ class RecordingContent final : public app::WindowContent {
   std::vector<std::uint16_t> keys;
   bool takesKeys = true;
   app::HitRegion region;
+  mutable std::atomic<int> dumpsOnMain{0};
+  mutable std::atomic<int> dumpsElsewhere{0};
 };
 
 class AppWindows : public ::testing::Test {
@@ -470,6 +478,29 @@ TEST_F(AppWindows, ASnapshotOfAWindowHoldsWhatItsContentDrawsAtTheScreensScale) 
   cairo_surface_destroy(png);
   std::filesystem::remove(path);
   EXPECT_EQ(control({{"cmd", "snapshot"}, {"window", 424242}, {"path", path}})["ok"], false);
+}
+
+// The main thread rebuilds what a content shows at any moment: the control channel's thread
+// must never read it there, or a dump races the rebuild.
+TEST_F(AppWindows, ADumpFromTheControlChannelReadsTheContentOnTheMainThread) {
+  auto content = std::make_shared<RecordingContent>();
+  auto window = panel(content);
+  window->orderFront();
+  std::atomic<bool> answered{false};
+  base::Json world;
+  std::thread channel([&] {
+    world = control({{"cmd", "dump"}, {"facet", "appShell"}})["world"]["appShell"];
+    answered = true;
+  });
+  while (!answered) settle();
+  channel.join();
+  EXPECT_EQ(content->dumpsElsewhere.load(), 0);
+  EXPECT_EQ(content->dumpsOnMain.load(), 1);
+  ASSERT_EQ(world["windows"].size(), 1u) << world.dump();
+  EXPECT_EQ(world["windows"][0]["content"], (base::Json{{"kind", "recording"}}));
+  // Asked on the main thread itself (a test holding the desktop), it answers at once.
+  EXPECT_EQ(control({{"cmd", "dump"}, {"facet", "appShell"}})["world"]["appShell"]["windows"][0]["content"]["kind"],
+            "recording");
 }
 
 TEST_F(AppWindows, TheWindowListShowsAnAnimatedWindowWhereItIsOnTheClock) {

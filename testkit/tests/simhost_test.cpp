@@ -103,6 +103,24 @@ TEST(Simhost, SpawnsThroughAnotherExecutable) {
   EXPECT_EQ(s.report["stdin"]["peerPid"], s.report["parent"]);
 }
 
+// A program finds its resources where the host application ships them: the resource bundles
+// that lie beside it when it is built lie beside it in the host's bundle too.
+TEST(Simhost, AHostBundleShipsTheProgramsResourceBundlesBesideIt) {
+  TempDir dir;
+  const std::string program = dir.file("built/reader");
+  copyExecutable("/bin/sh", program);
+  dir.write("built/Labels_Labels.bundle/labels.json", "{\"en\":{}}\n");
+  dir.write("built/notes.txt", "not a resource bundle\n");
+  LaunchOptions options;
+  options.program = binaryPath("simhost");
+  options.args = {"--host-bundle", program, "-c",
+                  "here=$(dirname \"$(readlink /proc/$$/exe)\"); ls \"$here\"; cat \"$here/Labels_Labels.bundle/labels.json\""};
+  Program p = Program::start(options);
+  p.closeStdin();
+  EXPECT_EQ(p.readAllOutput(), "Labels_Labels.bundle\nreader\n{\"en\":{}}\n");
+  EXPECT_EQ(p.wait(), ExitStatus::exited(0));
+}
+
 TEST(Simhost, RelaysInputOutputAndTheExitStatus) {
   LaunchOptions options;
   options.program = binaryPath("simhost");

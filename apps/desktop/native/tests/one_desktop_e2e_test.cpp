@@ -1,0 +1,146 @@
+// One desktop across processes: what a program shows at run time (statusdock's status item and
+// panel) is seen by another program started on the same user session (winprobe), as the
+// window server and the workspace show it to every process, and it leaves the desktop with
+// the program, however the program ends.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/statusdock/tests/host_lines.h"
+#include "apps/desktop/native/statusdock/tests/view_fixture.h"
+#include "testkit/program.h"
+#include "testkit/temp_dir.h"
+
+namespace {
+
+using testkit::Program;
+
+const std::string kStatusLabel = "Tavik, $4.20";
+
+class OneDesktop : public ::testing::Test {
+ protected:
+  std::string stateFile() const { return dir_.file("state.json"); }
+
+  // statusdock with its status item shown and its panel open and faded in.
+  Program startStatusdockWithOpenPanel() {
+    testkit::LaunchOptions options;
+    options.program = testkit::binaryPath("statusdock");
+    options.scenario = base::Json{{"clock", {{"virtual", true}}}};
+    options.stateFile = stateFile();
+    Program p = Program::start(std::move(options));
+    EXPECT_EQ(p.readLine(), R"({"type":"ready"})");
+    p.write(R"({"type":"update","view":)" + statusdock::testing::validViewJson().dump() + "}\n");
+    p.control().sync();
+    p.control().requestOk({{"cmd", "click"}, {"label", kStatusLabel}});
+    p.control().sync();
+    EXPECT_EQ(p.readLine(), statusdock::testing::kOpened);
+    p.control().advance(0.3);
+    p.control().sync();
+    return p;
+  }
+
+  Program startWinprobe() {
+    testkit::LaunchOptions options;
+    options.program = testkit::binaryPath("winprobe");
+    options.scenario = base::Json{{"clock", {{"virtual", true}, {"autoAdvance", true}}}};
+    options.stateFile = stateFile();
+    return Program::start(std::move(options));
+  }
+
+  static base::Json ask(Program& p, const base::Json& request) {
+    p.writeLine(request.dump());
+    auto reply = p.readJsonLine();
+    return reply ? *reply : base::Json(nullptr);
+  }
+
+  // The window list's entries of one process, front to back, as `reader` lists them.
+  static base::Json windowsOf(Program& reader, pid_t owner) {
+    base::Json out = base::Json::array();
+    for (const auto& w : reader.control().dump("windows")) {
+      if (w["ownerPid"] == owner) out.push_back(w);
+    }
+    return out;
+  }
+  static std::optional<base::Json> runningEntry(Program& reader, pid_t pid) {
+    const base::Json running = reader.control().dump("applications")["running"];
+    for (const auto& app : running) {
+      if (app["pid"] == pid) return app;
+    }
+    return std::nullopt;
+  }
+
+  testkit::TempDir dir_{"one-desktop"};
+};
+
+TEST_F(OneDesktop, AnotherProgramListsTheRunningProgramAndItsWindowsAsTheProgramItselfDoes) {
+  Program statusdock = startStatusdockWithOpenPanel();
+  Program winprobe = startWinprobe();
+  const auto owner = statusdock.pid();
+
+  const auto app = runningEntry(winprobe, owner);
+  ASSERT_TRUE(app) << winprobe.control().dump("applications").dump();
+  EXPECT_EQ((*app)["name"], "statusdock");
+
+  // The owner's own list and the other process's list agree window for window: number, level,
+  // frame, title, alpha and whether it is on screen, in the same order.
+  const base::Json own = windowsOf(statusdock, owner);
+  const base::Json seen = windowsOf(winprobe, owner);
+  ASSERT_EQ(own.size(), 2u) << own.dump();
+  EXPECT_EQ(seen, own);
+  std::vector<std::int64_t> levels;
+  for (const auto& w : seen) levels.push_back(w["layer"].get<std::int64_t>());
+  EXPECT_EQ(levels, (std::vector<std::int64_t>{101, 25})) << "the panel over the status item's button";
+
+  // The window under a point of the panel is the panel, for the other program too.
+  const base::Json& panel = seen[0];
+  const double x = panel["bounds"]["x"].get<double>() + panel["bounds"]["width"].get<double>() / 2;
+  const double y = panel["bounds"]["y"].get<double>() + panel["bounds"]["height"].get<double>() / 2;
+  EXPECT_EQ(ask(winprobe, {{"op", "window-at"}, {"x", x}, {"y", y}})["hwnd"], panel["number"]);
+
+  // Closing the panel takes it off the screen everywhere.
+  statusdock.control().requestOk({{"cmd", "click"}, {"label", kStatusLabel}});
+  statusdock.control().sync();
+  EXPECT_EQ(statusdock.readLine(), statusdock::testing::kClosed);
+  statusdock.control().advance(0.3);
+  statusdock.control().sync();
+  const base::Json after = windowsOf(winprobe, owner);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0]["onScreen"], false);
+  EXPECT_NE(ask(winprobe, {{"op", "window-at"}, {"x", x}, {"y", y}})["hwnd"], panel["number"]);
+}
+
+struct EndCase {
+  const char* name;
+  bool killed;  // killed outright, or its input ends and it quits in order
+};
+
+class AProgramThatEnds : public OneDesktop, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(AProgramThatEnds, LeavesNoApplicationAndNoWindowInTheNextList) {
+  Program statusdock = startStatusdockWithOpenPanel();
+  Program winprobe = startWinprobe();
+  const auto owner = statusdock.pid();
+  ASSERT_EQ(windowsOf(winprobe, owner).size(), 2u);
+  if (GetParam().killed) {
+    statusdock.kill(SIGKILL);
+  } else {
+    statusdock.closeStdin();
+  }
+  ASSERT_TRUE(statusdock.wait());
+  EXPECT_EQ(windowsOf(winprobe, owner), base::Json::array());
+  EXPECT_FALSE(runningEntry(winprobe, owner));
+  // A program started afterwards finds nothing of it either.
+  Program later = startWinprobe();
+  EXPECT_EQ(windowsOf(later, owner), base::Json::array());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, AProgramThatEnds,
+                         ::testing::Values(EndCase{"Killed", true}, EndCase{"EndsInOrder", false}),
+                         [](const auto& each) { return std::string(each.param.name); });
+
+}  // namespace
