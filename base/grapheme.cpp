@@ -1,20 +1,35 @@
 // Grapheme cluster boundaries come from ICU, whose rules follow the current Unicode version;
 // the text is read as UTF-8 in place rather than copied to UTF-16.
+//
+// ICU still converts the stretch of text it is at into UTF-16, in buffers of the UText and of
+// the break iterator's own clone of it. A text counted here may be a password as it is typed,
+// so both are wiped before ICU lets them go.
 #include <memory>
 
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
 
+#include "base/secret_bytes.h"
 #include "base/text.h"
 
 namespace base {
 namespace {
 
 struct TextCloser {
-  void operator()(UText* t) const { utext_close(t); }
+  void operator()(UText* t) const {
+    if (t->pExtra != nullptr) wipe(t->pExtra, static_cast<std::size_t>(t->extraSize));
+    utext_close(t);
+  }
 };
 struct BreakCloser {
-  void operator()(UBreakIterator* b) const { ubrk_close(b); }
+  void operator()(UBreakIterator* b) const {
+    // The iterator's clone is set up again for an empty text in the storage it has, which
+    // clears that storage: an empty UTF-16 text needs none of its own.
+    static constexpr UChar kNothing[] = {0};
+    UErrorCode status = U_ZERO_ERROR;
+    ubrk_setText(b, kNothing, 0, &status);
+    ubrk_close(b);
+  }
 };
 
 // Calls onBoundary(end) for the end byte offset of each cluster until it returns false.
