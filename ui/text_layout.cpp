@@ -5,6 +5,7 @@
 
 #include <pango/pangocairo.h>
 
+#include "base/grapheme_boundary.h"
 #include "ui/font_registry.h"
 #include "ui/draw/gobject_handles.h"
 
@@ -13,6 +14,16 @@ namespace {
 
 constexpr double kFitSlack = 0.01;  // rounding in Pango units must not count as overflow
 
+// No line is shown wider than this many points, wider than any screen: a line set without a
+// width to wrap at is cut past it.
+constexpr double kWidestLineShown = 32768;
+// How far into a line (in points) what can show is looked for: Pango's extents, in 1/1024 of a
+// point in an int, end at two million.
+constexpr double kFarthestReach = 1 << 20;
+// The bytes of a line kept at first when what cannot show is cut from it; doubled until what
+// is kept reaches past what shows. Shorter texts are shaped whole.
+constexpr std::size_t kFirstKept = 1024;
+
 int toPango(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
 double fromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
 
@@ -20,6 +31,9 @@ struct Setting {
   double scale = 1;
   std::optional<double> wrapWidth;
   std::optional<int> maxLines;  // with ellipsis
+  // Without an ellipsis: the lines that matter (whether the text fits in them); the text past
+  // them may be left out.
+  std::optional<int> linesThatMatter;
 };
 
 void insert(PangoAttrList* list, PangoAttribute* attr, std::size_t start, std::size_t end) {
@@ -43,8 +57,8 @@ PangoEllipsizeMode ellipsizeMode(TruncationMode m) {
   return PANGO_ELLIPSIZE_END;
 }
 
-GObjectPtr<PangoLayout> makeLayout(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
-                                   const Setting& setting, const std::optional<Appearance>& colorsFor) {
+GObjectPtr<PangoLayout> layoutOf(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
+                                 const Setting& setting, const std::optional<Appearance>& colorsFor) {
   GObjectPtr<PangoLayout> layout(pango_layout_new(fonts::context()));
   const std::string text = joinedText(runs);
   pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
@@ -83,6 +97,108 @@ GObjectPtr<PangoLayout> makeLayout(const std::vector<TextRun>& runs, const TextS
     case TextAlignment::trailing: pango_layout_set_alignment(layout.get(), PANGO_ALIGN_RIGHT); break;
   }
   return layout;
+}
+
+// ---- What can show ------------------------------------------------------------------------
+// A text far longer than its lines can show is cut before it is shaped: shaping costs in
+// proportion to the length, and a line's extents past two million points overflow. Each line
+// of the text (between line breaks) keeps its start, and for an ellipsis at the head or in the
+// middle its end too, each reaching further than all its lines can show; only the stretch
+// between, which can never show, is left out, at character boundaries. A text that fits its
+// lines is never cut, nor is one that wraps onto as many lines as it needs.
+
+using ByteRange = std::pair<std::size_t, std::size_t>;
+
+// How far into a line (in points, as one line) its text may show.
+std::optional<double> reachOf(const Setting& s) {
+  if (!s.wrapWidth) return kWidestLineShown;
+  const std::optional<int> lines = s.maxLines ? s.maxLines : s.linesThatMatter;
+  if (!lines) return std::nullopt;
+  // One line to spare, past the last that shows.
+  return std::min(kFarthestReach, (static_cast<double>(*lines) + 1) * std::max(*s.wrapWidth, 1.0));
+}
+
+// The runs' stretches within `kept` (byte ranges of the joined text, in order), each keeping
+// its run's font and colour.
+std::vector<TextRun> runsWithin(const std::vector<TextRun>& runs, const std::vector<ByteRange>& kept) {
+  std::vector<TextRun> out;
+  std::size_t offset = 0;
+  for (const auto& run : runs) {
+    const std::size_t end = offset + run.text.size();
+    for (const auto& [from, to] : kept) {
+      const std::size_t a = std::max(from, offset), b = std::min(to, end);
+      if (a < b) out.push_back({run.text.substr(a - offset, b - a), run.font, run.color});
+    }
+    offset = end;
+  }
+  if (out.empty()) out.push_back({});
+  return out;
+}
+
+// Where each line of `text` begins and ends, without its line break.
+std::vector<ByteRange> linesOf(std::string_view text) {
+  std::vector<ByteRange> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t breakLength = 0;
+    if (text[i] == '\n' || text[i] == '\r') {
+      breakLength = 1;
+    } else if (text.compare(i, 3, "\u2028") == 0 || text.compare(i, 3, "\u2029") == 0) {
+      breakLength = 3;
+    }
+    if (breakLength == 0) {
+      ++i;
+      continue;
+    }
+    lines.emplace_back(start, i);
+    i += breakLength;
+    start = i;
+  }
+  lines.emplace_back(start, text.size());
+  return lines;
+}
+
+std::vector<TextRun> runsThatCanShow(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
+                                     const Setting& setting) {
+  std::size_t length = 0;
+  for (const auto& run : runs) length += run.text.size();
+  if (length <= 2 * kFirstKept) return runs;
+  const std::optional<double> reach = reachOf(setting);
+  if (!reach) return runs;
+  const std::string text = joinedText(runs);
+  // An ellipsis at the head or in the middle shows a line's end.
+  const bool keepsEnd = setting.maxLines && style.truncation != TruncationMode::tail;
+  const Setting oneLine{setting.scale, std::nullopt, std::nullopt, std::nullopt};
+  const auto reaches = [&](std::size_t from, std::size_t to) {
+    auto probe = layoutOf(runsWithin(runs, {{from, to}}), style, baseFont, oneLine, std::nullopt);
+    PangoRectangle logical;
+    pango_layout_get_extents(probe.get(), nullptr, &logical);
+    return fromPango(logical.width) >= *reach;
+  };
+
+  std::vector<ByteRange> kept;
+  std::size_t keptFrom = 0;
+  for (const auto& [start, end] : linesOf(text)) {
+    const std::string_view line = std::string_view(text).substr(start, end - start);
+    for (std::size_t bytes = kFirstKept; (keepsEnd ? 2 * bytes : bytes) < line.size(); bytes *= 2) {
+      const std::size_t headEnd = start + base::graphemeBoundaryFrom(line, bytes);
+      const std::size_t tailStart = keepsEnd ? start + base::graphemeBoundaryFrom(line, line.size() - bytes) : end;
+      if (headEnd >= tailStart) break;
+      if (reaches(start, headEnd) && (!keepsEnd || reaches(tailStart, end))) {
+        kept.emplace_back(keptFrom, headEnd);
+        keptFrom = tailStart;
+        break;
+      }
+    }
+  }
+  if (kept.empty()) return runs;
+  kept.emplace_back(keptFrom, text.size());
+  return runsWithin(runs, kept);
+}
+
+GObjectPtr<PangoLayout> makeLayout(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
+                                   const Setting& setting, const std::optional<Appearance>& colorsFor) {
+  return layoutOf(runsThatCanShow(runs, style, baseFont, setting), style, baseFont, setting, colorsFor);
 }
 
 TextMetrics metricsOf(PangoLayout* layout, const Setting& setting) {
@@ -167,11 +283,11 @@ TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style
   const bool heightLimits = std::isfinite(height);
 
   // Without a width to fit, lines break only at newlines.
-  const TextMetrics natural = knownNatural ? *knownNatural : set(runs, style, baseFont, {1, std::nullopt, std::nullopt});
+  const TextMetrics natural = knownNatural ? *knownNatural : set(runs, style, baseFont, {1, std::nullopt, std::nullopt, std::nullopt});
   const bool naturalFitsLines = !limit || natural.lineCount <= *limit;
   if (!width || natural.size.width <= *width + kFitSlack) {
     if (naturalFitsLines) return natural;
-    return set(runs, style, baseFont, {1, natural.size.width, limit});
+    return set(runs, style, baseFont, {1, natural.size.width, limit, std::nullopt});
   }
 
   if (*width < 0.5) {
@@ -194,7 +310,8 @@ TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style
     if (!limit && heightLimits && m.size.height > height + kFitSlack && m.lineCount > 1) return false;
     return true;
   };
-  auto wrapped = [&](double scale) { return set(runs, style, baseFont, {scale, width, std::nullopt}); };
+  // Whether it fits is all that matters of lines past the limit.
+  auto wrapped = [&](double scale) { return set(runs, style, baseFont, {scale, width, std::nullopt, limit}); };
 
   TextMetrics best = wrapped(1);
   if (fits(best)) return best;
@@ -223,11 +340,11 @@ TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style
   // Still too long: keep as many lines as allowed and cut the rest.
   int keep = limit.value_or(best.lineCount);
   if (!limit && heightLimits) {
-    const TextMetrics one = set(runs, style, baseFont, {scale, width, 1});
+    const TextMetrics one = set(runs, style, baseFont, {scale, width, 1, std::nullopt});
     const double lineHeight = one.size.height + style.lineSpacing;
     keep = std::max(1, static_cast<int>(std::floor((height + style.lineSpacing + kFitSlack) / lineHeight)));
   }
-  return set(runs, style, baseFont, {scale, width, keep});
+  return set(runs, style, baseFont, {scale, width, keep, std::nullopt});
 }
 
 void drawText(cairo_t* cr, const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
@@ -241,7 +358,7 @@ void drawText(cairo_t* cr, const std::vector<TextRun>& runs, const TextStyle& st
   GObjectPtr<PangoLayout> own;
   PangoLayout* layout = metrics.layout.get();
   if (!layout || (coloured && !oneColour)) {
-    own = makeLayout(runs, style, baseFont, {metrics.scale, metrics.wrapWidth, metrics.maxLines}, appearance);
+    own = makeLayout(runs, style, baseFont, {metrics.scale, metrics.wrapWidth, metrics.maxLines, std::nullopt}, appearance);
     layout = own.get();
   }
   const Rgba c = (oneColour && !own ? *runs.front().color : baseColor).resolve(appearance);

@@ -15,6 +15,19 @@
 namespace ui {
 namespace {
 
+// A shaped text's ink, in points. Its far edges are summed in a wider type than Pango's: the
+// sum of two extents that each fit an int need not.
+struct InkBox {
+  double left, top, right, bottom;
+};
+InkBox inkOf(PangoLayout* layout) {
+  PangoRectangle ink;
+  pango_layout_get_extents(layout, &ink, nullptr);
+  const double scale = PANGO_SCALE;
+  return {ink.x / scale, ink.y / scale, (static_cast<double>(ink.x) + ink.width) / scale,
+          (static_cast<double>(ink.y) + ink.height) / scale};
+}
+
 // Draws the text from the pixels kept with its metrics where it was drawn alike before: the same
 // colour and appearance, the same scale, and its origin at the same place within a device pixel
 // (so every glyph lands on the pixels it was drawn on). A text is drawn into pixels only when
@@ -35,15 +48,13 @@ bool drawFromPixels(cairo_t* cr, const TextMetrics& m, const Rgba& color, Appear
     return false;
   }
   if (!kept.pixels) {
-    PangoRectangle ink;
-    pango_layout_get_extents(m.layout.get(), &ink, nullptr);
+    const InkBox ink = inkOf(m.layout.get());
     // Antialiasing and hinting may reach a pixel past the ink.
     constexpr int kMargin = 2;
-    const double scale = PANGO_SCALE;
-    const int x0 = static_cast<int>(std::floor(d.xx * (origin.x + ink.x / scale) + d.x0)) - kMargin;
-    const int y0 = static_cast<int>(std::floor(d.yy * (origin.y + ink.y / scale) + d.y0)) - kMargin;
-    const double x1 = std::ceil(d.xx * (origin.x + (ink.x + ink.width) / scale) + d.x0) + kMargin;
-    const double y1 = std::ceil(d.yy * (origin.y + (ink.y + ink.height) / scale) + d.y0) + kMargin;
+    const int x0 = static_cast<int>(std::floor(d.xx * (origin.x + ink.left) + d.x0)) - kMargin;
+    const int y0 = static_cast<int>(std::floor(d.yy * (origin.y + ink.top) + d.y0)) - kMargin;
+    const double x1 = std::ceil(d.xx * (origin.x + ink.right) + d.x0) + kMargin;
+    const double y1 = std::ceil(d.yy * (origin.y + ink.bottom) + d.y0) + kMargin;
     SurfacePtr pixels = drawnIntoPixels(CAIRO_FORMAT_ARGB32, x0, y0, x1 - x0, y1 - y0, d, [&](cairo_t* at) {
       cairo_set_source_rgba(at, color.r, color.g, color.b, color.a);
       cairo_move_to(at, origin.x, origin.y);
@@ -130,12 +141,8 @@ class TextNode final : public Node {
   std::optional<double> drawnOverflow(const RenderNode& self) const override {
     const auto& m = std::any_cast<const TextMetrics&>(self.data);
     if (!m.layout) return std::nullopt;
-    PangoRectangle ink;
-    pango_layout_get_extents(m.layout.get(), &ink, nullptr);
-    const double scale = PANGO_SCALE;
-    const double left = ink.x / scale, top = ink.y / scale;
-    const double right = (ink.x + ink.width) / scale, bottom = (ink.y + ink.height) / scale;
-    return std::max({-left, -top, right - self.frame.width, bottom - self.frame.height, 0.0});
+    const InkBox ink = inkOf(m.layout.get());
+    return std::max({-ink.left, -ink.top, ink.right - self.frame.width, ink.bottom - self.frame.height, 0.0});
   }
   std::optional<std::string> accessibilityText() const override { return joinedText(runs_); }
 

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/grapheme_boundary.h"
 #include "base/text.h"
 #include "testkit/case_name.h"
 
@@ -36,6 +38,20 @@ TEST_P(GraphemeClusters, CountPrefixAndSplitAgree) {
   EXPECT_EQ(graphemePrefix(c.text, c.clusters.size() + 5), c.text);
 }
 
+// From any byte, however far into the text, the boundary found is the one reading from the
+// start finds: also inside a character, and inside a run of flags, whose pairs are counted from
+// the run's start.
+TEST_P(GraphemeClusters, TheBoundaryFromAnyOffsetIsTheNextOneFromTheStart) {
+  const auto& c = GetParam();
+  std::vector<std::size_t> ends{0};
+  for (const auto& cluster : c.clusters) ends.push_back(ends.back() + cluster.size());
+  for (std::size_t offset = 0; offset <= c.text.size() + 1; ++offset) {
+    const auto next = std::lower_bound(ends.begin(), ends.end(), offset);
+    const std::size_t want = next == ends.end() ? c.text.size() : *next;
+    EXPECT_EQ(graphemeBoundaryFrom(c.text, offset), want) << offset;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, GraphemeClusters,
     testing::Values(
@@ -60,7 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Hangul syllable built from conjoining jamo.
         ClusterCase{"HangulJamo", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8",
                     {"\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8"}},
-        ClusterCase{"IllFormedBytesCountSeparately", "a\xFF\xFE", {"a", "\xFF", "\xFE"}}),
+        ClusterCase{"IllFormedBytesCountSeparately", "a\xFF\xFE", {"a", "\xFF", "\xFE"}},
+        // Five regional indicators after a letter: two flags and one left alone.
+        ClusterCase{"OddRunOfRegionalIndicators",
+                    "x\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xBA\xF0\x9F\x87\xB8\xF0\x9F\x87\xAB",
+                    {"x", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", "\xF0\x9F\x87\xBA\xF0\x9F\x87\xB8",
+                     "\xF0\x9F\x87\xAB"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -217,6 +217,9 @@ bool AccessibilityFacet::asTransaction(const std::function<void()>& call) {
 // ---- reading -----------------------------------------------------------------------------
 
 ax::Error AccessibilityFacet::read(const ax::Element& element, std::string_view attribute, ax::Value& value) {
+  // Read live, as the system's accessibility is: another process may have changed what an
+  // application holds meanwhile (typed or pasted into a field, moved its focus or selection).
+  refresh();
   switch (element.kind()) {
     case ax::Element::Kind::systemWide:
       return readSystemWide(attribute, value);

@@ -86,6 +86,7 @@ std::optional<ax::Error> AccessibilityFacet::readSelection(ProcessId pid, const 
 ax::Error AccessibilityFacet::readParameterized(const ax::Element& element, std::string_view attribute,
                                                 const ax::Value& parameter, ax::Value& value) {
   if (element.kind() != ax::Element::Kind::node) return ax::Error::attributeUnsupported;
+  refresh();  // read live, as read() is
   if (!isRunning(element.pid())) return ax::Error::invalidElement;
   const AxNode* node = nodeOf(element);
   if (!node) return ax::Error::invalidElement;

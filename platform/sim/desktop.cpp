@@ -94,6 +94,9 @@ struct Desktop::Impl {
   // whether a section of it changed. Transactions started within one join it.
   base::Json* openDocument = nullptr;
   bool documentChanged = false;
+  // The version of the state file each facet's section was last refreshed from: an unchanged
+  // file is not read again.
+  std::unordered_map<const Facet*, StateFile::Stamp> refreshedFrom;
   std::unique_ptr<ControlChannel> channel;
 };
 
@@ -285,15 +288,30 @@ void Desktop::refresh(Facet* only) {
   if (!impl_->state) return;
   // Within a transaction the file is locked by this process already: its document is the latest.
   base::Json document;
+  std::optional<StateFile::Stamp> stamp;
   if (impl_->openDocument != nullptr) {
     document = *impl_->openDocument;
   } else {
+    // Taken before the read: a file replaced in between is read again next time.
+    stamp = impl_->state->stamp();
+    const bool unchanged = stamp && std::all_of(impl_->facets.begin(), impl_->facets.end(), [&](const auto& facet) {
+      if (only != nullptr && only != facet.get()) return true;
+      const auto seen = impl_->refreshedFrom.find(facet.get());
+      return seen != impl_->refreshedFrom.end() && seen->second == *stamp;
+    });
+    if (unchanged) return;
     auto reading = impl_->state->read();
     if (reading.status == StateFile::Status::refused) failStart(reading.problem);
     document = std::move(reading.document);
   }
   for (auto& facet : impl_->facets) {
-    if (only == nullptr || only == facet.get()) takeLatest(*facet, facet->seenSection_, document);
+    if (only != nullptr && only != facet.get()) continue;
+    takeLatest(*facet, facet->seenSection_, document);
+    if (stamp) {
+      impl_->refreshedFrom[facet.get()] = *stamp;
+    } else {
+      impl_->refreshedFrom.erase(facet.get());
+    }
   }
 }
 

@@ -1,13 +1,14 @@
 // Sound output on the simulated desktop: nothing is heard. Each play is recorded by the
 // "sound" facet (file, volume, start, duration, end) in the world's log and its dump, and a
-// sound ends after its decoded duration on the platform clock. System beeps are recorded too,
-// each with its time.
+// sound ends after its decoded duration on the platform clock, or when the most that play at
+// once are playing and a newer one starts. System beeps are recorded too, each with its time.
 
 #include "platform/sound.h"
 #include "platform/system_beep.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/runloop.h"
@@ -18,6 +19,8 @@ namespace platform::sim {
 namespace {
 
 double wallSeconds() { return toSeconds(wallNow().time_since_epoch()); }
+
+class SimSound;
 
 class SoundFacet final : public Facet {
  public:
@@ -32,7 +35,14 @@ class SoundFacet final : public Facet {
     desktop().log("system-beep", std::move(beep));
   }
 
-  std::uint64_t playStarted(const std::string& file, double volume, double duration) {
+  // The sound that must stop before one more may play: the one playing longest, once the most
+  // that play at once are playing.
+  SimSound* oldestInTheWay() const {
+    return playing_.size() >= sound::kMostPlayingAtOnce ? playing_.front() : nullptr;
+  }
+
+  std::uint64_t playStarted(SimSound* sound, const std::string& file, double volume, double duration) {
+    playing_.push_back(sound);
     const std::uint64_t id = plays_.size() + 1;
     const double start = wallSeconds();
     base::Json play{{"id", id}, {"file", file}, {"volume", volume}, {"start", start}, {"duration", duration},
@@ -42,7 +52,8 @@ class SoundFacet final : public Facet {
     return id;
   }
 
-  void ended(std::uint64_t id, bool completed) {
+  void ended(const SimSound* sound, std::uint64_t id, bool completed) {
+    std::erase(playing_, sound);
     auto& play = plays_.at(id - 1);
     play["end"] = wallSeconds();
     play["completed"] = completed;
@@ -52,6 +63,7 @@ class SoundFacet final : public Facet {
  private:
   std::vector<base::Json> plays_;
   std::vector<base::Json> beeps_;
+  std::deque<SimSound*> playing_;  // in the order they started
 };
 
 SIMDESK_FACET(SoundFacet);
@@ -68,7 +80,7 @@ class SimSound final : public sound::Sound {
     *alive_ = false;
     if (timer_) {
       timer_.reset();
-      withSound([&](SoundFacet& f) { f.ended(playId_, false); });
+      withSound([&](SoundFacet& f) { f.ended(this, playId_, false); });
     }
   }
 
@@ -78,7 +90,9 @@ class SimSound final : public sound::Sound {
 
   bool play(std::function<void()> onFinished) override {
     if (timer_) return false;
-    playId_ = withSound([&](SoundFacet& f) { return f.playStarted(path_, volume_, toSeconds(duration_)); });
+    // Stopped outside the world's lock: its end is recorded through the facet.
+    while (SimSound* oldest = withSound([](const SoundFacet& f) { return f.oldestInTheWay(); })) oldest->stop();
+    playId_ = withSound([&](SoundFacet& f) { return f.playStarted(this, path_, volume_, toSeconds(duration_)); });
     onFinished_ = std::move(onFinished);
     // The timer is this sound's: destroying the sound cancels it, so the block never outlives it.
     timer_ = scheduleTimer(mainQueue(), duration_, false, [this] { end(true); });
@@ -94,7 +108,7 @@ class SimSound final : public sound::Sound {
  private:
   void end(bool completed) {
     timer_.reset();
-    withSound([&](SoundFacet& f) { f.ended(playId_, completed); });
+    withSound([&](SoundFacet& f) { f.ended(this, playId_, completed); });
     // Told on a later turn of the main queue, and only while the sound still exists.
     if (auto done = std::exchange(onFinished_, nullptr)) {
       mainQueue().async([alive = alive_, done = std::move(done)] {

@@ -123,6 +123,14 @@ StateFile::Reading readLocked(const LockedFile& file, const std::string& path) {
 
 }  // namespace
 
+std::optional<StateFile::Stamp> StateFile::stamp() const {
+  struct stat named {};
+  if (::lstat(path_.c_str(), &named) != 0) return std::nullopt;
+  return Stamp{static_cast<unsigned long long>(named.st_dev), static_cast<unsigned long long>(named.st_ino),
+               static_cast<long long>(named.st_size), static_cast<long long>(named.st_mtim.tv_sec),
+               static_cast<long long>(named.st_mtim.tv_nsec)};
+}
+
 StateFile::Reading StateFile::read() const {
   LockedFile file(path_, LOCK_SH);
   return readLocked(file, path_);

@@ -35,6 +35,16 @@ class StateFile {
   // unavailable when only the write failed); a refused file is left as it is.
   Reading update(const std::function<bool(base::Json&)>& change) const;
 
+  // What tells one version of the file from another without reading it: every write puts a new
+  // file in place, so a version that was read keeps its identity, size and time until the next.
+  struct Stamp {
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+  };
+  // None when the path cannot be examined.
+  std::optional<Stamp> stamp() const;
+
   const std::string& path() const { return path_; }
 
  private:

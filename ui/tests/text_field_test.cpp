@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/secret_bytes.h"
+#include "base/tests/process_memory.h"
 #include "platform/events.h"
 #include "platform/key_codes.h"
 #include "platform/pasteboard.h"
@@ -258,6 +262,58 @@ TEST_F(TextFieldTest, AWindowsKeysReachTheFieldAsMovesAndEditingCommands) {
   settle();
   EXPECT_EQ(**name, "abcabc");
   EXPECT_FALSE(key(keys::kV, kFlagCommand | kFlagShift, "V")) << "not a paste";
+}
+
+// A password typed into a secure field, kept masked so that the test itself holds no copy.
+template <std::size_t N>
+consteval std::array<std::uint8_t, N - 1> masked(const char (&text)[N]) {
+  std::array<std::uint8_t, N - 1> out{};
+  for (std::size_t i = 0; i + 1 < N; ++i)
+    out[i] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ base::test_memory::MaskedBytes::kMask);
+  return out;
+}
+
+// Typed key by key, then taken and wiped by the field's owner as a password panel does: no copy
+// of it is left anywhere in the process, as typed or in UTF-16, once the window is gone.
+TEST_F(TextFieldTest, ATypedPasswordLeavesNoCopyInMemoryOnceItsOwnerWipedItAndTheWindowClosed) {
+  static constexpr auto kTyped = masked("Tq7#wP9!zLmX4v");
+  const base::test_memory::MaskedBytes typed{{kTyped.begin(), kTyped.end()}};
+  ASSERT_FALSE(base::test_memory::processMemoryHolds(typed));
+  {
+    auto hosted = std::make_shared<ViewHost>(
+        component("Panel", [this](Component& c) {
+          password = c.state<std::string>("password", "");
+          return textField("password", *password, {.secure = true, .autofocus = true});
+        }),
+        Size{200, 20});
+    WindowHosting window(hosted);
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      platform::app::InputEvent event;
+      event.type = platform::events::EventType::keyDown;
+      event.characters = std::string(1, static_cast<char>(typed.at(i)));
+      window.key(event);
+      settle();
+      hosted->dump();  // drawn and read as a window is, after every key
+    }
+    // Backspace over the last character and type it again, as people do.
+    platform::app::InputEvent erase;
+    erase.type = platform::events::EventType::keyDown;
+    erase.keyCode = platform::keys::kDelete;
+    window.key(erase);
+    platform::app::InputEvent last;
+    last.type = platform::events::EventType::keyDown;
+    last.characters = std::string(1, static_cast<char>(typed.at(typed.size() - 1)));
+    window.key(last);
+    settle();
+    ASSERT_TRUE(base::test_memory::processMemoryHolds(typed)) << "the field holds it while open";
+    auto& text = const_cast<std::string&>(password->get());
+    base::wipe(text.data(), text.capacity());
+    password->set(std::string());
+    settle();
+    password.reset();
+  }
+  EXPECT_FALSE(base::test_memory::processMemoryHolds(typed)) << "as typed (UTF-8)";
+  EXPECT_FALSE(base::test_memory::processMemoryHolds(typed.asciiAsUtf16())) << "as UTF-16";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "apps/desktop/native/agent-island/runtime/sound_player.h"
 #include "apps/desktop/native/agent-island/tests/started_notchbar.h"
+#include "platform/sound.h"
 #include "testkit/program.h"
 #include "testkit/temp_dir.h"
 
@@ -138,6 +139,32 @@ TEST_F(NotchbarSounds, AHostFilePlaysAsGivenAndSoundsOverlap) {
   EXPECT_EQ(both[1]["completed"], true);
   program().control().advance(1.3);
   EXPECT_EQ(plays()[0]["completed"], true);
+  expectNothingWritten();
+}
+
+TEST_F(NotchbarSounds, ANewSoundBeyondTheMostThatPlayAtOnceEndsTheOldest) {
+  start();
+  constexpr std::size_t kMost = platform::sound::kMostPlayingAtOnce;
+  constexpr std::size_t kSent = kMost + 3;
+  for (std::size_t i = 0; i < kSent; ++i) send(Json{{"type", "play-sound"}, {"soundId", "victory-fanfare"}});
+  auto all = plays();
+  ASSERT_EQ(all.size(), kSent);
+  for (std::size_t i = 0; i < kSent; ++i) {
+    if (i < kSent - kMost) {
+      EXPECT_EQ(all[i]["completed"], false) << i;
+      EXPECT_EQ(all[i]["end"], all[i]["start"]) << i;  // cut off as the newer one started
+    } else {
+      EXPECT_TRUE(all[i]["end"].is_null()) << i;
+    }
+  }
+  // Those still playing end in their own time; the next one starts with room to spare.
+  program().control().advance(2);
+  all = plays();
+  for (std::size_t i = kSent - kMost; i < kSent; ++i) EXPECT_EQ(all[i]["completed"], true) << i;
+  send(Json{{"type", "play-sound"}, {"soundId", "error-buzz"}});
+  all = plays();
+  ASSERT_EQ(all.size(), kSent + 1);
+  EXPECT_TRUE(all.back()["end"].is_null());
   expectNothingWritten();
 }
 

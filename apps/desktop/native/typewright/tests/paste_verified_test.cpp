@@ -2,6 +2,7 @@
 // outcome and its reason, the timings on the virtual clock, what the field holds afterwards,
 // and the user's pasteboard back in place.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,23 @@ TEST(PasteVerified, TwoPastesAtOnceRunInTurnAndTheUsersClipboardComesBack) {
     EXPECT_EQ(result["restoredClipboard"], true) << result;
     EXPECT_EQ(result["providerRequested"], true) << result;
   }
+}
+
+// The paste that waited its turn finds the field as the first one left it: its "before" holds
+// the other's text, so only its own counts as what it pasted.
+TEST(PasteVerified, APasteThatWaitedForAnotherJudgesFromTheFieldAsTheOtherLeftIt) {
+  const Together seen = pastesAtOnce(2);
+  std::vector<std::int64_t> before, after;
+  for (const Json& result : seen.results) {
+    EXPECT_EQ(result["outcome"], "verified_success") << result;
+    before.push_back(result.value("beforeChars", std::int64_t{-1}));
+    after.push_back(result.value("afterChars", std::int64_t{-1}));
+  }
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  // "Dear team," then " paste N" twice, eight characters each.
+  EXPECT_EQ(before, (std::vector<std::int64_t>{10, 18}));
+  EXPECT_EQ(after, (std::vector<std::int64_t>{18, 26}));
 }
 
 TEST(PasteVerified, FourPastesAtOnceNeverLoseTheUsersClipboard) {
