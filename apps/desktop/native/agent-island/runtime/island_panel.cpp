@@ -32,4 +32,10 @@ std::unique_ptr<AgentIslandPanel> AgentIslandPanel::create(ui::View root) {
   return std::unique_ptr<AgentIslandPanel>(new AgentIslandPanel(std::move(window), std::move(host)));
 }
 
+AgentIslandPanel::~AgentIslandPanel() {
+  // Built at once and without animation, so no change still waiting (the owner's last scene)
+  // builds the old views in a later turn, and nothing of them is kept to animate away.
+  host_->buildNow([this] { host_->setRoot(ui::View(), ui::Transaction{std::nullopt, true}); });
+}
+
 }  // namespace notchbar
