@@ -28,8 +28,13 @@ class Fmt {
   const std::string& symbol() const { return symbol_; }
   void setSymbol(std::string symbol) { symbol_ = std::move(symbol); }
 
+  // The largest amount money texts tell apart, a trillion: far above any cost the host
+  // reports, and its text ("$1000000000.0k") still stands in a row.
+  static constexpr double kLargestMoney = 1e12;
+
   // The symbol, then: "%.1fk" of thousands from 10000 up, the grouped whole amount from 100
-  // up, else "%.2f" ($12.3k, $1,235, $42.07, $-3.50).
+  // up, else "%.2f" ($12.3k, $1,235, $42.07, $-3.50). Amounts beyond the largest either way
+  // show as it ($1000000000.0k, $-1000000000000.00).
   std::string money(double amount) const;
 
   // A day text of three hyphen-separated numbers (year, month, day) at 12:00 local time; the

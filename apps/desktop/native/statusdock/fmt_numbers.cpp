@@ -3,6 +3,7 @@
 
 #include <unicode/numberformatter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -53,6 +54,9 @@ std::string Fmt::grouped(double value) {
 }
 
 std::string Fmt::money(double amount) const {
+  // A text of hundreds of digits stands in no row; amounts past the largest shown, and sums
+  // that overflowed, show as the largest, and one that is no number at all as nothing spent.
+  amount = std::isnan(amount) ? 0 : std::clamp(amount, -kLargestMoney, kLargestMoney);
   if (amount >= 10000) return symbol_ + printed("%.1fk", amount / 1000);
   if (amount >= 100) return symbol_ + grouped(static_cast<double>(rounded(amount)));
   return symbol_ + printed("%.2f", amount);

@@ -2,6 +2,9 @@
 // names the first field that breaks the rules.
 #include "records.h"
 
+#include "apps/desktop/native/statusdock/list_bounds.h"
+#include "base/json_bounds.h"
+
 namespace statusdock {
 namespace {
 
@@ -18,9 +21,10 @@ std::optional<T> finish(const FieldReader& reader, T record, std::string& error)
 }
 
 // "object of string or null": a null value is kept as "no text", anything else must be a string.
-std::map<std::string, std::optional<std::string>> readNullableStrings(FieldReader& reader,
-                                                                      std::string_view key) {
+std::map<std::string, std::optional<std::string>> readNullableStrings(FieldReader& reader, std::string_view key,
+                                                                      std::size_t most) {
   std::map<std::string, std::optional<std::string>> out;
+  if (!base::entriesWithin(reader, key, most)) return out;
   const Json value = reader.required<Json>(key);
   if (!reader.ok()) return out;
   if (!value.is_object()) {
@@ -103,16 +107,16 @@ std::optional<MBDetail> MBDetail::fromJson(const Json& json, std::string& error)
   d.logoSvg = r.required<std::string>("logoSvg");
   d.title = r.required<std::string>("title");
   d.plan = r.required<std::string>("plan");
-  d.rings = r.required<std::vector<MBRing>>("rings");
+  d.rings = base::requiredAtMost<std::vector<MBRing>>(r, "rings", kMaxDetailParts);
   d.bigValue = r.required<std::string>("bigValue");
   d.bigUnit = r.optional<std::string>("bigUnit");
   d.bigColor = r.optional<std::string>("bigColor");
   d.bigCompact = r.required<bool>("bigCompact");
   d.bigCaption = r.required<std::string>("bigCaption");
-  d.legend = r.required<std::vector<MBLegend>>("legend");
+  d.legend = base::requiredAtMost<std::vector<MBLegend>>(r, "legend", kMaxDetailParts);
   d.sayPrimary = r.required<std::string>("sayPrimary");
   d.saySecondary = r.optional<std::string>("saySecondary");
-  d.facts = r.required<std::vector<MBFact>>("facts");
+  d.facts = base::requiredAtMost<std::vector<MBFact>>(r, "facts", kMaxDetailParts);
   d.actionLabel = r.required<std::string>("actionLabel");
   d.action = r.required<MBAction>("action");
   return finish(r, std::move(d), error);
@@ -163,17 +167,22 @@ std::optional<MBModelUsage> MBModelUsage::fromJson(const Json& json, std::string
 std::optional<MBDaily> MBDaily::fromJson(const Json& json, std::string& error) {
   FieldReader r(json);
   MBDaily d;
-  d.money = r.required<std::vector<double>>("money");
+  d.money = base::requiredAtMost<std::vector<double>>(r, "money", kMaxDayHarnesses);
   d.paid = r.required<double>("paid");
-  d.tokens = r.required<std::vector<double>>("tokens");
+  d.tokens = base::requiredAtMost<std::vector<double>>(r, "tokens", kMaxDayHarnesses);
   return finish(r, std::move(d), error);
 }
 
 std::optional<MBScopeData> MBScopeData::fromJson(const Json& json, std::string& error) {
   FieldReader r(json);
   MBScopeData s;
-  s.daily = r.required<std::vector<MBDaily>>("daily");
-  s.models = r.required<std::map<std::string, std::vector<MBModelUsage>>>("models");
+  s.daily = base::requiredAtMost<std::vector<MBDaily>>(r, "daily", kMaxUsageDays);
+  s.models = base::requiredAtMost<std::map<std::string, std::vector<MBModelUsage>>>(r, "models", kMaxUsageGroups);
+  for (const auto& [range, models] : s.models) {
+    if (models.size() > kMaxUsageGroups) {
+      r.fail("models: " + range + ": more than " + std::to_string(kMaxUsageGroups) + " entries");
+    }
+  }
   s.note = r.required<std::string>("note");
   return finish(r, std::move(s), error);
 }
@@ -181,8 +190,8 @@ std::optional<MBScopeData> MBScopeData::fromJson(const Json& json, std::string& 
 std::optional<MBUsage> MBUsage::fromJson(const Json& json, std::string& error) {
   FieldReader r(json);
   MBUsage u;
-  u.days = r.required<std::vector<std::string>>("days");
-  u.scopes = r.required<std::map<std::string, MBScopeData>>("scopes");
+  u.days = base::requiredAtMost<std::vector<std::string>>(r, "days", kMaxUsageDays);
+  u.scopes = base::requiredAtMost<std::map<std::string, MBScopeData>>(r, "scopes", kMaxUsageGroups);
   return finish(r, std::move(u), error);
 }
 
@@ -202,9 +211,9 @@ std::optional<MBSettings> MBSettings::fromJson(const Json& json, std::string& er
   FieldReader r(json);
   MBSettings s;
   s.enabled = r.required<bool>("enabled");
-  s.order = r.required<std::vector<std::string>>("order");
-  s.hidden = r.required<std::vector<std::string>>("hidden");
-  s.shown = r.required<std::vector<std::string>>("shown");
+  s.order = base::requiredAtMost<std::vector<std::string>>(r, "order", kMaxViewSources);
+  s.hidden = base::requiredAtMost<std::vector<std::string>>(r, "hidden", kMaxViewSources);
+  s.shown = base::requiredAtMost<std::vector<std::string>>(r, "shown", kMaxViewSources);
   s.statusText = r.required<std::string>("statusText");
   s.lowAlert = r.required<bool>("lowAlert");
   s.privacy = r.required<bool>("privacy");
@@ -217,22 +226,22 @@ std::optional<MBView> MBView::fromJson(const Json& json, std::string& error) {
   MBView v;
   v.locale = r.required<std::string>("locale");
   v.moneySymbol = r.required<std::string>("moneySymbol");
-  v.strings = r.required<std::map<std::string, std::string>>("strings");
-  v.statusTextByMode = readNullableStrings(r, "statusTextByMode");
+  v.strings = base::requiredAtMost<std::map<std::string, std::string>>(r, "strings", kMaxViewTexts);
+  v.statusTextByMode = readNullableStrings(r, "statusTextByMode", kMaxViewTexts);
   v.attentionCount = r.optional<std::int64_t>("attentionCount");
-  v.activities = r.optional<std::vector<MBActivity>>("activities");
+  v.activities = base::optionalAtMost<std::vector<MBActivity>>(r, "activities", kMaxViewTasks);
   v.remotelyControlled = r.optional<bool>("remotelyControlled");
-  v.remoteControllerNames = r.optional<std::vector<std::string>>("remoteControllerNames");
+  v.remoteControllerNames = base::optionalAtMost<std::vector<std::string>>(r, "remoteControllerNames", kMaxRemoteControllers);
   v.updatedAtMs = r.optional<double>("updatedAtMs");
   v.headlinePrimary = r.required<std::string>("headlinePrimary");
   v.headlineSecondary = r.optional<std::string>("headlineSecondary");
   v.headlineAlert = r.optional<bool>("headlineAlert");
-  v.sources = r.required<std::vector<MBCell>>("sources");
-  v.details = r.required<std::map<std::string, MBDetail>>("details");
+  v.sources = base::requiredAtMost<std::vector<MBCell>>(r, "sources", kMaxViewSources);
+  v.details = base::requiredAtMost<std::map<std::string, MBDetail>>(r, "details", kMaxViewSources);
   v.taskSummary = r.required<std::string>("taskSummary");
-  v.tasks = r.required<std::vector<MBTask>>("tasks");
+  v.tasks = base::requiredAtMost<std::vector<MBTask>>(r, "tasks", kMaxViewTasks);
   v.usage = r.required<MBUsage>("usage");
-  v.manage = r.required<std::vector<MBManageRow>>("manage");
+  v.manage = base::requiredAtMost<std::vector<MBManageRow>>(r, "manage", kMaxViewSources);
   v.settings = r.required<MBSettings>("settings");
   v.gate = r.optional<std::string>("gate");
   return finish(r, std::move(v), error);

@@ -1,7 +1,9 @@
 #include "apps/desktop/native/agent-island/records/display_state.h"
 
 #include "apps/desktop/native/agent-island/mascots/mascot_catalog.h"
+#include "apps/desktop/native/agent-island/records/list_bounds.h"
 #include "apps/desktop/native/agent-island/records/record_decoding.h"
+#include "base/json_bounds.h"
 
 namespace notchbar {
 
@@ -73,7 +75,7 @@ std::optional<AgentIslandDisplayState> AgentIslandDisplayState::fromJson(const b
   return decodeRecord<AgentIslandDisplayState>(json, error, [](base::FieldReader& r) {
     return AgentIslandDisplayState{
         .compactReminder = r.optional<AgentIslandCompactReminder>("compactReminder"),
-        .quota = r.optional<std::vector<AgentIslandQuotaItem>>("quota"),
+        .quota = base::optionalAtMost<std::vector<AgentIslandQuotaItem>>(r, "quota", kMaxHostQuotaItems),
         .visible = r.required<bool>("visible"),
         .mode = r.required<std::string>("mode"),
         .notchStatus = r.required<std::string>("notchStatus"),
@@ -86,7 +88,7 @@ std::optional<AgentIslandDisplayState> AgentIslandDisplayState::fromJson(const b
         .currentSessionId = r.optional<std::string>("currentSessionId"),
         .expandedDisplayId = r.optional<std::int64_t>("expandedDisplayId"),
         .pillSnapshot = r.required<AgentIslandPillSnapshot>("pillSnapshot"),
-        .sessions = r.required<std::vector<AgentIslandSession>>("sessions"),
+        .sessions = base::requiredAtMost<std::vector<AgentIslandSession>>(r, "sessions", kMaxHostSessions),
         .totalCount = r.required<std::int64_t>("totalCount"),
         .measuredContentHeight = r.required<double>("measuredContentHeight"),
         .strings = r.optional<AgentIslandStrings>("strings"),

@@ -1,6 +1,8 @@
 #include "apps/desktop/native/agent-island/records/incoming_message.h"
 
+#include "apps/desktop/native/agent-island/records/list_bounds.h"
 #include "apps/desktop/native/agent-island/records/record_decoding.h"
+#include "base/json_bounds.h"
 
 namespace notchbar {
 
@@ -18,8 +20,9 @@ std::optional<IncomingMessage> IncomingMessage::fromJson(const base::Json& json,
         r.optional<bool>("success"),
         r.optional<AgentIslandDisplayState>("state"),
         r.optional<AgentIslandCarrierFrame>("frame"),
-        r.optional<std::vector<AgentIslandCarrierFrame>>("frames"),
-        r.optional<std::map<std::string, AgentIslandDisplayState>>("statesByDisplayId"),
+        base::optionalAtMost<std::vector<AgentIslandCarrierFrame>>(r, "frames", kMaxHostDisplays),
+        base::optionalAtMost<std::map<std::string, AgentIslandDisplayState>>(r, "statesByDisplayId",
+                                                                            kMaxHostDisplays),
         r.optional<std::string>("soundId"),
         r.optional<std::string>("soundPath"),
     };

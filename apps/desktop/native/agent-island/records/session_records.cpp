@@ -1,6 +1,8 @@
 #include "apps/desktop/native/agent-island/records/session_records.h"
 
+#include "apps/desktop/native/agent-island/records/list_bounds.h"
 #include "apps/desktop/native/agent-island/records/record_decoding.h"
+#include "base/json_bounds.h"
 
 namespace notchbar {
 
@@ -14,7 +16,7 @@ std::optional<AgentIslandCompanion> AgentIslandCompanion::fromJson(const base::J
 
 std::optional<AgentIslandGroupChat> AgentIslandGroupChat::fromJson(const base::Json& json, std::string& error) {
   return decodeRecord<AgentIslandGroupChat>(json, error, [](base::FieldReader& r) {
-    return AgentIslandGroupChat{r.required<std::vector<AgentIslandCompanion>>("avatars"),
+    return AgentIslandGroupChat{base::requiredAtMost<std::vector<AgentIslandCompanion>>(r, "avatars", kMaxHostGroupAvatars),
                                 r.optional<std::string>("mentionLabel")};
   });
 }
@@ -50,7 +52,7 @@ std::optional<AgentIslandSession> AgentIslandSession::fromJson(const base::Json&
                               r.optional<std::string>("interactionKind"),
                               r.optional<AgentIslandPermissionAction>("permissionAction"),
                               r.required<bool>("attention"),
-                              r.required<std::vector<AgentIslandActivityLine>>("activityLines"),
+                              base::requiredAtMost<std::vector<AgentIslandActivityLine>>(r, "activityLines", kMaxHostSessionLines),
                               r.required<double>("startedAt"),
                               r.required<double>("lastActivityAt")};
   });

@@ -1,6 +1,8 @@
 #include "apps/desktop/native/agent-island/records/sound_settings.h"
 
+#include "apps/desktop/native/agent-island/records/list_bounds.h"
 #include "apps/desktop/native/agent-island/records/record_decoding.h"
+#include "base/json_bounds.h"
 
 namespace notchbar {
 
@@ -40,7 +42,7 @@ std::optional<AgentIslandSoundSettings> AgentIslandSoundSettings::fromJson(const
                                                                            std::string& error) {
   return decodeRecord<AgentIslandSoundSettings>(json, error, [](base::FieldReader& r) {
     return AgentIslandSoundSettings{r.required<bool>("enabled"),
-                                    r.required<std::map<std::string, AgentIslandSoundChoice>>("sounds")};
+                                    base::requiredAtMost<std::map<std::string, AgentIslandSoundChoice>>(r, "sounds", kMaxHostSoundChoices)};
   });
 }
 

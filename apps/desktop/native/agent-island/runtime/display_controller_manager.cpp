@@ -4,13 +4,32 @@
 
 namespace notchbar {
 
+namespace {
+
+bool namesAScreen(const ScreenReading& screens, std::int64_t displayId) {
+  const auto& all = screens.configuration.screens;
+  return std::any_of(all.begin(), all.end(), [displayId](const platform::Screen& screen) {
+    return AgentIslandScreenMetricsProvider::displayId(screen) == displayId;
+  });
+}
+
+}  // namespace
+
 void AgentIslandDisplayControllerManager::apply(ApplyUpdate& update) {
   const auto& frames = update.frames;
   auto& statesByDisplayId = update.statesByDisplayId;
+  const auto screens = screens_();
   // Every update passes here: the lists below keep their room from one update to the next.
+  auto& shown = shownScratch_;
+  shown.clear();
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    // A display no screen has shows no island: a host that names displays at random makes
+    // no panel for each.
+    if (namesAScreen(screens, frames[i].displayId)) shown.push_back(i);
+  }
   auto& named = namedScratch_;
   named.clear();
-  for (const auto& frame : frames) named.push_back(frame.displayId);
+  for (const std::size_t i : shown) named.push_back(frames[i].displayId);
   std::sort(named.begin(), named.end());
 
   // Retire every display the update leaves out before any other display is touched.
@@ -26,26 +45,26 @@ void AgentIslandDisplayControllerManager::apply(ApplyUpdate& update) {
 
   auto& chosen = chosenScratch_;
   chosen.clear();
-  for (const auto& frame : frames) {
+  for (const std::size_t i : shown) {
     AgentIslandDisplayState* one = &update.state;
     if (statesByDisplayId) {
       // Keys are compared as text with the plain decimal form: "02" never names display 2.
-      if (auto it = statesByDisplayId->find(std::to_string(frame.displayId)); it != statesByDisplayId->end()) {
+      if (auto it = statesByDisplayId->find(std::to_string(frames[i].displayId)); it != statesByDisplayId->end()) {
         one = &it->second;
       }
     }
     chosen.push_back(one);
   }
 
-  const auto screens = screens_();
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    const bool takenLater = std::find(chosen.begin() + static_cast<std::ptrdiff_t>(i) + 1, chosen.end(), chosen[i]) !=
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    const auto& frame = frames[shown[k]];
+    const bool takenLater = std::find(chosen.begin() + static_cast<std::ptrdiff_t>(k) + 1, chosen.end(), chosen[k]) !=
                             chosen.end();
-    auto& controller = controllerFor(frames[i].displayId);
+    auto& controller = controllerFor(frame.displayId);
     if (takenLater) {
-      controller.apply(AgentIslandDisplayState(*chosen[i]), frames[i], screens);
+      controller.apply(AgentIslandDisplayState(*chosen[k]), frame, screens);
     } else {
-      *chosen[i] = controller.apply(std::move(*chosen[i]), frames[i], screens);
+      *chosen[k] = controller.apply(std::move(*chosen[k]), frame, screens);
     }
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// One island controller per display the host names, created on first mention and closed when
-// an update leaves the display out.
+// One island controller per display the host names that a screen has, created on first mention
+// and closed when an update leaves the display out.
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +49,7 @@ class AgentIslandDisplayControllerManager {
   ScreenSource screens_;
   AgentIslandController::Options options_;
   std::map<std::int64_t, std::unique_ptr<AgentIslandController>> controllers_;
+  std::vector<std::size_t> shownScratch_;
   std::vector<std::int64_t> namedScratch_;
   std::vector<AgentIslandDisplayState*> chosenScratch_;
 };

@@ -68,7 +68,12 @@ AgentIslandController::AgentIslandController(EventSink eventSink, Options option
   installEventMonitors();
 }
 
-AgentIslandController::~AgentIslandController() { close(); }
+AgentIslandController::~AgentIslandController() {
+  close();
+  // The views go while everything they read and report to is still whole: a view that leaves
+  // may still report what the user did on it.
+  panel_.reset();
+}
 
 AgentIslandDisplayState AgentIslandController::apply(AgentIslandDisplayState&& state, const AgentIslandCarrierFrame& frame,
                                                      const ScreenReading& screens) {

@@ -46,4 +46,10 @@ std::unique_ptr<AgentIslandPanel> AgentIslandPanel::create(ui::View root) {
       new AgentIslandPanel(std::move(window), std::move(host), std::move(displayOptions)));
 }
 
+AgentIslandPanel::~AgentIslandPanel() {
+  // Built at once and without animation, so no change still waiting (the owner's last scene)
+  // builds the old views in a later turn, and nothing of them is kept to animate away.
+  host_->buildNow([this] { host_->setRoot(ui::View(), ui::Transaction{std::nullopt, true}); });
+}
+
 }  // namespace notchbar

@@ -17,6 +17,13 @@ class AgentIslandPanel {
   // The panel, hidden, 680 × 54 at the origin, showing `root`; none when the window server
   // refuses it.
   static std::unique_ptr<AgentIslandPanel> create(ui::View root);
+  // Takes the views out of the host before letting go of it: the window's content, and the
+  // host with it, may outlive the panel (whoever captures the window holds its content until
+  // the main queue draws it), and the views read what the panel's owner holds. A content held
+  // on shows nothing and never builds those views again.
+  ~AgentIslandPanel();
+  AgentIslandPanel(const AgentIslandPanel&) = delete;
+  AgentIslandPanel& operator=(const AgentIslandPanel&) = delete;
 
   platform::app::Window& window() { return *window_; }
   const platform::app::Window& window() const { return *window_; }

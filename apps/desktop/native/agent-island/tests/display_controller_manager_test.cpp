@@ -1,13 +1,22 @@
 // One model per display: which displays keep a controller, which state each gets, and what
 // the controller writes into its model from the carrier frame and the screen.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
 #include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
+#include "platform/embedded_main_loop.h"
+#include "platform/virtual_clock.h"
+#include "testkit/sim_desktop.h"
+#include "testkit/temp_dir.h"
 
 namespace notchbar {
 namespace {
@@ -169,6 +178,66 @@ TEST(DisplayControllerManager, EventsCarryTheirDisplayId) {
   ASSERT_EQ(f.events.size(), 1u);
   EXPECT_EQ(f.events[0]["displayId"], 2);
   EXPECT_EQ(f.events[0]["type"], "hover");
+}
+
+// A display that no screen has gets no island, however many of them the host names; a display
+// whose screen has gone loses its island at the next update.
+TEST(DisplayControllerManager, DisplaysNoScreenHasGetNoIsland) {
+  Fixture f;
+  std::vector<AgentIslandCarrierFrame> frames{frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})};
+  for (std::int64_t unknown = 3; unknown < 53; ++unknown) frames.push_back(frameOn(unknown, 416));
+  f.apply(stateNamed("shared"), frames, std::nullopt);
+  EXPECT_EQ(f.manager.displayIds(), (std::vector<std::int64_t>{1, 2}));
+
+  f.screens.configuration.screens.pop_back();  // the external display is unplugged
+  f.apply(stateNamed("shared"), frames, std::nullopt);
+  EXPECT_EQ(f.manager.displayIds(), (std::vector<std::int64_t>{1}));
+}
+
+// Whoever captures a window holds its content until the main queue draws it. An update that
+// retires the display meanwhile takes the island's views with it: the capture, drawn after the
+// controller is gone, finds nothing of the island, and no view of it is built again.
+TEST(DisplayControllerManager, ARetiredIslandHeldByACaptureShowsNothing) {
+  platform::VirtualClock clock;  // this thread plays the main thread
+  Fixture f;
+  f.apply(stateNamed("shared"), {frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})}, std::nullopt);
+  ASSERT_TRUE(clock.advance(platform::Duration::zero()));
+  const std::uint32_t window = f.manager.controller(2)->panel()->windowNumber();
+
+  const testkit::TempDir dir("retired-island");
+  std::promise<void> drawingQueued;
+  std::once_flag once;
+  platform::setMainQueueWaker([&] { std::call_once(once, [&] { drawingQueued.set_value(); }); });
+  auto capture = std::async(std::launch::async, [&] {
+    return testkit::simRequest({{"cmd", "snapshot"}, {"window", window}, {"path", dir.file("island.png")}, {"scale", 1}});
+  });
+  const bool queued = drawingQueued.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  platform::setMainQueueWaker({});
+  ASSERT_TRUE(queued);
+
+  f.apply(stateNamed("next"), {frameOn(1, 416)}, std::nullopt);
+  ASSERT_EQ(f.manager.controller(2), nullptr);
+  while (capture.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    ASSERT_TRUE(clock.advance(platform::Duration::zero()));
+  }
+  const base::Json answer = capture.get();
+  ASSERT_FALSE(answer.contains("error")) << answer.dump();
+  ASSERT_TRUE(clock.advance(platform::seconds(1)));
+
+  cairo_surface_t* png = cairo_image_surface_create_from_png(dir.file("island.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  const int width = cairo_image_surface_get_width(png);
+  const int height = cairo_image_surface_get_height(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  int drawn = 0;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < width; ++x) drawn += (row[x] >> 24) != 0 ? 1 : 0;
+  }
+  cairo_surface_destroy(png);
+  EXPECT_GT(width * height, 0);
+  EXPECT_EQ(drawn, 0) << "pixels of a retired island";
 }
 
 TEST(IslandController, WritesGeometryAndStateIntoTheModel) {

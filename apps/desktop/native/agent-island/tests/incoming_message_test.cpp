@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "apps/desktop/native/agent-island/records/incoming_message.h"
+#include "apps/desktop/native/agent-island/records/list_bounds.h"
 #include "apps/desktop/native/agent-island/tests/record_fixtures.h"
 #include "testkit/case_name.h"
 
@@ -114,6 +115,50 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"StatesByDisplayIdMalformedEntry", "/statesByDisplayId", Json{{"2", Json{{"visible", true}}}}, false},
         LineCase{"UnknownTypeStillDecodes", "/type", Json("wave"), true}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
+
+// Every list of an update is bounded far above any real one: filled to its bound the line
+// decodes, and one entry more fails it with an error that names the list and its bound.
+TEST(LineDecoding, ListsBeyondTheirBoundFailTheLine) {
+  struct Case {
+    const char* pointer;  // a list of the update: an array, or an object of entries
+    std::size_t bound;
+  };
+  const Case cases[] = {
+      {"/frames", kMaxHostDisplays},
+      {"/statesByDisplayId", kMaxHostDisplays},
+      {"/state/sessions", kMaxHostSessions},
+      {"/statesByDisplayId/1/sessions", kMaxHostSessions},
+      {"/state/sessions/0/activityLines", kMaxHostSessionLines},
+      {"/state/sessions/0/groupChat/avatars", kMaxHostGroupAvatars},
+      {"/state/quota", kMaxHostQuotaItems},
+      {"/state/soundSettings/sounds", kMaxHostSoundChoices},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    Json base = applyCase({"Baseline", "/type", Json("update"), true});
+    base["state"]["sessions"][0]["groupChat"] = Json{{"avatars", Json::array({validCompanion()})}};
+    base["statesByDisplayId"] = Json{{"1", base["state"]}};
+    const Json::json_pointer at(c.pointer);
+    auto filled = [&](std::size_t count) {
+      Json message = base;
+      Json& list = message.at(at);
+      if (list.is_array()) {
+        const Json first = list.at(0);
+        while (list.size() < count) list.push_back(first);
+      } else {
+        const Json first = list.begin().value();
+        for (std::size_t i = 0; list.size() < count; ++i) list[std::to_string(100 + i)] = first;
+      }
+      return message.dump();
+    };
+    const auto within = decodeIncomingLine(filled(c.bound));
+    EXPECT_TRUE(within.message.has_value()) << within.error;
+    const auto beyond = decodeIncomingLine(filled(c.bound + 1));
+    EXPECT_FALSE(beyond.message.has_value());
+    EXPECT_NE(beyond.error.find("more than " + std::to_string(c.bound) + " entries"), std::string::npos)
+        << beyond.error;
+  }
+}
 
 TEST(LineDecoding, ShutdownWithMalformedStateIsDropped) {
   Json message{{"type", "shutdown"}, {"state", Json{{"visible", "yes"}}}};

@@ -11,8 +11,9 @@
 
 namespace notchbar {
 
-// The root view of a display's panel. `scene` outlives the view host that shows it (the
-// controller owns both); the island is centred at the top of the panel, however wide the panel.
+// The root view of a display's panel. `scene` outlives these views, though not always the host
+// that shows them: the panel takes its views out of the host when it goes (runtime/island_panel.h).
+// The island is centred at the top of the panel, however wide the panel.
 ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandViewEventSink onEvent);
 
 }  // namespace notchbar

@@ -36,7 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"GroupedBelowTenThousand", 9999.5, "$10,000"},
                       NumberCase{"ThousandsFromTenThousand", 10000, "$10.0k"},
                       NumberCase{"ThousandsOneDecimal", 12345, "$12.3k"},
-                      NumberCase{"Millions", 2500000, "$2500.0k"}),
+                      NumberCase{"Millions", 2500000, "$2500.0k"},
+                      NumberCase{"Largest", 1e12, "$1000000000.0k"},
+                      NumberCase{"BeyondTheLargest", 1e15, "$1000000000.0k"},
+                      NumberCase{"LargestDouble", std::numeric_limits<double>::max(), "$1000000000.0k"},
+                      NumberCase{"OverflowedSum", std::numeric_limits<double>::infinity(), "$1000000000.0k"},
+                      NumberCase{"BelowTheLargestNegative", -1e308, "$-1000000000000.00"},
+                      NumberCase{"NegativeOverflow", -std::numeric_limits<double>::infinity(), "$-1000000000000.00"},
+                      NumberCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), "$0.00"}),
     testing::CaseName());
 
 TEST(Money, UsesTheInstalledSymbol) {

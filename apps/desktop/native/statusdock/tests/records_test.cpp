@@ -5,6 +5,7 @@
 #include <functional>
 #include <unordered_set>
 
+#include "apps/desktop/native/statusdock/list_bounds.h"
 #include "apps/desktop/native/statusdock/records.h"
 #include "apps/desktop/native/statusdock/tests/case_name.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
@@ -115,6 +116,62 @@ INSTANTIATE_TEST_SUITE_P(
                    false, "activities: [0]: lastActivityAtMs"},
         DecodeCase{"NotAnObject", [](Json& v) { v = Json::array(); }, false, "object"}),
     testing::CaseName());
+
+// Every list of a view is bounded far above any real one: filled to its bound it decodes, and
+// one entry more fails the whole view with an error that names the list and its bound.
+TEST(ViewDecode, ListsBeyondTheirBoundFailTheView) {
+  struct Case {
+    const char* pointer;  // a list of the fixture: an array, or an object of entries
+    std::size_t bound;
+  };
+  const Case cases[] = {
+      {"/sources", kMaxViewSources},
+      {"/details", kMaxViewSources},
+      {"/manage", kMaxViewSources},
+      {"/settings/order", kMaxViewSources},
+      {"/settings/hidden", kMaxViewSources},
+      {"/details/a/rings", kMaxDetailParts},
+      {"/details/a/facts", kMaxDetailParts},
+      {"/tasks", kMaxViewTasks},
+      {"/activities", kMaxViewTasks},
+      {"/usage/days", kMaxUsageDays},
+      {"/usage/scopes/all/daily", kMaxUsageDays},
+      {"/usage/scopes/all/daily/0/money", kMaxDayHarnesses},
+      {"/usage/scopes", kMaxUsageGroups},
+      {"/usage/scopes/all/models", kMaxUsageGroups},
+      {"/usage/scopes/all/models/30", kMaxUsageGroups},
+      {"/strings", kMaxViewTexts},
+      {"/statusTextByMode", kMaxViewTexts},
+      {"/remoteControllerNames", kMaxRemoteControllers},
+  };
+  const Json activity = Json::parse(R"({"sessionId": "s", "title": "t", "logoSvg": "x", "companion": false,
+      "attention": false, "phase": "running", "preview": "p", "status": "s", "lastActivityAtMs": 0})");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    Json base = validViewJson();
+    base["activities"] = Json::array({activity});
+    base["remoteControllerNames"] = Json::array({"Ann"});
+    base["settings"]["hidden"] = Json::array({"a"});
+    const Json::json_pointer at(c.pointer);
+    auto filled = [&](std::size_t count) {
+      Json view = base;
+      Json& list = view.at(at);
+      if (list.is_array()) {
+        const Json first = list.at(0);
+        while (list.size() < count) list.push_back(first);
+      } else {
+        const Json first = list.begin().value();
+        for (std::size_t i = 0; list.size() < count; ++i) list["more" + std::to_string(i)] = first;
+      }
+      return view;
+    };
+    std::string error;
+    EXPECT_TRUE(MBView::fromJson(filled(c.bound), error).has_value()) << error;
+    error.clear();
+    EXPECT_FALSE(MBView::fromJson(filled(c.bound + 1), error).has_value());
+    EXPECT_NE(error.find("more than " + std::to_string(c.bound) + " entries"), std::string::npos) << error;
+  }
+}
 
 TEST(ViewDecode, ReadsEveryFieldItIsGiven) {
   std::string error;

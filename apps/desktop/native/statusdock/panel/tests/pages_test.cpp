@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -306,6 +308,54 @@ TEST_F(PanelPages, TheColumnEndsWithTheTaskOverviewThenTheMonthCard) {
     EXPECT_NEAR(contentBottom - card.maxY(), 12, 1e-3) << isShort;
     EXPECT_NEAR(card.x, 12, 1e-3) << isShort;
     EXPECT_NEAR(frameOf(scroll[0]).maxX() - card.maxX(), 12, 1e-3) << isShort;
+  }
+}
+
+// A money value far beyond any real one, or sums of them past the largest number, leave the
+// main page whole: the cells, the task overview and the month card stand inside the column
+// where ordinary values put them.
+TEST_F(PanelPages, ExtremeMoneyLeavesTheWholeMainPage) {
+  struct Case {
+    const char* name;
+    std::function<void(base::Json&)> change;
+  };
+  const double largest = std::numeric_limits<double>::max();
+  const Case cases[] = {
+      {"task 1e15", [](base::Json& v) { v["tasks"][0]["value"] = 1e15; }},
+      {"task 1e308", [](base::Json& v) { v["tasks"][0]["value"] = 1e308; }},
+      {"task -1e308", [](base::Json& v) { v["tasks"][0]["value"] = -1e308; }},
+      {"tasks summing past the largest number",
+       [largest](base::Json& v) {
+         v["tasks"][0]["value"] = largest;
+         v["tasks"].push_back(v["tasks"][0]);
+         v["tasks"][1]["sessionId"] = "s2";
+       }},
+      {"daily money 1e308", [](base::Json& v) { v["usage"]["scopes"]["all"]["daily"][0]["money"] = {1e308, 1e308, 1e308}; }},
+      {"daily money -1e308", [](base::Json& v) { v["usage"]["scopes"]["all"]["daily"][0]["money"] = {-1e308, 0, 0}; }},
+      {"paid 1e308", [](base::Json& v) { v["usage"]["scopes"]["all"]["daily"][0]["paid"] = 1e308; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::Json json = viewJson();
+    c.change(json);
+    open(json);
+    const base::Json d = dump();
+    const auto scroll = ofKind(d, "scroll");
+    ASSERT_EQ(scroll.size(), 1u);
+    const ui::Rect column = frameOf(scroll[0]);
+    for (const char* kind : {"CellView", "TaskOverview", "MonthCard"}) {
+      const auto nodes = ofKind(d, kind);
+      ASSERT_EQ(nodes.size(), 1u) << kind;
+      const ui::Rect r = frameOf(nodes[0]);
+      EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height))
+          << kind;
+      EXPECT_GT(r.height, 0) << kind;
+      EXPECT_GE(r.x, column.x - 1e-3) << kind;
+      EXPECT_LE(r.maxX(), column.maxX() + 1e-3) << kind;
+    }
+    EXPECT_NEAR(frameOf(ofKind(d, "MonthCard")[0]).x, 12, 1e-3);
+    controller.close();
+    advance(1);
   }
 }
 
