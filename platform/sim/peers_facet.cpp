@@ -25,6 +25,7 @@
 
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/applications_facet.h"
+#include "platform/sim/descriptor_io.h"
 #include "platform/sim/screens_json.h"
 #include "platform/sim/unique_descriptor.h"
 #include "platform/sim/windows_facet.h"
@@ -59,17 +60,6 @@ std::optional<std::string> readSmallFile(const std::string& path) {
     if (n == 0) return text;
     text.append(buffer, static_cast<std::size_t>(n));
   }
-}
-
-bool writeWhole(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const auto n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 std::optional<Peer> peerFromJson(const base::Json& json) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/sim/descriptor_io.h"
 #include "platform/sim/unique_descriptor.h"
 
 namespace platform::sim {
@@ -69,17 +70,6 @@ class LockedFile {
   UniqueDescriptor fd_;
   std::string problem_;
 };
-
-bool writeWhole(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const auto n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // Written beside the file, then renamed over it. Only the holder of the lock writes the
 // temporary file, so one name serves; what a killed writer left there is removed first, and a

@@ -256,7 +256,9 @@ TEST_F(ManageE2E, TextDraggedInFromAnotherApplicationReachesTheRowsDropDelegates
       inject("leftMouseDragged", release);
       inject("leftMouseUp", release);
       advance(1);
-      if (c.earlier == Case::droppedOnARow) ASSERT_EQ(program().readLine(), bacdPatch) << c.name;
+      if (c.earlier == Case::droppedOnARow) {
+        ASSERT_EQ(program().readLine(), bacdPatch) << c.name;
+      }
       ASSERT_EQ(rowOrder(), bacd) << c.name;
       ASSERT_EQ(dimmed(), c.earlier == Case::releasedOutside ? Order{"Alpha"} : Order{}) << c.name;
     }
@@ -276,8 +278,12 @@ TEST_F(ManageE2E, TextDraggedInFromAnotherApplicationReachesTheRowsDropDelegates
     advance(1);
     const auto dropped = control().logOf("text-drag-dropped");
     ASSERT_EQ(dropped.size(), droppedBefore + (c.taken ? 1 : 0)) << c.name;
-    if (c.taken) EXPECT_EQ(dropped.back()["taken"], *c.taken) << c.name;
-    if (c.patch) EXPECT_EQ(program().readLine(), *c.patch) << c.name;
+    if (c.taken) {
+      EXPECT_EQ(dropped.back()["taken"], *c.taken) << c.name;
+    }
+    if (c.patch) {
+      EXPECT_EQ(program().readLine(), *c.patch) << c.name;
+    }
     expectNothingWritten(c.name);
     EXPECT_EQ(rowOrder(), c.orders.back()) << c.name;
     EXPECT_EQ(dimmed(), c.dimmedAfter) << c.name;

@@ -226,10 +226,15 @@ TEST_F(Preview, TheChipShowsTheStatusButtonsOwnIconUnderEveryBrand) {
     auto at = [&](double x, double y) {
       return pixels.at(static_cast<int>((icon.x + x) * kScale), static_cast<int>((icon.y + y) * kScale));
     };
-    if (c.corner) EXPECT_TRUE(near(at(1, 1), *c.corner));
+    if (c.corner) {
+      EXPECT_TRUE(near(at(1, 1), *c.corner));
+    }
     // The ring around the dot is clear: whatever is drawn there is the chip over the backdrop.
-    if (!c.ring) EXPECT_FALSE(near(at(4.5 + 2.9, 4.5), blue));
-    else EXPECT_TRUE(near(at(4.5 + 2.9, 4.5), *c.ring));
+    if (!c.ring) {
+      EXPECT_FALSE(near(at(4.5 + 2.9, 4.5), blue));
+    } else {
+      EXPECT_TRUE(near(at(4.5 + 2.9, 4.5), *c.ring));
+    }
     EXPECT_TRUE(near(at(4.5, 4.5), *c.dot));
     EXPECT_TRUE(near(at(14, 14), blue) == (&c.logos == &acme));
   }
