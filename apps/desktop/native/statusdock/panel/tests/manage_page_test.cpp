@@ -177,7 +177,7 @@ TEST_F(Preview, TheItemShowsTheIconAndTheModesTitleOnTheAppearancesBackdrop) {
 
 // Under a custom brand the chip shows the host's icon as the status button does, with the
 // remote-control dot in a clear ring cut out of the icon while this Mac is controlled; without
-// an icon only the title shows, and with neither the chip is its padding alone. The built-in
+// an icon only the title shows, and with neither only the clock. The built-in
 // icon carries the same ring and dot.
 TEST_F(Preview, TheChipShowsTheStatusButtonsOwnIconUnderEveryBrand) {
   constexpr double kScale = 4;
@@ -207,17 +207,9 @@ TEST_F(Preview, TheChipShowsTheStatusButtonsOwnIconUnderEveryBrand) {
     showPreview(previewView(c.mode, c.controlled), ui::Appearance::light, c.logos);
     const auto images = ofKind(dump(), "image");
     ASSERT_EQ(images.size(), c.icon ? 1u : 0u);
-    const auto chip = findAll(dump(), [](const base::Json& n) {
-      return n.value("shape", "") == "roundedRectangle" && n.contains("frame") && frameOf(n).height == 22;
-    });
     if (!c.icon) {
       const auto texts = ofKind(dump(), "text");  // the title, if any, then the clock
       EXPECT_EQ(texts.size(), std::string(c.mode) == "today" ? 2u : 1u);
-      if (std::string(c.mode) == "icon") {
-        ASSERT_FALSE(chip.empty());
-        EXPECT_EQ(frameOf(chip.front()).width, 14);
-        EXPECT_EQ(frameOf(chip.front()).height, 22);
-      }
       continue;
     }
     const ui::Rect icon = frameOf(images[0]);

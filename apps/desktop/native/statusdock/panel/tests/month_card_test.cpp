@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -131,6 +132,11 @@ TEST_F(MonthCardView, TheCardsSizesFontsAndColours) {
     const std::vector<base::Json> shapes = ofKind(c, "shape");
     ASSERT_EQ(shapes.size(), 2u);
     const std::string mode = a == ui::Appearance::light ? "light" : "dark";
+    // The amount's rolling copy is hidden too; the chart must be under a hidden node of its own.
+    const auto hidden = ofKind(c, "accessibilityHidden");
+    const auto hiddenCharts = std::count_if(hidden.begin(), hidden.end(), [](const base::Json& n) {
+      return !ofKind(n, "geometryReader").empty();
+    });
     struct Row {
       const char* what;
       base::Json shown, expected;
@@ -142,7 +148,7 @@ TEST_F(MonthCardView, TheCardsSizesFontsAndColours) {
         {"chart after the summary", rounded(chart.minX() - summary.maxX()), 12},
         {"expand after the chart", rounded(expand.minX() - chart.maxX()), 12},
         {"expand at the trailing inset", rounded(outer.maxX() - expand.maxX()), 12},
-        {"chart hidden from accessibility", ofKind(c, "accessibilityHidden").size(), 1},
+        {"chart hidden from accessibility", hiddenCharts, 1},
         {"caption size", caption["font"]["size"], 10.5},
         {"caption weight", caption["font"]["weight"], "regular"},
         {"caption colour", caption["color"], hex(Palette::ink3, a)},

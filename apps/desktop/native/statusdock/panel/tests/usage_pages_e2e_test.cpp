@@ -149,12 +149,12 @@ void expectRows(const std::vector<std::vector<double>>& rows, const std::vector<
   }
 }
 
-// The outer ring starts at once and each further one 0.06 s later; the bar grows over the same
-// curve. Both start again from nothing on the next opening of the panel.
-TEST_F(UsagePagesE2E, TheRingsAndTheHarnessBarGrowInEachTimeThePanelOpens) {
+// The outer ring starts at once and each further one 0.06 s later, again from nothing on the
+// next opening of the panel; the harness bar stands at its lengths from the first frame.
+TEST_F(UsagePagesE2E, TheRingsGrowInEachTimeThePanelOpensAndTheHarnessBarStands) {
   start();
   auto ring = [](std::size_t i, double t) { return Motion::fill.delay(0.06 * static_cast<double>(i)).progress(t); };
-  auto bar = [](std::size_t, double t) { return Motion::fill.progress(t); };
+  auto bar = [](std::size_t, double) { return 1.0; };
   for (int opening = 1; opening <= 2; ++opening) {
     const std::string name = "opening " + std::to_string(opening);
     open();
