@@ -4,17 +4,6 @@
 
 namespace notchbar {
 
-namespace {
-
-bool namesAScreen(const ScreenReading& screens, std::int64_t displayId) {
-  const auto& all = screens.configuration.screens;
-  return std::any_of(all.begin(), all.end(), [displayId](const platform::Screen& screen) {
-    return AgentIslandScreenMetricsProvider::displayId(screen) == displayId;
-  });
-}
-
-}  // namespace
-
 void AgentIslandDisplayControllerManager::apply(ApplyUpdate& update) {
   const auto& frames = update.frames;
   auto& statesByDisplayId = update.statesByDisplayId;
@@ -23,9 +12,9 @@ void AgentIslandDisplayControllerManager::apply(ApplyUpdate& update) {
   auto& shown = shownScratch_;
   shown.clear();
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    // A display no screen has shows no island: a host that names displays at random makes
-    // no panel for each.
-    if (namesAScreen(screens, frames[i].displayId)) shown.push_back(i);
+    // A frame that no screen answers to (by number, bounds or size) shows no island: a host
+    // that names displays at random makes no panel for each.
+    if (screenMatchingFrame(screens.configuration, frames[i])) shown.push_back(i);
   }
   auto& named = namedScratch_;
   named.clear();

@@ -24,8 +24,8 @@ bool isExpanded(const AgentIslandDisplayState& state) { return state.mode == "ex
 
 }  // namespace
 
-std::optional<std::size_t> screenForFrame(const platform::ScreenConfiguration& config,
-                                          const AgentIslandCarrierFrame& frame) {
+std::optional<std::size_t> screenMatchingFrame(const platform::ScreenConfiguration& config,
+                                               const AgentIslandCarrierFrame& frame) {
   const auto& screens = config.screens;
   const auto& bounds = frame.displayBounds;
   for (std::size_t i = 0; i < screens.size(); ++i) {
@@ -41,8 +41,14 @@ std::optional<std::size_t> screenForFrame(const platform::ScreenConfiguration& c
     const auto& f = screens[i].frame;
     if (std::abs(f.width - bounds.width) < 1 && std::abs(f.height - bounds.height) < 1) return i;
   }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> screenForFrame(const platform::ScreenConfiguration& config,
+                                          const AgentIslandCarrierFrame& frame) {
+  if (const auto matched = screenMatchingFrame(config, frame)) return matched;
   if (config.main()) return config.mainIndex;
-  if (!screens.empty()) return 0;
+  if (!config.screens.empty()) return 0;
   return std::nullopt;
 }
 

@@ -34,7 +34,12 @@
 namespace notchbar {
 
 // The screen a carrier frame names: by display number, else by bounds (x, width and height
-// within a point), else by size, else the main screen, else the first; none without screens.
+// within a point), else by size; none when no screen answers to it.
+std::optional<std::size_t> screenMatchingFrame(const platform::ScreenConfiguration& screens,
+                                               const AgentIslandCarrierFrame& frame);
+
+// The screen a carrier frame is placed on: the one it names, else the main screen, else the
+// first; none without screens.
 std::optional<std::size_t> screenForFrame(const platform::ScreenConfiguration& screens,
                                           const AgentIslandCarrierFrame& frame);
 

@@ -185,9 +185,15 @@ TEST(DisplayControllerManager, EventsCarryTheirDisplayId) {
 TEST(DisplayControllerManager, DisplaysNoScreenHasGetNoIsland) {
   Fixture f;
   std::vector<AgentIslandCarrierFrame> frames{frameOn(1, 416), frameOn(2, 1800, {1512, 0, 1920, 1080})};
-  for (std::int64_t unknown = 3; unknown < 53; ++unknown) frames.push_back(frameOn(unknown, 416));
+  for (std::int64_t unknown = 3; unknown < 53; ++unknown) frames.push_back(frameOn(unknown, 416, {0, 0, 800, 600}));
   f.apply(stateNamed("shared"), frames, std::nullopt);
   EXPECT_EQ(f.manager.displayIds(), (std::vector<std::int64_t>{1, 2}));
+
+  // A number no screen has, with the bounds of a screen, is that screen's island.
+  frames.push_back(frameOn(90, 1800, {1512, 0, 1920, 1080}));
+  f.apply(stateNamed("shared"), frames, std::nullopt);
+  EXPECT_EQ(f.manager.displayIds(), (std::vector<std::int64_t>{1, 2, 90}));
+  frames.pop_back();
 
   f.screens.configuration.screens.pop_back();  // the external display is unplugged
   f.apply(stateNamed("shared"), frames, std::nullopt);
