@@ -24,15 +24,6 @@
 namespace platform::sim {
 namespace {
 
-const char* policyName(ActivationPolicy policy) {
-  switch (policy) {
-    case ActivationPolicy::regular: return "regular";
-    case ActivationPolicy::accessory: return "accessory";
-    case ActivationPolicy::prohibited: return "prohibited";
-  }
-  return "regular";
-}
-
 const char* appearanceName(app::Appearance appearance) {
   return appearance == app::Appearance::dark ? "dark" : "light";
 }

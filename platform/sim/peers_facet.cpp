@@ -31,7 +31,6 @@
 #include "platform/sim/windows_facet.h"
 
 namespace platform::sim {
-namespace {
 
 const char* policyName(ActivationPolicy policy) {
   switch (policy) {
@@ -41,6 +40,8 @@ const char* policyName(ActivationPolicy policy) {
   }
   return "prohibited";
 }
+
+namespace {
 
 ActivationPolicy policyNamed(const std::string& name) {
   if (name == "regular") return ActivationPolicy::regular;

@@ -20,6 +20,9 @@
 
 namespace platform::sim {
 
+// The name an activation policy goes by in dumps, logs and the peers' records.
+const char* policyName(ActivationPolicy policy);
+
 struct PeerWindow {
   WindowInfo info;  // bounds in the list's top-left space, where the window is going
   // When its owner last ordered it in front of its level, on the machine's monotonic clock, so
