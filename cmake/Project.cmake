@@ -74,7 +74,7 @@ endfunction()
 # Usage: native_test(name [END_TO_END] SOURCES ... LIBS ... [LABELS ...])
 set(NATIVE_TEST_DISCOVERY_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestDiscovery.cmake)
 function(native_test name)
-  cmake_parse_arguments(ARG "END_TO_END" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "END_TO_END;EACH_CASE" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NATIVE_SKIP_INCOMPLETE_TESTS)
     # Development aid while several people edit one tree: leave out a test whose files are
     # not all written yet instead of failing the whole configure step.
@@ -99,6 +99,12 @@ function(native_test name)
     set(mode unit)
   endif()
   set(labels ${mode} ${ARG_LABELS})
+  # A unit suite whose cases each take long runs as one CTest test per case, as end-to-end
+  # tests do, so that no single test holds the suite's wall time while other cores wait.
+  set(split ${mode})
+  if(ARG_EACH_CASE)
+    set(split each-case)
+  endif()
   # Each test's timeout (600 s) is a safety net against a test that hangs, far above what any
   # test takes: a table of end-to-end cases under the sanitizers takes minutes while other work
   # shares the cores.
@@ -114,7 +120,7 @@ function(native_test name)
     native_write_test_list(
       EXECUTABLE [==[$<TARGET_FILE:${name}>]==]
       TARGET ${name}
-      MODE ${mode}
+      MODE ${split}
       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
       LABELS [==[${labels}]==]
       TIMEOUT 600

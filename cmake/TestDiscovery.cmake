@@ -1,6 +1,6 @@
 # Run by CTest when it starts (through the include file native_test writes): lists the cases of
 # one GoogleTest executable and writes the CTest tests that run them, one per suite (MODE unit)
-# or one per case (MODE end-to-end). Names longer than the limit are cut and end in a digest
+# or one per case (MODE end-to-end, or each-case for a unit test whose cases each take long). Names longer than the limit are cut and end in a digest
 # of the whole name, so that they stay apart and CTest's lines stay short.
 
 set(NATIVE_TEST_NAME_LIMIT 120)
@@ -47,7 +47,7 @@ function(native_write_test_list)
       if(suite MATCHES "^DISABLED_" OR case MATCHES "^DISABLED_")
         continue()
       endif()
-      if(ARG_MODE STREQUAL "end-to-end")
+      if(ARG_MODE STREQUAL "end-to-end" OR ARG_MODE STREQUAL "each-case")
         native_short_test_name("${suite}.${case}" test)
         string(APPEND script "add_test([==[${test}]==] [==[${ARG_EXECUTABLE}]==] [==[--gtest_filter=${suite}.${case}]==])\n")
         string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==] "
