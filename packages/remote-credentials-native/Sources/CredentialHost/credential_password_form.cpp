@@ -1,4 +1,4 @@
-#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/credential_password_form.h"
+#include "packages/remote-credentials-native/Sources/CredentialHost/credential_password_form.h"
 
 #include <algorithm>
 

@@ -11,8 +11,7 @@
 #include <utility>
 
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/credential_labels.h"
-#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/bytes.h"
-#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/result.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/password_prompt.h"
 #include "platform/app_window.h"
 #include "ui/component.h"
 #include "ui/view_host.h"
@@ -22,30 +21,24 @@ namespace credentials {
 inline constexpr double kPasswordPanelWidth = 360;
 inline constexpr double kPasswordPanelHeight = 220;
 
-struct EnteredPassword {
-  SecretBytes password;
-  bool remember = true;
-};
-
-class CredentialPasswordForm : public std::enable_shared_from_this<CredentialPasswordForm> {
+class CredentialPasswordForm final : public PasswordPrompt,
+                                     public std::enable_shared_from_this<CredentialPasswordForm> {
  public:
-  using Completion = std::function<void(Result<EnteredPassword>)>;
-
   // Builds the panel; nothing is shown yet. `saveRequired` has no effect: a typed password is
   // always offered for saving. None when the window server refuses the window.
   static std::shared_ptr<CredentialPasswordForm> create(CredentialLabels labels, std::string account,
                                                         bool saveRequired, Completion completion);
-  ~CredentialPasswordForm();
+  ~CredentialPasswordForm() override;
 
   // Shows the panel centred on the main screen, in the dark appearance exactly for "dark",
   // activates the application and gives the field the focus.
-  void present(std::string_view theme);
+  void present(std::string_view theme) override;
   // What the confirm button and Return do: a password of 1 to 4096 bytes without a zero byte
   // completes the form; anything else beeps and keeps it open.
   void verify();
   // What Cancel, Escape and the title bar's close button do; also how the viewer ends an open
   // panel.
-  void cancel();
+  void cancel() override;
   bool finished() const { return finished_; }
   platform::app::Window* window() const { return window_.get(); }
 
