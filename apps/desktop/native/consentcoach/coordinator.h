@@ -57,7 +57,6 @@ class Coordinator {
   bool sheetVisible(const SystemSettingsWindowInfo& info);
   // The screens as clamping sees them now, in a buffer kept from pass to pass.
   const std::vector<ScreenArea>& screenAreas();
-  void showCardScene();
   // The arrow's nudge starts afresh each time its panel comes in, and stops whenever it goes.
   void startGuidanceAnimation();
   void stopGuidanceAnimation();
