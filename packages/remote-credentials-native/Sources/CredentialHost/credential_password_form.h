@@ -14,12 +14,25 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/password_prompt.h"
 #include "platform/app_window.h"
 #include "ui/component.h"
+#include "ui/observable.h"
 #include "ui/view_host.h"
 
 namespace credentials {
 
 inline constexpr double kPasswordPanelWidth = 360;
 inline constexpr double kPasswordPanelHeight = 220;
+
+// What the panel shows: its texts in the language it was made for, and its appearance.
+struct PasswordPanelScene {
+  std::string title;
+  std::string accountLine;
+  std::string placeholder;
+  std::string explanation;
+  std::string cancelTitle;
+  std::string verifyTitle;
+  bool dark = false;
+  bool operator==(const PasswordPanelScene&) const = default;
+};
 
 class CredentialPasswordForm final : public PasswordPrompt,
                                      public std::enable_shared_from_this<CredentialPasswordForm> {
@@ -46,8 +59,8 @@ class CredentialPasswordForm final : public PasswordPrompt,
   CredentialPasswordForm& operator=(const CredentialPasswordForm&) = delete;
 
  private:
-  CredentialPasswordForm(CredentialLabels labels, std::string account, Completion completion)
-      : labels_(std::move(labels)), account_(std::move(account)), completion_(std::move(completion)) {}
+  CredentialPasswordForm(const CredentialLabels& labels, const std::string& account, Completion completion);
+  // The panel's views, following its published scene.
   ui::View root();
   // Empties the field, wiping what it held.
   void clearField();
@@ -55,11 +68,11 @@ class CredentialPasswordForm final : public PasswordPrompt,
   // Secure event input while the field may take typing.
   void secureInput(bool on);
 
-  CredentialLabels labels_;
-  std::string account_;
   Completion completion_;
+  // Declared before the scene, which announces through it.
+  ui::Signal<> changed_;
+  ui::Published<PasswordPanelScene> scene_;
   bool finished_ = false;
-  bool dark_ = false;
   bool secureInput_ = false;
   std::unique_ptr<platform::app::Window> window_;
   std::shared_ptr<ui::ViewHost> host_;
