@@ -249,4 +249,12 @@ ui::View switchGuideView(const GuideCopy& copy, std::function<void()> onClose,
       .frame(kSwitchGuideSize.width, kSwitchGuideSize.height, Alignment::topLeading());
 }
 
+ui::View switchGuideView(const GuideCopy& copy, std::function<void()> onClose,
+                         const ui::Published<std::optional<platform::MonoTime>>& nudgeBegan) {
+  return ui::component("SwitchGuide", [&copy, onClose = std::move(onClose), &nudgeBegan](ui::Component& c) {
+    c.observe(nudgeBegan);
+    return switchGuideView(copy, onClose, nudgeBegan.get());
+  });
+}
+
 }  // namespace consentcoach

@@ -33,6 +33,9 @@ ui::View cardHostView(const ui::Published<CardScene, GuideCard>& scene, const ui
 // stands still without it.
 ui::View switchGuideView(const GuideCopy& copy, std::function<void()> onClose,
                          std::optional<platform::MonoTime> nudgeBegan = std::nullopt);
+// The same, following `nudgeBegan` (which outlives the views).
+ui::View switchGuideView(const GuideCopy& copy, std::function<void()> onClose,
+                         const ui::Published<std::optional<platform::MonoTime>>& nudgeBegan);
 
 // The drag coach's pointer picking the row up and carrying it up and to the left, every 2 s.
 ui::LayerAnimation coachMotion(platform::MonoTime began);
