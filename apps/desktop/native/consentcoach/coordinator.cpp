@@ -71,49 +71,36 @@ void Coordinator::build() {
   switchPanel_ = makePanel(kSwitchGuideSize, false);
   const auto environment = environmentNow();
   std::weak_ptr<Coordinator> weak = weak_;
-  cardHost_ = std::make_shared<ui::ViewHost>(ui::View(), ui::Size{kHostSize.width, kHostSize.height}, environment);
-  arrowHost_ = std::make_shared<ui::ViewHost>(ui::View(), ui::Size{kSwitchGuideSize.width, kSwitchGuideSize.height},
-                                              environment);
+  // The card's views follow its published scene from here on, and the row's pointer goes to
+  // this coordinator for as long as it lives.
+  cardHost_ = std::make_shared<ui::ViewHost>(
+      cardHostView(card_.publishedScene(), appIcon_ ? &*appIcon_ : nullptr,
+                   [weak](const ui::PointerEvent& event) {
+                     if (auto self = weak.lock()) self->rowPointer(event);
+                   }),
+      ui::Size{kHostSize.width, kHostSize.height}, environment);
+  arrowHost_ = std::make_shared<ui::ViewHost>(switchGuideView(card_.copy(),
+                                                              [weak] {
+                                                                if (auto self = weak.lock()) self->closeRequested();
+                                                              },
+                                                              arrowNudgeBegan_),
+                                              ui::Size{kSwitchGuideSize.width, kSwitchGuideSize.height}, environment);
   if (panel_) panel_->setContent(std::make_shared<ui::WindowHosting>(cardHost_, environment));
   if (switchPanel_) switchPanel_->setContent(std::make_shared<ui::WindowHosting>(arrowHost_, environment));
-  card_.onSceneChanged = [weak] {
-    if (auto self = weak.lock()) self->showCardScene();
-  };
   card_.onComplete = [weak] {
     if (auto self = weak.lock()) self->completed();
   };
-  showCardScene();
-  showArrow();
-}
-
-void Coordinator::showArrow() {
-  std::weak_ptr<Coordinator> weak = weak_;
-  arrowHost_->setRoot(switchGuideView(
-      card_.copy(),
-      [weak] {
-        if (auto self = weak.lock()) self->closeRequested();
-      },
-      arrowNudgeBegan_));
 }
 
 void Coordinator::startGuidanceAnimation() {
   const auto began = app::reduceMotion() ? std::nullopt : std::optional(platform::monotonicNow());
-  if (began == arrowNudgeBegan_) return;
-  arrowNudgeBegan_ = began;
-  showArrow();
+  if (began == arrowNudgeBegan_.get()) return;
+  arrowNudgeBegan_.set(began);
 }
 
 void Coordinator::stopGuidanceAnimation() {
-  if (!arrowNudgeBegan_) return;
-  arrowNudgeBegan_.reset();
-  showArrow();
-}
-
-void Coordinator::showCardScene() {
-  std::weak_ptr<Coordinator> weak = weak_;
-  cardHost_->setRoot(cardHostView(card_.scene(), appIcon_ ? &*appIcon_ : nullptr, [weak](const ui::PointerEvent& event) {
-    if (auto self = weak.lock()) self->rowPointer(event);
-  }));
+  if (!arrowNudgeBegan_.get()) return;
+  arrowNudgeBegan_.set(std::nullopt);
 }
 
 void Coordinator::start() {

@@ -21,6 +21,7 @@
 #include "platform/runloop.h"
 #include "ui/image.h"
 #include "ui/input.h"
+#include "ui/observable.h"
 #include "ui/view_host.h"
 
 namespace consentcoach {
@@ -57,11 +58,9 @@ class Coordinator {
   bool sheetVisible(const SystemSettingsWindowInfo& info);
   // The screens as clamping sees them now, in a buffer kept from pass to pass.
   const std::vector<ScreenArea>& screenAreas();
-  void showCardScene();
   // The arrow's nudge starts afresh each time its panel comes in, and stops whenever it goes.
   void startGuidanceAnimation();
   void stopGuidanceAnimation();
-  void showArrow();
   void rowPointer(const ui::PointerEvent& event);
   void beginDrag(ui::Point at);
   void dragEnded(std::uint64_t operation);
@@ -88,11 +87,14 @@ class Coordinator {
   std::unique_ptr<platform::app::Window> switchPanel_;
   PanelState cardState_;
   PanelState arrowState_;
+  // When the arrow's nudge began, which the arrow's views follow; none while it stands still.
+  // Declared before the hosts whose views read it.
+  ui::Signal<> arrowChanged_;
+  ui::Published<std::optional<platform::MonoTime>> arrowNudgeBegan_{std::nullopt, arrowChanged_};
   std::shared_ptr<ui::ViewHost> cardHost_;
   std::shared_ptr<ui::ViewHost> arrowHost_;
   std::unique_ptr<platform::Timer> timer_;
   RowDrag row_;
-  std::optional<platform::MonoTime> arrowNudgeBegan_;
 
   bool hasActivatedSettings_ = false;
   std::optional<platform::MonoTime> settingsMissingSince_;

@@ -94,9 +94,8 @@ void GuideCard::render() {
     coachMotionBegan_ = platform::monotonicNow();
   }
   next.coachMotionBegan = coachMotionBegan_;
-  if (next == scene_) return;
-  scene_ = std::move(next);
-  if (onSceneChanged) onSceneChanged();
+  if (next == scene_.get()) return;
+  scene_.set(std::move(next));
 }
 
 }  // namespace consentcoach

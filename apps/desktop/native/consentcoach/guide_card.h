@@ -1,7 +1,8 @@
 #pragma once
 // The guide card's state: which permission it asks for, whether the application row has been
 // dragged, and the completion that follows 1.1 s after both permissions are reported granted.
-// What the card shows is derived from that state as a scene the card view draws.
+// What the card shows is derived from that state and published as a scene the card view
+// observes; only the card assigns it.
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "apps/desktop/native/consentcoach/guide_copy.h"
 #include "platform/clock.h"
 #include "platform/runloop.h"
+#include "ui/observable.h"
 
 namespace consentcoach {
 
@@ -58,10 +60,11 @@ class GuideCard {
   bool hasBeenDragged() const { return hasBeenDragged_; }
   bool completionArmed() const { return closeTimer_ != nullptr; }
   const GuideCopy& copy() const { return copy_; }
-  const CardScene& scene() const { return scene_; }
+  const CardScene& scene() const { return scene_.get(); }
+  // Announced once for each change of what the card shows.
+  const ui::Published<CardScene, GuideCard>& publishedScene() const { return scene_; }
 
-  // Told when the scene changes, and when the completion falls due.
-  std::function<void()> onSceneChanged;
+  // Told when the completion falls due.
   std::function<void()> onComplete;
 
  private:
@@ -76,7 +79,9 @@ class GuideCard {
   double materialFade_ = 0;
   std::optional<platform::MonoTime> coachMotionBegan_;
   std::unique_ptr<platform::Timer> closeTimer_;
-  CardScene scene_;
+  // Declared before the scene, which announces through it.
+  ui::Signal<> changed_;
+  ui::Published<CardScene, GuideCard> scene_{CardScene{}, changed_};
   // Lets the completion timer find the card only while it lives.
   std::shared_ptr<GuideCard*> self_ = std::make_shared<GuideCard*>(this);
 };

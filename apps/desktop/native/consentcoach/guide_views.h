@@ -12,20 +12,30 @@
 #include "ui/image.h"
 #include "ui/input.h"
 #include "ui/layer_animation.h"
+#include "ui/observable.h"
 #include "ui/view.h"
 
 namespace consentcoach {
 
 // The card panel's content: transparent but for the card, so a click in the margin falls
-// through to the window below. `onRowPointer` gets the row's pointer stream in the row's space.
-// `icon` is the application's, when it could be read.
+// through to the window below. `onRowPointer` gets the row's pointer stream in the row's space;
+// it must forward to an owner that outlives the views, as a part of the card that did not
+// change keeps the handler it was built with. `icon` is the application's, when it could be
+// read, and outlives the views.
 ui::View cardHostView(const CardScene& scene, const ui::ImageData* icon,
+                      std::function<void(const ui::PointerEvent&)> onRowPointer);
+// The same, following `scene` (which outlives the views): a change builds again only the
+// parts of the card it changes.
+ui::View cardHostView(const ui::Published<CardScene, GuideCard>& scene, const ui::ImageData* icon,
                       std::function<void(const ui::PointerEvent&)> onRowPointer);
 
 // The arrow panel's content; the arrow nudges towards the switch from `nudgeBegan` on, and
 // stands still without it.
 ui::View switchGuideView(const GuideCopy& copy, std::function<void()> onClose,
                          std::optional<platform::MonoTime> nudgeBegan = std::nullopt);
+// The same, following `nudgeBegan` (which outlives the views).
+ui::View switchGuideView(const GuideCopy& copy, std::function<void()> onClose,
+                         const ui::Published<std::optional<platform::MonoTime>>& nudgeBegan);
 
 // The drag coach's pointer picking the row up and carrying it up and to the left, every 2 s.
 ui::LayerAnimation coachMotion(platform::MonoTime began);

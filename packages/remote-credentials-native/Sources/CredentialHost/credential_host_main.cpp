@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "packages/remote-credentials-native/Sources/CredentialHost/credential_password_form.h"
 #include "packages/remote-credentials-native/Sources/CredentialHost/credential_pipe_input.h"
 #include "packages/remote-credentials-native/Sources/CredentialHost/request_protocol.h"
 #include "packages/remote-credentials-native/Sources/CredentialHost/request_scheduler.h"
@@ -26,7 +27,11 @@ int runCredentialHost(const std::vector<std::string>& argv) {
 
   const std::filesystem::path directory(argv[1]);
   HostCredentialServer host(directory);
-  MobileCredentialClient viewer(directory / "viewer");
+  MobileCredentialClient viewer(directory / "viewer", [](CredentialLabels labels, std::string account, bool saveRequired,
+                                                         PasswordPrompt::Completion completion) {
+    return std::shared_ptr<PasswordPrompt>(
+        CredentialPasswordForm::create(std::move(labels), std::move(account), saveRequired, std::move(completion)));
+  });
   platform::LineWriter out(1);
   ReplyWriter replies(out);
   RequestHandler handler(std::move(*caller), host, viewer, replies, exitNow);

@@ -53,8 +53,9 @@ CredentialBinding MobileCredentialClient::Session::binding(const CredentialAccou
   return candidate;
 }
 
-MobileCredentialClient::MobileCredentialClient(std::optional<std::filesystem::path> storageDirectory)
-    : storageDirectory_(std::move(storageDirectory)) {}
+MobileCredentialClient::MobileCredentialClient(std::optional<std::filesystem::path> storageDirectory,
+                                               PasswordPromptMaker makePrompt)
+    : makePrompt_(std::move(makePrompt)), storageDirectory_(std::move(storageDirectory)) {}
 
 MobileCredentialClient::~MobileCredentialClient() { close(); }
 

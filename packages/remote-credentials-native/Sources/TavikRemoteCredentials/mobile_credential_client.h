@@ -26,9 +26,9 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/controller_credential_session.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/credential_binding.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/credential_labels.h"
-#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/credential_password_form.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/credential_vault.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/identity_key.h"
+#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/password_prompt.h"
 #include "platform/biometry.h"
 
 namespace credentials {
@@ -45,8 +45,8 @@ Result<std::string> settingsKey(std::string_view realm, std::string_view members
 class MobileCredentialClient {
  public:
   // `storageDirectory`: where the installation marker lives; none means the user's
-  // Application Support directory.
-  explicit MobileCredentialClient(std::optional<std::filesystem::path> storageDirectory);
+  // Application Support directory. `makePrompt` makes the panel a typed password comes from.
+  MobileCredentialClient(std::optional<std::filesystem::path> storageDirectory, PasswordPromptMaker makePrompt);
   ~MobileCredentialClient();
 
   // This installation's identity descriptor.
@@ -75,9 +75,6 @@ class MobileCredentialClient {
                            std::string_view target);
   void changeBiometric(std::string_view realm, std::string_view membership, std::string_view authDevice,
                        std::string_view target, bool enabled, const std::string& locale, Completion<void> done);
-
-  // The panel while it is shown, for the tests of this library.
-  CredentialPasswordForm* form() const { return form_.get(); }
 
   MobileCredentialClient(const MobileCredentialClient&) = delete;
   MobileCredentialClient& operator=(const MobileCredentialClient&) = delete;
@@ -134,7 +131,8 @@ class MobileCredentialClient {
   std::shared_ptr<const IdentityKey> key_;
   std::shared_ptr<const CredentialVault> vault_;
   SessionRef session_;
-  std::shared_ptr<CredentialPasswordForm> form_;
+  PasswordPromptMaker makePrompt_;
+  std::shared_ptr<PasswordPrompt> form_;
   bool operationPending_ = false;
   std::shared_ptr<platform::biometry::Context> authentication_;
   std::optional<std::filesystem::path> storageDirectory_;

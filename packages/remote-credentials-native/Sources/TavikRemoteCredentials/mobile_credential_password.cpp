@@ -72,7 +72,7 @@ void MobileCredentialClient::panelPath(const SessionRef& session, const Credenti
     session->usedSavedPassword = false;
     finish(session->controller->authenticate(entered->password.view(), entered->remember || session->setup));
   };
-  auto form = CredentialPasswordForm::create(labels, session->account->name, session->setup, std::move(completion));
+  auto form = makePrompt_ ? makePrompt_(labels, session->account->name, session->setup, std::move(completion)) : nullptr;
   if (!form) return finish(CredentialError::unavailable);
   form_ = form;
   form->present(theme);

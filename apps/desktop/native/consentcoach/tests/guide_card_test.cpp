@@ -36,7 +36,7 @@ TEST(GuideCard, ScreenRecordingDraggedWaitsWithTheRowDisabled) {
 TEST(GuideCard, ADragDimsTheCardAndItsEndCountsAsDraggedWhateverTookIt) {
   GuideCard card(GuideLocale::de);
   int changes = 0;
-  card.onSceneChanged = [&] { ++changes; };
+  const ui::Subscription counting = card.publishedScene().subscribe([&](const CardScene&) { ++changes; });
   card.setPressed(true);
   EXPECT_EQ(card.scene().rowAlpha, 0.82);
   EXPECT_EQ(card.scene().rowFade, 0.12);

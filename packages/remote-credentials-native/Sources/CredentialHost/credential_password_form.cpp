@@ -1,4 +1,4 @@
-#include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/credential_password_form.h"
+#include "packages/remote-credentials-native/Sources/CredentialHost/credential_password_form.h"
 
 #include <algorithm>
 
@@ -48,7 +48,20 @@ ui::View pushButton(const std::string& title, bool primary, std::function<void()
       .fixedSize();
 }
 
+PasswordPanelScene sceneOf(const CredentialLabels& labels, const std::string& account) {
+  return PasswordPanelScene{.title = labels.text("title"),
+                            .accountLine = labels.accountLine(account),
+                            .placeholder = labels.text("password"),
+                            .explanation = labels.text("explanation"),
+                            .cancelTitle = labels.text("cancel"),
+                            .verifyTitle = labels.text("verify")};
+}
+
 }  // namespace
+
+CredentialPasswordForm::CredentialPasswordForm(const CredentialLabels& labels, const std::string& account,
+                                               Completion completion)
+    : completion_(std::move(completion)), scene_(sceneOf(labels, account), changed_) {}
 
 std::shared_ptr<CredentialPasswordForm> CredentialPasswordForm::create(CredentialLabels labels, std::string account,
                                                                        bool /*saveRequired*/, Completion completion) {
@@ -58,11 +71,10 @@ std::shared_ptr<CredentialPasswordForm> CredentialPasswordForm::create(Credentia
                                      .panel = true,
                                      .followsContentSize = true});
   if (!window) return nullptr;
-  std::shared_ptr<CredentialPasswordForm> form(
-      new CredentialPasswordForm(std::move(labels), std::move(account), std::move(completion)));
+  std::shared_ptr<CredentialPasswordForm> form(new CredentialPasswordForm(labels, account, std::move(completion)));
   // The heading shows the title; the title bar keeps only its close button over the panel's
   // background.
-  window->setTitle(form->labels_.text("title"));
+  window->setTitle(form->scene_.get().title);
   window->setTitleVisible(false);
   window->setTitlebarAppearsTransparent(true);
   form->window_ = std::move(window);
@@ -90,20 +102,18 @@ CredentialPasswordForm::~CredentialPasswordForm() {
 
 ui::View CredentialPasswordForm::root() {
   std::weak_ptr<CredentialPasswordForm> weak = weak_from_this();
-  const std::string title = labels_.text("title");
-  const std::string accountLine = labels_.accountLine(account_);
-  const std::string placeholder = labels_.text("password");
-  const std::string explanation = labels_.text("explanation");
-  const std::string cancelTitle = labels_.text("cancel");
-  const std::string verifyTitle = labels_.text("verify");
-  auto body = ui::component("CredentialPasswordForm", [=](ui::Component& c) {
+  return ui::component("CredentialPasswordForm", [weak](ui::Component& c) {
+    const auto self = weak.lock();
+    if (!self) return ui::emptyView();
+    c.observe(self->scene_);
+    const PasswordPanelScene& scene = self->scene_.get();
     auto field = c.state<std::string>("password", std::string());
-    if (auto self = weak.lock()) self->field_ = field;
+    self->field_ = field;
     const auto verify = [weak] {
-      if (auto self = weak.lock()) self->verify();
+      if (auto form = weak.lock()) form->verify();
     };
     const auto cancel = [weak] {
-      if (auto self = weak.lock()) self->cancel();
+      if (auto form = weak.lock()) form->cancel();
     };
     auto header = ui::hStack(
         {ui::symbol("lock.fill")
@@ -111,21 +121,22 @@ ui::View CredentialPasswordForm::root() {
              .foregroundColor(kSecondaryLabel)
              .frame(32, std::nullopt)
              .accessibilityHidden(),
-         ui::vStack({ui::text(title).font(ui::Font::system(15, ui::FontWeight::semibold)),
-                     ui::text(accountLine).font(ui::Font::system(13)).foregroundColor(kSecondaryLabel)},
+         ui::vStack({ui::text(scene.title).font(ui::Font::system(15, ui::FontWeight::semibold)),
+                     ui::text(scene.accountLine).font(ui::Font::system(13)).foregroundColor(kSecondaryLabel)},
                     ui::HorizontalAlignment::leading(), 4)
              .frame(filling(ui::Alignment::leading()))},
         ui::VerticalAlignment::center(), 12);
-    auto input = ui::textField(placeholder, field, {.secure = true, .autofocus = true, .onSubmit = verify})
+    auto input = ui::textField(scene.placeholder, field, {.secure = true, .autofocus = true, .onSubmit = verify})
                      .font(ui::Font::system(13))
                      .padding(ui::EdgeInsets{4, 6, 4, 6})
                      .background(ui::fill(ui::Shape::roundedRectangle(5), kFieldBackground))
                      .frame(filling(ui::Alignment::center()))
                      .fixedSize(false, true);
-    auto buttons = ui::hStack({ui::spacer(0), pushButton(cancelTitle, false, cancel), pushButton(verifyTitle, true, verify)},
+    auto buttons = ui::hStack({ui::spacer(0), pushButton(scene.cancelTitle, false, cancel),
+                               pushButton(scene.verifyTitle, true, verify)},
                               ui::VerticalAlignment::center(), 8);
     return ui::vStack({header,
-                       ui::vStack({input, ui::text(explanation).font(ui::Font::system(12)).foregroundColor(kSecondaryLabel).fixedSize(false, true)},
+                       ui::vStack({input, ui::text(scene.explanation).font(ui::Font::system(12)).foregroundColor(kSecondaryLabel).fixedSize(false, true)},
                                   ui::HorizontalAlignment::leading(), 8),
                        buttons},
                       ui::HorizontalAlignment::leading(), 16)
@@ -137,15 +148,17 @@ ui::View CredentialPasswordForm::root() {
           if (key != ui::Key::escape) return false;
           cancel();
           return true;
-        });
+        })
+        .appearance(scene.dark ? ui::Appearance::dark : ui::Appearance::light);
   });
-  return body.appearance(dark_ ? ui::Appearance::dark : ui::Appearance::light);
 }
 
 void CredentialPasswordForm::present(std::string_view theme) {
   if (!window_ || finished_) return;
-  dark_ = theme == "dark";
-  host_->setRoot(root());
+  PasswordPanelScene next = scene_.get();
+  next.dark = theme == "dark";
+  // Shown in its appearance before it is placed and ordered in.
+  host_->buildNow([&] { scene_.set(std::move(next)); });
   const auto screens = platform::currentScreens();
   if (const auto* screen = screens.main()) {
     const auto& area = screen->frame;
