@@ -54,7 +54,9 @@ void FrameCheck::compare(std::string_view moment, cairo_surface_t* kit, cairo_su
       }
     }
   }
-  const auto rank = [this](const Apart& d) { return std::tuple(!within(d), d.beyond, d.largest); };
+  const auto rank = [this](const Apart& d) {
+    return std::tuple(!d.mismatch.empty(), !within(d), d.beyond, d.largest);
+  };
   if (farthest_ && rank(apart) <= rank(*farthest_)) return;
   farthest_ = apart;
   const auto keep = [](cairo_surface_t* s) {
