@@ -88,7 +88,7 @@ BENCHMARK(bareDragFrame)->Unit(benchmark::kMicrosecond);
 // paints the rows that keep their place from the layers earlier frames drew them into and draws
 // the two that trade places afresh.
 bool framesAgree(const std::optional<std::string>& folder) {
-  testkit::bench::FrameCheck check("manage", {.levels = 8, .share = 0.001});
+  testkit::bench::FrameCheck check("manage", {.levels = 8, .share = 0.0001});
   KitManageDrag kit;
   const BareManageList bare;
   const ui::SurfacePtr kitSurface = surfaceOf(kit.size()), bareSurface = surfaceOf(bare.size());

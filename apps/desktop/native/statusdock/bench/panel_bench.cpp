@@ -66,7 +66,7 @@ BENCHMARK(bareRippleFrame)->Unit(benchmark::kMillisecond);
 // the kit's layout; when that layout moves, the frames part. Text, pictures and gradients are
 // drawn by the same calls on both sides; the kit composites some layers in 8-bit steps.
 bool framesAgree(const std::optional<std::string>& folder) {
-  testkit::bench::FrameCheck check("panel", {.levels = 8, .share = 0.001});
+  testkit::bench::FrameCheck check("panel", {.levels = 8, .share = 0.0002});
   LivePanel panel;
   statusdock::bench::BarePanelFrame bare(statusdock::bench::kPanelSize);
   const ui::SurfacePtr kit = panel.surface();

@@ -113,7 +113,7 @@ BENCHMARK(bareHoverFrame)->Unit(benchmark::kMicrosecond);
 // Both sides' charts: with no day selected, and with the pointer over each of the two days the
 // hover moves between.
 bool framesAgree(const std::optional<std::string>& folder) {
-  testkit::bench::FrameCheck check("chart", {.levels = 8, .share = 0.001});
+  testkit::bench::FrameCheck check("chart", {.levels = 8, .share = 0.0001});
   KitChart kit;
   const statusdock::bench::BareUsageChart bare(statusdock::bench::chartDays(), statusdock::bench::chartDaily());
   const ui::SurfacePtr kitSurface = chartSurface(), bareSurface = chartSurface();
