@@ -24,7 +24,6 @@
 
 #include "apps/desktop/native/agent-island/mascots/mascot_assets.h"
 #include "apps/desktop/native/agent-island/mascots/mascot_catalog.h"
-#include "apps/desktop/native/agent-island/mascots/mascot_clock.h"
 #include "apps/desktop/native/agent-island/mascots/mascot_export.h"
 #include "apps/desktop/native/agent-island/mascots/sprite_mascot_config.h"
 #include "apps/desktop/native/agent-island/mascots/sprite_pose.h"
@@ -132,43 +131,55 @@ void bareSprite(cairo_t* cr, cairo_surface_t* picture, const SpriteMascotConfig&
   cairo_restore(cr);
 }
 
-void clear(cairo_t* cr) {
-  cairo_save(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr);
-  cairo_restore(cr);
-}
+// A 128-pixel square drawn again frame after frame through one Cairo context.
+class Canvas {
+ public:
+  Canvas()
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels)), cr_(cairo_create(surface_.get())) {}
+  // Clears the square, draws on it and waits for the pixels.
+  template <class Draw>
+  void frame(Draw draw) {
+    cairo_save(cr_.get());
+    cairo_set_operator(cr_.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr_.get());
+    cairo_restore(cr_.get());
+    draw(cr_.get());
+    cairo_surface_flush(surface_.get());
+  }
+  cairo_surface_t* surface() const { return surface_.get(); }
+
+ private:
+  testkit::bench::SurfacePtr surface_;
+  testkit::bench::CairoPtr cr_;
+};
+
+// The vector mascot at work in the kit's view host, on the virtual clock.
+struct KitMascot {
+  platform::VirtualClock clock;
+  ui::ViewHost host{wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints}};
+  KitMascot() { clock.advance(platform::Duration::zero()); }
+  void nextStep() { clock.advance(platform::seconds(kStep)); }
+  void draw(cairo_t* cr) { host.draw(cr, kScale); }
+};
 
 // ---- One frame
 
 void vectorFrameKit(benchmark::State& state) {
-  platform::VirtualClock clock;
-  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
-  clock.advance(platform::Duration::zero());
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
-  cairo_t* cr = cairo_create(surface);
+  KitMascot kit;
+  Canvas canvas;
   for (auto _ : state) {
-    clock.advance(platform::seconds(kStep));
-    clear(cr);
-    host.draw(cr, kScale);
-    cairo_surface_flush(surface);
+    kit.nextStep();
+    canvas.frame([&](cairo_t* cr) { kit.draw(cr); });
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
 }
 
 void vectorFrameBare(benchmark::State& state) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
-  cairo_t* cr = cairo_create(surface);
+  Canvas canvas;
   double t = 0;
   for (auto _ : state) {
     t += kStep;
-    clear(cr);
-    bareWimbly(cr, wimblyWorkPose(t));
-    cairo_surface_flush(surface);
+    canvas.frame([&](cairo_t* cr) { bareWimbly(cr, wimblyWorkPose(t)); });
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
 }
 
 // ---- The export
@@ -251,37 +262,19 @@ BENCHMARK(vectorFrameBare);
 // The frame split in two: a settled frame drawn again (against Cairo drawing the same pose),
 // and the timeline's turn alone (the clock, the new canvas, the layout), without drawing.
 void drawOnlyKit(benchmark::State& state) {
-  platform::VirtualClock clock;
-  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
-  clock.advance(platform::Duration::zero());
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
-  cairo_t* cr = cairo_create(surface);
-  for (auto _ : state) {
-    clear(cr);
-    host.draw(cr, kScale);
-    cairo_surface_flush(surface);
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  KitMascot kit;
+  Canvas canvas;
+  for (auto _ : state) canvas.frame([&](cairo_t* cr) { kit.draw(cr); });
 }
 BENCHMARK(drawOnlyKit);
 void rebuildOnlyKit(benchmark::State& state) {
-  platform::VirtualClock clock;
-  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
-  clock.advance(platform::Duration::zero());
-  for (auto _ : state) clock.advance(platform::seconds(kStep));
+  KitMascot kit;
+  for (auto _ : state) kit.nextStep();
 }
 BENCHMARK(rebuildOnlyKit);
 void drawOnlyBare(benchmark::State& state) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
-  cairo_t* cr = cairo_create(surface);
-  for (auto _ : state) {
-    clear(cr);
-    bareWimbly(cr, wimblyWorkPose(0));
-    cairo_surface_flush(surface);
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  Canvas canvas;
+  for (auto _ : state) canvas.frame([&](cairo_t* cr) { bareWimbly(cr, wimblyWorkPose(0)); });
 }
 BENCHMARK(drawOnlyBare);
 BENCHMARK(exportKit)->Unit(benchmark::kMillisecond);
@@ -293,23 +286,18 @@ BENCHMARK(exportBare)->Unit(benchmark::kMillisecond);
 bool framesAgree(const std::optional<std::string>& folder) {
   testkit::bench::FrameCheck frames("mascot-frame", {.levels = 2, .share = 0});
   {
-    platform::VirtualClock clock;
-    ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
-    clock.advance(platform::Duration::zero());
-    const testkit::bench::SurfacePtr kit(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels));
-    const testkit::bench::SurfacePtr bare(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels));
-    const testkit::bench::CairoPtr kitCr(cairo_create(kit.get())), bareCr(cairo_create(bare.get()));
+    KitMascot kit;
+    Canvas kitCanvas, bareCanvas;
     // The bare side draws at the kit's own time, read off the clock as the kit reads it: as a
     // span of the platform's time, since seconds since 2001 in a double round it enough to move
     // the start of a blink by a frame.
     const platform::WallTime start = platform::wallNow();
     for (int i = 1; i <= 100; ++i) {
-      clock.advance(platform::seconds(kStep));
-      clear(kitCr.get());
-      host.draw(kitCr.get(), kScale);
-      clear(bareCr.get());
-      bareWimbly(bareCr.get(), wimblyWorkPose(platform::toSeconds(platform::wallNow() - start)));
-      frames.compare("step " + std::to_string(i), kit.get(), bare.get());
+      kit.nextStep();
+      kitCanvas.frame([&](cairo_t* cr) { kit.draw(cr); });
+      const double t = platform::toSeconds(platform::wallNow() - start);
+      bareCanvas.frame([&](cairo_t* cr) { bareWimbly(cr, wimblyWorkPose(t)); });
+      frames.compare("step " + std::to_string(i), kitCanvas.surface(), bareCanvas.surface());
     }
   }
   // The export pair: each side's pictures, written once, read back and compared.
