@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_assets.h"
@@ -29,6 +30,7 @@
 #include "apps/desktop/native/agent-island/mascots/sprite_pose.h"
 #include "apps/desktop/native/agent-island/mascots/wimbly_mascot_view.h"
 #include "apps/desktop/native/agent-island/mascots/wimbly_pose.h"
+#include "platform/clock.h"
 #include "platform/virtual_clock.h"
 #include "testkit/bench/bare_drawing.h"
 #include "testkit/bench/bench_main.h"
