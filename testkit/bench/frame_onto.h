@@ -4,13 +4,13 @@
 
 #include <cairo.h>
 
-#include "ui/draw/gobject_handles.h"
+#include "testkit/bench/bare_handles.h"
 
 namespace testkit::bench {
 
 template <class Draw>
 void frameOnto(cairo_surface_t* surface, Draw draw) {
-  ui::CairoPtr cr(cairo_create(surface));
+  CairoPtr cr(cairo_create(surface));
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
   cairo_paint(cr.get());
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);

@@ -14,88 +14,28 @@
 namespace ui::gallery {
 namespace {
 
-struct Rgb {
-  double r, g, b;
-};
-constexpr Rgb kInk{0x1c / 255.0, 0x1c / 255.0, 0x1e / 255.0};
-constexpr Rgb kTile{0xf2 / 255.0, 0xf2 / 255.0, 0xf5 / 255.0};
-constexpr Rgb kAccents[] = {{0x0a / 255.0, 0x84 / 255.0, 1}, {0x30 / 255.0, 0xd1 / 255.0, 0x58 / 255.0},
-                            {1, 0x9f / 255.0, 0x0a / 255.0}, {1, 0x37 / 255.0, 0x5f / 255.0},
-                            {0xbf / 255.0, 0x5a / 255.0, 0xf2 / 255.0}};
+using testkit::bench::capsule;
+using testkit::bench::continuousRoundedRect;
+using testkit::bench::Font;
+using testkit::bench::Rgb;
+using testkit::bench::rgb;
 
-void source(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+constexpr Rgb kInk = rgb(0x1c1c1e);
+constexpr Rgb kTile = rgb(0xf2f2f5);
+constexpr Rgb kAccents[] = {rgb(0x0a84ff), rgb(0x30d158), rgb(0xff9f0a), rgb(0xff375f), rgb(0xbf5af2)};
 
-// A rounded rectangle whose corners are continuous, as the kit's panel and cards draw them:
-// each corner one cubic that starts bending further from the corner than a circular arc and
-// meets the circular arc's midpoint, so both programs fill the same shapes.
-void continuousRoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  const double reach = std::min(r * 1.528665, std::min(w, h) / 2);
-  const double inset = (1.0 - (4.0 - 8.0 * (1.0 - std::numbers::sqrt2 / 2) * r / reach) / 3.0) * reach;
-  const double x1 = x + w, y1 = y + h;
-  cairo_new_sub_path(cr);
-  cairo_move_to(cr, x + reach, y);
-  cairo_line_to(cr, x1 - reach, y);
-  cairo_curve_to(cr, x1 - inset, y, x1, y + inset, x1, y + reach);
-  cairo_line_to(cr, x1, y1 - reach);
-  cairo_curve_to(cr, x1, y1 - inset, x1 - inset, y1, x1 - reach, y1);
-  cairo_line_to(cr, x + reach, y1);
-  cairo_curve_to(cr, x + inset, y1, x, y1 - inset, x, y1 - reach);
-  cairo_line_to(cr, x, y + reach);
-  cairo_curve_to(cr, x, y + inset, x + inset, y, x + reach, y);
-  cairo_close_path(cr);
-}
+void source(cairo_t* cr, Rgb c, double alpha = 1) { testkit::bench::setSource(cr, c, alpha); }
 
-// A capsule: circular ends as wide as the bar is high.
-void capsule(cairo_t* cr, double x, double y, double w, double h) {
-  const double pi = std::numbers::pi, r = std::min(w, h) / 2;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
-  cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
-  cairo_close_path(cr);
-}
-
-// A Pango context set up as the kit sets up its own, so both programs shape and draw the same
-// glyphs at the same places: unhinted outlines and metrics, grey antialiasing, glyphs at
-// fractions of a pixel.
-GObjectPtr<PangoContext> makeContext() {
-  GObjectPtr<PangoContext> context(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  pango_cairo_context_set_font_options(context.get(), options);
-  cairo_font_options_destroy(options);
-  pango_context_set_round_glyph_positions(context.get(), FALSE);
-  return context;
-}
-
-GObjectPtr<PangoLayout> makeLayout(PangoContext* context, const std::string& text, const char* font, double width,
-                                   bool tabularDigits) {
-  GObjectPtr<PangoLayout> layout(pango_layout_new(context));
-  PangoFontDescription* description = pango_font_description_from_string(font);
-  pango_layout_set_font_description(layout.get(), description);
-  pango_font_description_free(description);
-  pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
-  if (width > 0) {
-    pango_layout_set_width(layout.get(), static_cast<int>(width * PANGO_SCALE));
-    pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
-  }
-  if (tabularDigits) {
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1"));
-    pango_layout_set_attributes(layout.get(), attributes);
-    pango_attr_list_unref(attributes);
-  }
-  return layout;
+testkit::bench::LayoutPtr makeLayout(PangoContext* context, const std::string& text, const Font& font, double width,
+                                     bool tabularDigits) {
+  return testkit::bench::layoutOf(context, text, font, {.width = width, .tabularDigits = tabularDigits});
 }
 
 // One text's Pango layout: shaped afresh, as a program that draws each frame does, or taken
 // from `kept`.
 class Text {
  public:
-  Text(PangoContext* context, BarePanelTexts* kept, const std::string& text, const char* font, double width = 0,
+  Text(PangoContext* context, BarePanelTexts* kept, const std::string& text, const Font& font, double width = 0,
        bool tabularDigits = false)
       : layout_(kept ? kept->layout(text, font, width, tabularDigits)
                      : (fresh_ = makeLayout(context, text, font, width, tabularDigits)).get()) {
@@ -113,7 +53,7 @@ class Text {
   }
 
  private:
-  GObjectPtr<PangoLayout> fresh_;
+  testkit::bench::LayoutPtr fresh_;
   PangoLayout* layout_;
   double width_ = 0, height_ = 0;
 };
@@ -176,18 +116,17 @@ void backdrop(cairo_t* cr, double scale, bool shadow) {
 
 }  // namespace
 
-BarePanelTexts::BarePanelTexts()
-    : context_(makeContext()) {}
+BarePanelTexts::BarePanelTexts() : context_(testkit::bench::kitLikeContext()) {}
 
-PangoLayout* BarePanelTexts::layout(const std::string& text, const char* font, double width, bool tabularDigits) {
-  GObjectPtr<PangoLayout>& layout = layouts_[{text, font, width, tabularDigits}];
+PangoLayout* BarePanelTexts::layout(const std::string& text, const Font& font, double width, bool tabularDigits) {
+  testkit::bench::LayoutPtr& layout = layouts_[{text, font.family, font.weight, font.pixels, width, tabularDigits}];
   if (!layout) layout = makeLayout(context_.get(), text, font, width, tabularDigits);
   return layout.get();
 }
 
 void drawBarePanel(cairo_t* cr, double scale, bool shadow, BarePanelTexts* kept) {
-  GObjectPtr<PangoContext> fresh;
-  if (!kept) fresh = makeContext();
+  testkit::bench::ContextPtr fresh;
+  if (!kept) fresh = testkit::bench::kitLikeContext();
   PangoContext* context = fresh.get();
   cairo_save(cr);
   cairo_scale(cr, scale, scale);
@@ -195,7 +134,7 @@ void drawBarePanel(cairo_t* cr, double scale, bool shadow, BarePanelTexts* kept)
 
   source(cr, kInk);
   chevron(cr, 12, 13);
-  const Text usage(context, kept, "Usage", "Inter Bold 15px");
+  const Text usage(context, kept, "Usage", {"Inter", PANGO_WEIGHT_BOLD, 15});
   usage.show(cr, 29, 12);
   const double headerHeight = 12 + usage.height() + 12;
   source(cr, kInk, 0.7);
@@ -210,9 +149,9 @@ void drawBarePanel(cairo_t* cr, double scale, bool shadow, BarePanelTexts* kept)
   for (int i = 0; i < 12; ++i) {
     const Rgb accent = kAccents[i % 5];
     const double x = 12, width = kPanelSize.width - 24, left = x + 50, right = x + width - 10;
-    const Text title(context, kept, "Source " + std::to_string(i + 1), "Inter Semi-Bold 13px", 160);
-    const Text money(context, kept, "$" + std::to_string(12 * (i + 1)) + ".40", "Inter 13px", 0, true);
-    const Text updated(context, kept, "Updated " + std::to_string(i + 2) + " min ago · 3 sessions", "Inter 11px",
+    const Text title(context, kept, "Source " + std::to_string(i + 1), {"Inter", PANGO_WEIGHT_SEMIBOLD, 13}, 160);
+    const Text money(context, kept, "$" + std::to_string(12 * (i + 1)) + ".40", {"Inter", PANGO_WEIGHT_NORMAL, 13}, 0, true);
+    const Text updated(context, kept, "Updated " + std::to_string(i + 2) + " min ago · 3 sessions", {"Inter", PANGO_WEIGHT_NORMAL, 11},
                        right - left);
     const double height = 10 + std::max(30.0, title.height() + 5 + 6 + 5 + updated.height()) + 10;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "ui/draw/gobject_handles.h"
+#include "testkit/bench/bare_drawing.h"
 
 namespace ui::gallery {
 
@@ -18,11 +18,11 @@ class BarePanelTexts {
   BarePanelTexts();
   // The layout of `text` in `font`, cut at `width` points when it is above 0, its digits all one
   // width when `tabularDigits`.
-  PangoLayout* layout(const std::string& text, const char* font, double width, bool tabularDigits);
+  PangoLayout* layout(const std::string& text, const testkit::bench::Font& font, double width, bool tabularDigits);
 
  private:
-  GObjectPtr<PangoContext> context_;
-  std::map<std::tuple<std::string, std::string, double, bool>, GObjectPtr<PangoLayout>> layouts_;
+  testkit::bench::ContextPtr context_;
+  std::map<std::tuple<std::string, std::string, int, double, double, bool>, testkit::bench::LayoutPtr> layouts_;
 };
 
 // Draws onto `cr` (user space in device pixels) at `scale` pixels per point; the backdrop casts

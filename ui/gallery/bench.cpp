@@ -2,8 +2,12 @@
 // Pango program drawing the same texts, shapes and shadow (bare_panel.cpp); to lay out stacks
 // nested ever deeper; and to draw one frame of the panel while it moves. The last lines give the
 // kit's static frame over the bare program's, and the kit's drawing alone over the bare
-// program's drawing with its texts already shaped, minimum and median over the repetitions. Run:
+// program's drawing with its texts already shaped, minimum and median over the repetitions.
+// Before timing, both sides draw the panel, with and without its shadow, and the bench stops if
+// their frames differ. Run:
 //   build/release/bin/ui_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// With `--write-frames DIR` it writes the two sides' frames of the case they differ most in
+// (panel-kit.png, panel-bare.png, panel-apart.png) to DIR instead.
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +22,9 @@
 #include "ui/render.h"
 #include "ui/text_view.h"
 #include "ui/view_host.h"
+#include "testkit/bench/bench_main.h"
+#include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
-#include "testkit/bench/ratio_reporter.h"
 
 namespace {
 
@@ -169,11 +174,33 @@ void rowChangeAlone(benchmark::State& state) {
 }
 BENCHMARK(rowChangeAlone)->Unit(benchmark::kMicrosecond);
 
+// Both sides' panels, with and without the shadow, the bare program's texts shaped afresh and
+// kept. The shadow is blurred by the same routine on both sides. The bare program draws its own
+// chevron, gears and figures, a little apart from the kit's symbols: about 0.3 % of the pixels;
+// all else, texts, cards and bars, must fall where the kit puts them.
+bool framesAgree(const std::optional<std::string>& folder) {
+  testkit::bench::FrameCheck check("panel", {.levels = 8, .share = 0.003});
+  const ui::SurfacePtr kit = panelSurface(), bare = panelSurface();
+  ui::gallery::BarePanelTexts texts;
+  for (const bool shadow : {true, false}) {
+    ui::ViewHost host(ui::component("Panel", [shadow](ui::Component&) { return ui::gallery::panelScene(shadow); }),
+                      ui::gallery::kPanelSize);
+    host.flush();
+    frameOnto(kit.get(), [&](cairo_t* cr) { host.draw(cr, kScale); });
+    const std::string with = shadow ? "with its shadow" : "without its shadow";
+    frameOnto(bare.get(), [&](cairo_t* cr) { ui::gallery::drawBarePanel(cr, kScale, shadow); });
+    check.compare(with + ", texts shaped afresh", kit.get(), bare.get());
+    frameOnto(bare.get(), [&](cairo_t* cr) { ui::gallery::drawBarePanel(cr, kScale, shadow, &texts); });
+    check.compare(with + ", texts kept", kit.get(), bare.get());
+  }
+  return check.verdict(folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return testkit::bench::runWithRatios(argc, argv,
-                                       {{"kit/bare, static panel frame", "staticFrameOfPanel", "barePanel"},
-                                        {"kit/bare, drawing of the static panel", "drawingOfPanel", "bareDrawingOfPanel"},
-                                        {"list/alone, a row's state change", "rowChangeInList", "rowChangeAlone"}});
+  return testkit::bench::benchMain(argc, argv, framesAgree,
+                                   {{"kit/bare, static panel frame", "staticFrameOfPanel", "barePanel"},
+                                    {"kit/bare, drawing of the static panel", "drawingOfPanel", "bareDrawingOfPanel"},
+                                    {"list/alone, a row's state change", "rowChangeInList", "rowChangeAlone"}});
 }

@@ -11,33 +11,18 @@
 #include "apps/desktop/native/statusdock/logos.h"
 #include "apps/desktop/native/statusdock/panel/panel_assets.h"
 #include "apps/desktop/native/statusdock/panel/shapes.h"
+#include "testkit/bench/bare_drawing.h"
 #include "ui/draw/blur.h"
-#include "ui/draw/gobject_handles.h"
 
 namespace statusdock::bench {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void source(cairo_t* cr, std::uint32_t rgba, double alpha = 1) {
-  cairo_set_source_rgba(cr, ((rgba >> 24) & 0xff) / 255.0, ((rgba >> 16) & 0xff) / 255.0, ((rgba >> 8) & 0xff) / 255.0,
-                        (rgba & 0xff) / 255.0 * alpha);
-}
-
-void stop(cairo_pattern_t* p, double at, std::uint32_t rgba) {
-  cairo_pattern_add_color_stop_rgba(p, at, ((rgba >> 24) & 0xff) / 255.0, ((rgba >> 16) & 0xff) / 255.0,
-                                    ((rgba >> 8) & 0xff) / 255.0, (rgba & 0xff) / 255.0);
-}
-
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::min({r, w / 2, h / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
-}
+using testkit::bench::addStop;
+using testkit::bench::Font;
+using testkit::bench::roundedRect;
+using testkit::bench::setSourceRgba;
 
 // A stroke kept inside the rounded rectangle's edge.
 void strokeInside(cairo_t* cr, double x, double y, double w, double h, double r, double width, std::uint32_t rgba) {
@@ -45,7 +30,7 @@ void strokeInside(cairo_t* cr, double x, double y, double w, double h, double r,
   roundedRect(cr, x, y, w, h, r);
   cairo_clip_preserve(cr);
   cairo_set_line_width(cr, 2 * width);
-  source(cr, rgba);
+  setSourceRgba(cr, rgba);
   cairo_stroke(cr);
   cairo_restore(cr);
 }
@@ -62,23 +47,13 @@ void appendPath(cairo_t* cr, const ui::Path& path) {
   }
 }
 
-ui::GObjectPtr<PangoLayout> layout(PangoContext* context, const char* text, const char* font, double tracking = 0,
-                                   bool tabular = false) {
-  ui::GObjectPtr<PangoLayout> l(pango_layout_new(context));
-  PangoFontDescription* description = pango_font_description_from_string(font);
-  pango_layout_set_font_description(l.get(), description);
-  pango_font_description_free(description);
-  pango_layout_set_text(l.get(), text, -1);
-  PangoAttrList* attributes = pango_attr_list_new();
-  if (tracking != 0) pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(static_cast<int>(tracking * PANGO_SCALE)));
-  if (tabular) pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1"));
-  pango_layout_set_attributes(l.get(), attributes);
-  pango_attr_list_unref(attributes);
-  return l;
+testkit::bench::LayoutPtr layout(PangoContext* context, const char* text, const Font& font, double tracking = 0,
+                                 bool tabular = false) {
+  return testkit::bench::layoutOf(context, text, font, {.tabularDigits = tabular, .tracking = tracking});
 }
 
 void show(cairo_t* cr, PangoLayout* l, double x, double y, std::uint32_t rgba, double alpha = 1) {
-  source(cr, rgba, alpha);
+  setSourceRgba(cr, rgba, alpha);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, l);
 }
@@ -110,12 +85,12 @@ void gear(cairo_t* cr, double x, double y, double side, double lw) {
 }  // namespace
 
 struct BarePanelFrame::Kept {
-  ui::GObjectPtr<PangoFontMap> fonts;
-  ui::GObjectPtr<PangoContext> context;
-  ui::GObjectPtr<PangoLayout> age, headline, name, when, open, shortcut;
-  ui::GObjectPtr<PangoLayout> tabUnread, tabOngoing, tabUsage, tasks, today, total, noTasks;
-  ui::GObjectPtr<PangoLayout> monthCaption, monthAmount, expand;
-  ui::SurfacePtr wordmark;
+  testkit::bench::FontMapPtr fonts;
+  testkit::bench::ContextPtr context;
+  testkit::bench::LayoutPtr age, headline, name, when, open, shortcut;
+  testkit::bench::LayoutPtr tabUnread, tabOngoing, tabUsage, tasks, today, total, noTasks;
+  testkit::bench::LayoutPtr monthCaption, monthAmount, expand;
+  testkit::bench::SurfacePtr wordmark;
   RsvgHandle* mark = nullptr;
 
   ~Kept() {
@@ -129,30 +104,23 @@ BarePanelFrame::BarePanelFrame(ui::Size size) : size_(size), kept_(std::make_uni
   Kept& k = *kept_;
   // A font map of its own, made after the number faces were added to the font configuration.
   k.fonts.reset(pango_cairo_font_map_new());
-  k.context.reset(pango_font_map_create_context(k.fonts.get()));
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  pango_cairo_context_set_font_options(k.context.get(), options);
-  cairo_font_options_destroy(options);
-  pango_context_set_round_glyph_positions(k.context.get(), FALSE);
-  k.age = layout(k.context.get(), "Updated just now", "Inter 11px");
-  k.headline = layout(k.context.get(), "All good", "Inter Semi-Bold 19px", -0.5);
-  k.name = layout(k.context.get(), "Alpha", "Inter 10.5px");
-  k.when = layout(k.context.get(), "3d", "Inter Medium 10px", 0, true);
-  k.monthCaption = layout(k.context.get(), "monthScopeAll", "Inter 10.5px");
-  k.monthAmount = layout(k.context.get(), "$0.00", "Barlow Condensed, SemiBold 22px", 0, true);
-  k.expand = layout(k.context.get(), "expand", "Inter Semi-Bold 11.5px");
-  k.open = layout(k.context.get(), "Open app", "Inter Semi-Bold 12px");
-  k.shortcut = layout(k.context.get(), "\u2318O", "Inter Medium 12px");
-  k.tabUnread = layout(k.context.get(), "tabUnread", "Inter Medium 12px");
-  k.tabOngoing = layout(k.context.get(), "tabOngoing", "Inter Medium 12px");
-  k.tabUsage = layout(k.context.get(), "tabUsage", "Inter Medium 12px");
-  k.tasks = layout(k.context.get(), "tasks", "Inter Semi-Bold 12.5px", -0.1);
-  k.today = layout(k.context.get(), "today", "Inter 11.5px", 0, true);
-  k.total = layout(k.context.get(), "$0.00", "Barlow Condensed, SemiBold 19px", 0, true);
-  k.noTasks = layout(k.context.get(), "noTasksToday", "Inter 11.5px");
+  k.context = testkit::bench::kitLikeContext(k.fonts.get());
+  k.age = layout(k.context.get(), "Updated just now", {"Inter", PANGO_WEIGHT_NORMAL, 11});
+  k.headline = layout(k.context.get(), "All good", {"Inter", PANGO_WEIGHT_SEMIBOLD, 19}, -0.5);
+  k.name = layout(k.context.get(), "Alpha", {"Inter", PANGO_WEIGHT_NORMAL, 10.5});
+  k.when = layout(k.context.get(), "3d", {"Inter", PANGO_WEIGHT_MEDIUM, 10}, 0, true);
+  k.monthCaption = layout(k.context.get(), "monthScopeAll", {"Inter", PANGO_WEIGHT_NORMAL, 10.5});
+  k.monthAmount = layout(k.context.get(), "$0.00", {"Barlow Condensed", PANGO_WEIGHT_SEMIBOLD, 22}, 0, true);
+  k.expand = layout(k.context.get(), "expand", {"Inter", PANGO_WEIGHT_SEMIBOLD, 11.5});
+  k.open = layout(k.context.get(), "Open app", {"Inter", PANGO_WEIGHT_SEMIBOLD, 12});
+  k.shortcut = layout(k.context.get(), "\u2318O", {"Inter", PANGO_WEIGHT_MEDIUM, 12});
+  k.tabUnread = layout(k.context.get(), "tabUnread", {"Inter", PANGO_WEIGHT_MEDIUM, 12});
+  k.tabOngoing = layout(k.context.get(), "tabOngoing", {"Inter", PANGO_WEIGHT_MEDIUM, 12});
+  k.tabUsage = layout(k.context.get(), "tabUsage", {"Inter", PANGO_WEIGHT_MEDIUM, 12});
+  k.tasks = layout(k.context.get(), "tasks", {"Inter", PANGO_WEIGHT_SEMIBOLD, 12.5}, -0.1);
+  k.today = layout(k.context.get(), "today", {"Inter", PANGO_WEIGHT_NORMAL, 11.5}, 0, true);
+  k.total = layout(k.context.get(), "$0.00", {"Barlow Condensed", PANGO_WEIGHT_SEMIBOLD, 19}, 0, true);
+  k.noTasks = layout(k.context.get(), "noTasksToday", {"Inter", PANGO_WEIGHT_NORMAL, 11.5});
   k.wordmark.reset(cairo_image_surface_create_from_png(panel::PanelAssets::path(assets.dir, "wordmark-light.png").c_str()));
   const std::string svg = Logos::markSvg();
   k.mark = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
@@ -169,19 +137,19 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   cairo_clip(cr);
 
   // The panel's material, tint and two glows.
-  source(cr, 0xF5F5F7B8);
+  setSourceRgba(cr, 0xF5F5F7B8);
   cairo_paint(cr);
-  source(cr, 0xF8F7F380);
+  setSourceRgba(cr, 0xF8F7F380);
   cairo_paint(cr);
   {
-    ui::PatternPtr warm(cairo_pattern_create_radial(0, 0, 0, 0, 0, 240));
-    stop(warm.get(), 0, 0xEA6B1717);
-    stop(warm.get(), 1, 0x00000000);
+    testkit::bench::PatternPtr warm(cairo_pattern_create_radial(0, 0, 0, 0, 0, 240));
+    addStop(warm.get(), 0, 0xEA6B1717);
+    addStop(warm.get(), 1, 0x00000000);
     cairo_set_source(cr, warm.get());
     cairo_paint(cr);
-    ui::PatternPtr pale(cairo_pattern_create_radial(w, 0.18 * h, 0, w, 0.18 * h, 220));
-    stop(pale.get(), 0, 0xFFFFFF8C);
-    stop(pale.get(), 1, 0x00000000);
+    testkit::bench::PatternPtr pale(cairo_pattern_create_radial(w, 0.18 * h, 0, w, 0.18 * h, 220));
+    addStop(pale.get(), 0, 0xFFFFFF8C);
+    addStop(pale.get(), 1, 0x00000000);
     cairo_set_source(cr, pale.get());
     cairo_paint(cr);
   }
@@ -206,7 +174,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   cairo_set_line_width(cr, lw);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  source(cr, 0x26221C99);
+  setSourceRgba(cr, 0x26221C99);
   clockwiseArrow(cr, 288, 22, 12, lw);
   cairo_stroke(cr);
   cairo_restore(cr);
@@ -217,9 +185,9 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   const double tx = 140, ty = 118.494, tw = 40, th = 82;
   roundedRect(cr, tx, ty, tw, th, 13);
   {
-    ui::PatternPtr well(cairo_pattern_create_linear(0, ty, 0, ty + th));
-    stop(well.get(), 0, 0xFFFFFFB3);
-    stop(well.get(), 1, 0xFFFFFF80);
+    testkit::bench::PatternPtr well(cairo_pattern_create_linear(0, ty, 0, ty + th));
+    addStop(well.get(), 0, 0xFFFFFFB3);
+    addStop(well.get(), 1, 0xFFFFFF80);
     cairo_set_source(cr, well.get());
   }
   cairo_fill_preserve(cr);
@@ -228,15 +196,15 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
     const double margin = 1.5 * 1.5 + 1 + 2;
     const int pw = static_cast<int>(std::ceil((tw + 2 * margin) * scale));
     const int ph = static_cast<int>(std::ceil((th + 2 * margin) * scale));
-    ui::SurfacePtr shade(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
+    testkit::bench::SurfacePtr shade(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
     {
-      ui::CairoPtr sc(cairo_create(shade.get()));
+      testkit::bench::CairoPtr sc(cairo_create(shade.get()));
       cairo_scale(sc.get(), scale, scale);
       cairo_translate(sc.get(), margin - tx, margin - ty);
       cairo_rectangle(sc.get(), tx - 2 * margin, ty - 2 * margin, tw + 4 * margin, th + 4 * margin);
       roundedRect(sc.get(), tx, ty + 1, tw, th, 13);
       cairo_set_fill_rule(sc.get(), CAIRO_FILL_RULE_EVEN_ODD);
-      source(sc.get(), 0x00000014);
+      setSourceRgba(sc.get(), 0x00000014);
       cairo_fill(sc.get());
     }
     cairo_surface_flush(shade.get());
@@ -261,7 +229,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
     const double liquid = panel::liquidHeight(0.5, th);
     appendPath(cr, panel::liquidSurfacePath({tx + 3, ty + th - 3 - liquid, tw - 6, liquid}, panel::surfacePhase(now, 0),
                                             s.ripple, s.tilt, s.second));
-    source(cr, 0x26221C75);
+    setSourceRgba(cr, 0x26221C75);
     cairo_fill(cr);
   }
   cairo_restore(cr);
@@ -275,8 +243,8 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
     cairo_push_group(cr);
     const RsvgRectangle viewport{154, 207.494, 12, 12};
     rsvg_handle_render_document(k.mark, cr, &viewport, nullptr);
-    ui::PatternPtr coverage(cairo_pop_group(cr));
-    source(cr, 0x26221CEB);
+    testkit::bench::PatternPtr coverage(cairo_pop_group(cr));
+    setSourceRgba(cr, 0x26221CEB);
     cairo_mask(cr, coverage.get());
     cairo_restore(cr);
   }
@@ -289,7 +257,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   show(cr, k.tabOngoing.get(), 96.58, 274.94, 0x26221C6B);
   show(cr, k.tabUsage.get(), 179.963, 274.94, 0x26221CEB);
   roundedRect(cr, 179.963, 294.701, 12, 1.5, 0.75);
-  source(cr, 0x26221C99);
+  setSourceRgba(cr, 0x26221C99);
   cairo_fill(cr);
   show(cr, k.tasks.get(), 20, 311.092, 0x26221CEB);
   show(cr, k.today.get(), 60.37, 312.061, 0x26221C6B);
@@ -299,7 +267,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   // The month card: its tile and border, the caption and amount, the expand label and its
   // arrow; the view holds no usage, so its chart draws nothing.
   roundedRect(cr, 12, 364.919, 296, 57.107, 14);
-  source(cr, 0xFFFFFF73);
+  setSourceRgba(cr, 0xFFFFFF73);
   cairo_fill(cr);
   show(cr, k.monthCaption.get(), 24, 373.919, 0x26221C6B);
   show(cr, k.monthAmount.get(), 24, 386.626, 0x26221CEB);
@@ -316,7 +284,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
     cairo_move_to(cr, ax + 0.34 * as, ay + 0.2 * as);
     cairo_line_to(cr, ax + 0.8 * as, ay + 0.2 * as);
     cairo_line_to(cr, ax + 0.8 * as, ay + 0.66 * as);
-    source(cr, 0x26221C99);
+    setSourceRgba(cr, 0x26221C99);
     cairo_stroke(cr);
     cairo_restore(cr);
   }
@@ -324,10 +292,10 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
 
   // The foot: the open-app pill with its mark and texts, and the settings gear.
   roundedRect(cr, 12, 443, 124.178, 30, 15);
-  source(cr, 0x1F1E1CFF);
+  setSourceRgba(cr, 0x1F1E1CFF);
   cairo_fill(cr);
   appendPath(cr, panel::brandPromptPath({24, 452.5, 7, 11}));
-  source(cr, 0xF70121FF);
+  setSourceRgba(cr, 0xF70121FF);
   cairo_fill(cr);
   show(cr, k.open.get(), 37, 450.739, 0xFFFFFFFF);
   show(cr, k.shortcut.get(), 101.088, 450.739, 0xFFFFFFFF, 0.55);
@@ -336,7 +304,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_new_sub_path(cr);
   cairo_arc(cr, 296, 458, 0.14 * (12 - lw) + lw / 2, 0, 2 * kPi);
-  source(cr, 0x26221C99);
+  setSourceRgba(cr, 0x26221C99);
   cairo_fill(cr);
   cairo_restore(cr);
 

@@ -4,16 +4,16 @@
 #include <chrono>
 #include <cmath>
 
+#include "testkit/bench/bare_drawing.h"
+
 namespace statusdock::bench {
 namespace {
 
-struct Rgb {
-  double r, g, b;
-};
-constexpr Rgb kCodex{0x7A / 255.0, 0x9D / 255.0, 0xFF / 255.0};
-constexpr Rgb kClaude{0xD9 / 255.0, 0x77 / 255.0, 0x57 / 255.0};
-constexpr Rgb kPi{0x14 / 255.0, 0xB8 / 255.0, 0xA6 / 255.0};
-constexpr Rgb kInk{0x26 / 255.0, 0x22 / 255.0, 0x1C / 255.0};
+using testkit::bench::Rgb;
+constexpr Rgb kCodex = testkit::bench::rgb(0x7A9DFF);
+constexpr Rgb kClaude = testkit::bench::rgb(0xD97757);
+constexpr Rgb kPi = testkit::bench::rgb(0x14B8A6);
+constexpr Rgb kInk = testkit::bench::rgb(0x26221C);
 
 double sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 

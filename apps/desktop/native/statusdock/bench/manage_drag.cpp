@@ -11,8 +11,8 @@
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/source_list.h"
+#include "testkit/bench/bare_drawing.h"
 #include "ui/draw/blur.h"
-#include "ui/draw/gobject_handles.h"
 
 namespace statusdock::bench {
 
@@ -99,50 +99,22 @@ void source(cairo_t* cr, const ui::Rgba& c, double alpha = 1) { cairo_set_source
 
 ui::Rgba light(const PanelColor& c) { return panel::color(c).resolve(ui::Appearance::light); }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::min({r, w / 2, h / 2});
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
-}
-
-ui::GObjectPtr<PangoLayout> layout(PangoContext* context, const std::string& text, const char* font, bool tabular = false) {
-  ui::GObjectPtr<PangoLayout> l(pango_layout_new(context));
-  PangoFontDescription* description = pango_font_description_from_string(font);
-  pango_layout_set_font_description(l.get(), description);
-  pango_font_description_free(description);
-  pango_layout_set_text(l.get(), text.c_str(), -1);
-  if (tabular) {
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1"));
-    pango_layout_set_attributes(l.get(), attributes);
-    pango_attr_list_unref(attributes);
-  }
-  return l;
-}
-
-ui::Size extent(PangoLayout* l) {
-  PangoRectangle logical;
-  pango_layout_get_extents(l, nullptr, &logical);
-  return {logical.width / double(PANGO_SCALE), logical.height / double(PANGO_SCALE)};
-}
+using testkit::bench::extentOf;
+using testkit::bench::roundedRect;
 
 }  // namespace
 
 struct BareManageList::Kept {
-  ui::GObjectPtr<PangoFontMap> fonts;
-  ui::GObjectPtr<PangoContext> context;
+  testkit::bench::FontMapPtr fonts;
+  testkit::bench::ContextPtr context;
   struct Row {
-    ui::GObjectPtr<PangoLayout> title, subtitle, value;
+    testkit::bench::LayoutPtr title, subtitle, value;
   };
   std::vector<Row> rows;
   double rowHeight = 0;
   // Each place's knob shadow, blurred once at the frame scale: its coverage and where it lands.
   struct Shadow {
-    ui::SurfacePtr mask;
+    testkit::bench::SurfacePtr mask;
     double x = 0, y = 0;  // device pixels, for the knob of a switch that is off
   };
   std::vector<Shadow> shadows;
@@ -154,21 +126,15 @@ struct BareManageList::Kept {
 BareManageList::BareManageList() : kept_(std::make_unique<Kept>()) {
   Kept& k = *kept_;
   k.fonts.reset(pango_cairo_font_map_new());
-  k.context.reset(pango_font_map_create_context(k.fonts.get()));
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  pango_cairo_context_set_font_options(k.context.get(), options);
-  cairo_font_options_destroy(options);
-  pango_context_set_round_glyph_positions(k.context.get(), FALSE);
+  k.context = testkit::bench::kitLikeContext(k.fonts.get());
   for (int i = 0; i < kManageRows; ++i) {
-    k.rows.push_back({layout(k.context.get(), rowTitle(i), "Inter Semi-Bold 12.5px"),
-                      layout(k.context.get(), rowSubtitle(i), "Inter 10.5px"),
-                      layout(k.context.get(), rowValue(i), "Inter 11.5px", true)});
+    PangoContext* c = k.context.get();
+    k.rows.push_back({testkit::bench::layoutOf(c, rowTitle(i), {"Inter", PANGO_WEIGHT_SEMIBOLD, 12.5}),
+                      testkit::bench::layoutOf(c, rowSubtitle(i), {"Inter", PANGO_WEIGHT_NORMAL, 10.5}),
+                      testkit::bench::layoutOf(c, rowValue(i), {"Inter", PANGO_WEIGHT_NORMAL, 11.5}, {.tabularDigits = true})});
   }
   const Kept::Row& first = k.rows.front();
-  k.rowHeight = 12 + std::max(26.0, extent(first.title.get()).height + extent(first.subtitle.get()).height);
+  k.rowHeight = 12 + std::max(26.0, extentOf(first.title.get()).height + extentOf(first.subtitle.get()).height);
 }
 
 BareManageList::~BareManageList() = default;
@@ -188,9 +154,9 @@ const BareManageList::Kept::Shadow& BareManageList::Kept::shadowAt(std::size_t s
       const double sigma = 0.5 * scale, margin = std::ceil(3 * sigma) + 1;
       const double ox = std::floor(cx - r - margin), oy = std::floor(cy - r - margin);
       const int side = static_cast<int>(std::ceil(2 * (r + margin))) + 2;
-      ui::SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, side, side));
+      testkit::bench::SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, side, side));
       {
-        ui::CairoPtr m(cairo_create(mask.get()));
+        testkit::bench::CairoPtr m(cairo_create(mask.get()));
         cairo_arc(m.get(), cx - ox, cy - oy, r, 0, 2 * kPi);
         cairo_fill(m.get());
       }
@@ -257,8 +223,8 @@ void BareManageList::draw(cairo_t* cr, double scale, const std::vector<int>& ord
     source(cr, ink5, faded);
     cairo_fill(cr);
     // The title and subtitle.
-    const ui::Size title = extent(row.title.get());
-    const double textTop = middle - (title.height + extent(row.subtitle.get()).height) / 2;
+    const testkit::bench::Extent title = extentOf(row.title.get());
+    const double textTop = middle - (title.height + extentOf(row.subtitle.get()).height) / 2;
     source(cr, primary, faded);
     cairo_move_to(cr, left + 64, textTop);
     pango_cairo_show_layout(cr, row.title.get());
@@ -267,7 +233,7 @@ void BareManageList::draw(cairo_t* cr, double scale, const std::vector<int>& ord
     pango_cairo_show_layout(cr, row.subtitle.get());
     // The switch, and the value before it.
     const double switchX = left + rowWidth - 8 - 26;
-    const ui::Size value = extent(row.value.get());
+    const testkit::bench::Extent value = extentOf(row.value.get());
     source(cr, ink3);
     cairo_move_to(cr, switchX - 9 - value.width, middle - value.height / 2);
     pango_cairo_show_layout(cr, row.value.get());

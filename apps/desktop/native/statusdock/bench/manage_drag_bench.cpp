@@ -3,26 +3,26 @@
 // the list built again and drawn by its view host; against a bare Cairo and Pango program
 // drawing the list in the new order (manage_drag.cpp); and the kit's two shares of the frame,
 // building and drawing. The closing line gives the kit's frame over the bare program's, minimum
-// and median over the repetitions. Run:
+// and median over the repetitions. Before timing, both sides draw the list after the first move
+// and four moves on, and the bench stops if their frames or the rows' order differ. Run:
 //   build/release/bin/statusdock_manage_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
-// With `--write-frames DIR` it writes one frame of each side to DIR (kit.png, bare.png), and the
-// kit's frame four steps later (kit-dragging.png), and prints how many pixels of each kit frame
-// differ from the bare one, and by how much at most, instead.
+// With `--write-frames DIR` it writes the two sides' frames of the step they differ most at
+// (manage-kit.png, manage-bare.png, manage-apart.png) to DIR instead.
 
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 
-#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/native/statusdock/bench/manage_drag.h"
+#include "testkit/bench/bench_main.h"
+#include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
-#include "testkit/bench/ratio_reporter.h"
 #include "ui/draw/gobject_handles.h"
 
 namespace {
@@ -84,72 +84,36 @@ void bareDragFrame(benchmark::State& state) {
 }
 BENCHMARK(bareDragFrame)->Unit(benchmark::kMicrosecond);
 
-// How many pixels of two frames of one size differ, and by how much at most in a channel.
-void printApart(const char* what, cairo_surface_t* kit, cairo_surface_t* bare) {
-  cairo_surface_flush(kit);
-  cairo_surface_flush(bare);
-  const int w = cairo_image_surface_get_width(kit), h = cairo_image_surface_get_height(kit);
-  const int stride = cairo_image_surface_get_stride(kit);
-  const unsigned char* a = cairo_image_surface_get_data(kit);
-  const unsigned char* b = cairo_image_surface_get_data(bare);
-  long differing = 0;
-  int largest = 0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      bool differs = false;
-      for (int ch = 0; ch < 4; ++ch) {
-        const int d = std::abs(int(a[y * stride + 4 * x + ch]) - int(b[y * stride + 4 * x + ch]));
-        largest = std::max(largest, d);
-        differs = differs || d > 0;
-      }
-      differing += differs ? 1 : 0;
-    }
-  }
-  std::printf("%s: %ld of %d pixels differ, by at most %d of 255 in a channel\n", what, differing, w * h, largest);
-}
-
-int writeFrames(const std::string& dir) {
+// Both sides' lists after the first move and a few moves on. From the second step on, the kit
+// paints the rows that keep their place from the layers earlier frames drew them into and draws
+// the two that trade places afresh.
+bool framesAgree(const std::optional<std::string>& folder) {
+  testkit::bench::FrameCheck check("manage", {.levels = 8, .share = 0.0001});
   KitManageDrag kit;
-  kit.step();
   const BareManageList bare;
-  if (!(kit.size() == bare.size()))
-    std::fprintf(stderr, "the kit's list is %gx%g, the bare one %gx%g\n", kit.size().width, kit.size().height,
-                 bare.size().width, bare.size().height);
-  const std::vector<int> expected = bareOrder(true);
-  const auto checkOrder = [&] {
-    const std::vector<std::string> order = kit.order();
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      if (order[i] != statusdock::bench::rowTitle(expected[i])) std::fprintf(stderr, "row %zu is %s\n", i, order[i].c_str());
-    }
-  };
-  checkOrder();
-  const ui::SurfacePtr kitSurface = surfaceOf(kit.size()), bareSurface = surfaceOf(kit.size()),
-                       draggingSurface = surfaceOf(kit.size());
-  frameOnto(kitSurface.get(), [&](cairo_t* cr) { kit.draw(cr, kScale); });
-  frameOnto(bareSurface.get(), [&](cairo_t* cr) { bare.draw(cr, kScale, expected, kDraggedRow); });
-  printApart("the first frame", kitSurface.get(), bareSurface.get());
-  // A frame of the drag under way, as the bench draws it: the rows that keep their place painted
-  // from the layers the frames before drew them into, the two that trade places drawn afresh.
-  for (int i = 0; i < 4; ++i) {
+  const ui::SurfacePtr kitSurface = surfaceOf(kit.size()), bareSurface = surfaceOf(bare.size());
+  bool inOrder = true;
+  for (int step = 1; step <= 5; ++step) {
     kit.step();
-    frameOnto(draggingSurface.get(), [&](cairo_t* cr) { kit.draw(cr, kScale); });
+    const std::vector<int> expected = bareOrder(step % 2 == 1);
+    const std::vector<std::string> order = kit.order();
+    for (std::size_t i = 0; i < order.size() && i < expected.size(); ++i) {
+      if (order[i] != statusdock::bench::rowTitle(expected[i])) {
+        std::fprintf(stderr, "manage: after %d steps the kit's row %zu is %s\n", step, i, order[i].c_str());
+        inOrder = false;
+      }
+    }
+    frameOnto(kitSurface.get(), [&](cairo_t* cr) { kit.draw(cr, kScale); });
+    frameOnto(bareSurface.get(), [&](cairo_t* cr) { bare.draw(cr, kScale, expected, kDraggedRow); });
+    check.compare("step " + std::to_string(step), kitSurface.get(), bareSurface.get());
   }
-  checkOrder();
-  printApart("a frame four steps on", draggingSurface.get(), bareSurface.get());
-  const auto write = [&](cairo_surface_t* s, const char* name) {
-    return cairo_surface_write_to_png(s, (dir + "/" + name).c_str()) == CAIRO_STATUS_SUCCESS;
-  };
-  const bool ok = write(kitSurface.get(), "kit.png") && write(draggingSurface.get(), "kit-dragging.png") &&
-                  write(bareSurface.get(), "bare.png");
-  if (!ok) std::fprintf(stderr, "cannot write the frames to %s\n", dir.c_str());
-  return ok ? 0 : 1;
+  return check.verdict(folder) && inOrder;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--write-frames") == 0) return writeFrames(argv[2]);
-  return testkit::bench::runWithRatios(argc, argv,
-                                       {{"kit/bare, a drag frame over twelve manage rows", "kitDragFrame",
-                                         "bareDragFrame"}});
+  return testkit::bench::benchMain(argc, argv, framesAgree,
+                                   {{"kit/bare, a drag frame over twelve manage rows", "kitDragFrame",
+                                     "bareDragFrame"}});
 }

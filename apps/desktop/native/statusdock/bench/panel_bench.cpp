@@ -2,23 +2,24 @@
 // view host, where the tube's timeline builds its surface again each period and the host draws
 // the frame, against a bare Cairo and Pango program drawing the same frame (bare_panel_frame.cpp).
 // The closing line gives the kit's frame over the bare program's, minimum and median over the
-// repetitions. Run:
+// repetitions. Before timing, both sides draw the same moments of the ripple and the bench stops
+// if their frames differ. Run:
 //   build/release/bin/statusdock_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
-// With `--write-frames DIR` it writes one frame of each side to DIR (kit.png, bare.png) and the
-// kit's render tree (kit.json) instead, to look at.
+// With `--write-frames DIR` it writes the two sides' frames of the moment they differ most
+// (panel-kit.png, panel-bare.png, panel-apart.png) and the kit's render tree (kit.json) to DIR
+// instead.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "apps/desktop/native/statusdock/bench/bare_panel_frame.h"
 #include "apps/desktop/native/statusdock/bench/live_panel.h"
+#include "testkit/bench/bench_main.h"
+#include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
-#include "testkit/bench/ratio_reporter.h"
 #include "platform/clock.h"
 #include "ui/draw/gobject_handles.h"
 
@@ -61,29 +62,29 @@ void bareRippleFrame(benchmark::State& state) {
 }
 BENCHMARK(bareRippleFrame)->Unit(benchmark::kMillisecond);
 
-int writeFrames(const std::string& dir) {
+// Both sides' frames over a few periods of the ripple. The bare program draws from figures of
+// the kit's layout; when that layout moves, the frames part. Text, pictures and gradients are
+// drawn by the same calls on both sides; the kit composites some layers in 8-bit steps.
+bool framesAgree(const std::optional<std::string>& folder) {
+  testkit::bench::FrameCheck check("panel", {.levels = 8, .share = 0.0002});
   LivePanel panel;
-  panel.nextPeriod();
-  const ui::SurfacePtr kit = panel.surface();
-  frameOnto(kit.get(), [&](cairo_t* cr) { panel.draw(cr); });
-  if (!(panel.size() == statusdock::bench::kPanelSize))
-    std::fprintf(stderr, "the panel is %gx%g, the bare frame %gx%g\n", panel.size().width, panel.size().height,
-                 statusdock::bench::kPanelSize.width, statusdock::bench::kPanelSize.height);
   statusdock::bench::BarePanelFrame bare(statusdock::bench::kPanelSize);
+  const ui::SurfacePtr kit = panel.surface();
   const ui::SurfacePtr drawn = statusdock::bench::frameSurface(statusdock::bench::kPanelSize);
-  frameOnto(drawn.get(), [&](cairo_t* cr) { bare.draw(cr, kFrameScale, platform::wallNow()); });
-  std::ofstream(dir + "/kit.json") << panel.dump().dump(1) << "\n";
-  const bool ok = cairo_surface_write_to_png(kit.get(), (dir + "/kit.png").c_str()) == CAIRO_STATUS_SUCCESS &&
-                  cairo_surface_write_to_png(drawn.get(), (dir + "/bare.png").c_str()) == CAIRO_STATUS_SUCCESS;
-  if (!ok) std::fprintf(stderr, "cannot write the frames to %s\n", dir.c_str());
-  return ok ? 0 : 1;
+  for (int period = 1; period <= 12; ++period) {
+    panel.nextPeriod();
+    frameOnto(kit.get(), [&](cairo_t* cr) { panel.draw(cr); });
+    frameOnto(drawn.get(), [&](cairo_t* cr) { bare.draw(cr, kFrameScale, platform::wallNow()); });
+    check.compare("period " + std::to_string(period), kit.get(), drawn.get());
+  }
+  if (folder) std::ofstream(*folder + "/kit.json") << panel.dump().dump(1) << "\n";
+  return check.verdict(folder);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--write-frames") == 0) return writeFrames(argv[2]);
-  return testkit::bench::runWithRatios(argc, argv,
-                                       {{"kit/bare, panel frame with a rippling tube", "rippleFrameOfPanel",
-                                         "bareRippleFrame"}});
+  return testkit::bench::benchMain(argc, argv, framesAgree,
+                                   {{"kit/bare, panel frame with a rippling tube", "rippleFrameOfPanel",
+                                     "bareRippleFrame"}});
 }

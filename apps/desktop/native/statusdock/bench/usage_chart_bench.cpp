@@ -3,14 +3,14 @@
 // hover move over it (the pointer moves to the next day, the chart names it, the selection
 // changes, the page is built again and the frame drawn), each against a bare Cairo program
 // drawing the same areas, line and marks (bare_usage_chart.cpp). The closing lines give the
-// ratios, minimum and median over the repetitions. Run:
+// ratios, minimum and median over the repetitions. Before timing, both sides draw the chart with
+// no day and with each hovered day selected, and the bench stops if their frames differ. Run:
 //   build/release/bin/statusdock_chart_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
-// With `--write-frames DIR` it writes one hover frame of each side to DIR (kit.png, bare.png).
+// With `--write-frames DIR` it writes the two sides' frames of the case they differ most in
+// (chart-kit.png, chart-bare.png, chart-apart.png) to DIR instead.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -18,8 +18,9 @@
 #include "apps/desktop/native/statusdock/bench/usage_chart_data.h"
 #include "apps/desktop/native/statusdock/fmt.h"
 #include "apps/desktop/native/statusdock/panel/usage_chart.h"
+#include "testkit/bench/bench_main.h"
+#include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
-#include "testkit/bench/ratio_reporter.h"
 #include "ui/component.h"
 #include "ui/draw/gobject_handles.h"
 #include "ui/view_host.h"
@@ -109,30 +110,33 @@ void bareHoverFrame(benchmark::State& state) {
 }
 BENCHMARK(bareHoverFrame)->Unit(benchmark::kMicrosecond);
 
-int writeFrames(const std::string& dir) {
+// Both sides' charts: with no day selected, and with the pointer over each of the two days the
+// hover moves between.
+bool framesAgree(const std::optional<std::string>& folder) {
+  testkit::bench::FrameCheck check("chart", {.levels = 8, .share = 0.0001});
   KitChart kit;
-  kit.host().pointer({ui::PointerPhase::moved, {xOfDay(kDayA), kChartSize.height / 2}});
-  kit.host().flush();
-  const ui::SurfacePtr kitSurface = chartSurface();
-  frameOnto(kitSurface.get(), [&](cairo_t* cr) { kit.host().draw(cr, kScale); });
   const statusdock::bench::BareUsageChart bare(statusdock::bench::chartDays(), statusdock::bench::chartDaily());
-  const ui::SurfacePtr bareSurface = chartSurface();
-  frameOnto(bareSurface.get(), [&](cairo_t* cr) {
-    bare.draw(cr, kScale, kChartSize, bare.dayAt(xOfDay(kDayA), kChartSize.width));
-  });
-  const bool ok = cairo_surface_write_to_png(kitSurface.get(), (dir + "/kit.png").c_str()) == CAIRO_STATUS_SUCCESS &&
-                  cairo_surface_write_to_png(bareSurface.get(), (dir + "/bare.png").c_str()) == CAIRO_STATUS_SUCCESS;
-  if (!ok) std::fprintf(stderr, "cannot write the frames to %s\n", dir.c_str());
-  return ok ? 0 : 1;
+  const ui::SurfacePtr kitSurface = chartSurface(), bareSurface = chartSurface();
+  frameOnto(kitSurface.get(), [&](cairo_t* cr) { kit.host().draw(cr, kScale); });
+  frameOnto(bareSurface.get(), [&](cairo_t* cr) { bare.draw(cr, kScale, kChartSize, std::nullopt); });
+  check.compare("no day selected", kitSurface.get(), bareSurface.get());
+  for (const int day : {kDayA, kDayB}) {
+    kit.host().pointer({ui::PointerPhase::moved, {xOfDay(day), kChartSize.height / 2}});
+    kit.host().flush();
+    frameOnto(kitSurface.get(), [&](cairo_t* cr) { kit.host().draw(cr, kScale); });
+    frameOnto(bareSurface.get(),
+              [&](cairo_t* cr) { bare.draw(cr, kScale, kChartSize, bare.dayAt(xOfDay(day), kChartSize.width)); });
+    check.compare("day " + std::to_string(day) + " hovered", kitSurface.get(), bareSurface.get());
+  }
+  return check.verdict(folder);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--write-frames") == 0) return writeFrames(argv[2]);
-  return testkit::bench::runWithRatios(argc, argv,
-                                       {{"kit/bare, usage chart of 90 days by 3 harnesses", "kitChartFrame",
-                                         "bareChartFrame"},
-                                        {"kit/bare, one hover move over the usage chart", "kitHoverMove",
-                                         "bareHoverFrame"}});
+  return testkit::bench::benchMain(argc, argv, framesAgree,
+                                   {{"kit/bare, usage chart of 90 days by 3 harnesses", "kitChartFrame",
+                                     "bareChartFrame"},
+                                    {"kit/bare, one hover move over the usage chart", "kitHoverMove",
+                                     "bareHoverFrame"}});
 }

@@ -5,7 +5,10 @@
 //     timeline's turn;
 //   - the export of the thirty still pictures, against Cairo drawing the same still frames
 //     (the pictures loaded once, as the program keeps them) and encoding each as PNG.
-// The closing lines give the ratios.
+// Before timing, both sides draw a few seconds of the vector mascot's work, and export their
+// pictures, and the bench stops if their frames differ. The closing lines give the ratios. With
+// `--write-frames DIR` it writes the two sides' frames of the moment and of the picture they
+// differ most in to DIR instead.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -17,18 +20,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_assets.h"
 #include "apps/desktop/native/agent-island/mascots/mascot_catalog.h"
-#include "apps/desktop/native/agent-island/mascots/mascot_clock.h"
 #include "apps/desktop/native/agent-island/mascots/mascot_export.h"
 #include "apps/desktop/native/agent-island/mascots/sprite_mascot_config.h"
 #include "apps/desktop/native/agent-island/mascots/sprite_pose.h"
 #include "apps/desktop/native/agent-island/mascots/wimbly_mascot_view.h"
 #include "apps/desktop/native/agent-island/mascots/wimbly_pose.h"
+#include "platform/clock.h"
 #include "platform/virtual_clock.h"
-#include "testkit/bench/ratio_reporter.h"
+#include "testkit/bench/bare_drawing.h"
+#include "testkit/bench/bench_main.h"
+#include "testkit/bench/frame_check.h"
 #include "ui/component.h"
 #include "ui/view_host.h"
 
@@ -50,8 +56,7 @@ struct Square {
 };
 
 // The kit's own shapes, so both sides fill the same outlines: an ellipse as four cubics, and a
-// capsule whose corners are the kit's continuous ones (a single cubic each, reaching half the
-// short side from the corner).
+// capsule whose corners are the kit's continuous ones.
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   const double k = 0.5522847498;
   cairo_move_to(cr, cx + rx, cy);
@@ -62,23 +67,7 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_close_path(cr);
 }
 
-void capsule(cairo_t* cr, double x, double y, double w, double h, double r) {
-  const double half = std::min(w, h) / 2;
-  r = std::clamp(r, 0.0, half);
-  const double reach = std::min(r * 1.528665, half);
-  const double inset = (1.0 - (4.0 - 8.0 * (1.0 - M_SQRT1_2) * r / reach) / 3.0) * reach;
-  const double x1 = x + w, y1 = y + h;
-  cairo_move_to(cr, x + reach, y);
-  cairo_line_to(cr, x1 - reach, y);
-  cairo_curve_to(cr, x1 - inset, y, x1, y + inset, x1, y + reach);
-  cairo_line_to(cr, x1, y1 - reach);
-  cairo_curve_to(cr, x1, y1 - inset, x1 - inset, y1, x1 - reach, y1);
-  cairo_line_to(cr, x + reach, y1);
-  cairo_curve_to(cr, x + inset, y1, x, y1 - inset, x, y1 - reach);
-  cairo_line_to(cr, x, y + reach);
-  cairo_curve_to(cr, x, y + inset, x + inset, y, x + reach, y);
-  cairo_close_path(cr);
-}
+using testkit::bench::continuousRoundedRect;
 
 void fill(cairo_t* cr, double r, double g, double b, double a = 1) {
   cairo_set_source_rgba(cr, r, g, b, a);
@@ -102,12 +91,12 @@ void bareWimbly(cairo_t* cr, const WimblyPose& p) {
   const double r = std::min(eye.width, eye.height) / 2;
   const double eyeY = 6.72 + p.dy + p.ey;
   for (double x : {6.05, 9.95}) {
-    capsule(cr, s.x(x - eye.width / 2 - 0.1), s.x(eyeY - eye.height / 2 - 0.12), s.x(eye.width + 0.2),
+    continuousRoundedRect(cr, s.x(x - eye.width / 2 - 0.1), s.x(eyeY - eye.height / 2 - 0.12), s.x(eye.width + 0.2),
             s.x(eye.height + 0.24), s.x(r));
     fill(cr, 0.52, 0.61, 1.0, 0.26);
   }
   for (double x : {6.05, 9.95}) {
-    capsule(cr, s.x(x - eye.width / 2), s.x(eyeY - eye.height / 2), s.x(eye.width), s.x(eye.height), s.x(r));
+    continuousRoundedRect(cr, s.x(x - eye.width / 2), s.x(eyeY - eye.height / 2), s.x(eye.width), s.x(eye.height), s.x(r));
     fill(cr, 1, 1, 1);
   }
   cairo_restore(cr);
@@ -144,43 +133,55 @@ void bareSprite(cairo_t* cr, cairo_surface_t* picture, const SpriteMascotConfig&
   cairo_restore(cr);
 }
 
-void clear(cairo_t* cr) {
-  cairo_save(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr);
-  cairo_restore(cr);
-}
+// A 128-pixel square drawn again frame after frame through one Cairo context.
+class Canvas {
+ public:
+  Canvas()
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels)), cr_(cairo_create(surface_.get())) {}
+  // Clears the square, draws on it and waits for the pixels.
+  template <class Draw>
+  void frame(Draw draw) {
+    cairo_save(cr_.get());
+    cairo_set_operator(cr_.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr_.get());
+    cairo_restore(cr_.get());
+    draw(cr_.get());
+    cairo_surface_flush(surface_.get());
+  }
+  cairo_surface_t* surface() const { return surface_.get(); }
+
+ private:
+  testkit::bench::SurfacePtr surface_;
+  testkit::bench::CairoPtr cr_;
+};
+
+// The vector mascot at work in the kit's view host, on the virtual clock.
+struct KitMascot {
+  platform::VirtualClock clock;
+  ui::ViewHost host{wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints}};
+  KitMascot() { clock.advance(platform::Duration::zero()); }
+  void nextStep() { clock.advance(platform::seconds(kStep)); }
+  void draw(cairo_t* cr) { host.draw(cr, kScale); }
+};
 
 // ---- One frame
 
 void vectorFrameKit(benchmark::State& state) {
-  platform::VirtualClock clock;
-  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
-  clock.advance(platform::Duration::zero());
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
-  cairo_t* cr = cairo_create(surface);
+  KitMascot kit;
+  Canvas canvas;
   for (auto _ : state) {
-    clock.advance(platform::seconds(kStep));
-    clear(cr);
-    host.draw(cr, kScale);
-    cairo_surface_flush(surface);
+    kit.nextStep();
+    canvas.frame([&](cairo_t* cr) { kit.draw(cr); });
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
 }
 
 void vectorFrameBare(benchmark::State& state) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
-  cairo_t* cr = cairo_create(surface);
+  Canvas canvas;
   double t = 0;
   for (auto _ : state) {
     t += kStep;
-    clear(cr);
-    bareWimbly(cr, wimblyWorkPose(t));
-    cairo_surface_flush(surface);
+    canvas.frame([&](cairo_t* cr) { bareWimbly(cr, wimblyWorkPose(t)); });
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
 }
 
 // ---- The export
@@ -199,90 +200,63 @@ void exportKit(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
-void exportBare(benchmark::State& state) {
-  const fs::path dir = scratch("bare");
-  // The pictures, decoded once, as the program keeps them.
-  std::map<std::string, cairo_surface_t*> pictures;
-  for (std::string_view skin : AgentIslandMascotCatalog::skins) {
-    for (const auto& file : AgentIslandAssets::mascotCandidateURLs(std::string(skin) + ".png")) {
-      cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
-      if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
-        pictures[std::string(skin)] = png;
-        break;
+// The bare program's export: the pictures decoded once, as the program keeps them, and each still
+// frame drawn and encoded as PNG.
+class BareExport {
+ public:
+  BareExport() {
+    for (std::string_view skin : AgentIslandMascotCatalog::skins) {
+      for (const auto& file : AgentIslandAssets::mascotCandidateURLs(std::string(skin) + ".png")) {
+        testkit::bench::SurfacePtr png(cairo_image_surface_create_from_png(file.c_str()));
+        if (cairo_surface_status(png.get()) == CAIRO_STATUS_SUCCESS) {
+          pictures_[std::string(skin)] = std::move(png);
+          break;
+        }
       }
-      cairo_surface_destroy(png);
     }
   }
-  for (auto _ : state) {
+
+  // Writes the thirty pictures into `dir`; false when one could not be written.
+  bool writeInto(const fs::path& dir) const {
+    using S = AgentIslandMascotAnimationState;
+    bool written = true;
     for (std::string_view skin : AgentIslandMascotCatalog::skins) {
       const auto config = AgentIslandMascotCatalog::spriteConfig(skin);
+      const auto picture = pictures_.find(std::string(skin));
       for (const auto& row : AgentIslandMascotExport::rows) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
-        cairo_t* cr = cairo_create(surface);
-        using S = AgentIslandMascotAnimationState;
-        if (config && pictures.count(std::string(skin))) {
-          const SpritePose pose = row.state == S::working           ? spriteWorkPose(0)
-                                  : row.state == S::waitingApproval ? spriteAlertFrame(0).pose
-                                                                    : spriteCompletionFrame(0).pose;
-          bareSprite(cr, pictures[std::string(skin)], *config, pose);
-        } else {
-          const WimblyPose pose = row.state == S::working           ? wimblyWorkPose(0)
-                                  : row.state == S::waitingApproval ? wimblyAlertFrame(0).pose
-                                                                    : wimblyCompletionFrame(0).pose;
-          bareWimbly(cr, pose);
+        const testkit::bench::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels));
+        {
+          const testkit::bench::CairoPtr cr(cairo_create(surface.get()));
+          if (config && picture != pictures_.end()) {
+            const SpritePose pose = row.state == S::working           ? spriteWorkPose(0)
+                                    : row.state == S::waitingApproval ? spriteAlertFrame(0).pose
+                                                                      : spriteCompletionFrame(0).pose;
+            bareSprite(cr.get(), picture->second.get(), *config, pose);
+          } else {
+            const WimblyPose pose = row.state == S::working           ? wimblyWorkPose(0)
+                                    : row.state == S::waitingApproval ? wimblyAlertFrame(0).pose
+                                                                      : wimblyCompletionFrame(0).pose;
+            bareWimbly(cr.get(), pose);
+          }
         }
-        cairo_destroy(cr);
         const fs::path file = dir / (std::string(skin) + "-" + std::string(row.suffix) + ".png");
-        if (cairo_surface_write_to_png(surface, file.c_str()) != CAIRO_STATUS_SUCCESS) state.SkipWithError("write failed");
-        cairo_surface_destroy(surface);
+        written = cairo_surface_write_to_png(surface.get(), file.c_str()) == CAIRO_STATUS_SUCCESS && written;
       }
     }
+    return written;
   }
-  for (auto& [skin, png] : pictures) cairo_surface_destroy(png);
-  fs::remove_all(dir);
-}
 
-// The pair is fair only if both sides make the same pictures: the frames of a few seconds of
-// work, drawn by each side at the same moments, compared pixel by pixel.
-struct FrameComparison {
-  int frames = 0;
-  int identical = 0;
-  int maxDifference = 0;  // the largest difference of one channel, 0 to 255
+ private:
+  std::map<std::string, testkit::bench::SurfacePtr> pictures_;
 };
 
-FrameComparison compareFrames(int frames) {
-  FrameComparison result;
-  platform::VirtualClock clock;
-  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
-  clock.advance(platform::Duration::zero());
-  cairo_surface_t* kit = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
-  cairo_surface_t* bare = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
-  cairo_t* kitCr = cairo_create(kit);
-  cairo_t* bareCr = cairo_create(bare);
-  // The bare side draws at the kit's own time, read off the clock as the kit reads it.
-  const double start = mascotReferenceSeconds();
-  for (int i = 1; i <= frames; ++i) {
-    clock.advance(platform::seconds(kStep));
-    clear(kitCr);
-    host.draw(kitCr, kScale);
-    clear(bareCr);
-    bareWimbly(bareCr, wimblyWorkPose(mascotReferenceSeconds() - start));
-    cairo_surface_flush(kit);
-    cairo_surface_flush(bare);
-    const unsigned char* a = cairo_image_surface_get_data(kit);
-    const unsigned char* b = cairo_image_surface_get_data(bare);
-    const int bytes = cairo_image_surface_get_stride(kit) * kPixels;
-    int worst = 0;
-    for (int k = 0; k < bytes; ++k) worst = std::max(worst, std::abs(int(a[k]) - int(b[k])));
-    ++result.frames;
-    if (worst == 0) ++result.identical;
-    result.maxDifference = std::max(result.maxDifference, worst);
+void exportBare(benchmark::State& state) {
+  const fs::path dir = scratch("bare");
+  const BareExport bare;
+  for (auto _ : state) {
+    if (!bare.writeInto(dir)) state.SkipWithError("write failed");
   }
-  cairo_destroy(kitCr);
-  cairo_destroy(bareCr);
-  cairo_surface_destroy(kit);
-  cairo_surface_destroy(bare);
-  return result;
+  fs::remove_all(dir);
 }
 
 BENCHMARK(vectorFrameKit);
@@ -290,41 +264,63 @@ BENCHMARK(vectorFrameBare);
 // The frame split in two: a settled frame drawn again (against Cairo drawing the same pose),
 // and the timeline's turn alone (the clock, the new canvas, the layout), without drawing.
 void drawOnlyKit(benchmark::State& state) {
-  platform::VirtualClock clock;
-  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
-  clock.advance(platform::Duration::zero());
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
-  cairo_t* cr = cairo_create(surface);
-  for (auto _ : state) {
-    clear(cr);
-    host.draw(cr, kScale);
-    cairo_surface_flush(surface);
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  KitMascot kit;
+  Canvas canvas;
+  for (auto _ : state) canvas.frame([&](cairo_t* cr) { kit.draw(cr); });
 }
 BENCHMARK(drawOnlyKit);
 void rebuildOnlyKit(benchmark::State& state) {
-  platform::VirtualClock clock;
-  ui::ViewHost host(wimblyMascotView(kPoints, AgentIslandMascotAnimationState::working), {kPoints, kPoints});
-  clock.advance(platform::Duration::zero());
-  for (auto _ : state) clock.advance(platform::seconds(kStep));
+  KitMascot kit;
+  for (auto _ : state) kit.nextStep();
 }
 BENCHMARK(rebuildOnlyKit);
 void drawOnlyBare(benchmark::State& state) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels);
-  cairo_t* cr = cairo_create(surface);
-  for (auto _ : state) {
-    clear(cr);
-    bareWimbly(cr, wimblyWorkPose(0));
-    cairo_surface_flush(surface);
-  }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  Canvas canvas;
+  for (auto _ : state) canvas.frame([&](cairo_t* cr) { bareWimbly(cr, wimblyWorkPose(0)); });
 }
 BENCHMARK(drawOnlyBare);
 BENCHMARK(exportKit)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportBare)->Unit(benchmark::kMillisecond);
+
+// The pairs are fair only if both sides make the same pictures: the frames of a few seconds of
+// work, drawn by each side at the same moments, and the exported pictures, compared pixel by
+// pixel.
+bool framesAgree(const std::optional<std::string>& folder) {
+  testkit::bench::FrameCheck frames("mascot-frame", {.levels = 2, .share = 0});
+  {
+    KitMascot kit;
+    Canvas kitCanvas, bareCanvas;
+    // The bare side draws at the kit's own time, read off the clock as the kit reads it: as a
+    // span of the platform's time, since seconds since 2001 in a double round it enough to move
+    // the start of a blink by a frame.
+    const platform::WallTime start = platform::wallNow();
+    for (int i = 1; i <= 100; ++i) {
+      kit.nextStep();
+      kitCanvas.frame([&](cairo_t* cr) { kit.draw(cr); });
+      const double t = platform::toSeconds(platform::wallNow() - start);
+      bareCanvas.frame([&](cairo_t* cr) { bareWimbly(cr, wimblyWorkPose(t)); });
+      frames.compare("step " + std::to_string(i), kitCanvas.surface(), bareCanvas.surface());
+    }
+  }
+  // The export pair: each side's pictures, written once, read back and compared.
+  testkit::bench::FrameCheck pictures("mascot-export", {.levels = 2, .share = 0});
+  {
+    const fs::path kitDir = scratch("kit-check"), bareDir = scratch("bare-check");
+    const bool exported = AgentIslandMascotExport::run(kitDir) && BareExport().writeInto(bareDir);
+    if (!exported) std::fprintf(stderr, "mascot-export: a side did not export its pictures\n");
+    for (const auto& entry : fs::directory_iterator(kitDir)) {
+      const std::string name = entry.path().filename().string();
+      const testkit::bench::SurfacePtr kit(cairo_image_surface_create_from_png(entry.path().c_str()));
+      const testkit::bench::SurfacePtr bare(cairo_image_surface_create_from_png((bareDir / name).c_str()));
+      pictures.compare(name, kit.get(), bare.get());
+    }
+    fs::remove_all(kitDir);
+    fs::remove_all(bareDir);
+    if (!exported) return false;
+  }
+  const bool framesOk = frames.verdict(folder);
+  return pictures.verdict(folder) && framesOk;
+}
 
 }  // namespace
 }  // namespace notchbar
@@ -337,11 +333,8 @@ int main(int argc, char** argv) {
     const std::string folder = fs::absolute(argv[0]).parent_path().string();
     ::setenv("QJT_AGENT_ISLAND_ASSET_DIR", folder.c_str(), 0);
   }
-  const auto same = notchbar::compareFrames(100);
-  std::printf("vector mascot frames identical on both sides: %d of %d (largest channel difference %d)\n",
-              same.identical, same.frames, same.maxDifference);
-  return testkit::bench::runWithRatios(argc, argv,
-                                       {{"vector mascot frame", "vectorFrameKit", "vectorFrameBare"},
-                                        {"settled frame drawn again", "drawOnlyKit", "drawOnlyBare"},
-                                        {"export of 30 pictures", "exportKit", "exportBare"}});
+  return testkit::bench::benchMain(argc, argv, notchbar::framesAgree,
+                                   {{"vector mascot frame", "vectorFrameKit", "vectorFrameBare"},
+                                    {"settled frame drawn again", "drawOnlyKit", "drawOnlyBare"},
+                                    {"export of 30 pictures", "exportKit", "exportBare"}});
 }

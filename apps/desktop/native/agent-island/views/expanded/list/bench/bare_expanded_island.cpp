@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "testkit/bench/bare_drawing.h"
 #include "ui/tests/dump_queries.h"
 
 namespace notchbar::bench {
@@ -27,30 +28,16 @@ PangoWeight weightOf(const std::string& w) {
 }
 
 void roundedRect(cairo_t* cr, const ui::Rect& f, double r) {
-  r = std::min({r, f.width / 2, f.height / 2});
   cairo_new_path(cr);
-  cairo_arc(cr, f.x + f.width - r, f.y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, f.x + f.width - r, f.y + f.height - r, r, 0, M_PI / 2);
-  cairo_arc(cr, f.x + r, f.y + f.height - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, f.x + r, f.y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
+  testkit::bench::roundedRect(cr, f.x, f.y, f.width, f.height, r);
 }
 
 }  // namespace
 
-BareExpandedIsland::BareExpandedIsland(const base::Json& shown) {
-  shaping_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  shapingContext_ = cairo_create(shaping_);
+BareExpandedIsland::BareExpandedIsland(const base::Json& shown) : context_(testkit::bench::kitLikeContext()) {
   const auto lists = ui::testing::ofKind(shown, "scroll");
   if (!lists.empty()) list_ = ui::testing::frameOf(lists.front());
   collect(shown, false);
-}
-
-BareExpandedIsland::~BareExpandedIsland() {
-  for (const Piece& p : pieces_)
-    if (p.layout) g_object_unref(p.layout);
-  cairo_destroy(shapingContext_);
-  cairo_surface_destroy(shaping_);
 }
 
 void BareExpandedIsland::collect(const base::Json& n, bool inList) {
@@ -76,18 +63,12 @@ void BareExpandedIsland::collect(const base::Json& n, bool inList) {
     std::string color = n.value("color", std::string("#FFFFFFFF"));
     if (n.contains("runs") && !n["runs"].empty()) color = n["runs"][0].value("color", color);
     const Rgba c = parseColor(color, opacity);
-    PangoLayout* layout = pango_cairo_create_layout(shapingContext_);
-    PangoFontDescription* font = pango_font_description_new();
     const base::Json& f = n["font"];
-    pango_font_description_set_family(font, f.value("family", std::string("Inter")).c_str());
-    pango_font_description_set_weight(font, weightOf(f.value("weight", std::string("regular"))));
-    pango_font_description_set_absolute_size(font, f.value("size", 12.0) * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    pango_layout_set_text(layout, n.value("text", std::string()).c_str(), -1);
-    pango_layout_set_width(layout, static_cast<int>(std::ceil(frame.width) * PANGO_SCALE));
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    pieces_.push_back({Kind::text, frame, c.r, c.g, c.b, c.a, 0, 1, layout, inList});
+    const testkit::bench::Font font{f.value("family", std::string("Inter")),
+                                    weightOf(f.value("weight", std::string("regular"))), f.value("size", 12.0)};
+    layouts_.push_back(
+        testkit::bench::layoutOf(context_.get(), n.value("text", std::string()), font, {.width = std::ceil(frame.width)}));
+    pieces_.push_back({Kind::text, frame, c.r, c.g, c.b, c.a, 0, 1, layouts_.back().get(), inList});
   }
   if (n.contains("children"))
     for (const auto& child : n["children"]) collect(child, inList);

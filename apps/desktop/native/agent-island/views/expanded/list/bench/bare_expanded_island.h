@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "testkit/bench/bare_handles.h"
 #include "ui/geometry.h"
 
 namespace notchbar::bench {
@@ -20,7 +21,6 @@ class BareExpandedIsland {
  public:
   // `shown` is the panel's render tree at rest, the list at its start.
   explicit BareExpandedIsland(const base::Json& shown);
-  ~BareExpandedIsland();
   BareExpandedIsland(const BareExpandedIsland&) = delete;
   BareExpandedIsland& operator=(const BareExpandedIsland&) = delete;
 
@@ -41,10 +41,10 @@ class BareExpandedIsland {
   void collect(const base::Json& node, bool inList);
   void drawPiece(cairo_t* cr, const Piece& p, double dy) const;
 
+  testkit::bench::ContextPtr context_;
   std::vector<Piece> pieces_;
+  std::vector<testkit::bench::LayoutPtr> layouts_;  // the texts' layouts, which the pieces point into
   ui::Rect list_;
-  cairo_surface_t* shaping_ = nullptr;
-  cairo_t* shapingContext_ = nullptr;
 };
 
 }  // namespace notchbar::bench

@@ -7,23 +7,26 @@
 //   running sessions at once;
 // - one frame of scrolling the list: a scroll-wheel step over the list and the panel drawn,
 //   against the frame drawn by hand at the list's new offset.
-// Each pair is checked to draw the same picture (--write-frames DIR writes both sides' frames
-// and says how many pixels differ). The closing lines give the ratios. Run:
+// Before timing, both sides draw the island at rest, after each pair's update and scrolled, and
+// the bench stops if their frames differ by more than the bare program's marks (discs in place
+// of symbols and pictures) account for. The closing lines give the ratios. Run:
 //   build/release/bin/notchbar_expanded_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// With `--write-frames DIR` it writes the two sides' frames of the moment they differ most
+// (expanded-kit.png, expanded-bare.png, expanded-apart.png) and the kit's render tree (kit.json)
+// to DIR instead.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
 #include "apps/desktop/native/agent-island/views/expanded/list/bench/bare_expanded_island.h"
-#include "apps/desktop/native/agent-island/views/expanded/list/bench/live_expanded_island.h"
+#include "apps/desktop/native/agent-island/views/expanded/list/testing/live_expanded_island.h"
+#include "testkit/bench/bench_main.h"
+#include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
-#include "testkit/bench/ratio_reporter.h"
 #include "ui/draw/gobject_handles.h"
 
 namespace notchbar::bench {
@@ -170,55 +173,43 @@ void decodeOnly(benchmark::State& state) {
 }
 BENCHMARK(decodeOnly)->Unit(benchmark::kMicrosecond);
 
+// Both sides' frames: the island at rest, after each pair's second line (the bare program draws
+// the frame it shaped at first, so the changed details count against it), and with the list
+// scrolled to both places the scrolling pair draws. The bare program draws a disc of the tint
+// where the kit draws a symbol, a mark or a picture, and its own corners on the body, cards and
+// buttons: those pixels stand apart, about 1 % of the frame. Texts, fills and outlines must fall
+// where the kit puts them.
+bool framesAgree(const std::optional<std::string>& folder) {
+  testkit::bench::FrameCheck check("expanded", {.levels = 16, .share = 0.015});
+  LiveExpandedIsland island;
+  const BareExpandedIsland bare(island.dump());
+  const ui::SurfacePtr kit = surfaceFor(island.width(), island.height());
+  const ui::SurfacePtr drawn = surfaceFor(island.width(), island.height());
+  const auto compare = [&](const std::string& moment, double offset) {
+    testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { island.draw(cr); });
+    testkit::bench::frameOnto(drawn.get(), [&](cairo_t* cr) { bare.draw(cr, kScale, offset); });
+    check.compare(moment, kit.get(), drawn.get());
+  };
+  compare("at rest", 0);
+  island.applyLine(island.lines().second);
+  compare("after one session's update", 0);
+  island.applyLine(island.everyRunningLines().second);
+  compare("after every running session's update", 0);
+  island.applyLine(island.lines().first);
+  island.scrollList(100);
+  compare("scrolled 100 points", 100);
+  island.scrollList(kScrollStep);
+  compare("scrolled a step further", 100 + kScrollStep);
+  if (folder) std::ofstream(*folder + "/kit.json") << island.dump().dump(1) << "\n";
+  return check.verdict(folder);
+}
+
 }  // namespace
 }  // namespace notchbar::bench
 
-namespace {
-
-// How many pixels of two frames differ by more than 16 in a channel.
-long differing(cairo_surface_t* a, cairo_surface_t* b) {
-  const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-  const int stride = cairo_image_surface_get_stride(a);
-  const unsigned char* pa = cairo_image_surface_get_data(a);
-  const unsigned char* pb = cairo_image_surface_get_data(b);
-  long n = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w * 4; x += 4) {
-      bool differs = false;
-      for (int c = 0; c < 4; ++c) differs |= std::abs(pa[y * stride + x + c] - pb[y * stride + x + c]) > 16;
-      n += differs;
-    }
-  return n;
-}
-
-// Both sides' frames of the island at rest and scrolled, and how far they differ.
-int writeFrames(const std::string& dir) {
-  using namespace notchbar::bench;
-  LiveExpandedIsland island;
-  const BareExpandedIsland bare(island.dump());
-  std::ofstream(dir + "/kit.json") << island.dump().dump(1) << "\n";
-  const double pixels = island.width() * island.height() * kScale * kScale;
-  for (const double offset : {0.0, 100.0}) {
-    if (offset > 0) island.scrollList(offset);
-    const ui::SurfacePtr kit = surfaceFor(island.width(), island.height());
-    const ui::SurfacePtr drawn = surfaceFor(island.width(), island.height());
-    testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { island.draw(cr); });
-    testkit::bench::frameOnto(drawn.get(), [&](cairo_t* cr) { bare.draw(cr, kScale, offset); });
-    const std::string name = offset > 0 ? "-scrolled" : "";
-    cairo_surface_write_to_png(kit.get(), (dir + "/kit" + name + ".png").c_str());
-    cairo_surface_write_to_png(drawn.get(), (dir + "/bare" + name + ".png").c_str());
-    const long n = differing(kit.get(), drawn.get());
-    std::printf("list at %g: %ld of %.0f pixels differ (%.2f%%)\n", offset, n, pixels, 100.0 * static_cast<double>(n) / pixels);
-  }
-  return 0;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--write-frames") == 0) return writeFrames(argv[2]);
-  return testkit::bench::runWithRatios(
-      argc, argv,
+  return testkit::bench::benchMain(
+      argc, argv, notchbar::bench::framesAgree,
       {{"kit/bare, one host update of sixty sessions applied and drawn", "updateAppliedKit", "updateDecodedBare"},
        {"kit/bare, one host update changing all fifteen running sessions", "everyRunningUpdateAppliedKit",
         "everyRunningUpdateDecodedBare"},

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
-#include "apps/desktop/native/agent-island/views/expanded/list/bench/live_expanded_island.h"
+#include "apps/desktop/native/agent-island/views/expanded/list/testing/live_expanded_island.h"
 #include "ui/tests/dump_queries.h"
 
 namespace notchbar::bench {

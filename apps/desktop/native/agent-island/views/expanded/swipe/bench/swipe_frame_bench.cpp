@@ -3,23 +3,27 @@
 // as the card has uncovered it (its checkmark and word), and the card moved along (its fill, its
 // title and its summary). The view kit's frame (the pointer event, the row's rebuild and layout,
 // the drawing) is measured against a bare Cairo and Pango program drawing the same frame at the
-// same offset, which keeps its shaped texts from frame to frame. The closing line gives the
-// ratio. Run:
+// same offset, which keeps its shaped texts from frame to frame. Before timing, both sides draw
+// the card at offsets along the whole swipe and the bench stops if their frames differ. The
+// closing line gives the ratio. Run:
 //   build/release/bin/notchbar_swipe_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// With `--write-frames DIR` it writes the two sides' frames of the offset they differ most at to
+// DIR instead.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
-#include <cmath>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "apps/desktop/native/agent-island/scene/constants.h"
 #include "apps/desktop/native/agent-island/views/expanded/completed_session_swipe_row.h"
 #include "platform/virtual_clock.h"
+#include "testkit/bench/bare_drawing.h"
+#include "testkit/bench/bench_main.h"
+#include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
-#include "testkit/bench/ratio_reporter.h"
 #include "ui/draw/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
@@ -71,12 +75,6 @@ ui::View island() {
       .frame(kWidth, kHeight);
 }
 
-void keepLastFrame(cairo_surface_t* surface, const char* side) {
-  if (const char* folder = std::getenv("NOTCHBAR_BENCH_PICTURES")) {
-    cairo_surface_write_to_png(surface, (std::string(folder) + "/notchbar-swipe-bench-" + side + ".png").c_str());
-  }
-}
-
 ui::SurfacePtr frameSurface() {
   return ui::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWidth * kScale),
                                                    static_cast<int>(kHeight * kScale)));
@@ -95,7 +93,11 @@ struct Pressed {
   ui::ViewHost host{island(), {kWidth, kHeight}};
   Pressed() {
     host.pointer({ui::PointerPhase::down, {10, kRowY + kCardHeight / 2}});
-    host.pointer({ui::PointerPhase::dragged, {10 + offsetAt(0), kRowY + kCardHeight / 2}});
+    moveTo(0);
+  }
+  // The pointer moves on to frame `i`'s offset; the row follows.
+  void moveTo(long i) {
+    host.pointer({ui::PointerPhase::dragged, {10 + offsetAt(i), kRowY + kCardHeight / 2}});
     clock.advance(platform::Duration::zero());
   }
 };
@@ -105,11 +107,9 @@ void swipeFrameKit(benchmark::State& state) {
   const ui::SurfacePtr surface = frameSurface();
   long i = 0;
   for (auto _ : state) {
-    pressed.host.pointer({ui::PointerPhase::dragged, {10 + offsetAt(++i), kRowY + kCardHeight / 2}});
-    pressed.clock.advance(platform::Duration::zero());
+    pressed.moveTo(++i);
     testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) { pressed.host.draw(cr, kScale); });
   }
-  keepLastFrame(surface.get(), "kit");
 }
 BENCHMARK(swipeFrameKit)->Unit(benchmark::kMicrosecond);
 
@@ -125,10 +125,7 @@ BENCHMARK(drawingOnlyKit)->Unit(benchmark::kMicrosecond);
 void moveOnlyKit(benchmark::State& state) {
   Pressed pressed;
   long i = 0;
-  for (auto _ : state) {
-    pressed.host.pointer({ui::PointerPhase::dragged, {10 + offsetAt(++i), kRowY + kCardHeight / 2}});
-    pressed.clock.advance(platform::Duration::zero());
-  }
+  for (auto _ : state) pressed.moveTo(++i);
 }
 BENCHMARK(moveOnlyKit)->Unit(benchmark::kMicrosecond);
 
@@ -163,85 +160,106 @@ Places placesOfTheKit() {
   return p;
 }
 
-PangoLayout* shaped(cairo_t* cr, const std::string& text, PangoWeight weight, double size) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, "Inter");
-  pango_font_description_set_weight(font, weight);
-  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  pango_layout_set_text(layout, text.c_str(), -1);
-  return layout;
-}
+// The bare program: its texts shaped once and kept from frame to frame.
+class BareSwipe {
+ public:
+  BareSwipe()
+      : at_(placesOfTheKit()),
+        context_(testkit::bench::kitLikeContext()),
+        title_(shaped(kTitle, PANGO_WEIGHT_SEMIBOLD, 13)),
+        summary_(shaped(kSummary, PANGO_WEIGHT_NORMAL, 11)),
+        word_(shaped(kWord, PANGO_WEIGHT_MEDIUM, 11)) {}
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
+  // The frame with the card moved `offset` points along.
+  void draw(cairo_t* cr, double offset) const {
+    using testkit::bench::continuousRoundedRect;
+    cairo_scale(cr, kScale, kScale);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    // The row's rounded outline holds everything else.
+    continuousRoundedRect(cr, 0, kRowY, kWidth, kCardHeight, kCardRadius);
+    cairo_clip(cr);
+    // The strip, as far as the card has uncovered it, and its label.
+    cairo_rectangle(cr, 0, kRowY, offset, kCardHeight);
+    cairo_clip(cr);
+    cairo_set_source_rgba(cr, kAgentIslandBlue.red, kAgentIslandBlue.green, kAgentIslandBlue.blue, 0.8);
+    cairo_paint(cr);
+    // The checkmark: a medium-weight stroke kept inside its box, as tall as its font.
+    const Placed& box = at_.checkmark;
+    const double lw = box.height * (0.055 + 0.011 * 4);
+    const Placed m{box.x + lw / 2, box.y + lw / 2, box.width - lw, box.height - lw};
+    cairo_save(cr);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_clip(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    cairo_move_to(cr, m.x + 0.12 * m.width, m.y + 0.55 * m.height);
+    cairo_line_to(cr, m.x + 0.4 * m.width, m.y + 0.82 * m.height);
+    cairo_line_to(cr, m.x + 0.9 * m.width, m.y + 0.2 * m.height);
+    cairo_set_line_width(cr, lw);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+    testkit::bench::showAt(cr, word_.get(), at_.word.x, at_.word.y);
+    cairo_reset_clip(cr);
+    cairo_new_path(cr);
+    continuousRoundedRect(cr, 0, kRowY, kWidth, kCardHeight, kCardRadius);
+    cairo_clip(cr);
+    // The card, moved along.
+    continuousRoundedRect(cr, offset, kRowY, kWidth, kCardHeight, kCardRadius);
+    cairo_set_source_rgb(cr, 0.11, 0.11, 0.12);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    testkit::bench::showAt(cr, title_.get(), at_.title.x + offset, at_.title.y);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    testkit::bench::showAt(cr, summary_.get(), at_.summary.x + offset, at_.summary.y);
+  }
+
+ private:
+  testkit::bench::LayoutPtr shaped(const std::string& text, PangoWeight weight, double size) const {
+    return testkit::bench::layoutOf(context_.get(), text, {"Inter", weight, size});
+  }
+
+  Places at_;
+  testkit::bench::ContextPtr context_;
+  testkit::bench::LayoutPtr title_, summary_, word_;
+};
 
 void swipeFrameBare(benchmark::State& state) {
-  const Places at = placesOfTheKit();
+  const BareSwipe bare;
   const ui::SurfacePtr surface = frameSurface();
-  ui::CairoPtr shaping(cairo_create(surface.get()));
-  PangoLayout* title = shaped(shaping.get(), kTitle, PANGO_WEIGHT_SEMIBOLD, 13);
-  PangoLayout* summary = shaped(shaping.get(), kSummary, PANGO_WEIGHT_NORMAL, 11);
-  PangoLayout* word = shaped(shaping.get(), kWord, PANGO_WEIGHT_MEDIUM, 11);
   long i = 0;
   for (auto _ : state) {
     const double offset = offsetAt(++i);
-    testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) {
-      cairo_scale(cr, kScale, kScale);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_paint(cr);
-      // The row's rounded outline holds everything else.
-      roundedRect(cr, 0, kRowY, kWidth, kCardHeight, kCardRadius);
-      cairo_clip(cr);
-      // The strip, as far as the card has uncovered it, and its label.
-      cairo_rectangle(cr, 0, kRowY, offset, kCardHeight);
-      cairo_clip(cr);
-      cairo_set_source_rgba(cr, kAgentIslandBlue.red, kAgentIslandBlue.green, kAgentIslandBlue.blue, 0.8);
-      cairo_paint(cr);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-      const Placed& m = at.checkmark;
-      cairo_move_to(cr, m.x + 0.12 * m.width, m.y + 0.55 * m.height);
-      cairo_line_to(cr, m.x + 0.4 * m.width, m.y + 0.82 * m.height);
-      cairo_line_to(cr, m.x + 0.9 * m.width, m.y + 0.2 * m.height);
-      cairo_set_line_width(cr, 18 * (0.055 + 0.011 * 4));
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-      cairo_stroke(cr);
-      cairo_move_to(cr, at.word.x, at.word.y);
-      pango_cairo_show_layout(cr, word);
-      cairo_reset_clip(cr);
-      roundedRect(cr, 0, kRowY, kWidth, kCardHeight, kCardRadius);
-      cairo_clip(cr);
-      // The card, moved along.
-      roundedRect(cr, offset, kRowY, kWidth, kCardHeight, kCardRadius);
-      cairo_set_source_rgb(cr, 0.11, 0.11, 0.12);
-      cairo_fill(cr);
-      cairo_move_to(cr, at.title.x + offset, at.title.y);
-      cairo_set_source_rgb(cr, 1, 1, 1);
-      pango_cairo_show_layout(cr, title);
-      cairo_move_to(cr, at.summary.x + offset, at.summary.y);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
-      pango_cairo_show_layout(cr, summary);
-    });
+    testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) { bare.draw(cr, offset); });
   }
-  keepLastFrame(surface.get(), "bare");
-  g_object_unref(title);
-  g_object_unref(summary);
-  g_object_unref(word);
 }
 BENCHMARK(swipeFrameBare)->Unit(benchmark::kMicrosecond);
+
+// Both sides' frames at offsets along the whole swipe, there and back. Where the strip's edge
+// crosses part of a pixel, the kit blends the strip's kept layer through that part as one, where
+// the bare program blends each piece on its own: that column of pixels may stand apart.
+bool framesAgree(const std::optional<std::string>& folder) {
+  testkit::bench::FrameCheck check("swipe", {.levels = 8, .share = 0.002});
+  // The bare side first: it reads the kit's places from a press of its own, on a clock of its
+  // own, which must be gone before the press compared here starts its clock.
+  const BareSwipe bare;
+  Pressed pressed;
+  const ui::SurfacePtr kit = frameSurface(), drawn = frameSurface();
+  for (long i = 0; i <= 2 * static_cast<long>(kFarthest - kNearest); ++i) {
+    pressed.moveTo(i);
+    testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { pressed.host.draw(cr, kScale); });
+    testkit::bench::frameOnto(drawn.get(), [&](cairo_t* cr) { bare.draw(cr, offsetAt(i)); });
+    check.compare("offset " + std::to_string(static_cast<int>(offsetAt(i))), kit.get(), drawn.get());
+  }
+  return check.verdict(folder);
+}
 
 }  // namespace
 }  // namespace notchbar
 
 int main(int argc, char** argv) {
-  return testkit::bench::runWithRatios(argc, argv, {{"kit/bare, one frame of a swipe", "swipeFrameKit", "swipeFrameBare"}});
+  return testkit::bench::benchMain(argc, argv, notchbar::framesAgree,
+                                   {{"kit/bare, one frame of a swipe", "swipeFrameKit", "swipeFrameBare"}});
 }

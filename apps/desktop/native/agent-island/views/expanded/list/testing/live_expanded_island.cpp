@@ -1,4 +1,4 @@
-#include "apps/desktop/native/agent-island/views/expanded/list/bench/live_expanded_island.h"
+#include "apps/desktop/native/agent-island/views/expanded/list/testing/live_expanded_island.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,7 @@ namespace provider = AgentIslandScreenMetricsProvider;
 namespace {
 
 [[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "notchbar_expanded_bench: %s\n", what.c_str());
+  std::fprintf(stderr, "the live expanded island: %s\n", what.c_str());
   std::exit(1);
 }
 

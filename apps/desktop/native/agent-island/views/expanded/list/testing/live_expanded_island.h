@@ -1,7 +1,7 @@
 #pragma once
-// The expanded island of sixty sessions as the program shows it, for the list's benchmark: an
-// island controller on the virtual clock, fed host update lines as the program's reader hands
-// them over, its panel drawn at scale 2.
+// The expanded island of sixty sessions as the program shows it, for the list's tests and its
+// benchmark: an island controller on the virtual clock, fed host update lines as the program's
+// reader hands them over, its panel drawn at scale 2.
 
 #include <cairo.h>
 
