@@ -111,6 +111,9 @@ void IslandApp::perform(HostCommand& command) {
         using T = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<T, ApplyUpdate>) {
           controllerManager_.apply(c);
+          // The states and views the update replaced are gone (or go with the slot on the
+          // reader): what they held goes back to the system once updates stop.
+          memoryReturn_.workDone();
         } else if constexpr (std::is_same_v<T, CompletionActionResult>) {
           // Every row waiting for an answer hears it and picks out its own request.
           postCompletionActionResult(c.requestId, c.success);

@@ -13,6 +13,7 @@
 #include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
 #include "apps/desktop/native/agent-island/runtime/event_writer.h"
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
+#include "apps/desktop/native/agent-island/runtime/idle_memory_return.h"
 #include "apps/desktop/native/agent-island/runtime/sound_player.h"
 #include "platform/host_stream.h"
 #include "platform/runloop.h"
@@ -48,6 +49,7 @@ class IslandApp {
   Options options_;
   AgentIslandDisplayControllerManager controllerManager_;
   AgentIslandSoundPlayer soundPlayer_;
+  IdleMemoryReturn memoryReturn_;
   // Decoded commands travel to the main thread through it; outlives the reader, which hands them
   // over.
   CommandHandOff handOff_{[this](HostCommand& command) { perform(command); }};
