@@ -5,11 +5,15 @@
 
 namespace platform {
 
-// Gives the system back the pages that the allocator holds freed, when it holds at least
-// `worthAtLeast` bytes freed; says whether it gave any back. The allocator keeps what the
-// process frees for its next allocations: after a burst of work that freed much, a process at
-// rest would otherwise hold its peak for good. It costs a walk of the allocator's free lists, and
-// the pages given back cost a fault each when used again: call it once work has stopped.
-bool returnFreedMemory(std::size_t worthAtLeast);
+// Bytes the allocator holds freed, kept for the process's next allocations. Costs a walk of the
+// allocator's free lists.
+std::size_t freedMemoryHeld();
+
+// Gives the system back the pages of the freed memory the allocator holds. The allocator keeps
+// what the process frees for its next allocations: after a burst of work that freed much, a
+// process at rest would otherwise hold its peak for good. It costs a walk of the allocator's free
+// lists, and each page given back costs a fault when it is used again: call it once work has
+// stopped. Freed memory that shares its pages with memory in use stays held, and counted.
+void returnFreedMemory();
 
 }  // namespace platform

@@ -4,9 +4,8 @@
 
 namespace platform {
 
-bool returnFreedMemory(std::size_t worthAtLeast) {
-  if (::mallinfo2().fordblks < worthAtLeast) return false;
-  return ::malloc_trim(0) != 0;
-}
+std::size_t freedMemoryHeld() { return ::mallinfo2().fordblks; }
+
+void returnFreedMemory() { ::malloc_trim(0); }
 
 }  // namespace platform

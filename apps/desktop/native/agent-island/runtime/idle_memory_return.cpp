@@ -1,5 +1,7 @@
 #include "apps/desktop/native/agent-island/runtime/idle_memory_return.h"
 
+#include <algorithm>
+
 #include "platform/memory.h"
 
 namespace notchbar {
@@ -10,7 +12,16 @@ const platform::Duration kQuiet = platform::seconds(IdleMemoryReturn::kQuietSeco
 
 }  // namespace
 
-IdleMemoryReturn::IdleMemoryReturn() : giveBack_([] { platform::returnFreedMemory(kWorthReturning); }) {}
+IdleMemoryReturn::IdleMemoryReturn()
+    : giveBack_([this] {
+        const std::size_t held = platform::freedMemoryHeld();
+        if (held < heldAfterReturn_ + kWorthReturning) {
+          heldAfterReturn_ = std::min(heldAfterReturn_, held);
+          return;
+        }
+        platform::returnFreedMemory();
+        heldAfterReturn_ = platform::freedMemoryHeld();
+      }) {}
 
 void IdleMemoryReturn::workDone() {
   lastWork_ = platform::monotonicNow();

@@ -18,7 +18,8 @@ class IdleMemoryReturn {
  public:
   // How long the island stays without updates before it gives memory back.
   static constexpr double kQuietSeconds = 0.5;
-  // Less than this held freed is not worth the walk and the faults that follow it.
+  // Less than this freed since memory was last given back is not worth the walk and the faults
+  // that follow it.
   static constexpr std::size_t kWorthReturning = 8 * 1024 * 1024;
 
   using GiveBack = std::function<void()>;
@@ -34,6 +35,9 @@ class IdleMemoryReturn {
   void due();
 
   GiveBack giveBack_;
+  // What the allocator held freed once it had given memory back (or before any): freed memory
+  // sharing its pages with memory in use stays held, and is no reason to give back again.
+  std::size_t heldAfterReturn_ = 0;
   platform::MonoTime lastWork_{};
   std::unique_ptr<platform::Timer> timer_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The application: picks the run mode at launch, announces the screens and readiness, reads
-// the host stream on a background queue and applies each line's effect on the main queue.
+// the host stream on a background queue and applies each line's effect on the main queue (an
+// update that finds the one before it still waiting there takes its place).
 
 #include <cstddef>
 #include <functional>
