@@ -86,7 +86,8 @@ void IslandApp::launchNormalMode() {
       [] { platform::stopMain(); });
 }
 
-// Reader queue: decoding happens here, effects on the main queue in line order.
+// Reader queue: decoding happens here, effects on the main queue in line order (an update may
+// take the place of the one still waiting there).
 platform::Block IslandApp::handleLine(const platform::Line& line) {
   if (line.overlong) {
     writer_.emitJson(decodeErrorEvent("the line is longer than " + std::to_string(kMaxHostLineBytes) + " bytes"));
@@ -98,10 +99,7 @@ platform::Block IslandApp::handleLine(const platform::Line& line) {
     return {};
   }
   if (std::holds_alternative<IgnoredLine>(command)) return {};
-  return [this, slot = commandSlots_.take(std::move(command))] {
-    perform(*slot);
-    commandSlots_.giveBack(slot);
-  };
+  return handOff_.handOver(std::move(command));
 }
 
 // Main queue. The command's values are handed on rather than copied (the block runs once), and
@@ -113,6 +111,9 @@ void IslandApp::perform(HostCommand& command) {
         using T = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<T, ApplyUpdate>) {
           controllerManager_.apply(c);
+          // The states and views the update replaced are gone (or go with the slot on the
+          // reader): what they held goes back to the system once updates stop.
+          memoryReturn_.workDone();
         } else if constexpr (std::is_same_v<T, CompletionActionResult>) {
           // Every row waiting for an answer hears it and picks out its own request.
           postCompletionActionResult(c.requestId, c.success);

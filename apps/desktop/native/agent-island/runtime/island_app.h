@@ -1,6 +1,7 @@
 #pragma once
 // The application: picks the run mode at launch, announces the screens and readiness, reads
-// the host stream on a background queue and applies each line's effect on the main queue.
+// the host stream on a background queue and applies each line's effect on the main queue (an
+// update that finds the one before it still waiting there takes its place).
 
 #include <cstddef>
 #include <functional>
@@ -9,12 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/desktop/native/agent-island/runtime/command_hand_off.h"
 #include "apps/desktop/native/agent-island/runtime/display_controller_manager.h"
 #include "apps/desktop/native/agent-island/runtime/event_writer.h"
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
+#include "apps/desktop/native/agent-island/runtime/idle_memory_return.h"
 #include "apps/desktop/native/agent-island/runtime/sound_player.h"
 #include "platform/host_stream.h"
-#include "platform/recycled_slots.h"
 #include "platform/runloop.h"
 
 namespace notchbar {
@@ -48,8 +50,10 @@ class IslandApp {
   Options options_;
   AgentIslandDisplayControllerManager controllerManager_;
   AgentIslandSoundPlayer soundPlayer_;
-  // Decoded commands travel to the main thread in these; outlives the reader, which takes from it.
-  platform::RecycledSlots<HostCommand> commandSlots_;
+  IdleMemoryReturn memoryReturn_;
+  // Decoded commands travel to the main thread through it; outlives the reader, which hands them
+  // over.
+  CommandHandOff handOff_{[this](HostCommand& command) { perform(command); }};
   std::unique_ptr<platform::LineReader> reader_;
 };
 

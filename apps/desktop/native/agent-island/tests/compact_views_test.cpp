@@ -307,6 +307,25 @@ TEST_F(CompactViews, TheReminderDrawsTheSameWhenOnlyItsEndChanges) {
   EXPECT_EQ(dump(), before);
 }
 
+// Each update of a running session builds its line again; the sweeping title, whose text and
+// width stay, is not set again through the text engine: only the detail that changed is.
+TEST_F(CompactViews, ARunningTitleIsSetOnceWhileItsDetailChanges) {
+  const AgentIslandLayout l = layout(300, false);
+  const ui::Namespace space(ui::kRootId, "test");
+  const auto line = [&](const std::string& detail) {
+    return compactSessionView({session("running", detail), pill(), std::nullopt, l, "default", space})
+        .frame(l.width, l.height);
+  };
+  show(line("Step 1"), {l.width, l.height});
+  settle();
+  for (int step = 2; step < 6; ++step) {
+    host().setRoot(line("Step " + std::to_string(step)));
+    settle();
+    EXPECT_EQ(host().lastLayoutStats().textsSet, 1) << "at step " << step;
+  }
+  EXPECT_TRUE(showsText(kTitle));
+}
+
 struct MotionCase {
   std::string name;
   std::string phase;

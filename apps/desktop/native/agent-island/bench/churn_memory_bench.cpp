@@ -1,0 +1,157 @@
+// notchbar's resident memory through a churn of sessions: the island expanded on a list of 60
+// sessions, then 5,000 updates each naming 60 sessions never seen before, then the island left
+// idle. The host writes from a process of its own, a line every millisecond, and marks where
+// the churn starts and ends on a second pipe; this process samples its resident memory from
+// /proc/self/statm meanwhile. The closing lines give the resident memory before, at the height
+// of and after the churn, and how far after is from before; the allocator's own count after it
+// tells memory in use from memory it holds freed. Run (release build):
+//   build/release/bin/notchbar_churn_memory_bench [updates]
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "apps/desktop/native/agent-island/runtime/event_writer.h"
+#include "apps/desktop/native/agent-island/runtime/island_app.h"
+#include "platform/process.h"
+#include "testkit/unique_fd.h"
+
+namespace {
+
+constexpr int kSessions = 60;
+constexpr auto kLinePause = std::chrono::milliseconds(1);
+constexpr auto kSettle = std::chrono::seconds(3);
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "churn memory bench: %s\n", what);
+    std::abort();
+  }
+}
+
+double residentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::string session(const std::string& id, int n) {
+  const std::string k = std::to_string(n);
+  return R"({"sessionId":")" + id + R"(","title":"Task )" + id + R"(","detail":"Running step )" + k +
+         R"(","compactDetail":"Step )" + k + R"(","phase":"running","agentKind":"codex","attention":false,)"
+         R"("activityLines":[{"id":"l1","kind":"assistant","text":"Reading file )" + id + R"(.cpp"}],)"
+         R"("startedAt":1700000000000.0,"lastActivityAt":1700000018000.0})";
+}
+
+// Update `round`: 60 sessions, each id new to this round.
+std::string updateLine(int round) {
+  std::string sessions;
+  for (int i = 0; i < kSessions; ++i) {
+    if (i > 0) sessions += ',';
+    sessions += session("r" + std::to_string(round) + "-" + std::to_string(i), round);
+  }
+  return R"({"type":"update","state":{"visible":true,"mode":"expanded","notchStatus":"expanded","displayPolicy":"auto",)"
+         R"("displaySurface":"sessionList","layoutMode":"expanded","appFocused":false,"smartSuppressed":false,)"
+         R"("shadowVisible":false,"pillSnapshot":{"priorityStatus":"running","priorityMicroTitle":"",)"
+         R"("priorityCompactTitle":"","sessionCount":60,"runningSessionCount":60,"pendingInteractionCount":0,)"
+         R"("unreadCompletedCount":0,"deferredRevealCount":0,"attentionCount":0},"sessions":[)" +
+         sessions + R"(],"totalCount":60,"measuredContentHeight":0,"updatedAt":)" + std::to_string(1700000020000 + round) +
+         R"(},"frames":[{"x":416,"y":0,"width":680,"height":54,"displayId":1,)"
+         R"("displayBounds":{"x":0,"y":0,"width":1512,"height":982}}]})" "\n";
+}
+
+void writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n <= 0) ::_exit(1);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// The host: the first state, a pause, the churn, a pause; each stage marked on `marks`.
+[[noreturn]] void host(int lines, int marks, int updates) {
+  writeAll(lines, updateLine(0));
+  std::this_thread::sleep_for(kSettle);
+  writeAll(marks, "b");
+  for (int round = 1; round <= updates; ++round) {
+    writeAll(lines, updateLine(round));
+    std::this_thread::sleep_for(kLinePause);
+  }
+  writeAll(marks, "c");
+  std::this_thread::sleep_for(kSettle);
+  writeAll(marks, "e");
+  ::_exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int updates = argc > 1 ? std::atoi(argv[1]) : 5000;
+  platform::initProcess(argc, argv);
+  int linePipe[2], markPipe[2];
+  check(::pipe2(linePipe, O_CLOEXEC) == 0 && ::pipe2(markPipe, O_CLOEXEC) == 0, "pipe");
+  const pid_t writer = ::fork();
+  check(writer >= 0, "fork");
+  if (writer == 0) {
+    ::close(linePipe[0]);
+    ::close(markPipe[0]);
+    host(linePipe[1], markPipe[1], updates);
+  }
+  ::close(linePipe[1]);
+  ::close(markPipe[1]);
+  const testkit::UniqueFd input(linePipe[0]), marks(markPipe[0]);
+
+  std::atomic<double> before{0}, peak{0}, after{0};
+  std::thread sampler([&] {
+    bool churning = false;
+    for (;;) {
+      pollfd p{marks.get(), POLLIN, 0};
+      if (::poll(&p, 1, 10) > 0) {
+        char mark = 0;
+        if (::read(marks.get(), &mark, 1) != 1) return;
+        if (mark == 'b') {
+          before = residentMegabytes();
+          std::printf("before: allocated in use %.1f MB\n", static_cast<double>(::mallinfo2().uordblks) / (1024.0 * 1024.0));
+          churning = true;
+        } else if (mark == 'e') {
+          after = residentMegabytes();
+          const struct mallinfo2 heap = ::mallinfo2();
+          constexpr double kMegabyte = 1024.0 * 1024.0;
+          std::printf("after: allocated in use %.1f MB, held freed %.1f MB, mapped apart %.1f MB\n",
+                      static_cast<double>(heap.uordblks) / kMegabyte, static_cast<double>(heap.fordblks) / kMegabyte,
+                      static_cast<double>(heap.hblkhd) / kMegabyte);
+          return;
+        }
+      }
+      if (churning) peak = std::max(peak.load(), residentMegabytes());
+    }
+  });
+
+  const testkit::UniqueFd null(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  {
+    notchbar::EventWriter events(null.get(), null.get());
+    notchbar::IslandApp app(events, {.inputFd = input.get()});
+    // The host closes its end once it has marked the end, and the island stops with its input.
+    check(app.run({}) == 0, "notchbar ended with a failure");
+  }
+  sampler.join();
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+  std::printf("resident memory, MB: before %.1f, during (highest) %.1f, after (%.0f s idle) %.1f\n", before.load(),
+              peak.load(), std::chrono::duration<double>(kSettle).count(), after.load());
+  std::printf("after/before: %.2f\n", after.load() / before.load());
+  return 0;
+}

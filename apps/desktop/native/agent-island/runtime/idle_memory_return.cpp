@@ -1,0 +1,42 @@
+#include "apps/desktop/native/agent-island/runtime/idle_memory_return.h"
+
+#include <algorithm>
+
+#include "platform/memory.h"
+
+namespace notchbar {
+
+namespace {
+
+const platform::Duration kQuiet = platform::seconds(IdleMemoryReturn::kQuietSeconds);
+
+}  // namespace
+
+IdleMemoryReturn::IdleMemoryReturn()
+    : giveBack_([this] {
+        const std::size_t held = platform::freedMemoryHeld();
+        if (held < heldAfterReturn_ + kWorthReturning) {
+          heldAfterReturn_ = std::min(heldAfterReturn_, held);
+          return;
+        }
+        platform::returnFreedMemory();
+        heldAfterReturn_ = platform::freedMemoryHeld();
+      }) {}
+
+void IdleMemoryReturn::workDone() {
+  lastWork_ = platform::monotonicNow();
+  // A timer already waiting looks again when it falls due: work in a burst starts none.
+  if (!timer_) timer_ = platform::scheduleTimer(platform::mainQueue(), kQuiet, false, [this] { due(); });
+}
+
+void IdleMemoryReturn::due() {
+  const platform::Duration quietFor = platform::monotonicNow() - lastWork_;
+  if (quietFor < kQuiet) {
+    timer_ = platform::scheduleTimer(platform::mainQueue(), kQuiet - quietFor, false, [this] { due(); });
+    return;
+  }
+  timer_.reset();
+  giveBack_();
+}
+
+}  // namespace notchbar
