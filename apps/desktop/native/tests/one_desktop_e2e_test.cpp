@@ -53,6 +53,31 @@ TEST_F(OneDesktop, AnotherProgramListsTheRunningProgramAndItsWindowsAsTheProgram
   EXPECT_NE(ask(winprobe, {{"op", "window-at"}, {"x", x}, {"y", y}})["hwnd"], panel["number"]);
 }
 
+TEST_F(OneDesktop, TheWindowListHoldsEveryProgramsPanelsWithTheirLevels) {
+  Program statusdock = startStatusdockWithOpenPanel();
+  Program notchbar = startNotchbarExpanded({1, 2});
+  Program winprobe = startWinprobe();
+
+  struct Owner {
+    const char* name;
+    Program& program;
+    std::vector<std::int64_t> levels;  // front to back
+  };
+  // statusdock's panel over its status item's button, at the status bar's level; an island on
+  // each display, just above the status bar.
+  Owner owners[] = {{"statusdock", statusdock, {101, 25}}, {"notchbar", notchbar, {27, 27}}};
+  for (Owner& owner : owners) {
+    const base::Json seen = windowsOf(winprobe, owner.program.pid());
+    EXPECT_EQ(seen, windowsOf(owner.program, owner.program.pid())) << owner.name;
+    std::vector<std::int64_t> levels;
+    for (const auto& w : seen) {
+      EXPECT_EQ(w["ownerName"], owner.name);
+      if (w["onScreen"] == true) levels.push_back(w["layer"].get<std::int64_t>());
+    }
+    EXPECT_EQ(levels, owner.levels) << owner.name << ": " << seen.dump();
+  }
+}
+
 struct EndCase {
   const char* name;
   bool killed;  // killed outright, or its input ends and it quits in order

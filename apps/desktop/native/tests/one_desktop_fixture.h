@@ -45,8 +45,9 @@ class OneDesktop : public ::testing::Test {
     return p;
   }
 
-  // notchbar on the notebook, its island expanded with `sessions` sessions and settled.
-  Program startNotchbarExpanded(std::size_t sessions = 1) {
+  // notchbar with an expanded island of one session, settled, on each of `displays` (1: the
+  // notebook, 2: the external display).
+  Program startNotchbarExpanded(std::vector<std::int64_t> displays = {1}) {
     testkit::LaunchOptions options;
     options.program = testkit::binaryPath("notchbar");
     options.scenario = notchbar::testing::twoDisplays();
@@ -58,14 +59,9 @@ class OneDesktop : public ::testing::Test {
     state["mode"] = "expanded";
     state["notchStatus"] = "expanded";
     state["displaySurface"] = "sessionList";
-    base::Json list = base::Json::array();
-    for (std::size_t i = 0; i < sessions; ++i) list.push_back(notchbar::testing::validSession("s" + std::to_string(i + 1)));
-    state["sessions"] = list;
-    state["totalCount"] = sessions;
-    p.writeLine(base::Json{{"type", "update"},
-                           {"state", state},
-                           {"frames", base::Json::array({notchbar::testing::carrierFrameOnDisplay(1)})}}
-                    .dump());
+    base::Json frames = base::Json::array();
+    for (const auto display : displays) frames.push_back(notchbar::testing::carrierFrameOnDisplay(display));
+    p.writeLine(base::Json{{"type", "update"}, {"state", state}, {"frames", frames}}.dump());
     p.control().sync();
     p.control().advance(2);  // the open spring and the figures' count-up settle
     p.control().sync();
