@@ -32,6 +32,7 @@ bool fits(int width, int height) {
 
 bool drawPeerWindow(const SimWindow& window, const Rect& area, PixelSurface& out) {
   if (area.width <= 0 || area.height <= 0) return false;
+  if (window.info.alpha <= 0) return true;  // nothing of it shows: nothing to ask for
   const Rect& b = window.info.bounds;
   const double sx = static_cast<double>(out.width()) / area.width;
   const double sy = static_cast<double>(out.height()) / area.height;
