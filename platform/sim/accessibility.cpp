@@ -6,10 +6,12 @@
 #include "platform/accessibility.h"
 
 #include <atomic>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/sim/accessibility_facet.h"
 #include "platform/sim/own_accessibility.h"
+#include "platform/sim/peer_accessibility.h"
 #include "platform/sim/system_processes.h"
 
 namespace platform::ax {
@@ -18,18 +20,24 @@ namespace {
 // The system's default messaging timeout, in seconds.
 std::atomic<float> processTimeout{6.0F};
 
-// Runs `f` on whoever answers for the element's process under the world lock: the process the
-// desktop plays itself, this process for its own windows, or the accessibility facet for every
-// other application.
+// Runs `f` on whoever answers for the element's process: the process the desktop plays itself,
+// this process for its own windows, or the accessibility facet for the scenario's applications,
+// each under the world lock; or another process of the session for its windows, asked without
+// the lock, so that this process answers others meanwhile (two processes may ask each other).
 template <class F>
-Error answer(const Element& element, F&& f) {
+Error answer(const Element& element, double timeout, F&& f) {
   auto& desktop = sim::Desktop::instance();
-  auto lock = desktop.lock();
-  if (element.kind() != Element::Kind::systemWide) {
-    if (auto* played = sim::playedAccessibility(desktop, element.pid())) return f(*played);
-    if (auto* own = sim::ownAccessibility(desktop, element.pid())) return f(*own);
+  std::optional<sim::PeerAccessibility> peer;
+  {
+    auto lock = desktop.lock();
+    if (element.kind() != Element::Kind::systemWide) {
+      if (auto* played = sim::playedAccessibility(desktop, element.pid())) return f(*played);
+      if (auto* own = sim::ownAccessibility(desktop, element.pid())) return f(*own);
+      peer = sim::peerAccessibility(desktop, element.pid(), timeout);
+    }
+    if (!peer) return f(desktop.facet<sim::AccessibilityFacet>());
   }
-  return f(desktop.facet<sim::AccessibilityFacet>());
+  return f(*peer);
 }
 
 template <class F>
@@ -40,7 +48,7 @@ Error message(const Element& element, F&& f) {
       sim::withFacet<AccessibilityFacet>([&](AccessibilityFacet& facet) { return facet.delivery(element, timeout); });
   if (delivery.seconds > 0) sleepFor(seconds(delivery.seconds));
   if (delivery.timesOut) return Error::cannotComplete;
-  return answer(element, std::forward<F>(f));
+  return answer(element, timeout, std::forward<F>(f));
 }
 
 }  // namespace

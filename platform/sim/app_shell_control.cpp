@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -16,6 +19,7 @@
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/compositor.h"
 #include "platform/sim/own_accessibility.h"
+#include "platform/sim/own_window_pixels.h"
 #include "platform/sim/screens_json.h"
 #include "platform/sim/status_title.h"
 #include "platform/sim/window_backdrop.h"
@@ -266,25 +270,28 @@ void drawStatusButton(const WindowRecord& w, cairo_t* cr, double scale, bool dar
 }
 
 // Draws one of this application's windows, `width` × `height` pixels, into `surface`: its
-// backdrop and content (on the main queue, where the content lives) or its status button.
+// backdrop and content or its status button. On the main queue, where the content lives.
+void drawOwnWindowHere(const WindowRecord& own, std::uint32_t number, cairo_surface_t* surface, int width, int height,
+                       double scale, bool dark) {
+  cairo_surface_flush(surface);
+  if (own.statusButton) {
+    ContextHandle cr(cairo_create(surface), cairo_destroy);
+    drawStatusButton(own, cr.get(), scale, dark);
+  } else {
+    drawWindowBackdrop(number, cairo_image_surface_get_data(surface), width, height,
+                       cairo_image_surface_get_stride(surface), scale);
+  }
+  if (!own.statusButton && own.content) {
+    own.content->draw({cairo_image_surface_get_data(surface), width, height, cairo_image_surface_get_stride(surface)},
+                      scale);
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
 void drawOwnWindow(const WindowRecord& own, std::uint32_t number, cairo_surface_t* surface, int width, int height,
                    double scale) {
   const bool dark = withAppShell([](AppShellFacet& f) { return f.systemAppearance() == app::Appearance::dark; });
-  mainQueue().sync([&] {
-    cairo_surface_flush(surface);
-    if (own.statusButton) {
-      ContextHandle cr(cairo_create(surface), cairo_destroy);
-      drawStatusButton(own, cr.get(), scale, dark);
-    } else {
-      drawWindowBackdrop(number, cairo_image_surface_get_data(surface), width, height,
-                         cairo_image_surface_get_stride(surface), scale);
-    }
-    if (!own.statusButton && own.content) {
-      own.content->draw({cairo_image_surface_get_data(surface), width, height, cairo_image_surface_get_stride(surface)},
-                        scale);
-    }
-    cairo_surface_mark_dirty(surface);
-  });
+  mainQueue().sync([&] { drawOwnWindowHere(own, number, surface, width, height, scale, dark); });
 }
 
 void copyPixels(const PixelSurface& pixels, cairo_surface_t* surface) {
@@ -408,6 +415,41 @@ base::Json notify(const base::Json& request) {
 }
 
 }  // namespace
+
+std::optional<std::string> ownWindowPixels(std::uint32_t number, int width, int height, double scale,
+                                           std::chrono::milliseconds wait) {
+  const auto [record, dark] = withAppShell([&](AppShellFacet& f) {
+    auto w = f.window(number);
+    return std::pair{w && w->visible ? w : nullptr, f.systemAppearance() == app::Appearance::dark};
+  });
+  if (!record) return std::nullopt;
+  // Shared with the drawing, which may come after the asker stopped waiting.
+  struct Drawing {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<std::string> pixels;
+    bool finished = false;
+  };
+  auto drawing = std::make_shared<Drawing>();
+  mainQueue().async([drawing, record, number, width, height, scale, dark] {
+    SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+    std::optional<std::string> pixels;
+    if (cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS &&
+        cairo_image_surface_get_stride(surface.get()) == width * 4) {
+      drawOwnWindowHere(*record, number, surface.get(), width, height, scale, dark);
+      cairo_surface_flush(surface.get());
+      const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(surface.get()));
+      pixels.emplace(data, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    }
+    const std::lock_guard lock(drawing->mutex);
+    drawing->pixels = std::move(pixels);
+    drawing->finished = true;
+    drawing->done.notify_all();
+  });
+  std::unique_lock lock(drawing->mutex);
+  if (!drawing->done.wait_for(lock, wait, [&] { return drawing->finished; })) return std::nullopt;
+  return std::move(drawing->pixels);
+}
 
 std::vector<std::string> AppShellFacet::commands() const {
   return {"click", "move", "drag", "scroll", "key", "closeButton", "minimize", "restore", "resize", "snapshot", "notify"};

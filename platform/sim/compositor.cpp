@@ -9,6 +9,7 @@
 
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/events_facet.h"
+#include "platform/sim/peer_pixels.h"
 #include "platform/sim/settings_look.h"
 #include "platform/sim/tooltip_look.h"
 
@@ -225,6 +226,7 @@ void drawArea(const Scene& scene, const Rect& area, const std::set<std::uint32_t
   for (auto it = scene.windows.rbegin(); it != scene.windows.rend(); ++it) {
     if (!it->info.onScreen || excluded.contains(it->info.number)) continue;
     if (intersection(it->info.bounds, area).isEmpty()) continue;
+    if (it->peer && !scene.peersPlain && drawPeerWindow(*it, area, out)) continue;
     drawWindow(*it, map, scene.dark, out);
   }
   drawTooltipOver(scene, map, out);
@@ -236,6 +238,10 @@ void drawSceneTooltip(const Scene& scene, cairo_t* cr) {
 }
 
 void drawWindowAlone(const SimWindow& window, bool dark, PixelSurface& out) {
+  if (window.peer) {
+    std::fill(out.data(), out.data() + out.bytesPerRow() * out.height(), std::uint8_t{0});
+    if (drawPeerWindow(window, window.info.bounds, out)) return;
+  }
   const Mapping map(window.info.bounds, out);
   drawWindow(window, map, dark, out);
 }

@@ -26,6 +26,10 @@ struct Scene {
   std::shared_ptr<const cursor::Cursor::Object> cursor;
   std::optional<ShownTooltip> tooltip;  // above every window, under the pointer
   bool dark = false;  // the system's appearance, for the windows the desktop draws in it
+  // Other processes' windows drawn plain, without asking their owners for their pixels: for
+  // what a window's backdrop shows behind it, drawn on the main queue, where asking another
+  // process that may be asking this one would make both wait.
+  bool peersPlain = false;
   // Equal for two scenes that draw alike.
   std::string signature() const;
 };

@@ -26,6 +26,8 @@
 #include "platform/sim/app_shell_facet.h"
 #include "platform/sim/applications_facet.h"
 #include "platform/sim/descriptor_io.h"
+#include "platform/sim/peer_channel.h"
+#include "platform/sim/peer_service.h"
 #include "platform/sim/screens_json.h"
 #include "platform/sim/unique_descriptor.h"
 #include "platform/sim/windows_facet.h"
@@ -74,7 +76,7 @@ std::optional<Peer> peerFromJson(const base::Json& json) {
   peer.app.executablePath = reader.optionalOr<std::string>("executable", "");
   peer.app.activationPolicy = policyNamed(reader.optionalOr<std::string>("activationPolicy", "prohibited"));
   peer.claimedUpTo = reader.optionalOr<std::uint32_t>("claimedUpTo", 0);
-  peer.accessibilitySocket = reader.optionalOr<std::string>("accessibilitySocket", "");
+  peer.socket = reader.optionalOr<std::string>("socket", "");
   if (!reader.ok()) return std::nullopt;
   for (const auto& w : json.value("windows", base::Json::array())) {
     base::FieldReader fields(w);
@@ -132,12 +134,20 @@ ChangeCounter* counterOf(const std::string& folder) {
   return counter;
 }
 
-// Removes this process's record when it ends in order; a killed one is dropped by readers.
+// Removes this process's record and socket when it ends in order. A killed one's record is
+// removed by the reader that finds it gone; its socket stays until a process with its id makes
+// its own (a reader cannot tell a dead one's socket from that of a new process with the same id
+// which has not published yet), and answers nobody meanwhile.
 std::string* recordToRemove = nullptr;
+std::string* socketToRemove = nullptr;
 ProcessId recordOwner = 0;
 void removeRecordAtExit() {
-  if (recordToRemove != nullptr && recordOwner == static_cast<ProcessId>(::getpid())) ::unlink(recordToRemove->c_str());
+  if (recordOwner != static_cast<ProcessId>(::getpid())) return;
+  if (recordToRemove != nullptr) ::unlink(recordToRemove->c_str());
+  if (socketToRemove != nullptr) ::unlink(socketToRemove->c_str());
 }
+
+std::string socketName(ProcessId pid) { return std::to_string(pid) + ".sock"; }
 
 }  // namespace
 
@@ -183,6 +193,10 @@ void PeersFacet::started() {
   ownPath_ = folder_ + "/" + std::to_string(currentProcessId()) + ".json";
   recordToRemove = new std::string(ownPath_);
   recordOwner = currentProcessId();
+  if (servePeers(folder_, socketName(currentProcessId()), answerPeerRequest)) {
+    socket_ = socketName(currentProcessId());
+    socketToRemove = new std::string(folder_ + "/" + socket_);
+  }
   std::atexit(removeRecordAtExit);
   publishSelf();
 }
@@ -207,7 +221,7 @@ std::string PeersFacet::recordText() const {
                     {"executable", self.executablePath},
                     {"activationPolicy", policyName(self.activationPolicy)},
                     {"claimedUpTo", claimedUpTo_},
-                    {"accessibilitySocket", accessibilitySocket_},
+                    {"socket", socket_},
                     {"windows", std::move(windows)}};
   return base::writeJson(record, {.sortKeys = true, .escapeSlash = false}).value_or("{}");
 }
@@ -255,11 +269,6 @@ std::uint32_t PeersFacet::claimWindowNumber(std::uint32_t atLeast) {
   claimedUpTo_ = number;
   publishSelf();
   return number;  // the lock goes with the descriptor
-}
-
-void PeersFacet::setAccessibilitySocket(std::string path) {
-  accessibilitySocket_ = std::move(path);
-  publishSelf();
 }
 
 void PeersFacet::scan() const {

@@ -35,7 +35,9 @@ struct Peer {
   RunningApplication app;
   std::uint64_t startTime = 0;  // the kernel's start time of the process, against a reused id
   std::vector<PeerWindow> windows;  // front to back
-  std::string accessibilitySocket;  // where it answers for its accessibility tree; empty: none
+  // The name of its socket in the folder, where it answers for its accessibility tree and its
+  // windows' pixels; empty: it answers nothing.
+  std::string socket;
   std::uint32_t claimedUpTo = 0;    // the highest window number it took
 };
 
@@ -59,8 +61,6 @@ class PeersFacet final : public Facet {
   // A window number no live peer holds, at least `atLeast`; taken under the folder's lock and
   // published at once, so two processes making windows at the same moment get different ones.
   std::uint32_t claimWindowNumber(std::uint32_t atLeast);
-  // Where this process answers for its accessibility tree, published with its record.
-  void setAccessibilitySocket(std::string path);
   // The folder of the records; empty without a state file.
   const std::string& folder() const { return folder_; }
 
@@ -83,7 +83,7 @@ class PeersFacet final : public Facet {
   std::uint64_t ownStart_ = 0;
   std::string published_;  // the text last written
   std::uint32_t claimedUpTo_ = 0;
-  std::string accessibilitySocket_;
+  std::string socket_;
   PublishCost cost_;
   // The records as last read, and the change counter's value then.
   mutable std::vector<Peer> known_;

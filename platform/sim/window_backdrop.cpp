@@ -75,6 +75,7 @@ Picture behindWindow(std::uint32_t number, const Rect& frame, int width, int hei
   Scene scene = readScene(false);
   // The tooltip stands above every window, never behind one.
   scene.tooltip.reset();
+  scene.peersPlain = true;
   std::set<std::uint32_t> excluded;
   for (const auto& w : scene.windows) {
     excluded.insert(w.info.number);

@@ -11,71 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "apps/desktop/native/statusdock/tests/host_lines.h"
-#include "apps/desktop/native/statusdock/tests/view_fixture.h"
-#include "testkit/program.h"
-#include "testkit/temp_dir.h"
+#include "apps/desktop/native/tests/one_desktop_fixture.h"
 
+namespace one_desktop_test {
 namespace {
-
-using testkit::Program;
-
-const std::string kStatusLabel = "Tavik, $4.20";
-
-class OneDesktop : public ::testing::Test {
- protected:
-  std::string stateFile() const { return dir_.file("state.json"); }
-
-  // statusdock with its status item shown and its panel open and faded in.
-  Program startStatusdockWithOpenPanel() {
-    testkit::LaunchOptions options;
-    options.program = testkit::binaryPath("statusdock");
-    options.scenario = base::Json{{"clock", {{"virtual", true}}}};
-    options.stateFile = stateFile();
-    Program p = Program::start(std::move(options));
-    EXPECT_EQ(p.readLine(), R"({"type":"ready"})");
-    p.write(R"({"type":"update","view":)" + statusdock::testing::validViewJson().dump() + "}\n");
-    p.control().sync();
-    p.control().requestOk({{"cmd", "click"}, {"label", kStatusLabel}});
-    p.control().sync();
-    EXPECT_EQ(p.readLine(), statusdock::testing::kOpened);
-    p.control().advance(0.3);
-    p.control().sync();
-    return p;
-  }
-
-  Program startWinprobe() {
-    testkit::LaunchOptions options;
-    options.program = testkit::binaryPath("winprobe");
-    options.scenario = base::Json{{"clock", {{"virtual", true}, {"autoAdvance", true}}}};
-    options.stateFile = stateFile();
-    return Program::start(std::move(options));
-  }
-
-  static base::Json ask(Program& p, const base::Json& request) {
-    p.writeLine(request.dump());
-    auto reply = p.readJsonLine();
-    return reply ? *reply : base::Json(nullptr);
-  }
-
-  // The window list's entries of one process, front to back, as `reader` lists them.
-  static base::Json windowsOf(Program& reader, pid_t owner) {
-    base::Json out = base::Json::array();
-    for (const auto& w : reader.control().dump("windows")) {
-      if (w["ownerPid"] == owner) out.push_back(w);
-    }
-    return out;
-  }
-  static std::optional<base::Json> runningEntry(Program& reader, pid_t pid) {
-    const base::Json running = reader.control().dump("applications")["running"];
-    for (const auto& app : running) {
-      if (app["pid"] == pid) return app;
-    }
-    return std::nullopt;
-  }
-
-  testkit::TempDir dir_{"one-desktop"};
-};
 
 TEST_F(OneDesktop, AnotherProgramListsTheRunningProgramAndItsWindowsAsTheProgramItselfDoes) {
   Program statusdock = startStatusdockWithOpenPanel();
@@ -114,6 +53,31 @@ TEST_F(OneDesktop, AnotherProgramListsTheRunningProgramAndItsWindowsAsTheProgram
   EXPECT_NE(ask(winprobe, {{"op", "window-at"}, {"x", x}, {"y", y}})["hwnd"], panel["number"]);
 }
 
+TEST_F(OneDesktop, TheWindowListHoldsEveryProgramsPanelsWithTheirLevels) {
+  Program statusdock = startStatusdockWithOpenPanel();
+  Program notchbar = startNotchbarExpanded({1, 2});
+  Program winprobe = startWinprobe();
+
+  struct Owner {
+    const char* name;
+    Program& program;
+    std::vector<std::int64_t> levels;  // front to back
+  };
+  // statusdock's panel over its status item's button, at the status bar's level; an island on
+  // each display, just above the status bar.
+  Owner owners[] = {{"statusdock", statusdock, {101, 25}}, {"notchbar", notchbar, {27, 27}}};
+  for (Owner& owner : owners) {
+    const base::Json seen = windowsOf(winprobe, owner.program.pid());
+    EXPECT_EQ(seen, windowsOf(owner.program, owner.program.pid())) << owner.name;
+    std::vector<std::int64_t> levels;
+    for (const auto& w : seen) {
+      EXPECT_EQ(w["ownerName"], owner.name);
+      if (w["onScreen"] == true) levels.push_back(w["layer"].get<std::int64_t>());
+    }
+    EXPECT_EQ(levels, owner.levels) << owner.name << ": " << seen.dump();
+  }
+}
+
 struct EndCase {
   const char* name;
   bool killed;  // killed outright, or its input ends and it quits in order
@@ -144,3 +108,4 @@ INSTANTIATE_TEST_SUITE_P(Ends, AProgramThatEnds,
                          [](const auto& each) { return std::string(each.param.name); });
 
 }  // namespace
+}  // namespace one_desktop_test
