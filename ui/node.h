@@ -880,6 +880,9 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual bool toParent(const RenderNode&, Rect&) const { return true; }
   // Whether the view keeps the point from reaching its children (clipping).
   virtual bool excludesPoint(const RenderNode&, Point) const { return false; }
+  // The rectangle, in the space the view is placed in, outside which nothing its children draw
+  // shows; none when it does not clip them. Motion wholly outside it is not played.
+  virtual std::optional<Rect> childrenClip(const RenderNode&) const { return std::nullopt; }
   // How far the view moves its children from where they are placed, when it draws them and
   // takes points into their space (toLocal): a scroll view moves its content by its offset
   // without placing it again. Where their frames are told (dumps, hit tests, accessibility,
