@@ -57,6 +57,7 @@ std::optional<Rect> reachOf(const RenderNode& n) {
 // Whether a view moving between the placements `a` and `b` may show in `seen` on its way: its
 // way is taken to lie within the rectangle that holds both.
 bool mayShowOnTheWay(const RenderNode& a, const RenderNode& b, const Rect& seen) {
+  if (seen.isEmpty()) return false;
   const std::optional<Rect> from = reachOf(a), to = reachOf(b);
   if (!from || !to) return true;
   const double left = std::min(from->minX(), to->minX()), top = std::min(from->minY(), to->minY());
@@ -600,23 +601,23 @@ class Animator::Pass {
         : seen_(pass.seen_), before_(pass.seen_) {
       const std::optional<Rect> clip = n.node->childrenClip(n);
       if (!clip && !seen_) return;
+      seen_.reset();
+      const auto plain = [](double s) { return s == 1; };
+      if (!wasShown || !plain(n.anim.scaleX) || !plain(n.anim.scaleY) || n.anim.rotation != 0 || !plain(n.effect.scale))
+        return;
       const auto track = pass.a_.tracks_.find(n.id);
       const Track* moving = track == pass.a_.tracks_.end() ? nullptr : &track->second;
-      // A clip must stand still; another view only move its children as it did (a list that
-      // grows around its rows moves none of them).
-      const bool still = wasShown && (clip ? sameChannels(n, *wasShown) && !moving
-                                           : movesChildrenAlike(n, *wasShown, moving));
-      const auto plain = [](double s) { return s == 1; };
-      if (!still || !plain(n.anim.scaleX) || !plain(n.anim.scaleY) || n.anim.rotation != 0 || !plain(n.effect.scale)) {
-        seen_.reset();
-        return;
-      }
       const Point d = n.node->childrenShift(n);
-      // A clip moves with its view's presentation, as the children do: only the shift within it counts.
-      if (clip)
-        seen_ = clip->offsetBy(-d.x, -d.y);
-      else
-        seen_ = seen_->offsetBy(-d.x - n.effect.dx, -d.y - n.effect.dy);
+      // What shows above stays the bound of what shows below while the view moves its children
+      // as it did (a list that grows around its rows moves none of them); its own clip bounds it
+      // further while it stands still. The clip moves with the view's presentation, as the
+      // children do: only the shift within it counts.
+      if (before_ && movesChildrenAlike(n, *wasShown, moving))
+        seen_ = before_->offsetBy(-d.x - n.effect.dx, -d.y - n.effect.dy);
+      if (clip && !moving && sameChannels(n, *wasShown)) {
+        const Rect own = clip->offsetBy(-d.x, -d.y);
+        seen_ = seen_ ? intersection(*seen_, own) : own;
+      }
     }
     ~SeenBelow() { seen_ = before_; }
 
@@ -726,7 +727,7 @@ class Animator::Pass {
     const Transition transition = transitionOf(shown);
     const PresentationEffect removal = effectFor(transition.removal(), transition, shown.frame);
     if (removal.dx != 0 || removal.dy != 0 || removal.scale != 1) return true;
-    return mayShowIn(shown, seen);
+    return !seen.isEmpty() && mayShowIn(shown, seen);
   }
 
   // Views that left: the first of each removed branch plays its removal, if its parent changed
@@ -903,8 +904,9 @@ void Animator::Pass::visit(const RenderNode& n, Was was, const Transaction& give
       visitChildren(n, was, t, own, wasShown);
       return;
     }
-    // Out of sight on all its way: it is where it goes at once.
-    if (seen_ && !mayShowOnTheWay(*old, n, *seen_)) {
+    // Out of sight on all its way: it is where it goes at once. (A motion that repeats goes on
+    // as long as its view is shown, and is seen whenever the view comes into sight.)
+    if (seen_ && !(t.animation && t.animation->repeats()) && !mayShowOnTheWay(*old, n, *seen_)) {
       if (track != tracks.end()) tracks.erase(track);
       visitChildren(n, was, t, own, wasShown);
       return;
@@ -930,7 +932,7 @@ void Animator::Pass::visit(const RenderNode& n, Was was, const Transaction& give
       const Transition transition = transitionOf(n);
       RenderNode from = n;
       from.effect = effectFor(transition.insertion(), transition, n.frame);
-      if (!seen_ || mayShowOnTheWay(from, n, *seen_)) {
+      if (!seen_ || t.animation->repeats() || mayShowOnTheWay(from, n, *seen_)) {
         const std::vector<double> goal = channels(n);
         const std::vector<double> start = channels(from);
         Track next = trackFor(*t.animation, own, goal);

@@ -25,7 +25,9 @@ constexpr Size kViewport{200, 100};  // five rows
 std::string rowName(int i) { return "row " + std::to_string(i); }
 
 // Rows of a few views each, one above the other in a scroll view: row `i` stands at i × 20 until
-// a row is added above it (then one slot lower) or row 0 is taken away (one slot higher).
+// a row is added above it (then one slot lower) or row 0 is taken away (one slot higher). Each
+// row clips its own content, as a card does: a clip that moves with its row bounds nothing of
+// what the list shows.
 class LongList {
  public:
   explicit LongList(int rows) : rows_(rows) {}
@@ -49,6 +51,7 @@ class LongList {
                    hStack({fill(Shape::circle(), Color::rgb(0.9, 0.3, 0.1)).frame(8, 8),
                            fillRect(Color::rgb(0.8, 0.8, 0.8)).frame(60, 6)})})
         .frame(kViewport.width, kRowHeight)
+        .clipShape(Shape::roundedRectangle(4))
         .accessibilityLabel(name)
         .id(name);
   }
@@ -85,8 +88,9 @@ TEST_F(MotionInSight, AFrameOfAnArrivalPresentsTheRowsInSightAlone) {
     ASSERT_TRUE(host().isAnimating());
     c.presented = host().lastMotionStats().viewsPresented;
     EXPECT_GT(c.presented, 0);
-    // A row is a handful of views: rows in sight and the one pushed out of it, with the ways to them.
-    EXPECT_LE(c.presented, 8 * 8) << "views presented by a frame";
+    // A row is about ten views: the six rows in sight and the one pushed out of it, with the
+    // ways to them.
+    EXPECT_LE(c.presented, 8 * 10) << "views presented by a frame";
     advance(1);
     EXPECT_FALSE(host().isAnimating());
   }

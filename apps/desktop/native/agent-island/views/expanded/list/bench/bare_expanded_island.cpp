@@ -38,7 +38,7 @@ void roundedRect(cairo_t* cr, const ui::Rect& f, double r) {
 
 }  // namespace
 
-BareExpandedIsland::BareExpandedIsland(const base::Json& shown) {
+BareExpandedIsland::BareExpandedIsland(const base::Json& shown, bool inSightOnly) : inSightOnly_(inSightOnly) {
   shaping_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   shapingContext_ = cairo_create(shaping_);
   const auto lists = ui::testing::ofKind(shown, "scroll");
@@ -58,6 +58,11 @@ void BareExpandedIsland::collect(const base::Json& n, bool inList) {
   const double opacity = n.value("opacity", 1.0);
   const ui::Rect frame = ui::testing::frameOf(n);
   if (kind == "scroll") inList = true;
+  if (inList && inSightOnly_ && (frame.y + frame.height < list_.y || frame.y > list_.y + list_.height)) {
+    if (n.contains("children"))
+      for (const auto& child : n["children"]) collect(child, inList);
+    return;
+  }
   if (kind == "shape") {
     const std::string shape = n.value("shape", "");
     const double radius = shape == "circle" ? frame.width / 2 : shape == "rectangle" ? 0 : frame.height >= 40 ? 12 : frame.height / 2;

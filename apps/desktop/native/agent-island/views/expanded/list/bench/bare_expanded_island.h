@@ -18,8 +18,10 @@ namespace notchbar::bench {
 
 class BareExpandedIsland {
  public:
-  // `shown` is the panel's render tree at rest, the list at its start.
-  explicit BareExpandedIsland(const base::Json& shown);
+  // `shown` is the panel's render tree at rest, the list at its start. With `inSightOnly`, only
+  // what shows in the list's window at its start is kept (and its texts shaped): the frame of an
+  // island whose list stays where it is.
+  explicit BareExpandedIsland(const base::Json& shown, bool inSightOnly = false);
   ~BareExpandedIsland();
   BareExpandedIsland(const BareExpandedIsland&) = delete;
   BareExpandedIsland& operator=(const BareExpandedIsland&) = delete;
@@ -41,6 +43,7 @@ class BareExpandedIsland {
   void collect(const base::Json& node, bool inList);
   void drawPiece(cairo_t* cr, const Piece& p, double dy) const;
 
+  bool inSightOnly_ = false;
   std::vector<Piece> pieces_;
   ui::Rect list_;
   cairo_surface_t* shaping_ = nullptr;
