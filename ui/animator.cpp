@@ -42,6 +42,29 @@ bool sameChannels(const RenderNode& a, const RenderNode& b) {
          a.anim.values == b.anim.values;
 }
 
+// Where a placement of a view may draw, in the space it is placed in, with what it shows moved
+// as its presentation moves it; none when that cannot be told from its frame (turned, mirrored
+// or scaled up, or drawing without a bound).
+std::optional<Rect> reachOf(const RenderNode& n) {
+  const auto shrinks = [](double s) { return s >= 0 && s <= 1; };
+  if (!shrinks(n.anim.scaleX) || !shrinks(n.anim.scaleY) || n.anim.rotation != 0 || !shrinks(n.effect.scale))
+    return std::nullopt;
+  const std::optional<double> overflow = n.node->drawnOverflow(n);
+  if (!overflow || !std::isfinite(*overflow)) return std::nullopt;
+  return grown(n.frame.offsetBy(n.effect.dx, n.effect.dy), std::max(0.0, *overflow));
+}
+
+// Whether a view moving between the placements `a` and `b` may show in `seen` on its way: its
+// way is taken to lie within the rectangle that holds both.
+bool mayShowOnTheWay(const RenderNode& a, const RenderNode& b, const Rect& seen) {
+  if (seen.isEmpty()) return false;
+  const std::optional<Rect> from = reachOf(a), to = reachOf(b);
+  if (!from || !to) return true;
+  const double left = std::min(from->minX(), to->minX()), top = std::min(from->minY(), to->minY());
+  const Rect way{left, top, std::max(from->maxX(), to->maxX()) - left, std::max(from->maxY(), to->maxY()) - top};
+  return way.maxX() > seen.minX() && way.minX() < seen.maxX() && way.maxY() > seen.minY() && way.minY() < seen.maxY();
+}
+
 double seconds(platform::MonoTime from, platform::MonoTime to) { return platform::toSeconds(to - from); }
 
 // The views of a placed tree by identity, the first placed where two share one. A sorted list:
@@ -423,6 +446,7 @@ class Animator::Pass {
     const RenderNode* laid;
     const RenderNode* shown;
     Way parentWay;
+    std::optional<Rect> seen;  // what shows of the space it was placed in, where that is known
   };
   // The animation a placed view's children change with.
   struct Effective {
@@ -460,6 +484,7 @@ class Animator::Pass {
   void compare(const RenderNode& n, const RenderNode& laid, const RenderNode& shown) {
     ++a_.stats_.viewsWalked;
     const Step step(way_, n.id);
+    const SeenBelow seen(*this, n, &shown);
     const ChildPairing pairing(n.children, laid.children);
     ambiguous_ = ambiguous_ || pairing.ambiguous();
     // In the order the earlier tree places them, so that removals play in the order they did.
@@ -468,7 +493,7 @@ class Animator::Pass {
       const RenderNode* wasShown = shownChild(laid, shown, j);
       const std::size_t i = pairing.nowOf(j);
       if (i == ChildPairing::kNone) {
-        left_.push_back({n.id, j, &was, wasShown, way_});
+        left_.push_back({n.id, j, &was, wasShown, way_, seen_});
       } else if (const RenderNode& now = n.children[i]; &now != &was) {
         compare(now, was, *wasShown);
       }
@@ -564,6 +589,65 @@ class Animator::Pass {
 
   void visit(const RenderNode& n, Was was, const Transaction& given, bool own, bool parentWasShown);
 
+  // What shows of the space the children of `n` are placed in, while they are walked: where `n`
+  // clips them and stands still, its clip; below that, the same moved as the views between move
+  // their children. Motion wholly outside it is not played: those views take their end at once,
+  // so a long list's rows out of sight cost nothing on the frames of an animation. A clip that
+  // moves or scrolls shows other parts of its content along the way, and a view that moves,
+  // turns or scales moves what it holds with it: below them nothing is known, and all plays.
+  class SeenBelow {
+   public:
+    SeenBelow(Pass& pass, const RenderNode& n, const RenderNode* wasShown)
+        : seen_(pass.seen_), before_(pass.seen_) {
+      const std::optional<Rect> clip = n.node->childrenClip(n);
+      if (!clip && !seen_) return;
+      seen_.reset();
+      const auto plain = [](double s) { return s == 1; };
+      if (!wasShown || !plain(n.anim.scaleX) || !plain(n.anim.scaleY) || n.anim.rotation != 0 || !plain(n.effect.scale))
+        return;
+      const auto track = pass.a_.tracks_.find(n.id);
+      const Track* moving = track == pass.a_.tracks_.end() ? nullptr : &track->second;
+      const Point d = n.node->childrenShift(n);
+      // What shows above stays the bound of what shows below while the view moves its children
+      // as it did (a list that grows around its rows moves none of them); its own clip bounds it
+      // further while it stands still. The clip moves with the view's presentation, as the
+      // children do: only the shift within it counts.
+      if (before_ && movesChildrenAlike(n, *wasShown, moving))
+        seen_ = before_->offsetBy(-d.x - n.effect.dx, -d.y - n.effect.dy);
+      if (clip && !moving && sameChannels(n, *wasShown)) {
+        const Rect own = clip->offsetBy(-d.x, -d.y);
+        seen_ = seen_ ? intersection(*seen_, own) : own;
+      }
+    }
+    ~SeenBelow() { seen_ = before_; }
+
+    // Whether `n` moves its children as `shown` did, all along its track if it has one: its
+    // presentation, scale, turn and own values (a shift of its children) neither differ nor move.
+    static bool movesChildrenAlike(const RenderNode& n, const RenderNode& shown, const Track* track) {
+      const auto& a = n.anim;
+      const auto& b = shown.anim;
+      if (a.scaleX != b.scaleX || a.scaleY != b.scaleY || a.rotation != b.rotation || a.values != b.values ||
+          n.effect.scale != shown.effect.scale || n.effect.dx != shown.effect.dx || n.effect.dy != shown.effect.dy)
+        return false;
+      if (!track) return true;
+      if (track->keyframes) return false;
+      const auto still = [&](std::size_t i) {
+        return i < track->x0.size() && track->x0[i] == 0 && (i >= track->v0.size() || track->v0[i] == 0);
+      };
+      for (const std::size_t i : {5, 6, 7, 9, 10, 11})
+        if (!still(i)) return false;
+      for (std::size_t i = track->x0.size() - a.values.size(); i < track->x0.size(); ++i)
+        if (!still(i)) return false;
+      return true;
+    }
+    SeenBelow(const SeenBelow&) = delete;
+    SeenBelow& operator=(const SeenBelow&) = delete;
+
+   private:
+    std::optional<Rect>& seen_;
+    std::optional<Rect> before_;
+  };
+
   // How much further the views above `was` moved it than those above the view of its identity
   // being visited move that, counted below the last view both ways share: what a shared view
   // above moves, it animates itself.
@@ -600,6 +684,7 @@ class Animator::Pass {
       for (const auto& c : n.children) noteRules(c);
       return;
     }
+    const SeenBelow seen(*this, n, was.shown);
     if (whole_ || !was.laid) {
       const Point before = shift_;
       const Point d = n.node->childrenShift(n);
@@ -636,6 +721,15 @@ class Animator::Pass {
     a_.ghosts_.push_back(std::move(g));
   }
 
+  // Whether a branch that left may show in `seen` while its removal plays: a removal that moves
+  // or scales it is taken to show.
+  static bool mayShowLeaving(const RenderNode& shown, const Rect& seen) {
+    const Transition transition = transitionOf(shown);
+    const PresentationEffect removal = effectFor(transition.removal(), transition, shown.frame);
+    if (removal.dx != 0 || removal.dy != 0 || removal.scale != 1) return true;
+    return !seen.isEmpty() && mayShowIn(shown, seen);
+  }
+
   // Views that left: the first of each removed branch plays its removal, if its parent changed
   // inside an animation. A view that left takes its own motion with it, and the motion of every
   // view inside it: a pulse repeating forever inside a removed row would otherwise keep the host
@@ -653,6 +747,7 @@ class Animator::Pass {
       if (!a_.tracks_.empty()) forgetTracks(forgetTracks, *l.laid);
       const auto e = effective_.find(l.parent);
       if (e == effective_.end()) continue;
+      if (l.seen && !mayShowLeaving(*l.shown, *l.seen)) continue;
       addGhost(l.parent, l.index, *l.shown, e->second, std::move(l.parentWay), [](ViewId) { return false; });
     }
   }
@@ -701,6 +796,8 @@ class Animator::Pass {
   std::optional<ViewsById> beforeIndex_, afterIndex_;
   std::vector<Left> left_;
   std::vector<const RenderNode*> came_;
+  // What shows of the space the views being walked are placed in (SeenBelow); none: all may.
+  std::optional<Rect> seen_;
   // The animation each placed view's children change with, where it has one; where two views
   // share an identity, the later one's counts. Only removals ask it, of the parents of the views
   // that left: when the trees are walked side by side those are known before the walk, and only
@@ -807,6 +904,13 @@ void Animator::Pass::visit(const RenderNode& n, Was was, const Transaction& give
       visitChildren(n, was, t, own, wasShown);
       return;
     }
+    // Out of sight on all its way: it is where it goes at once. (A motion that repeats goes on
+    // as long as its view is shown, and is seen whenever the view comes into sight.)
+    if (seen_ && !(t.animation && t.animation->repeats()) && !mayShowOnTheWay(*old, n, *seen_)) {
+      if (track != tracks.end()) tracks.erase(track);
+      visitChildren(n, was, t, own, wasShown);
+      return;
+    }
     const std::vector<double> goal = channels(n);
     const std::vector<double> current = channels(*old);
     const bool sameShape = current.size() == goal.size();
@@ -825,14 +929,16 @@ void Animator::Pass::visit(const RenderNode& n, Was was, const Transaction& give
     tracks.erase(n.id);
     std::erase_if(a_.ghosts_, [&](const Ghost& g) { return g.node.id == n.id; });
     if (parentWasShown && a_.target_ && t.animation) {
-      const std::vector<double> goal = channels(n);
       const Transition transition = transitionOf(n);
       RenderNode from = n;
       from.effect = effectFor(transition.insertion(), transition, n.frame);
-      const std::vector<double> start = channels(from);
-      Track next = trackFor(*t.animation, own, goal);
-      for (std::size_t i = 0; i < goal.size(); ++i) next.x0[i] = start[i] - goal[i];
-      tracks.insert_or_assign(n.id, std::move(next));
+      if (!seen_ || t.animation->repeats() || mayShowOnTheWay(from, n, *seen_)) {
+        const std::vector<double> goal = channels(n);
+        const std::vector<double> start = channels(from);
+        Track next = trackFor(*t.animation, own, goal);
+        for (std::size_t i = 0; i < goal.size(); ++i) next.x0[i] = start[i] - goal[i];
+        tracks.insert_or_assign(n.id, std::move(next));
+      }
     }
   }
   visitChildren(n, was, t, own, wasShown);

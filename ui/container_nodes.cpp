@@ -242,6 +242,7 @@ class ScrollNode final : public Node {
   }
 
   bool excludesPoint(const RenderNode& self, Point p) const override { return !self.frame.contains(p); }
+  std::optional<Rect> childrenClip(const RenderNode& self) const override { return self.frame; }
   Point childrenShift(const RenderNode& self) const override {
     const double offset = self.anim.values.empty() ? 0 : self.anim.values.front();
     return axis_ == Axis::horizontal ? Point{-offset, 0} : Point{0, -offset};

@@ -46,6 +46,7 @@ class ClipNode final : public CopyableWrapper<ClipNode> {
   bool excludesPoint(const RenderNode& self, Point p) const override {
     return !pathContains(shape_.path(self.frame), p);
   }
+  std::optional<Rect> childrenClip(const RenderNode& self) const override { return shape_.path(self.frame).bounds(); }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["clipShape"] = shape_.name(); }
 
  private:

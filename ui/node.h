@@ -297,41 +297,29 @@ class KeptHitBounds {
 class PlacedChildren {
  public:
   using Entry = std::shared_ptr<RenderNode>;
-  // A copy around one changed child touches each child of its chunk and each chunk pointer:
-  // for lists of a few hundred, sixteen touches the fewest.
-  static constexpr std::size_t kChunkSize = 16;
-  // The most children a list holds beside the chunks it shares before it copies the chunks they
-  // fall in: each read of a child looks through them.
-  static constexpr std::size_t kMostPatches = 8;
-  using Chunk = std::vector<Entry>;
-  // Every chunk but the last holds kChunkSize children.
-  struct List {
-    std::vector<std::shared_ptr<Chunk>> chunks;
-    std::size_t size = 0;
-    // What the children of each chunk hold between them (SubtreeHolds), once worked out, so a
-    // long list with one child placed anew looks again at that child's chunk alone; unknown
-    // (negative) since the chunk was last made its own to change.
-    mutable std::vector<std::int16_t> holds;
-    // Where the children draw (ui/draw/extents.h), once drawing has worked it out, while no
-    // patches stand beside the chunks; dropped whenever a child below may change. Filled while
-    // drawing without a lock, as one thread draws a tree.
-    mutable std::shared_ptr<const ChildrenExtents> extents;
-    // Where they take points, kept and dropped as the extents are.
-    KeptHitBounds hitBounds;
-    Entry& entryAt(std::size_t i) { return (*chunks[i / kChunkSize])[i % kChunkSize]; }
-    const Entry& entryAt(std::size_t i) const { return (*chunks[i / kChunkSize])[i % kChunkSize]; }
-  };
-  // Children held in place of those the chunks hold at their indices, in the order of the indices.
-  struct Patches {
-    std::vector<std::pair<std::size_t, Entry>> at;
-    // What the chunks holding a patched child hold between them, as patched; unknown (negative)
-    // until asked.
-    mutable std::int16_t holds = -1;
-    // Where the children draw, as patched: the chunks are shared with lists patched otherwise,
-    // so what they keep cannot answer for this one.
-    mutable std::shared_ptr<const ChildrenExtents> extents;
+  // What is kept of the children between them: what the chunks holding a patched child hold
+  // (SubtreeHolds, as patched; unknown, negative, until asked), where they draw
+  // (ui/draw/extents.h) and where they take points. Dropped whenever a child below may change.
+  // Extents are filled while drawing without a lock, as one thread draws a tree.
+  struct Kept {
+    std::int16_t holds = -1;
+    std::shared_ptr<const ChildrenExtents> extents;
     KeptHitBounds hitBounds;
   };
+  // What the children of a chunk hold between them (SubtreeHolds), once worked out, so a long
+  // list with one child placed anew looks again at that child's chunk alone; unknown (negative)
+  // since the chunk was last made its own to change.
+  struct ChunkHolds {
+    std::int16_t holds = -1;
+  };
+  struct Entries {
+    using ListMemo = Kept;
+    using ChunkMemo = ChunkHolds;
+    static bool same(const Entry& a, const Entry& b) { return a == b; }
+  };
+  using List = ChunkedList<Entry, Entries>;
+  static constexpr std::size_t kChunkSize = List::kChunkSize;
+  static constexpr std::size_t kMostPatches = List::kMostPatches;
 
   // A position in a list, by index: the chunk is found when it is read.
   template <class ListT, class EntryT>
@@ -409,7 +397,7 @@ class PlacedChildren {
   }
   const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
   const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
-  std::size_t size() const { return items_ ? items_->size : only_ ? 1 : 0; }
+  std::size_t size() const { return only_ ? 1 : items_.size(); }
   bool empty() const { return size() == 0; }
   const RenderNode& operator[](std::size_t i) const { return *entryAt(i); }
   const RenderNode& front() const { return *entryAt(0); }
@@ -430,92 +418,68 @@ class PlacedChildren {
   }
   void reserve(std::size_t) {}
   void clear() {
-    items_.reset();
-    patches_.reset();
+    items_.clear();
     dropOnly();
   }
   // Whether both are the very same children, not just equal ones; and whether child `i` of each
   // is the very same placed child.
-  bool sameAs(const PlacedChildren& other) const {
-    return items_ == other.items_ && patches_ == other.patches_ && only_ == other.only_;
-  }
+  bool sameAs(const PlacedChildren& other) const { return items_.identical(other.items_) && only_ == other.only_; }
   bool sharesChild(const PlacedChildren& other, std::size_t i) const {
     return i < size() && i < other.size() && entryAt(i) == other.entryAt(i);
   }
   // How many of the children are held in the very chunks that hold them in `other`.
-  std::size_t childrenHeldAlike(const PlacedChildren& other) const;
+  std::size_t childrenHeldAlike(const PlacedChildren& other) const {
+    if (only_ || other.only_) return sharesChild(other, 0) ? 1 : 0;
+    return items_.heldAlike(other.items_);
+  }
   // How many children are held beside the chunks (for tests of what a change copies).
-  std::size_t patchCount() const { return patches_ ? patches_->at.size() : 0; }
+  std::size_t patchCount() const { return items_.patchCount(); }
   // What the children hold between them (SubtreeHolds).
   std::uint8_t holds() const;
   // Where they draw, as worked out last, if it still holds; and that worked out again.
   const ChildrenExtents* extents() const {
     if (only_) return onlyExtents_.get();
-    if (patches_) return patches_->extents.get();
-    return items_ ? items_->extents.get() : nullptr;
+    const Kept* kept = items_.memo();
+    return kept ? kept->extents.get() : nullptr;
   }
   void keepExtents(std::shared_ptr<const ChildrenExtents> e) const {
     if (only_)
       onlyExtents_ = std::move(e);
-    else if (patches_)
-      patches_->extents = std::move(e);
-    else if (items_)
-      items_->extents = std::move(e);
+    else if (Kept* kept = items_.memo())
+      kept->extents = std::move(e);
   }
   // Where they take points, as worked out last, if it still holds (null else); and that kept.
   std::shared_ptr<const ChildrenHitBounds> hitBounds() const {
     if (only_) return onlyHitBounds_.get();
-    if (patches_) return patches_->hitBounds.get();
-    return items_ ? items_->hitBounds.get() : nullptr;
+    const Kept* kept = items_.memo();
+    return kept ? kept->hitBounds.get() : nullptr;
   }
   void keepHitBounds(std::shared_ptr<const ChildrenHitBounds> b) const {
     if (only_)
       onlyHitBounds_.keep(std::move(b));
-    else if (patches_)
-      patches_->hitBounds.keep(std::move(b));
-    else if (items_)
-      items_->hitBounds.keep(std::move(b));
+    else if (const Kept* kept = items_.memo())
+      kept->hitBounds.keep(std::move(b));
   }
   // Whether the one child is held without a list (for tests of what placing allocates).
   bool holdsOnlyChild() const { return only_ != nullptr; }
   // The entry of child `i`: a patch, or what its chunk holds.
-  const Entry& entryAt(std::size_t i) const {
-    if (only_) return only_;
-    if (patches_) {
-      for (const auto& [at, entry] : patches_->at) {
-        if (at == i) return entry;
-        if (at > i) break;
-      }
-    }
-    return items_->entryAt(i);
-  }
+  const Entry& entryAt(std::size_t i) const { return only_ ? only_ : items_[i]; }
 
  private:
   std::vector<Entry> entries() const;
   void assign(std::vector<Entry> all);
-  // The list, copied first when another placed view shares it (its chunks stay shared).
-  List& own();
-  // Chunk `c` of the list made its own, copied first when another list shares it.
-  Chunk& ownChunk(std::size_t c);
-  // A new last chunk, empty.
-  static void addChunk(List& list);
   // What chunk `c` holds, worked out once for the list.
   std::uint8_t chunkHolds(std::size_t c) const;
-  // Where child `i` is held for this list alone to change: a patch while the chunks are shared
-  // or patched and there is room for one more, else its place in the chunk made its own.
-  Entry& ownEntry(std::size_t i);
   // The child held alone, to be changed: what was worked out for the list no longer holds.
   Entry& ownOnly() {
     onlyExtents_.reset();
     onlyHitBounds_.reset();
     return only_;
   }
-  // Puts the patches into the chunks, made their own.
-  void foldPatches();
   // The entry of child `i` as a cursor reads it; to change, the list already made its own and
   // its patches folded in (edit).
   const Entry& cursorEntry(std::size_t i) const { return entryAt(i); }
-  Entry& cursorEntry(std::size_t i) { return only_ ? only_ : items_->entryAt(i); }
+  Entry& cursorEntry(std::size_t i) { return only_ ? only_ : items_.ownedAt(i); }
   // Moves a child held alone into a list of its own, for a list to grow or be patched.
   void spillOnly();
   void dropOnly() {
@@ -523,8 +487,10 @@ class PlacedChildren {
     onlyExtents_.reset();
     onlyHitBounds_.reset();
   }
-  std::shared_ptr<List> items_;
-  std::shared_ptr<Patches> patches_;
+  // The children in chunks, each shared on its own, and those few beside them that differ from
+  // a list they share the chunks with (patches): a list of hundreds placed again around one
+  // changed child copies neither a chunk nor the chunk pointers, and touches no other child.
+  List items_;
   // A view with one child (most views: every modifier) holds it here and makes no list, chunk
   // or patch for it; never beside a list.
   Entry only_;
@@ -606,96 +572,38 @@ inline typename PlacedChildren::Iterator<Base, Value>::reference PlacedChildren:
 }
 inline void PlacedChildren::spillOnly() {
   if (!only_) return;
-  auto list = std::make_shared<List>();
-  list->chunks.push_back(std::make_shared<Chunk>());
-  list->chunks.back()->reserve(kChunkSize);
-  list->chunks.back()->push_back(std::move(only_));
-  list->holds.push_back(-1);
-  list->size = 1;
+  Entry only = std::move(only_);
   dropOnly();
-  items_ = std::move(list);
-}
-inline PlacedChildren::List& PlacedChildren::own() {
-  spillOnly();
-  if (!items_) {
-    items_ = std::make_shared<List>();
-  } else if (items_.use_count() > 1) {
-    items_ = std::make_shared<List>(*items_);
-  }
-  items_->extents.reset();
-  items_->hitBounds.reset();
-  return *items_;
-}
-inline PlacedChildren::Chunk& PlacedChildren::ownChunk(std::size_t c) {
-  List& list = own();
-  std::shared_ptr<Chunk>& chunk = list.chunks[c];
-  if (chunk.use_count() > 1) chunk = std::make_shared<Chunk>(*chunk);
-  list.holds[c] = -1;
-  return *chunk;
-}
-inline void PlacedChildren::addChunk(List& list) {
-  list.chunks.push_back(std::make_shared<Chunk>());
-  list.holds.push_back(-1);
-}
-inline void PlacedChildren::foldPatches() {
-  if (!patches_) return;
-  const std::shared_ptr<Patches> patches = std::move(patches_);
-  for (const auto& [i, entry] : patches->at) ownChunk(i / kChunkSize)[i % kChunkSize] = entry;
-}
-inline PlacedChildren::Entry& PlacedChildren::ownEntry(std::size_t i) {
-  const std::size_t c = i / kChunkSize;
-  if (!patches_ && items_.use_count() == 1 && items_->chunks[c].use_count() == 1) {
-    items_->holds[c] = -1;
-    items_->extents.reset();
-    items_->hitBounds.reset();
-    return items_->entryAt(i);
-  }
-  if (!patches_ || patches_->at.size() < kMostPatches ||
-      std::any_of(patches_->at.begin(), patches_->at.end(), [i](const auto& p) { return p.first == i; })) {
-    if (!patches_) {
-      patches_ = std::make_shared<Patches>();
-    } else if (patches_.use_count() > 1) {
-      patches_ = std::make_shared<Patches>(Patches{patches_->at, -1, nullptr, {}});
-    } else {
-      patches_->holds = -1;
-      patches_->extents.reset();
-      patches_->hitBounds.reset();
-    }
-    auto& at = patches_->at;
-    auto it = std::lower_bound(at.begin(), at.end(), i, [](const auto& p, std::size_t j) { return p.first < j; });
-    if (it == at.end() || it->first != i) it = at.insert(it, {i, items_->entryAt(i)});
-    return it->second;
-  }
-  foldPatches();
-  return ownChunk(c)[i % kChunkSize];
+  items_.clear();
+  items_.push_back(std::move(only));
 }
 inline std::uint8_t PlacedChildren::chunkHolds(std::size_t c) const {
-  std::int16_t& known = items_->holds[c];
+  std::int16_t& known = items_.chunkMemo(c).holds;
   if (known < 0) {
     std::uint8_t chunk = 0;
-    for (const Entry& e : *items_->chunks[c]) chunk |= e->holds;
+    for (const Entry& e : items_.chunk(c)) chunk |= e->holds;
     known = chunk;
   }
   return static_cast<std::uint8_t>(known);
 }
 inline std::uint8_t PlacedChildren::holds() const {
   if (only_) return only_->holds;
-  if (!items_) return 0;
+  if (items_.empty()) return 0;
   std::uint8_t all = 0;
-  const auto* patch = patches_ ? patches_->at.data() : nullptr;
-  const auto* patchEnd = patches_ ? patch + patches_->at.size() : nullptr;
-  for (std::size_t c = 0; c < items_->chunks.size(); ++c) {
-    if (patch != patchEnd && patch->first / kChunkSize == c) {
+  const auto at = items_.patches();
+  auto patch = at.begin();
+  for (std::size_t c = 0; c < items_.chunkCount(); ++c) {
+    if (patch != at.end() && patch->first / kChunkSize == c) {
       // Patched chunks are left to the patches, which hold what they hold as patched.
-      while (patch != patchEnd && patch->first / kChunkSize == c) ++patch;
+      while (patch != at.end() && patch->first / kChunkSize == c) ++patch;
       continue;
     }
     all |= chunkHolds(c);
   }
-  if (!patches_) return all;
-  if (patches_->holds < 0) {
+  if (at.empty()) return all;
+  Kept& kept = *items_.memo();
+  if (kept.holds < 0) {
     std::uint8_t patched = 0;
-    const auto& at = patches_->at;
     for (std::size_t p = 0; p < at.size();) {
       const std::size_t c = at[p].first / kChunkSize;
       // What the chunk held, less what the children the patches replace held: a bit none of
@@ -704,21 +612,21 @@ inline std::uint8_t PlacedChildren::holds() const {
       std::uint8_t added = 0;
       std::size_t q = p;
       for (; q < at.size() && at[q].first / kChunkSize == c; ++q) {
-        replaced |= items_->entryAt(at[q].first)->holds;
+        replaced |= items_.held(at[q].first)->holds;
         added |= at[q].second->holds;
       }
       std::uint8_t chunk = chunkHolds(c);
       if (chunk & replaced) {
         chunk = 0;
-        const std::size_t end = std::min((c + 1) * kChunkSize, items_->size);
+        const std::size_t end = std::min((c + 1) * kChunkSize, items_.size());
         for (std::size_t i = c * kChunkSize; i < end; ++i) chunk |= entryAt(i)->holds;
       }
       patched |= chunk | added;
       p = q;
     }
-    patches_->holds = patched;
+    kept.holds = patched;
   }
-  return all | static_cast<std::uint8_t>(patches_->holds);
+  return all | static_cast<std::uint8_t>(kept.holds);
 }
 inline PlacedChildren::Editing PlacedChildren::edit() {
   if (only_) {
@@ -726,14 +634,12 @@ inline PlacedChildren::Editing PlacedChildren::edit() {
     onlyHitBounds_.reset();
     return Editing(*this);
   }
-  foldPatches();
-  List& list = own();
-  for (std::size_t c = 0; c < list.chunks.size(); ++c) ownChunk(c);
+  items_.ownAll();
   return Editing(*this);
 }
 inline RenderNode& PlacedChildren::at(std::size_t i) {
   if (i >= size()) throw std::out_of_range("PlacedChildren::at");
-  Entry& e = only_ ? ownOnly() : ownEntry(i);
+  Entry& e = only_ ? ownOnly() : items_.own(i);
   if (e.use_count() > 1) e = std::make_shared<RenderNode>(*e);
   e->extent.reset();
   return *e;
@@ -741,37 +647,27 @@ inline RenderNode& PlacedChildren::at(std::size_t i) {
 inline const RenderNode& PlacedChildren::shareFrom(const PlacedChildren& other, std::size_t i) {
   Entry shared = other.entryAt(i);
   if (empty()) {
-    items_.reset();
-    patches_.reset();
+    items_.clear();
     only_ = std::move(shared);
     return *only_;
   }
-  foldPatches();
-  List& list = own();
-  if (list.size % kChunkSize == 0) addChunk(list);
-  Chunk& last = ownChunk(list.chunks.size() - 1);
-  if (last.empty()) last.reserve(kChunkSize);
-  ++list.size;
-  return *last.emplace_back(std::move(shared));
+  spillOnly();
+  items_.push_back(std::move(shared));
+  return *items_[items_.size() - 1];
 }
 inline RenderNode& PlacedChildren::emplace_back(RenderNode node) {
   if (empty()) {
-    items_.reset();
-    patches_.reset();
+    items_.clear();
     only_ = std::make_shared<RenderNode>(std::move(node));
     return *only_;
   }
-  foldPatches();
-  List& list = own();
-  if (list.size % kChunkSize == 0) addChunk(list);
-  Chunk& last = ownChunk(list.chunks.size() - 1);
-  if (last.empty()) last.reserve(kChunkSize);
-  ++list.size;
-  return *last.emplace_back(std::make_shared<RenderNode>(std::move(node)));
+  spillOnly();
+  items_.push_back(std::make_shared<RenderNode>(std::move(node)));
+  return *items_[items_.size() - 1];
 }
 inline RenderNode& PlacedChildren::replace(std::size_t i, RenderNode node) {
   if (i >= size()) throw std::out_of_range("PlacedChildren::replace");
-  Entry& e = only_ ? ownOnly() : ownEntry(i);
+  Entry& e = only_ ? ownOnly() : items_.own(i);
   e = std::make_shared<RenderNode>(std::move(node));
   return *e;
 }
@@ -782,46 +678,12 @@ inline void PlacedChildren::insert(std::size_t i, RenderNode node) {
   assign(std::move(all));
 }
 inline std::vector<PlacedChildren::Entry> PlacedChildren::entries() const {
-  std::vector<Entry> all;
-  all.reserve(size());
-  for (std::size_t i = 0; i < size(); ++i) all.push_back(entryAt(i));
-  return all;
+  if (only_) return {only_};
+  return items_.toVector();
 }
 inline void PlacedChildren::assign(std::vector<Entry> all) {
   dropOnly();
-  auto list = std::make_shared<List>();
-  list->size = all.size();
-  for (std::size_t at = 0; at < all.size(); at += kChunkSize) {
-    const auto from = all.begin() + static_cast<std::ptrdiff_t>(at);
-    const auto to = all.begin() + static_cast<std::ptrdiff_t>(std::min(at + kChunkSize, all.size()));
-    list->chunks.push_back(std::make_shared<Chunk>(std::make_move_iterator(from), std::make_move_iterator(to)));
-    list->holds.push_back(-1);
-  }
-  items_ = std::move(list);
-  patches_.reset();
-}
-inline std::size_t PlacedChildren::childrenHeldAlike(const PlacedChildren& other) const {
-  if (only_ || other.only_) return sharesChild(other, 0) ? 1 : 0;
-  if (!items_ || !other.items_) return 0;
-  std::size_t alike = 0;
-  for (std::size_t c = 0; c < items_->chunks.size() && c < other.items_->chunks.size(); ++c)
-    if (items_->chunks[c] == other.items_->chunks[c]) alike += items_->chunks[c]->size();
-  // A child patched in either is held alike only where both hold the very same one.
-  auto unlike = [&](const PlacedChildren& a, const PlacedChildren& b, std::size_t i) {
-    const std::size_t c = i / kChunkSize;
-    return c < b.items_->chunks.size() && a.items_->chunks[c] == b.items_->chunks[c] &&
-           i < b.size() && a.entryAt(i) != b.entryAt(i);
-  };
-  if (patches_)
-    for (const auto& [i, entry] : patches_->at) alike -= unlike(*this, other, i) ? 1 : 0;
-  if (other.patches_) {
-    for (const auto& [i, entry] : other.patches_->at) {
-      const bool counted = patches_ && std::any_of(patches_->at.begin(), patches_->at.end(),
-                                                   [i](const auto& p) { return p.first == i; });
-      if (!counted) alike -= unlike(other, *this, i) ? 1 : 0;
-    }
-  }
-  return alike;
+  items_.assign(std::move(all));
 }
 
 class DrawMemory;
@@ -880,6 +742,9 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual bool toParent(const RenderNode&, Rect&) const { return true; }
   // Whether the view keeps the point from reaching its children (clipping).
   virtual bool excludesPoint(const RenderNode&, Point) const { return false; }
+  // The rectangle, in the space the view is placed in, outside which nothing its children draw
+  // shows; none when it does not clip them. Motion wholly outside it is not played.
+  virtual std::optional<Rect> childrenClip(const RenderNode&) const { return std::nullopt; }
   // How far the view moves its children from where they are placed, when it draws them and
   // takes points into their space (toLocal): a scroll view moves its content by its offset
   // without placing it again. Where their frames are told (dumps, hit tests, accessibility,

@@ -34,7 +34,8 @@ void roundedRect(cairo_t* cr, const ui::Rect& f, double r) {
 
 }  // namespace
 
-BareExpandedIsland::BareExpandedIsland(const base::Json& shown) : context_(testkit::bench::kitLikeContext()) {
+BareExpandedIsland::BareExpandedIsland(const base::Json& shown, bool inSightOnly)
+    : context_(testkit::bench::kitLikeContext()), inSightOnly_(inSightOnly) {
   const auto lists = ui::testing::ofKind(shown, "scroll");
   if (!lists.empty()) list_ = ui::testing::frameOf(lists.front());
   collect(shown, false);
@@ -45,6 +46,11 @@ void BareExpandedIsland::collect(const base::Json& n, bool inList) {
   const double opacity = n.value("opacity", 1.0);
   const ui::Rect frame = ui::testing::frameOf(n);
   if (kind == "scroll") inList = true;
+  if (inList && inSightOnly_ && (frame.y + frame.height < list_.y || frame.y > list_.y + list_.height)) {
+    if (n.contains("children"))
+      for (const auto& child : n["children"]) collect(child, inList);
+    return;
+  }
   if (kind == "shape") {
     const std::string shape = n.value("shape", "");
     const double radius = shape == "circle" ? frame.width / 2 : shape == "rectangle" ? 0 : frame.height >= 40 ? 12 : frame.height / 2;

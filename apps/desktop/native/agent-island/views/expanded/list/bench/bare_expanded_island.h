@@ -19,8 +19,10 @@ namespace notchbar::bench {
 
 class BareExpandedIsland {
  public:
-  // `shown` is the panel's render tree at rest, the list at its start.
-  explicit BareExpandedIsland(const base::Json& shown);
+  // `shown` is the panel's render tree at rest, the list at its start. With `inSightOnly`, only
+  // what shows in the list's window at its start is kept (and its texts shaped): the frame of an
+  // island whose list stays where it is.
+  explicit BareExpandedIsland(const base::Json& shown, bool inSightOnly = false);
   BareExpandedIsland(const BareExpandedIsland&) = delete;
   BareExpandedIsland& operator=(const BareExpandedIsland&) = delete;
 
@@ -42,6 +44,7 @@ class BareExpandedIsland {
   void drawPiece(cairo_t* cr, const Piece& p, double dy) const;
 
   testkit::bench::ContextPtr context_;
+  bool inSightOnly_ = false;
   std::vector<Piece> pieces_;
   std::vector<testkit::bench::LayoutPtr> layouts_;  // the texts' layouts, which the pieces point into
   ui::Rect list_;

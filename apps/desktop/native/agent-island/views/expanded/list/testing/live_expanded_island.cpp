@@ -46,10 +46,22 @@ base::Json session(std::size_t i, const std::string& runningDetail, const std::s
   return s;
 }
 
+// A running session that was not there before, for the top of the list.
+base::Json arrived() {
+  base::Json s = session(0, "Reading the brief", "Reading the brief");
+  s["sessionId"] = "s0";
+  s["title"] = "Session 0: Review the plan";
+  s["startedAt"] = 1767225590000.0;
+  return s;
+}
+
+// With `arrival`, a session that was not there before comes first, above the `count` sessions.
 std::string line(const ScreenReading& screens, double measured, double updatedAt, const std::string& runningDetail,
-                 const std::string& topDetail) {
+                 const std::string& topDetail, std::size_t count = kSessions, bool arrival = false) {
   base::Json sessions = base::Json::array();
-  for (std::size_t i = 0; i < kSessions; ++i) sessions.push_back(session(i, runningDetail, topDetail));
+  if (arrival) sessions.push_back(arrived());
+  for (std::size_t i = 0; i < count; ++i) sessions.push_back(session(i, runningDetail, topDetail));
+  const std::size_t shown = sessions.size();
   const platform::Screen& main = *screens.configuration.main();
   const auto& f = main.frame;
   base::Json state{{"visible", true},
@@ -62,12 +74,12 @@ std::string line(const ScreenReading& screens, double measured, double updatedAt
                    {"smartSuppressed", false},
                    {"shadowVisible", false},
                    {"pillSnapshot", base::Json{{"priorityStatus", "running"}, {"priorityMicroTitle", ""},
-                                               {"priorityCompactTitle", ""}, {"sessionCount", kSessions},
+                                               {"priorityCompactTitle", ""}, {"sessionCount", shown},
                                                {"runningSessionCount", 15}, {"pendingInteractionCount", 15},
                                                {"unreadCompletedCount", 15}, {"deferredRevealCount", 0},
                                                {"attentionCount", 30}}},
                    {"sessions", sessions},
-                   {"totalCount", kSessions},
+                   {"totalCount", shown},
                    {"measuredContentHeight", measured},
                    {"updatedAt", updatedAt}};
   base::Json frame{{"x", f.width / 2 - 340}, {"y", 0}, {"width", 680}, {"height", 54},
@@ -78,9 +90,9 @@ std::string line(const ScreenReading& screens, double measured, double updatedAt
 
 }  // namespace
 
-UpdateLines updateLines(const ScreenReading& screens, double measured) {
-  return {line(screens, measured, 1767225600000.0, "Running the tests", "Running the tests"),
-          line(screens, measured, 1767225601000.0, "Running the tests", "Running the tests again")};
+UpdateLines updateLines(const ScreenReading& screens, double measured, std::size_t sessions) {
+  return {line(screens, measured, 1767225600000.0, "Running the tests", "Running the tests", sessions),
+          line(screens, measured, 1767225601000.0, "Running the tests", "Running the tests again", sessions)};
 }
 
 UpdateLines everyRunningUpdateLines(const ScreenReading& screens, double measured) {
@@ -92,19 +104,20 @@ std::string updateLine(const ScreenReading& screens, double measured, double upd
   return line(screens, measured, updatedAt, runningDetail, runningDetail);
 }
 
-LiveExpandedIsland::LiveExpandedIsland()
-    : screens_(provider::readScreens()),
+LiveExpandedIsland::LiveExpandedIsland(std::size_t sessions)
+    : sessions_(sessions),
+      screens_(provider::readScreens()),
       controller_(std::make_unique<AgentIslandController>([this](base::Json e) { events_.push_back(std::move(e)); })) {
   if (!screens_.configuration.main()) fail("no main screen");
   // The list tells its height; the host echoes it, as it does.
-  applyLine(updateLines(screens_, 0).first);
+  applyLine(updateLines(screens_, 0, sessions_).first);
   clock_.advance(platform::seconds(1));
   double measured = 0;
   for (const base::Json& e : events_)
     if (e["type"] == "content-height") measured = e["height"].get<double>();
   if (measured <= 0) fail("the list reported no height");
   measured_ = measured;
-  lines_ = updateLines(screens_, measured);
+  lines_ = updateLines(screens_, measured, sessions_);
   everyRunningLines_ = everyRunningUpdateLines(screens_, measured);
   applyLine(lines_.first);
   clock_.advance(platform::seconds(1));
@@ -142,6 +155,10 @@ void LiveExpandedIsland::draw(cairo_t* cr) const {
 double LiveExpandedIsland::width() const { return controller_->panel()->frame().width; }
 double LiveExpandedIsland::height() const { return controller_->panel()->frame().height; }
 void LiveExpandedIsland::advance(double seconds) { clock_.advance(platform::seconds(seconds)); }
+
+std::string LiveExpandedIsland::arrivalLine() const {
+  return line(screens_, measured_, 1767225600000.0, "Running the tests", "Running the tests", sessions_, true);
+}
 
 std::string LiveExpandedIsland::lineAt(double updatedAt, const std::string& runningDetail) const {
   return updateLine(screens_, measured_, updatedAt, runningDetail);

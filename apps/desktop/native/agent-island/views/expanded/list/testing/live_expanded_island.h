@@ -1,7 +1,7 @@
 #pragma once
-// The expanded island of sixty sessions as the program shows it, for the list's tests and its
-// benchmark: an island controller on the virtual clock, fed host update lines as the program's
-// reader hands them over, its panel drawn at scale 2.
+// The expanded island of sixty sessions (or another count) as the program shows it, for the
+// list's tests and its benchmarks: an island controller on the virtual clock, fed host update
+// lines as the program's reader hands them over, its panel drawn at scale 2.
 
 #include <cairo.h>
 
@@ -28,7 +28,7 @@ struct UpdateLines {
 };
 // As the host sends them: one session changed between the two, the running one at the top of
 // the list, in sight.
-UpdateLines updateLines(const ScreenReading& screens, double measuredContentHeight);
+UpdateLines updateLines(const ScreenReading& screens, double measuredContentHeight, std::size_t sessions = kSessions);
 // A heavier pair: all fifteen running sessions changed at once, two of them in sight.
 UpdateLines everyRunningUpdateLines(const ScreenReading& screens, double measuredContentHeight);
 // One such line: the host's time `updatedAt` (milliseconds since 1970) and the running sessions'
@@ -38,7 +38,7 @@ std::string updateLine(const ScreenReading& screens, double measuredContentHeigh
 
 class LiveExpandedIsland {
  public:
-  LiveExpandedIsland();
+  explicit LiveExpandedIsland(std::size_t sessions = kSessions);
   ~LiveExpandedIsland();
 
   // Decodes `line` as the program's reader does and applies it as its main thread does.
@@ -54,6 +54,8 @@ class LiveExpandedIsland {
   const UpdateLines& everyRunningLines() const { return everyRunningLines_; }
   // Runs what comes due on the virtual clock in the next `seconds`.
   void advance(double seconds);
+  // The first line with a session that was not there before at the top of the list, above all the others.
+  std::string arrivalLine() const;
   // A line like the first one, at another time and with another running detail.
   std::string lineAt(double updatedAt, const std::string& runningDetail) const;
   // The panel's view host, for what a step cost.
@@ -64,6 +66,7 @@ class LiveExpandedIsland {
   const std::vector<base::Json>& events() const { return events_; }
 
  private:
+  std::size_t sessions_;
   platform::VirtualClock clock_;
   ScreenReading screens_;
   std::vector<base::Json> events_;

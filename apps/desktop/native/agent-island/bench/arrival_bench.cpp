@@ -1,0 +1,173 @@
+// A session arriving at the top of the expanded island's list, at 60 and at 200 sessions, through
+// the program's own path against a bare Cairo and Pango program drawing the same animation:
+// - the kit: the host's update line decoded and applied to the island's controller, then every
+//   frame of the island's spring drawn at 60 frames a second at scale 2, as the rows in sight
+//   move down a slot to make room;
+// - bare: the same line decoded, then the same frames drawn by hand. Each frame's pieces (where
+//   every card, text and mark of the rows in sight stands at that moment) are read from the kit's
+//   frame at the same moment before timing, and the texts shaped then, so the bare side pays for
+//   drawing alone.
+// Before timing, each frame of both sides is compared pixel by pixel: a pair that drew different
+// islands would time different work. An arrival's cost should follow the rows in sight, not the
+// list: the closing lines give each side's ratio and the kit's cost at 200 against 60. Run:
+//   build/release/bin/notchbar_arrival_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/agent-island/runtime/host_commands.h"
+#include "apps/desktop/native/agent-island/views/expanded/list/bench/bare_expanded_island.h"
+#include "apps/desktop/native/agent-island/views/expanded/list/testing/live_expanded_island.h"
+#include "testkit/bench/frame_onto.h"
+#include "testkit/bench/ratio_reporter.h"
+#include "ui/draw/gobject_handles.h"
+
+namespace notchbar::bench {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+// The island's spring has brought the rows to rest within this many frames.
+constexpr int kFrames = 48;
+// The bare side draws marks and symbols as discs of their tint: its frames differ from the kit's
+// at rest by that much. A frame of the arrival may differ by a little more (edges of moving
+// cards fall on other pixels), not by a misplaced row.
+constexpr double kMoreDifferingShare = 0.005;
+
+ui::SurfacePtr surfaceFor(const LiveExpandedIsland& island) {
+  return ui::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(island.width() * kScale),
+                                                   static_cast<int>(island.height() * kScale)));
+}
+
+// The share of the pixels of two frames that differ by more than 16 in a channel.
+double differingShare(cairo_surface_t* a, cairo_surface_t* b) {
+  const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+  const int stride = cairo_image_surface_get_stride(a);
+  const unsigned char* pa = cairo_image_surface_get_data(a);
+  const unsigned char* pb = cairo_image_surface_get_data(b);
+  long n = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * 4; x += 4) {
+      bool differs = false;
+      for (int c = 0; c < 4; ++c) differs |= std::abs(pa[y * stride + x + c] - pb[y * stride + x + c]) > 16;
+      n += differs;
+    }
+  return static_cast<double>(n) / (static_cast<double>(w) * h);
+}
+
+// The island back as it was before the arrival, its animations at rest.
+void settleBack(LiveExpandedIsland& island) {
+  island.applyLine(island.lines().first);
+  island.advance(1);
+}
+
+// One arrival: the line applied and each frame of the spring drawn.
+void arrive(LiveExpandedIsland& island, const std::string& arrival, cairo_surface_t* surface) {
+  island.applyLine(arrival);
+  for (int f = 0; f < kFrames; ++f) {
+    island.advance(kFrame);
+    testkit::bench::frameOnto(surface, [&](cairo_t* cr) { island.draw(cr); });
+  }
+}
+
+// The bare program's frames of one arrival, read from the kit's island at the same moments.
+std::vector<std::unique_ptr<BareExpandedIsland>> bareFrames(LiveExpandedIsland& island, const std::string& arrival) {
+  std::vector<std::unique_ptr<BareExpandedIsland>> frames;
+  island.applyLine(arrival);
+  for (int f = 0; f < kFrames; ++f) {
+    island.advance(kFrame);
+    frames.push_back(std::make_unique<BareExpandedIsland>(island.dump(), true));
+  }
+  settleBack(island);
+  return frames;
+}
+
+void arrivalKit(benchmark::State& state, std::size_t sessions) {
+  LiveExpandedIsland island(sessions);
+  const ui::SurfacePtr surface = surfaceFor(island);
+  const std::string arrival = island.arrivalLine();
+  for (auto _ : state) {
+    arrive(island, arrival, surface.get());
+    state.PauseTiming();
+    settleBack(island);
+    state.ResumeTiming();
+  }
+}
+
+void arrivalBare(benchmark::State& state, std::size_t sessions) {
+  LiveExpandedIsland island(sessions);
+  const ui::SurfacePtr surface = surfaceFor(island);
+  const std::string arrival = island.arrivalLine();
+  const auto frames = bareFrames(island, arrival);
+  for (auto _ : state) {
+    HostCommand command = interpretHostLine(arrival);
+    benchmark::DoNotOptimize(command);
+    for (const auto& frame : frames)
+      testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) { frame->draw(cr, kScale, 0); });
+  }
+}
+
+void arrivalKit60(benchmark::State& state) { arrivalKit(state, 60); }
+void arrivalKit200(benchmark::State& state) { arrivalKit(state, 200); }
+void arrivalBare60(benchmark::State& state) { arrivalBare(state, 60); }
+void arrivalBare200(benchmark::State& state) { arrivalBare(state, 200); }
+BENCHMARK(arrivalKit60)->Unit(benchmark::kMillisecond);
+BENCHMARK(arrivalKit200)->Unit(benchmark::kMillisecond);
+BENCHMARK(arrivalBare60)->Unit(benchmark::kMillisecond);
+BENCHMARK(arrivalBare200)->Unit(benchmark::kMillisecond);
+
+// How far the two sides' frames differ: at rest before the arrival, and at most over its frames.
+struct Differences {
+  double atRest = 0;
+  double most = 0;
+  int mostAt = 0;
+};
+
+Differences framesDiffer(std::size_t sessions) {
+  LiveExpandedIsland island(sessions);
+  const ui::SurfacePtr kit = surfaceFor(island), bare = surfaceFor(island);
+  Differences d;
+  {
+    const BareExpandedIsland still(island.dump(), true);
+    testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { island.draw(cr); });
+    testkit::bench::frameOnto(bare.get(), [&](cairo_t* cr) { still.draw(cr, kScale, 0); });
+    d.atRest = differingShare(kit.get(), bare.get());
+  }
+  island.applyLine(island.arrivalLine());
+  for (int f = 0; f < kFrames; ++f) {
+    island.advance(kFrame);
+    const BareExpandedIsland byHand(island.dump(), true);
+    testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { island.draw(cr); });
+    testkit::bench::frameOnto(bare.get(), [&](cairo_t* cr) { byHand.draw(cr, kScale, 0); });
+    const double share = differingShare(kit.get(), bare.get());
+    if (share > d.most) d = {d.atRest, share, f + 1};
+  }
+  return d;
+}
+
+}  // namespace
+}  // namespace notchbar::bench
+
+int main(int argc, char** argv) {
+  using namespace notchbar::bench;
+  for (const std::size_t sessions : {std::size_t{60}, std::size_t{200}}) {
+    const Differences d = framesDiffer(sessions);
+    std::printf("%zu sessions: kit and bare frames differ in %.2f%% of pixels at rest, at most %.2f%% (frame %d)\n",
+                sessions, 100 * d.atRest, 100 * d.most, d.mostAt);
+    if (d.most > d.atRest + kMoreDifferingShare) {
+      std::fprintf(stderr, "the two sides draw different arrivals\n");
+      return 1;
+    }
+  }
+  return testkit::bench::runWithRatios(argc, argv,
+                                       {{"kit/bare, an arrival at 60 sessions", "arrivalKit60", "arrivalBare60"},
+                                        {"kit/bare, an arrival at 200 sessions", "arrivalKit200", "arrivalBare200"},
+                                        {"kit at 200 sessions/kit at 60", "arrivalKit200", "arrivalKit60"},
+                                        {"bare at 200 sessions/bare at 60", "arrivalBare200", "arrivalBare60"}});
+}
