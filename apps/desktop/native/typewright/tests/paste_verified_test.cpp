@@ -364,7 +364,9 @@ TEST(PasteVerified, ACopyMadeWhileThePasteWaitsStaysAndTheResultSaysTheClipboard
   control.requestOk({{"cmd", "set"}, {"facet", "pasteboard"}, {"items", kUsersNewCopy}});
 
   try {
-    control.requestOk({{"cmd", "advance"}, {"seconds", 5}});
+    // Only once the paste waits on the clock: moved any earlier, on a busy machine, the clock
+    // passes before the paste starts waiting and the paste never ends.
+    control.requestOk({{"cmd", "advance"}, {"seconds", 5}, {"whenWaiting", true}});
   } catch (const std::exception&) {
     // The paste may end within the move, before the reply.
   }
