@@ -164,6 +164,9 @@ void Desktop::start() {
       failStart("SIMDESK_CONTROL_FD is not a descriptor number");
     }
     impl_->channel = std::make_unique<ControlChannel>(fd, [this](const base::Json& r) { return control(r); });
+    // Exit runs this before destroying what was made before it; the requests still arriving
+    // then are left unanswered rather than served by what the process is tearing down.
+    std::atexit([] { Desktop::instance().impl_->channel->stopServing(); });
   }
 }
 
