@@ -7,6 +7,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/month_card.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "apps/desktop/native/statusdock/panel/remote_control_card.h"
@@ -54,7 +55,7 @@ ui::View column(MenubarStore& store, const MBView& view, const LogoFn& logo) {
                       .padding(ui::EdgeInsets{isShort ? 6.0 : 10.0, 20, 0, 20}));
   if (!measuredCells.empty()) {
     parts.push_back(cells(store, measuredCells, logo)
-                        .padding(ui::EdgeInsets::horizontal(16))
+                        .padding(ui::EdgeInsets::horizontal(kCellRowInset))
                         .padding(ui::EdgeInsets{isShort ? 10.0 : 14.0, 0, 0, 0}));
   }
   if (!unmeasuredCells.empty()) {
