@@ -39,7 +39,7 @@ ui::View topBar(MenubarStore& store, const MBView& view, const std::shared_ptr<c
         .foregroundColor(color(Palette::ink3))
         .padding(ui::EdgeInsets{0, 8, 0, 0});
   });
-  ui::View row = ui::hStack({wordmark().frame(std::nullopt, 13), age, ui::spacer(0), refreshButton(store)},
+  ui::View row = ui::hStack({wordmark().frame(std::nullopt, kWordmarkHeight), age, ui::spacer(0), refreshButton(store)},
                             ui::VerticalAlignment::center(), 0)
                      .padding(ui::EdgeInsets{14, 18, 4, 12});
   return ui::vStack({row, remoteControlBlock(store, view, actions, ui::EdgeInsets{0, 8, 4, 8})},
@@ -94,7 +94,7 @@ ui::View headline(const std::string& primary, const std::optional<std::string>& 
       // The dot's bottom sits just above the text's baseline.
       const double below = isShort ? 1.5 : 2;
       row.push_back(ui::fill(ui::Shape::circle(), color(Palette::warn))
-                        .frame(7, 7)
+                        .frame(kAlertDotSize, kAlertDotSize)
                         .alignmentGuide(ui::VerticalAlignment::firstTextBaseline(),
                                         [below](ui::Size s) { return s.height + below; }));
     }

@@ -72,7 +72,7 @@ ui::View whenLine(const MBCell& cell, const NumFont& numbers) {
   return ui::text(cell.when, oneLine(0.8))
       .font(font)
       .foregroundColor(tint)
-      .frame(std::nullopt, 15)
+      .frame(std::nullopt, kCellWhenHeight)
       .padding(ui::EdgeInsets{-4, 0, 0, 0});
 }
 
@@ -99,7 +99,7 @@ ui::View cellView(const MBCell& cell, int index, int fillToken, double tubeHeigh
                         .font(ui::Font::system(10.5))
                         .foregroundColor(color(Palette::ink2));
     ui::View face =
-        ui::vStack({valueLabel(cell, index, fillToken, numbers).frame(std::nullopt, 22, ui::Alignment::bottom()),
+        ui::vStack({valueLabel(cell, index, fillToken, numbers).frame(std::nullopt, kCellValueHeight, ui::Alignment::bottom()),
                     tubeView(tube),
                     ui::vStack({logo(cell.logoSvg, color(Palette::ink), kCellLogoSize), name}, ui::HorizontalAlignment::center(), 4),
                     whenLine(cell, numbers)},
@@ -154,8 +154,8 @@ ui::View unmeasuredRow(const MBCell& cell, std::function<void()> action, const L
   return ui::component("UnmeasuredRow", [cell, action = std::move(action), logo](ui::Component& c) {
     ui::State<bool> hovering = c.state("hovering", false);
     const ui::Shape rounded = ui::Shape::roundedRectangle(10);
-    ui::View badge = logo(cell.logoSvg, color(Palette::ink), 12)
-                         .frame(24, 24)
+    ui::View badge = logo(cell.logoSvg, color(Palette::ink), kCellLogoSize)
+                         .frame(kUnmeasuredBadgeSize, kUnmeasuredBadgeSize)
                          .background(ui::fill(ui::Shape::roundedRectangle(7), color(Palette::ink5)));
     ui::TextStyle nameStyle = oneLine();
     nameStyle.tracking = -0.1;
