@@ -1,22 +1,34 @@
 #include "platform/sim/control_channel.h"
 
+#include <sys/socket.h>
+
 namespace platform::sim {
 namespace {
 // Requests come from the test harness, but a bound keeps a runaway writer from growing the
 // buffer without limit.
 constexpr std::size_t kMaxLine = 4 * 1024 * 1024;
-}
+}  // namespace
 
 ControlChannel::ControlChannel(int fd, Handler handler)
     : fd_(fd), handler_(std::move(handler)), writer_(fd, {.sortKeys = true, .escapeSlash = false}) {
   reader_ = std::thread([this] { readLoop(); });
-  // The process may end at any moment (a mode calls exit); the reader must not be joined then.
-  reader_.detach();
 }
 
-ControlChannel::~ControlChannel() = default;
+ControlChannel::~ControlChannel() {
+  stopServing();
+  if (reader_.joinable()) reader_.join();
+}
 
 void ControlChannel::send(const base::Json& line) { (void)writer_.writeJson(line); }
+
+void ControlChannel::stopServing() {
+  {
+    std::lock_guard guard(servingMutex_);
+    serving_ = false;
+  }
+  // Ends a read the thread is blocked in; the test's end stays open for the log.
+  ::shutdown(fd_, SHUT_RD);
+}
 
 void ControlChannel::readLoop() {
   readLines(fd_, {.maxLineBytes = kMaxLine}, [this](const Line& line) {
@@ -25,6 +37,12 @@ void ControlChannel::readLoop() {
 }
 
 void ControlChannel::handleLine(std::string_view line) {
+  {
+    // A request that arrives once the process has begun to end is left unanswered: what it
+    // would call may already be gone.
+    std::lock_guard guard(servingMutex_);
+    if (!serving_) return;
+  }
   auto request = base::parseJsonObject(line);
   if (!request) {
     send({{"reply", nullptr}, {"ok", false}, {"error", "request is not a JSON object"}});

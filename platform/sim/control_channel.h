@@ -3,6 +3,7 @@
 // replies and the world's log out.
 
 #include <functional>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -15,13 +16,19 @@ class ControlChannel {
  public:
   using Handler = std::function<base::Json(const base::Json& request)>;
 
-  // Takes over `fd` and starts reading requests; each is answered by `handler` on the
-  // channel's own thread.
+  // Takes over `fd` (a socket) and starts reading requests; each is answered by `handler` on
+  // the channel's own thread.
   ControlChannel(int fd, Handler handler);
+  // Stops serving and waits for the channel's thread, after the request it may be answering.
   ~ControlChannel();
 
   // Writes one line; safe from any thread.
   void send(const base::Json& line);
+
+  // No request reaches the handler from now on, and the channel's thread stops reading: what
+  // the handler calls may be torn down once this returns, but for the one request it may be
+  // answering at this moment. Log lines still go out.
+  void stopServing();
 
   ControlChannel(const ControlChannel&) = delete;
   ControlChannel& operator=(const ControlChannel&) = delete;
@@ -33,6 +40,8 @@ class ControlChannel {
   int fd_;
   Handler handler_;
   LineWriter writer_;
+  std::mutex servingMutex_;
+  bool serving_ = true;  // guarded by servingMutex_
   std::thread reader_;
 };
 

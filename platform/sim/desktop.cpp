@@ -1,6 +1,7 @@
 #include "platform/sim/desktop.h"
 
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +61,9 @@ base::Json readScenario() {
   if (!doc) failStart(std::string("the scenario is not a JSON object: ") + path);
   return *doc;
 }
+
+// The process that opened the control channel.
+pid_t channelOwner = 0;
 
 // Unread bytes waiting on standard input (0 for anything that cannot tell).
 int unreadStdinBytes() {
@@ -164,6 +168,13 @@ void Desktop::start() {
       failStart("SIMDESK_CONTROL_FD is not a descriptor number");
     }
     impl_->channel = std::make_unique<ControlChannel>(fd, [this](const base::Json& r) { return control(r); });
+    // Exit runs this before destroying what was made before it; the requests still arriving
+    // then are left unanswered rather than served by what the process is tearing down. A
+    // forked child that exits shares the socket, and leaves its parent's channel alone.
+    channelOwner = ::getpid();
+    std::atexit([] {
+      if (::getpid() == channelOwner) Desktop::instance().impl_->channel->stopServing();
+    });
   }
 }
 

@@ -434,8 +434,10 @@ SIMDESK_FACET(LoginWindowFacet);
 namespace {
 
 std::vector<PlayedProcessSource>& otherSources() {
-  static std::vector<PlayedProcessSource> sources;
-  return sources;
+  // Never destroyed: the control channel's thread may still ask for the played processes while
+  // the process exits.
+  static auto* sources = new std::vector<PlayedProcessSource>();
+  return *sources;
 }
 
 }  // namespace

@@ -355,9 +355,10 @@ base::Json accessibleElementsJson(const AccessibleElements& elements) {
 
 PlayedAccessibility* ownAccessibility(Desktop& desktop, ProcessId pid) {
   if (pid != currentProcessId() || desktop.facet<AccessibilityFacet>().models(pid)) return nullptr;
-  // Stateless: every answer reads the windows afresh.
-  static OwnAccessibility own(Desktop::instance());
-  return &own;
+  // Stateless: every answer reads the windows afresh. Never destroyed: another thread may
+  // still read this process's tree while it exits.
+  static auto* own = new OwnAccessibility(Desktop::instance());
+  return own;
 }
 
 std::optional<Point> ownElementCentre(const std::string& label) {

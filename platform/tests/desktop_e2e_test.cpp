@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -185,6 +187,43 @@ TEST_F(SimulatedDesktop, SetGoesToTheNamedFacetAndItsLogReachesTheTest) {
   auto dump = probe.control().request({{"cmd", "dump"}});
   EXPECT_EQ(dump["world"]["probe"]["counter"], 3);
   EXPECT_EQ(dump["log"].size(), 1u);
+}
+
+// Requests keep arriving while the process ends: none is answered by what the process has
+// begun to tear down. A launch of System Settings brings it to the front, which asks every
+// played process source whether the process runs.
+TEST_F(SimulatedDesktop, RequestsArrivingWhileTheProcessEndsFindNothingTornDown) {
+  auto probe = startProbe(dir_, base::Json::object());
+  ASSERT_EQ(probe.readLine(), "ready");
+  auto& control = probe.control();
+  const int fd = control.fd();
+  // Written without waiting for replies; a full channel is drained, never waited on.
+  const auto push = [&](const base::Json& request) {
+    const std::string text = request.dump() + "\n";
+    std::size_t sent = 0;
+    while (sent < text.size()) {
+      const ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) {
+        sent += static_cast<std::size_t>(n);
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        control.collect();
+      } else {
+        return false;  // the process has ended
+      }
+    }
+    return true;
+  };
+  const base::Json launch = {{"cmd", "set"}, {"facet", "systemSettings"}, {"running", true}};
+  const base::Json quit = {{"cmd", "set"}, {"facet", "systemSettings"}, {"running", false}};
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(push(launch) && push(quit));
+  probe.writeLine("quit");
+  std::optional<testkit::ExitStatus> status;
+  for (int round = 0; !status && round < 1'000'000; ++round) {
+    const bool open = push(launch) && push(quit);
+    control.collect();
+    status = probe.wait(testkit::Timeout(open ? 0 : 60'000));
+  }
+  EXPECT_EQ(status, testkit::ExitStatus::exited(0)) << probe.readAllErrors(testkit::Timeout(2000));
 }
 
 TEST_F(SimulatedDesktop, BadControlRequestsAreRefusedWithAReason) {

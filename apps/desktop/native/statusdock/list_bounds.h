@@ -27,4 +27,10 @@ inline constexpr std::size_t kMaxDayHarnesses = 16;
 inline constexpr std::size_t kMaxViewTexts = 10000;
 inline constexpr std::size_t kMaxRemoteControllers = 100;
 
+// Bytes of one text of a view (a name, title, sentence or key), and of one logo's SVG source.
+// A host's texts run to a few hundred bytes and its logos to a few tens of kilobytes; a view
+// holding a longer one is refused whole, as a view beyond a list's bound is.
+inline constexpr std::size_t kMaxViewTextBytes = 16 * 1024;
+inline constexpr std::size_t kMaxLogoSvgBytes = 1024 * 1024;
+
 }  // namespace statusdock

@@ -11,6 +11,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel_pages.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/panel_assets.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
@@ -37,7 +38,7 @@ ui::View spinner() {
     arc.lineWidth = 2;
     arc.cap = ui::LineCap::round;
     return ui::stroke(ui::Shape::circle().trimmed(0, 0.75), color(Palette::ink3), arc)
-        .frame(16, 16)
+        .frame(panel::kSpinnerSize, panel::kSpinnerSize)
         .rotationEffect(*angle)
         .accessibilityLabel("Loading");
   });

@@ -44,6 +44,30 @@ std::map<std::string, std::optional<std::string>> readNullableStrings(FieldReade
   return out;
 }
 
+// The place of the first text (or key) of `json` beyond its bound, as an error names a field;
+// none when every text is within.
+std::optional<std::string> overlongText(const Json& json, std::string_view key = {}) {
+  const auto inside = [](std::string_view outer, const std::string& inner) {
+    return outer.empty() ? inner : std::string(outer) + ": " + inner;
+  };
+  if (json.is_string()) {
+    const std::size_t bound = key == "logoSvg" ? kMaxLogoSvgBytes : kMaxViewTextBytes;
+    if (json.get_ref<const std::string&>().size() <= bound) return std::nullopt;
+    return "longer than " + std::to_string(bound) + " bytes";
+  }
+  if (json.is_object()) {
+    for (const auto& [name, item] : json.items()) {
+      if (name.size() > kMaxViewTextBytes) return "a key longer than " + std::to_string(kMaxViewTextBytes) + " bytes";
+      if (auto found = overlongText(item, name)) return inside(name, *found);
+    }
+  } else if (json.is_array()) {
+    for (std::size_t i = 0; i < json.size(); ++i) {
+      if (auto found = overlongText(json[i], key)) return inside("[" + std::to_string(i) + "]", *found);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<MBCell> MBCell::fromJson(const Json& json, std::string& error) {
@@ -222,6 +246,10 @@ std::optional<MBSettings> MBSettings::fromJson(const Json& json, std::string& er
 }
 
 std::optional<MBView> MBView::fromJson(const Json& json, std::string& error) {
+  if (auto overlong = overlongText(json)) {
+    error = *overlong;
+    return std::nullopt;
+  }
   FieldReader r(json);
   MBView v;
   v.locale = r.required<std::string>("locale");

@@ -336,5 +336,35 @@ TEST_F(NotchbarExpanded, SnapshotsOfOneSevenAndSixtySessionsInEveryPhaseInLightA
   }
 }
 
+// A card's title or text of 400,000 characters, or a megabyte, as a host may send: the card
+// shows one line of it with an ellipsis, within the panel, and the island is drawn.
+TEST_F(NotchbarExpanded, ACardWithAnOverlongTitleOrTextShowsOneLineOfItAndIsDrawn) {
+  struct Case {
+    const char* name;
+    const char* field;
+    std::size_t length;
+  };
+  const Case cases[] = {{"title", "title", 400000}, {"text", "detail", 400000}, {"title-1mb", "title", 1 << 20}};
+  ASSERT_NO_FATAL_FAILURE(start());
+  for (const auto& c : cases) {
+    Json state = expandedState(1, "sessionList", "running");
+    std::string overlong;
+    while (overlong.size() < c.length) overlong += "overlong words ";
+    // The card trims the ends of what it shows.
+    overlong.pop_back();
+    state["sessions"][0][c.field] = overlong;
+    show(state);
+    const Json window = panel();
+    const Json node = ui::testing::textNode(window["content"], overlong);
+    ASSERT_TRUE(node.contains("frame")) << c.name;
+    EXPECT_EQ(node["truncated"], true) << c.name;
+    EXPECT_EQ(node["lines"], 1) << c.name;
+    EXPECT_LE(ui::testing::frameOf(node).width, window["frame"]["width"].get<double>()) << c.name;
+    const std::string path = folder() + "/notchbar-expanded-overlong-" + c.name + ".png";
+    program().control().requestOk(Json{{"cmd", "snapshot"}, {"window", window["number"]}, {"path", path}, {"scale", 2}});
+    EXPECT_TRUE(std::filesystem::file_size(path) > 0) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace notchbar

@@ -11,6 +11,7 @@
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/looping.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/shapes.h"
 #include "apps/desktop/native/statusdock/store.h"
@@ -58,8 +59,8 @@ ui::View companionIcon() {
   pen.cap = ui::LineCap::round;
   // The symbol stands 15 points tall at its font size; its two bubbles fill a 19 × 15 box.
   return ui::stroke(ui::Shape::custom("bubble.left.and.bubble.right", twoBubblesPath), color(Palette::ink2), pen)
-      .frame(19, 15)
-      .frame(28, 28)
+      .frame(kBubblesWidth, kBubblesHeight)
+      .frame(kActivityTileSize, kActivityTileSize)
       .accessibilityHidden();
 }
 
@@ -128,9 +129,10 @@ ui::View taskIcon(const std::string& svg, bool running) {
     border.lineWidth = 0.5;
     std::vector<ui::View> layers{ui::fill(tileShape, color(Palette::tile)),
                                  ui::strokeBorder(tileShape, color(Palette::line), border),
-                                 logo ? logo(svg, color(Palette::ink), 13) : ui::emptyView().frame(13, 13)};
+                                 logo ? logo(svg, color(Palette::ink), kActivityLogoSize)
+                                      : ui::emptyView().frame(kActivityLogoSize, kActivityLogoSize)};
     if (running && !c.environment().reduceMotion) layers.push_back(pulseRing());
-    return ui::zStack(std::move(layers), ui::Alignment::center()).frame(28, 28);
+    return ui::zStack(std::move(layers), ui::Alignment::center()).frame(kActivityTileSize, kActivityTileSize);
   });
 }
 

@@ -6,6 +6,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
@@ -25,7 +26,7 @@ ui::View choiceChip(std::string label, bool selected, std::function<void()> acti
     ui::View face = ui::text(label, style)
                         .font(ui::Font::system(12, selected ? ui::FontWeight::semibold : ui::FontWeight::regular))
                         .frame(maxWidthFrame(ui::kInfinity))
-                        .frame(std::nullopt, 28)
+                        .frame(std::nullopt, kChoiceHeight)
                         .padding(ui::EdgeInsets::horizontal(8))
                         .foregroundColor(color(selected ? Palette::onInk : Palette::ink2))
                         .background(ui::fill(capsule, fill))

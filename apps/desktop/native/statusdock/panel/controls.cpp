@@ -6,6 +6,7 @@
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/shapes.h"
 #include "platform/runloop.h"
 #include "ui/component.h"
@@ -34,7 +35,7 @@ ui::View iconButton(IconButtonOptions options) {
                          .font(ui::Font::system(12, ui::FontWeight::medium))
                          .foregroundColor(color(over ? Palette::ink : Palette::ink2))
                          .rotationEffect(options.rotation)
-                         .frame(28, 28);
+                         .frame(kIconButtonSize, kIconButtonSize);
     ui::View face = glyph.background(ui::fill(ui::Shape::circle(), over ? color(Palette::ink5) : ui::Color::clear()))
                         .contentShape(ui::Shape::circle());
     return ui::button(options.action, [face](bool) { return face; })
@@ -59,7 +60,7 @@ ui::View brandPromptMark(int replayToken) {
     c.onAppear(replay);
     c.onChange<int>("replayToken", replayToken, [replay](const int&, const int&) { replay(); });
     return ui::fill(ui::Shape::custom("brandPrompt", brandPromptPath), color(Palette::brand))
-        .frame(7, 11)
+        .frame(kPromptMarkWidth, kPromptMarkHeight)
         .opacity(*shown ? 1 : 0)
         .offset(*shown ? 0 : -5, 0);
   });
@@ -124,7 +125,7 @@ ui::View tile(ui::View content, double radius) {
       .overlay(ui::strokeBorder(shape, color(Palette::line), hair).allowsHitTesting(false));
 }
 
-ui::View hairline() { return ui::fillRect(color(Palette::line)).frame(std::nullopt, 0.5); }
+ui::View hairline() { return ui::fillRect(color(Palette::line)).frame(std::nullopt, kHairline); }
 
 ui::View edgeLine(bool visible) {
   return hairline().opacity(visible ? 1 : 0).animation(Motion::quick, visible);

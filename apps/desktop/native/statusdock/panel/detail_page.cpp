@@ -6,6 +6,7 @@
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/count_up.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/num_font.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
@@ -71,7 +72,7 @@ ui::View ringBlock(const MBDetail& detail, int fillToken, double ringSize, const
 ui::View legend(const std::vector<MBLegend>& entries) {
   std::vector<ui::View> items;
   for (const MBLegend& entry : entries) {
-    items.push_back(ui::hStack({ui::fill(ui::Shape::circle(), color(Palette::named(entry.color))).frame(7, 7),
+    items.push_back(ui::hStack({ui::fill(ui::Shape::circle(), color(Palette::named(entry.color))).frame(kLegendDotSize, kLegendDotSize),
                                 ui::text(entry.label, oneLine())},
                                ui::VerticalAlignment::center(), 5));
   }

@@ -5,6 +5,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/main_page.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "apps/desktop/native/statusdock/panel/wordmark.h"
 #include "apps/desktop/native/statusdock/store.h"
@@ -22,7 +23,7 @@ ui::View gateContent(MenubarStore& store, const MBView& view, const std::shared_
   ui::TextStyle body;
   body.lineSpacing = 2;
   std::vector<ui::View> stack{
-      wordmark().frame(std::nullopt, 13).padding(ui::EdgeInsets{18, 18, 0, 18}),
+      wordmark().frame(std::nullopt, kWordmarkHeight).padding(ui::EdgeInsets{18, 18, 0, 18}),
       remoteControlBlock(store, view, actions, ui::EdgeInsets{8, 8, 4, 8}),
       ui::symbol("person.crop.circle")
           .font(ui::Font::system(26))

@@ -5,6 +5,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/task_list.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
@@ -78,14 +79,14 @@ ui::View usageTaskRow(const MBTask& task, std::string runningLabel, std::string 
     const ui::Color tint = color(Palette::harness(task.harness));
     ui::View dot;
     if (task.running) {
-      dot = breathingDot(!reduceMotion, tint, 6);
+      dot = breathingDot(!reduceMotion, tint, kHarnessDotSize);
       if (reduceMotion) {
         ui::StrokeStyle ring;
         ring.lineWidth = 1.5;
-        dot = dot.overlay(ui::strokeBorder(ui::Shape::circle(), tint.opacity(0.5), ring).frame(11, 11));
+        dot = dot.overlay(ui::strokeBorder(ui::Shape::circle(), tint.opacity(0.5), ring).frame(kHarnessRingSize, kHarnessRingSize));
       }
     } else {
-      dot = ui::fill(ui::Shape::circle(), tint).frame(6, 6);
+      dot = ui::fill(ui::Shape::circle(), tint).frame(kHarnessDotSize, kHarnessDotSize);
     }
     ui::TextStyle oneLine;
     oneLine.lineLimit = 1;
@@ -96,7 +97,7 @@ ui::View usageTaskRow(const MBTask& task, std::string runningLabel, std::string 
                                ui::VerticalAlignment::center(), 8)
                         .font(ui::Font::system(12).withMonospacedDigits())
                         .padding(ui::EdgeInsets::horizontal(8))
-                        .frame(std::nullopt, 26)
+                        .frame(std::nullopt, kCompactRowHeight)
                         .background(ui::fill(rounded, *hovering ? color(Palette::ink5) : ui::Color::clear()))
                         .contentShape(ui::Shape::rectangle());
     return ui::button(action, [face](bool) { return face; })

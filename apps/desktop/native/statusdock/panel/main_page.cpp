@@ -7,6 +7,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/month_card.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "apps/desktop/native/statusdock/panel/remote_control_card.h"
@@ -38,7 +39,7 @@ ui::View topBar(MenubarStore& store, const MBView& view, const std::shared_ptr<c
         .foregroundColor(color(Palette::ink3))
         .padding(ui::EdgeInsets{0, 8, 0, 0});
   });
-  ui::View row = ui::hStack({wordmark().frame(std::nullopt, 13), age, ui::spacer(0), refreshButton(store)},
+  ui::View row = ui::hStack({wordmark().frame(std::nullopt, kWordmarkHeight), age, ui::spacer(0), refreshButton(store)},
                             ui::VerticalAlignment::center(), 0)
                      .padding(ui::EdgeInsets{14, 18, 4, 12});
   return ui::vStack({row, remoteControlBlock(store, view, actions, ui::EdgeInsets{0, 8, 4, 8})},
@@ -54,7 +55,7 @@ ui::View column(MenubarStore& store, const MBView& view, const LogoFn& logo) {
                       .padding(ui::EdgeInsets{isShort ? 6.0 : 10.0, 20, 0, 20}));
   if (!measuredCells.empty()) {
     parts.push_back(cells(store, measuredCells, logo)
-                        .padding(ui::EdgeInsets::horizontal(16))
+                        .padding(ui::EdgeInsets::horizontal(kCellRowInset))
                         .padding(ui::EdgeInsets{isShort ? 10.0 : 14.0, 0, 0, 0}));
   }
   if (!unmeasuredCells.empty()) {
@@ -93,7 +94,7 @@ ui::View headline(const std::string& primary, const std::optional<std::string>& 
       // The dot's bottom sits just above the text's baseline.
       const double below = isShort ? 1.5 : 2;
       row.push_back(ui::fill(ui::Shape::circle(), color(Palette::warn))
-                        .frame(7, 7)
+                        .frame(kAlertDotSize, kAlertDotSize)
                         .alignmentGuide(ui::VerticalAlignment::firstTextBaseline(),
                                         [below](ui::Size s) { return s.height + below; }));
     }

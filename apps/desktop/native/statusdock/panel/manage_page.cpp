@@ -11,6 +11,7 @@
 #include "apps/desktop/native/statusdock/panel/choice_grid.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/setting_controls.h"
@@ -36,7 +37,7 @@ ui::View header(MenubarStore& store) {
                              .font(ui::Font::system(12, ui::FontWeight::semibold))
                              .foregroundColor(color(Palette::onInk))
                              .padding(ui::EdgeInsets::horizontal(12))
-                             .frame(std::nullopt, 26)
+                             .frame(std::nullopt, kDonePillHeight)
                              .background(ui::fill(ui::Shape::capsule(), color(Palette::cta)))
                              .contentShape(ui::Shape::capsule());
                        })

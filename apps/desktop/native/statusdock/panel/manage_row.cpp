@@ -5,6 +5,7 @@
 
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/setting_controls.h"
 #include "apps/desktop/native/statusdock/store.h"
@@ -69,11 +70,11 @@ ui::View manageRow(MenubarStore& store, const MBManageRow& source, bool showDivi
 
     ui::View handle = inFontAndColor(ui::symbol("line.3.horizontal"), ui::Font::system(10, ui::FontWeight::semibold),
                                      color(Palette::ink3))
-                          .frame(14, 24)
+                          .frame(kManageHandleWidth, kManageHandleHeight)
                           .accessibilityHidden();
     ui::View logoTile = ui::zStack({ui::fill(ui::Shape::roundedRectangle(8), color(Palette::ink5)),
-                                    logo ? logo(row.logoSvg, color(Palette::ink), 13) : ui::emptyView()})
-                            .frame(26, 26)
+                                    logo ? logo(row.logoSvg, color(Palette::ink), kManageLogoSize) : ui::emptyView()})
+                            .frame(kManageLogoTileSize, kManageLogoTileSize)
                             .opacity(dim);
     // Each line dims on its own, right on the text: a line of one colour fades in its one paint,
     // where the two dimmed together would be drawn through a layer as wide as the row.
@@ -95,7 +96,7 @@ ui::View manageRow(MenubarStore& store, const MBManageRow& source, bool showDivi
                         .background(ui::fill(ui::Shape::roundedRectangle(11),
                                              *hovering ? color(Palette::ink5) : ui::Color::clear()));
     if (in.showDivider) {
-      body = body.overlay(ui::fillRect(color(Palette::line)).frame(std::nullopt, 0.5).padding(ui::EdgeInsets{0, 64, 0, 10}),
+      body = body.overlay(ui::fillRect(color(Palette::line)).frame(std::nullopt, kHairline).padding(ui::EdgeInsets{0, 64, 0, 10}),
                           ui::Alignment::top());
     }
     const std::string id = row.id;

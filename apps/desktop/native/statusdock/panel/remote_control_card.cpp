@@ -3,6 +3,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
 #include "ui/symbols.h"
@@ -32,9 +33,9 @@ ui::View remoteControlStatus(RemoteControlCard card) {
         ui::symbol("desktopcomputer")
             .font(ui::Font::system(16))
             .foregroundColor(color(Palette::ink2))
-            .frame(32, 32)
+            .frame(kRemoteBadgeSize, kRemoteBadgeSize)
             .background(ui::fill(ui::Shape::circle(), color(Palette::ink5)))
-            .overlay(ui::fill(ui::Shape::circle(), color(Palette::remoteControl)).frame(6, 6).offset(-1, 1),
+            .overlay(ui::fill(ui::Shape::circle(), color(Palette::remoteControl)).frame(kRemoteDotSize, kRemoteDotSize).offset(-1, 1),
                      ui::Alignment::topTrailing());
     ui::TextStyle secondStyle;
     secondStyle.lineSpacing = 2;

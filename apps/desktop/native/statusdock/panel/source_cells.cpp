@@ -1,9 +1,13 @@
 #include "apps/desktop/native/statusdock/panel/source_cells.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/count_up.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/num_font.h"
 #include "apps/desktop/native/statusdock/panel/tube_view.h"
 #include "apps/desktop/native/statusdock/store.h"
@@ -68,7 +72,7 @@ ui::View whenLine(const MBCell& cell, const NumFont& numbers) {
   return ui::text(cell.when, oneLine(0.8))
       .font(font)
       .foregroundColor(tint)
-      .frame(std::nullopt, 15)
+      .frame(std::nullopt, kCellWhenHeight)
       .padding(ui::EdgeInsets{-4, 0, 0, 0});
 }
 
@@ -95,9 +99,9 @@ ui::View cellView(const MBCell& cell, int index, int fillToken, double tubeHeigh
                         .font(ui::Font::system(10.5))
                         .foregroundColor(color(Palette::ink2));
     ui::View face =
-        ui::vStack({valueLabel(cell, index, fillToken, numbers).frame(std::nullopt, 22, ui::Alignment::bottom()),
+        ui::vStack({valueLabel(cell, index, fillToken, numbers).frame(std::nullopt, kCellValueHeight, ui::Alignment::bottom()),
                     tubeView(tube),
-                    ui::vStack({logo(cell.logoSvg, color(Palette::ink), 12), name}, ui::HorizontalAlignment::center(), 4),
+                    ui::vStack({logo(cell.logoSvg, color(Palette::ink), kCellLogoSize), name}, ui::HorizontalAlignment::center(), 4),
                     whenLine(cell, numbers)},
                    ui::HorizontalAlignment::center(), 7)
             .padding(ui::EdgeInsets{4, 0, 2, 0})
@@ -114,17 +118,26 @@ ui::View cellView(const MBCell& cell, int index, int fillToken, double tubeHeigh
   });
 }
 
+std::size_t cellsThatFit(double rowWidth) {
+  const double each = kCellLogoSize + kCrowdedCellSpacing;
+  return static_cast<std::size_t>(std::max(0.0, std::floor((rowWidth + kCrowdedCellSpacing) / each)));
+}
+
 ui::View cells(MenubarStore& store, const std::vector<MBCell>& measured, const LogoFn& logo) {
   const double tubeHeight = store.shortLayout.get() ? 82 : 104;
   const int fillToken = store.fillToken.get();
+  // A cell narrower than its logo shows nothing of itself: only the cells that can show in the
+  // panel's row are built.
+  const std::size_t shown = std::min(measured.size(), cellsThatFit(store.narrowWidth.get() - 2 * kCellRowInset));
   std::vector<ui::View> row;
-  for (std::size_t i = 0; i < measured.size(); ++i) {
+  for (std::size_t i = 0; i < shown; ++i) {
     const MBCell& cell = measured[i];
     row.push_back(cellView(cell, static_cast<int>(i), fillToken, tubeHeight,
                            [&store, id = cell.id] { store.go(Page::detail(id)); }, logo)
                       .id(cell.id));
   }
-  return ui::hStack(std::move(row), ui::VerticalAlignment::top(), measured.size() < 7 ? 8 : 4);
+  return ui::hStack(std::move(row), ui::VerticalAlignment::top(),
+                    measured.size() < kCrowdedCellCount ? kCellSpacing : kCrowdedCellSpacing);
 }
 
 std::string unmeasuredMeta(const MBCell& cell) {
@@ -141,8 +154,8 @@ ui::View unmeasuredRow(const MBCell& cell, std::function<void()> action, const L
   return ui::component("UnmeasuredRow", [cell, action = std::move(action), logo](ui::Component& c) {
     ui::State<bool> hovering = c.state("hovering", false);
     const ui::Shape rounded = ui::Shape::roundedRectangle(10);
-    ui::View badge = logo(cell.logoSvg, color(Palette::ink), 12)
-                         .frame(24, 24)
+    ui::View badge = logo(cell.logoSvg, color(Palette::ink), kCellLogoSize)
+                         .frame(kUnmeasuredBadgeSize, kUnmeasuredBadgeSize)
                          .background(ui::fill(ui::Shape::roundedRectangle(7), color(Palette::ink5)));
     ui::TextStyle nameStyle = oneLine();
     nameStyle.tracking = -0.1;

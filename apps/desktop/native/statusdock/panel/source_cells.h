@@ -20,7 +20,8 @@ namespace statusdock::panel {
 // Draws a source's logo in a square of `size` points, tinted `color`.
 using LogoFn = std::function<ui::View(const std::string& svg, ui::Color color, double size)>;
 
-// Spacing 8 between fewer than 7 cells, else 4.
+// Spacing 8 between fewer than 7 cells, else 4. Of cells beyond what the panel's row can show,
+// only those that fit are built.
 ui::View cells(MenubarStore& store, const std::vector<MBCell>& measured, const LogoFn& logo);
 ui::View cellView(const MBCell& cell, int index, int fillToken, double tubeHeight, std::function<void()> action,
                   const LogoFn& logo);

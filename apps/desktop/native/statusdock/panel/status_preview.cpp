@@ -15,6 +15,7 @@
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
@@ -111,7 +112,7 @@ ui::View statusPreview(MenubarStore& store, const MBView& view) {
     }
     ui::View chip = ui::hStack(std::move(chipParts), ui::VerticalAlignment::center(), 5)
                         .padding(ui::EdgeInsets::horizontal(7))
-                        .frame(std::nullopt, 22)
+                        .frame(std::nullopt, kStatusChipHeight)
                         .background(ui::fill(ui::Shape::roundedRectangle(6, ui::CornerStyle::continuous), s.chip));
     const std::string locale = store.locale();
     ui::View clock = ui::timeline(kClockPeriod, [locale, oneLine](platform::WallTime now) {
@@ -130,7 +131,7 @@ ui::View statusPreview(MenubarStore& store, const MBView& view) {
                                 ui::VerticalAlignment::center(), 4)
                          .foregroundColor(s.ink)
                          .padding(ui::EdgeInsets::horizontal(10))
-                         .frame(std::nullopt, 26)
+                         .frame(std::nullopt, kMenuBarStripHeight)
                          .background(ui::fillRect(ui::Material::ultraThin))
                          .padding(ui::EdgeInsets{16, 0, 0, 0});
     const ui::Shape outline = ui::Shape::roundedRectangle(14);

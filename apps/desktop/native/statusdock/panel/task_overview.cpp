@@ -8,6 +8,7 @@
 #include "apps/desktop/native/statusdock/panel/activity_rows.h"
 #include "apps/desktop/native/statusdock/panel/caption.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/task_list.h"
 #include "apps/desktop/native/statusdock/store.h"
@@ -34,7 +35,7 @@ ui::View tabButton(MenubarStore& store, TaskTab tab, const std::string& title, s
   }
   ui::FlexibleFrame tall;
   tall.minHeight = 28;
-  ui::View underline = ui::fill(ui::Shape::capsule(), selected ? color(Palette::ink2) : ui::Color::clear()).frame(12, 1.5);
+  ui::View underline = ui::fill(ui::Shape::capsule(), selected ? color(Palette::ink2) : ui::Color::clear()).frame(kTabUnderlineWidth, kTabUnderlineHeight);
   ui::View face = ui::hStack(std::move(parts), ui::VerticalAlignment::center(), 4)
                       .font(ui::Font::system(12, ui::FontWeight::medium))
                       .fixedSize()

@@ -6,6 +6,7 @@
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/shapes.h"
 #include "apps/desktop/native/statusdock/panel/tube_driver.h"
 #include "ui/component.h"
@@ -51,7 +52,7 @@ ui::View outline() {
 
 ui::View glow(const ui::Color& warn) {
   ui::RadialGradient gradient{{{warn.opacity(0.5), 0}, {ui::Color::clear(), 1}}, ui::UnitPoint::center(), 0, 18};
-  return ui::fill(ui::Shape::ellipse(), gradient).frame(34, 14).blur(4).offset(0, 7).opacity(0.45);
+  return ui::fill(ui::Shape::ellipse(), gradient).frame(kTubeShadowWidth, kTubeShadowHeight).blur(4).offset(0, 7).opacity(0.45);
 }
 
 ui::View filledTube(const Tube& tube, const TubeMotion& motion, ui::Component& c) {

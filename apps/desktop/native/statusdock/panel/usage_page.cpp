@@ -8,6 +8,7 @@
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/harness_bar.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/num_font.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
@@ -96,7 +97,7 @@ ui::View harnessSplit(MenubarStore& store, const UsagePageData& data, const NumF
     const double amount = data.byHarness[index];
     amounts.push_back({key, amount});
     if (!columns.empty()) columns.push_back(ui::spacer(10));
-    ui::View name = ui::hStack({ui::fill(ui::Shape::circle(), color(Palette::harness(key))).frame(6, 6),
+    ui::View name = ui::hStack({ui::fill(ui::Shape::circle(), color(Palette::harness(key))).frame(kHarnessDotSize, kHarnessDotSize),
                                 ui::text(store.s("harness." + key), oneLine()),
                                 ui::text(std::to_string(harnessPercent(amount, data.total)) + "%", oneLine())
                                     .foregroundColor(color(Palette::ink3))},
@@ -108,7 +109,7 @@ ui::View harnessSplit(MenubarStore& store, const UsagePageData& data, const NumF
                          .padding(ui::EdgeInsets{0, 11, 0, 0});
     columns.push_back(ui::vStack({name, money}, ui::HorizontalAlignment::leading(), 1).fixedSize());
   }
-  return ui::vStack({harnessBar(std::move(amounts)).frame(std::nullopt, 4),
+  return ui::vStack({harnessBar(std::move(amounts)).frame(std::nullopt, kHarnessBarHeight),
                      ui::hStack(std::move(columns), ui::VerticalAlignment::top(), 0)},
                     ui::HorizontalAlignment::leading(), 8)
       .accessibilityElement(ui::AccessibilityChildren::combine);
@@ -120,7 +121,7 @@ ui::View emptyRow(const std::string& line) {
       .foregroundColor(color(Palette::ink3))
       .frame(fullWidth())
       .padding(ui::EdgeInsets::horizontal(8))
-      .frame(std::nullopt, 26);
+      .frame(std::nullopt, kCompactRowHeight);
 }
 
 ui::View modelList(MenubarStore& store, const std::vector<MBModelUsage>& models) {
@@ -128,14 +129,14 @@ ui::View modelList(MenubarStore& store, const std::vector<MBModelUsage>& models)
   if (models.empty()) rows.push_back(emptyRow(store.s("noUsage")));
   for (std::size_t i = 0; i < models.size(); ++i) {
     const MBModelUsage& model = models[i];
-    rows.push_back(ui::hStack({ui::fill(ui::Shape::circle(), color(Palette::harness(model.harness))).frame(6, 6),
+    rows.push_back(ui::hStack({ui::fill(ui::Shape::circle(), color(Palette::harness(model.harness))).frame(kHarnessDotSize, kHarnessDotSize),
                                ui::text(model.name, oneLine()).frame(fullWidth()),
                                ui::text(store.fmt().money(model.money), oneLine())
                                    .font(ui::Font::system(12, ui::FontWeight::semibold).withMonospacedDigits())},
                               ui::VerticalAlignment::center(), 8)
                        .font(ui::Font::system(12).withMonospacedDigits())
                        .padding(ui::EdgeInsets::horizontal(8))
-                       .frame(std::nullopt, 26)
+                       .frame(std::nullopt, kCompactRowHeight)
                        .allowsHitTesting(false)
                        .id(std::to_string(i)));
   }

@@ -3,6 +3,7 @@
 #include "apps/desktop/native/statusdock/host_brand.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/panel_assets.h"
 #include "apps/desktop/native/statusdock/panel/shapes.h"
 #include "ui/component.h"
@@ -41,7 +42,7 @@ ui::View wordmarkArtwork() {
   // The prompt mark leaning into a lower-case name, drawn large so it scales down cleanly.
   ui::TextStyle tight;
   tight.tracking = -1.2;
-  return ui::hStack({ui::fill(ui::Shape::custom("brandPrompt", brandPromptPath), color(Palette::brand)).frame(21, 33),
+  return ui::hStack({ui::fill(ui::Shape::custom("brandPrompt", brandPromptPath), color(Palette::brand)).frame(kWordmarkPromptWidth, kWordmarkPromptHeight),
                      ui::text("tavik", tight)
                          .font(ui::Font::system(44, ui::FontWeight::heavy))
                          .foregroundColor(color(Palette::ink))},

@@ -173,6 +173,45 @@ TEST(ViewDecode, ListsBeyondTheirBoundFailTheView) {
   }
 }
 
+// Every text of a view is bounded far above any real one (a logo's SVG source further): at its
+// bound it decodes, and one byte more fails the whole view with an error that names the field.
+TEST(ViewDecode, TextsBeyondTheirBoundFailTheView) {
+  struct Case {
+    const char* pointer;
+    std::size_t bound;
+    const char* named;  // what the error names
+  };
+  const Case cases[] = {
+      {"/headlinePrimary", kMaxViewTextBytes, "headlinePrimary: longer than"},
+      {"/sources/0/name", kMaxViewTextBytes, "sources: [0]: name: longer than"},
+      {"/tasks/0/title", kMaxViewTextBytes, "tasks: [0]: title: longer than"},
+      {"/manage/0/title", kMaxViewTextBytes, "manage: [0]: title: longer than"},
+      {"/details/a/title", kMaxViewTextBytes, "details: a: title: longer than"},
+      {"/strings/openApp", kMaxViewTextBytes, "strings: openApp: longer than"},
+      {"/settings/order/0", kMaxViewTextBytes, "settings: order: [0]: longer than"},
+      {"/sources/0/logoSvg", kMaxLogoSvgBytes, "sources: [0]: logoSvg: longer than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    const auto sized = [&](std::size_t bytes) {
+      Json view = validViewJson();
+      view[Json::json_pointer(c.pointer)] = std::string(bytes, 'x');
+      return view;
+    };
+    std::string error;
+    EXPECT_TRUE(MBView::fromJson(sized(c.bound), error).has_value()) << error;
+    error.clear();
+    EXPECT_FALSE(MBView::fromJson(sized(c.bound + 1), error).has_value());
+    EXPECT_EQ(error.find(c.named), 0u) << error;
+  }
+  // A key is a text too.
+  Json view = validViewJson();
+  view["strings"][std::string(kMaxViewTextBytes + 1, 'k')] = "v";
+  std::string error;
+  EXPECT_FALSE(MBView::fromJson(view, error).has_value());
+  EXPECT_EQ(error.find("strings: a key longer than"), 0u) << error;
+}
+
 TEST(ViewDecode, ReadsEveryFieldItIsGiven) {
   std::string error;
   auto view = decodeWith(
