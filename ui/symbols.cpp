@@ -237,8 +237,7 @@ class SymbolNode final : public Node {
     const Rgba c = self.env->foreground.resolve(self.env->appearance);
     cairo_matrix_t m;
     cairo_get_matrix(dc.cr, &m);
-    const auto* kept = std::any_cast<std::shared_ptr<KeptCoverage>>(&self.data);
-    if (!kept || !*kept || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) {
+    const auto drawAsItIs = [&] {
       CairoSave save(dc.cr);
       clipTo(dc.cr, self.frame);
       cairo_push_group(dc.cr);
@@ -246,6 +245,10 @@ class SymbolNode final : public Node {
       drawCoverage(self, it->second, lw, dc.cr);
       cairo_pop_group_to_source(dc.cr);
       cairo_paint_with_alpha(dc.cr, c.a);
+    };
+    const auto* kept = std::any_cast<std::shared_ptr<KeptCoverage>>(&self.data);
+    if (!kept || !*kept || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) {
+      drawAsItIs();
       return;
     }
     // The coverage is drawn once for a scale, a size and a place within a pixel, and painted
@@ -262,7 +265,12 @@ class SymbolNode final : public Node {
       const double px0 = std::floor(m.xx * x0 + m.x0), py0 = std::floor(m.yy * y0 + m.y0);
       const int w = static_cast<int>(std::ceil(m.xx * x1 + m.x0) - px0);
       const int h = static_cast<int>(std::ceil(m.yy * y1 + m.y0) - py0);
-      if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return;
+      if (w <= 0 || h <= 0) return;
+      // Too large to keep: drawn as it is, at the cost of drawing it each time.
+      if (w > 4096 || h > 4096) {
+        drawAsItIs();
+        return;
+      }
       SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
       {
         CairoPtr cr(cairo_create(mask.get()));

@@ -149,7 +149,9 @@ void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
   }
   cairo_matrix_t device;
   cairo_get_matrix(dc.cr, &device);
-  const std::string key(reinterpret_cast<const char*>(&node), sizeof(&node));
+  // Known by where it is placed: one view placed twice is two layers.
+  std::string key = "clip:";
+  key.append(reinterpret_cast<const char*>(&node.id), sizeof node.id);
   KeptLayer* kept = dc.memory->layers.find(key);
   if (kept && showsAlike(kept->placed, node) && sameWithinAPixel(kept->device, device)) {
     if (!kept->layer) {
