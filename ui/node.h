@@ -899,6 +899,9 @@ class Node : public std::enable_shared_from_this<Node> {
   // the view may draw beyond its frame, itself or by what it does to its children's drawing (a
   // shadow or blur spreads them); none when that cannot be told, and such a view is always drawn.
   virtual std::optional<double> drawnOverflow(const RenderNode& self) const { return inkOverflow(self); }
+  // Whether it draws from the clock rather than from how it is placed (a layer animation): no
+  // drawing of it, or of a subtree holding it, is kept for a later frame.
+  virtual bool drawsFromClock() const { return false; }
   // A shape that replaces the children's content for hit testing.
   virtual const Shape* hitShape() const { return nullptr; }
 
