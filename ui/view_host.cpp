@@ -78,7 +78,7 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
       // Components a geometry reader built hang off no body: only laying out finds them again.
       if (tree && (tree->rootNode().holds & kHoldsBuiltContent)) store_->layoutMayHaveRemoved();
       tree = std::make_shared<const RenderTree>(RenderTree::layoutResolved(
-          std::move(resolved), size_, environment_, &resolver, &texts_, layoutMemory_.get(),
+          std::move(resolved), size_, environment_, &resolver, &drawn_.texts, layoutMemory_.get(),
           tree && !fresh && sameSetting ? &tree->rootNode() : nullptr, idealProposal()));
       laidOut_ = tree;
       placed_ = std::make_unique<PlacedViews>(tree->rootNode());
@@ -185,7 +185,6 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   Environment laidOutIn_;
   std::uint64_t laidOutFonts_ = 0;
   std::unique_ptr<StateStore> store_;
-  ShapedTextCache texts_;
   DrawMemory drawn_;
   DrawStats drawStats_;
   Animator animator_;

@@ -13,6 +13,7 @@
 #include "ui/draw/shadow_cache.h"
 #include "ui/node.h"
 #include "ui/recent_cache.h"
+#include "ui/text_layout.h"
 
 namespace ui {
 
@@ -36,8 +37,12 @@ class DrawMemory {
   ShadowCache shadows;
   // Subtrees drawn from layers (drawKept), by the view's identity and role.
   RecentCache<KeptLayer> layers;
-  // Leaf drawings painted from their pixels (paintKept), by what they draw.
+  // Leaf drawings painted from their pixels (paintKept), by what they draw: shapes and symbols.
   RecentCache<KeptPixels> pixels;
+  // Texts as set by earlier layouts, each with its glyphs' pixels (TextMetrics::pixels), made
+  // when it is drawn alike a second time. Layouts end its rounds, not frames: a text keeps its
+  // setting while a layout still places it.
+  ShapedTextCache texts;
   // Frames ended so far: a subtree drawn twice in one frame (on either side of a curved clip's
   // edge) has not yet shown alike on two frames.
   std::uint64_t frame = 0;
