@@ -241,6 +241,7 @@ class SymbolNode final : public Node {
       });
       if (painted) return;
     }
+    if (place && paintThroughCoverage(self, it->second, lw, c, dc.cr)) return;
     CairoSave save(dc.cr);
     clipTo(dc.cr, self.frame);
     cairo_push_group(dc.cr);
@@ -248,6 +249,39 @@ class SymbolNode final : public Node {
     drawCoverage(self, it->second, lw, dc.cr);
     cairo_pop_group_to_source(dc.cr);
     cairo_paint_with_alpha(dc.cr, c.a);
+  }
+
+  // Paints the symbol in its colour through its coverage drawn for this drawing alone, as its
+  // kept coverage is painted, so that a frame drawn afresh shows what a kept one shows. False,
+  // having drawn nothing, where the coverage would be too large to draw at once.
+  static bool paintThroughCoverage(const RenderNode& self, const SymbolDrawing& art, double lw, const Rgba& c,
+                                   cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // As far as the layer would reach: the frame's clip, rounded out to whole pixels.
+    const double x0 = std::floor(self.frame.x) - 1, y0 = std::floor(self.frame.y) - 1;
+    const double x1 = x0 + std::ceil(self.frame.width) + 3, y1 = y0 + std::ceil(self.frame.height) + 3;
+    const double px0 = std::floor(m.xx * x0 + m.x0), py0 = std::floor(m.yy * y0 + m.y0);
+    const int w = static_cast<int>(std::ceil(m.xx * x1 + m.x0) - px0);
+    const int h = static_cast<int>(std::ceil(m.yy * y1 + m.y0) - py0);
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
+    SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    {
+      CairoPtr at(cairo_create(mask.get()));
+      cairo_matrix_t moved = m;
+      moved.x0 -= px0;
+      moved.y0 -= py0;
+      cairo_set_matrix(at.get(), &moved);
+      clipTo(at.get(), self.frame);
+      cairo_set_source_rgba(at.get(), 0, 0, 0, 1);
+      drawCoverage(self, art, lw, at.get());
+    }
+    cairo_surface_flush(mask.get());
+    CairoSave save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_mask_surface(cr, mask.get(), px0, py0);
+    return true;
   }
 
   bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }
