@@ -110,7 +110,12 @@ class WindowContent {
   virtual void setAppearance(Appearance appearance) = 0;
   // What it shows now, for tests.
   virtual base::Json dump() const = 0;
-  // Draws what it shows now over the buffer's pixels, `scale` pixels per point.
+  // Draws what it shows now over the buffer's pixels, `scale` pixels per point. Called on the
+  // main thread only, as every other call here but hitRegion's reading: a content made with the
+  // view kit keeps, from one frame to the next, its layers, its shapes' and symbols' pixels, its
+  // shadows' masks and its texts' settings and glyphs' pixels (the host's frame memory), and the
+  // extents of its placed views, none of them locked. A port that draws on another thread must
+  // hand it the main thread's turn, not call it alongside.
   virtual void draw(const PixelBuffer& buffer, double scale) const = 0;
   // Where it takes the pointer (its hit-test mask). Any thread may read it; it lives as long as
   // the content.

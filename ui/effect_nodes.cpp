@@ -40,7 +40,8 @@ class ClipNode final : public CopyableWrapper<ClipNode> {
       cairo_clip(dc.cr);
       drawChildrenInClip(self, dc);
     } else {
-      drawKeptLayer(self, dc, outline.bounds(), clipped);
+      const Rect bounds = outline.bounds();
+      drawKept(self, dc, KeepRole::curvedClip, &bounds, clipped);
     }
   }
   bool excludesPoint(const RenderNode& self, Point p) const override {

@@ -5,6 +5,7 @@
 
 #include "ui/children_shift.h"
 #include "ui/draw/draw_memory.h"
+#include "ui/draw/extents.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -215,7 +216,25 @@ class OffsetNode final : public CopyableWrapper<OffsetNode> {
   bool toParent(const RenderNode& self, Rect& r) const override {
     return outOfShiftedChildren(childrenShift(self), r);
   }
-  void draw(const RenderNode& self, DrawContext& dc) const override { drawMovedChildren(self, dc); }
+  // A single child seen moving by whole device pixels over the very same placed subtree (a card
+  // being swiped) is painted from a layer, so each step of the move costs one paint of its pixels.
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    const Point shift = childrenShift(self);
+    CairoSave save(dc.cr);
+    cairo_translate(dc.cr, shift.x, shift.y);
+    if (self.children.size() != 1) {
+      drawChildren(self, dc);
+      return;
+    }
+    const RenderNode& child = self.children.front();
+    const PlacedExtent& extent = extentsOf(self.children, dc.stats).each.front();
+    if (!extent.drawnKnown) {
+      drawChildren(self, dc);
+      return;
+    }
+    if (dc.leavesUnseen && !overlaps(extent.drawn, seenThroughClip(dc.cr))) return;
+    drawKept(child, dc, KeepRole::movedContent, &extent.drawn, [&](DrawContext& at) { drawNode(child, at); });
+  }
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["offset"] = {x_, y_}; }
 
  private:

@@ -74,6 +74,7 @@ class LayerAnimationNode final : public CopyableWrapper<LayerAnimationNode> {
   LayerAnimationNode(View child, LayerAnimation animation)
       : CopyableWrapper(std::move(child)), animation_(std::move(animation)) {}
   const char* kind() const override { return "layerAnimation"; }
+  bool drawsFromClock() const override { return true; }
   bool sameAs(const Node& other) const override {
     return animation_ == static_cast<const LayerAnimationNode&>(other).animation_;
   }

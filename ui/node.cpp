@@ -436,6 +436,30 @@ bool mayShowIn(const RenderNode& node, const Rect& seen, DrawStats* stats) {
   return false;
 }
 
+namespace {
+
+// Draws `row`, a child that drawChildren found showing below a scroll view: a row that shows
+// alike, at the same scale and the same place within a pixel, as on an earlier frame is painted
+// from a layer kept for it, so a step of scrolling by whole device pixels, or an update that
+// changed one row, draws afresh only the rows that are new or changed. A child larger than the
+// scroll view shows is no row: it is drawn as it is and its children are asked in turn.
+void drawScrolledRow(const RenderNode& row, const PlacedExtent& extent, DrawContext& dc) {
+  cairo_matrix_t device;
+  cairo_get_matrix(dc.cr, &device);
+  const double area = std::abs(device.xx * device.yy - device.xy * device.yx) * extent.ink.width * extent.ink.height;
+  // Not a row itself: something that moves by the clock, or that is larger than the scroll view
+  // shows (its content whole, a column of rows), whose rows lie further down.
+  if (!extent.drawnKnown || extent.layerAnimated || area > dc.keepsRowsUpTo) {
+    drawNode(row, dc);
+    return;
+  }
+  const double rowsBelow = std::exchange(dc.keepsRowsUpTo, 0.0);
+  drawKept(row, dc, KeepRole::scrolledRow, nullptr, [&](DrawContext& at) { drawNode(row, at); });
+  dc.keepsRowsUpTo = rowsBelow;
+}
+
+}  // namespace
+
 void drawChildren(const RenderNode& node, DrawContext& dc) {
   if (!dc.leavesUnseen || node.children.empty()) {
     for (const auto& child : node.children) drawNode(child, dc);
@@ -447,7 +471,7 @@ void drawChildren(const RenderNode& node, DrawContext& dc) {
   for (const auto& child : node.children) {
     const PlacedExtent& e = extents.each[i++];
     if (!(e.drawnKnown ? overlaps(e.drawn, seen) : mayShowIn(child, seen, dc.stats))) continue;
-    if (dc.keepsRowsUpTo > 0) drawRow(child, e, dc);
+    if (dc.keepsRowsUpTo > 0) drawScrolledRow(child, e, dc);
     else drawNode(child, dc);
   }
 }

@@ -701,6 +701,9 @@ struct DrawContext {
   // its content no larger than that) are painted from layers kept for them, where such layers
   // serve. None (0) elsewhere.
   double keepsRowsUpTo = 0;
+  // Set to draw every view as it is, painting nothing an earlier drawing kept (pixels kept with
+  // a text's setting included): what a check of the kept drawing compares it with.
+  bool afresh = false;
   // Counts the views drawn, when given.
   DrawStats* stats = nullptr;
 };
@@ -764,6 +767,9 @@ class Node : public std::enable_shared_from_this<Node> {
   // the view may draw beyond its frame, itself or by what it does to its children's drawing (a
   // shadow or blur spreads them); none when that cannot be told, and such a view is always drawn.
   virtual std::optional<double> drawnOverflow(const RenderNode& self) const { return inkOverflow(self); }
+  // Whether it draws from the clock rather than from how it is placed (a layer animation): no
+  // drawing of it, or of a subtree holding it, is kept for a later frame.
+  virtual bool drawsFromClock() const { return false; }
   // A shape that replaces the children's content for hit testing.
   virtual const Shape* hitShape() const { return nullptr; }
 
@@ -986,6 +992,8 @@ base::OrderedJson dumpNode(const RenderNode& node);
 // bitmap or into a PNG file of `size` points.
 void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* memory = nullptr,
               DrawStats* stats = nullptr);
+// The same, every view drawn as it is (DrawContext::afresh).
+void drawTreeAfresh(const RenderNode& root, cairo_t* cr, double scale, DrawStats* stats = nullptr);
 struct Bitmap;
 Bitmap rasterizeTree(const RenderNode& root, Size size, double scale);
 bool writeTreePng(const RenderNode& root, Size size, double scale, const std::string& path, std::string* error);

@@ -144,6 +144,15 @@ void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* mem
   drawNode(root, dc);
 }
 
+void drawTreeAfresh(const RenderNode& root, cairo_t* cr, double scale, DrawStats* stats) {
+  CairoSave save(cr);
+  cairo_scale(cr, scale, scale);
+  DrawContext dc{cr, scale};
+  dc.afresh = true;
+  dc.stats = stats;
+  drawNode(root, dc);
+}
+
 Bitmap rasterizeTree(const RenderNode& root, Size size, double scale) {
   Bitmap bitmap;
   bitmap.width = static_cast<int>(std::ceil(size.width * scale));

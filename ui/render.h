@@ -69,6 +69,15 @@ struct DrawStats {
   int keptDrawingsPainted = 0;
 };
 
+// A frame drawn with what the kit keeps against the same frame drawn afresh (ViewHost::Reuse::
+// checked): the device pixels that differ in any channel, the largest difference of one channel
+// (0 to 255), and the first pixel that differs, row by row; -1 for none.
+struct DrawnApart {
+  int pixels = 0;
+  int largestGap = 0;
+  int firstX = -1, firstY = -1;
+};
+
 class RenderTree {
  public:
   // The root is offered `size` and centred in it. Components are built with their initial

@@ -4,7 +4,10 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
+#include <string>
 
+#include "ui/draw/kept_pixels.h"
 #include "ui/node.h"
 
 namespace ui {
@@ -202,16 +205,6 @@ double lineWidthFor(const Font& font) {
   return font.size * (0.055 + 0.011 * static_cast<double>(static_cast<int>(font.weight)));
 }
 
-// A symbol's coverage as drawn last, and what it was drawn for.
-struct KeptCoverage {
-  SurfacePtr mask;  // A8
-  double xx = 0, yy = 0;  // device pixels per point
-  double fx = 0, fy = 0;  // where the frame's corner fell within a device pixel
-  Size size;
-  double lineWidth = 0;
-  double dx = 0, dy = 0;  // from the pixel holding the frame's corner to the mask's corner
-};
-
 class SymbolNode final : public Node {
  public:
   explicit SymbolNode(std::string name) : name_(std::move(name)) {}
@@ -227,60 +220,68 @@ class SymbolNode final : public Node {
     return {it->second.aspect * scope.env->font.size, scope.env->font.size};
   }
 
-  // Each placing keeps the symbol's coverage of the last frame it was drawn in.
-  void place(RenderNode& self, const LayoutScope&) const override { self.data = std::make_shared<KeptCoverage>(); }
-
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const auto it = catalogue().find(name_);
     if (it == catalogue().end()) return;
     const double lw = lineWidthFor(self.env->font);
     const Rgba c = self.env->foreground.resolve(self.env->appearance);
-    cairo_matrix_t m;
-    cairo_get_matrix(dc.cr, &m);
-    const auto* kept = std::any_cast<std::shared_ptr<KeptCoverage>>(&self.data);
-    if (!kept || !*kept || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) {
-      CairoSave save(dc.cr);
-      clipTo(dc.cr, self.frame);
-      cairo_push_group(dc.cr);
-      cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, 1);
-      drawCoverage(self, it->second, lw, dc.cr);
-      cairo_pop_group_to_source(dc.cr);
-      cairo_paint_with_alpha(dc.cr, c.a);
-      return;
+    // Its strokes cross one another, so it is painted in its colour through its coverage, as
+    // the layer it stands for would be: kept where it was drawn alike before (the same symbol,
+    // size and weight, at the same scale and place within a device pixel), wherever it stands.
+    const std::optional<PixelPlace> place = pixelPlaceOf(dc.cr, self.frame.origin());
+    if (place && place->scaleX * self.frame.width * place->scaleY * self.frame.height <= kMostPixelsKept) {
+      std::string key = "symbol:" + name_;
+      const double numbers[] = {self.frame.width, self.frame.height, lw};
+      key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+      place->appendTo(key);
+      const bool painted = paintKept(dc, key, *place, c, [&](cairo_t* cr) {
+        cairo_translate(cr, -self.frame.x, -self.frame.y);
+        clipTo(cr, self.frame);
+        drawCoverage(self, it->second, lw, cr);
+      });
+      if (painted) return;
     }
-    // The coverage is drawn once for a scale, a size and a place within a pixel, and painted
-    // in the colour through it, as the layer it stands for would be.
-    KeptCoverage& memory = **kept;
-    const double x = m.xx * self.frame.x + m.x0, y = m.yy * self.frame.y + m.y0;
-    const double fx = x - std::floor(x), fy = y - std::floor(y);
-    const bool same = memory.mask && memory.xx == m.xx && memory.yy == m.yy && memory.fx == fx && memory.fy == fy &&
-                      memory.size == self.frame.size() && memory.lineWidth == lw;
-    if (!same) {
-      // As far as the layer would reach: the frame's clip, rounded out to whole pixels.
-      const double x0 = std::floor(self.frame.x) - 1, y0 = std::floor(self.frame.y) - 1;
-      const double x1 = x0 + std::ceil(self.frame.width) + 3, y1 = y0 + std::ceil(self.frame.height) + 3;
-      const double px0 = std::floor(m.xx * x0 + m.x0), py0 = std::floor(m.yy * y0 + m.y0);
-      const int w = static_cast<int>(std::ceil(m.xx * x1 + m.x0) - px0);
-      const int h = static_cast<int>(std::ceil(m.yy * y1 + m.y0) - py0);
-      if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return;
-      SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
-      {
-        CairoPtr cr(cairo_create(mask.get()));
-        cairo_matrix_t at = m;
-        at.x0 -= px0;
-        at.y0 -= py0;
-        cairo_set_matrix(cr.get(), &at);
-        clipTo(cr.get(), self.frame);
-        cairo_set_source_rgba(cr.get(), 0, 0, 0, 1);
-        drawCoverage(self, it->second, lw, cr.get());
-      }
-      cairo_surface_flush(mask.get());
-      memory = {std::move(mask), m.xx, m.yy, fx, fy, self.frame.size(), lw, px0 - std::floor(x), py0 - std::floor(y)};
-    }
+    if (place && paintThroughCoverage(self, it->second, lw, c, dc.cr)) return;
     CairoSave save(dc.cr);
-    cairo_identity_matrix(dc.cr);
-    cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, c.a);
-    cairo_mask_surface(dc.cr, memory.mask.get(), std::floor(x) + memory.dx, std::floor(y) + memory.dy);
+    clipTo(dc.cr, self.frame);
+    cairo_push_group(dc.cr);
+    cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, 1);
+    drawCoverage(self, it->second, lw, dc.cr);
+    cairo_pop_group_to_source(dc.cr);
+    cairo_paint_with_alpha(dc.cr, c.a);
+  }
+
+  // Paints the symbol in its colour through its coverage drawn for this drawing alone, as its
+  // kept coverage is painted, so that a frame drawn afresh shows what a kept one shows. False,
+  // having drawn nothing, where the coverage would be too large to draw at once.
+  static bool paintThroughCoverage(const RenderNode& self, const SymbolDrawing& art, double lw, const Rgba& c,
+                                   cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // As far as the layer would reach: the frame's clip, rounded out to whole pixels.
+    const double x0 = std::floor(self.frame.x) - 1, y0 = std::floor(self.frame.y) - 1;
+    const double x1 = x0 + std::ceil(self.frame.width) + 3, y1 = y0 + std::ceil(self.frame.height) + 3;
+    const double px0 = std::floor(m.xx * x0 + m.x0), py0 = std::floor(m.yy * y0 + m.y0);
+    const int w = static_cast<int>(std::ceil(m.xx * x1 + m.x0) - px0);
+    const int h = static_cast<int>(std::ceil(m.yy * y1 + m.y0) - py0);
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
+    SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    {
+      CairoPtr at(cairo_create(mask.get()));
+      cairo_matrix_t moved = m;
+      moved.x0 -= px0;
+      moved.y0 -= py0;
+      cairo_set_matrix(at.get(), &moved);
+      clipTo(at.get(), self.frame);
+      cairo_set_source_rgba(at.get(), 0, 0, 0, 1);
+      drawCoverage(self, art, lw, at.get());
+    }
+    cairo_surface_flush(mask.get());
+    CairoSave save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_mask_surface(cr, mask.get(), px0, py0);
+    return true;
   }
 
   bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }

@@ -119,7 +119,8 @@ class TextNode final : public Node {
     // Runs of their own colours are drawn in those, which the kept pixels do not tell.
     const bool oneColour =
         std::none_of(runs_.begin(), runs_.end(), [](const TextRun& r) { return r.color.has_value(); });
-    if (oneColour && drawFromPixels(dc.cr, m, color.resolve(self.env->appearance), self.env->appearance, self.frame.origin()))
+    if (oneColour && !dc.afresh &&
+        drawFromPixels(dc.cr, m, color.resolve(self.env->appearance), self.env->appearance, self.frame.origin()))
       return;
     drawText(dc.cr, runs_, style_, self.env->font, color, self.env->appearance, m, self.frame.origin());
   }

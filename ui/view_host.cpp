@@ -1,8 +1,12 @@
 #include "ui/view_host.h"
 
+#include <cstdio>
+
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/runloop.h"
 #include "ui/animator.h"
+#include "ui/draw/checked_drawing.h"
 #include "ui/draw/draw_memory.h"
 #include "ui/font_registry.h"
 #include "ui/input_router.h"
@@ -67,7 +71,8 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     // Built again as it was, the tree is shown as it was placed: nothing it shows can differ.
     std::shared_ptr<const RenderTree> tree = laidOut_;
     const std::uint64_t fonts = fonts::generation();
-    const bool sameSetting = tree && tree->size() == size_ && laidOutIn_ == environment_ && laidOutFonts_ == fonts;
+    const bool sameSetting = tree && tree->size() == size_ && laidOutIn_ == environment_ && laidOutFonts_ == fonts &&
+                             reuse_ != Reuse::none;
     if (!fresh && sameSetting && laysOutAsBefore(resolved, tree->root(), *placed_, resolver)) {
       store_->keepBuiltDuringLayout();
       layoutStats_ = {};
@@ -78,7 +83,8 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
       // Components a geometry reader built hang off no body: only laying out finds them again.
       if (tree && (tree->rootNode().holds & kHoldsBuiltContent)) store_->layoutMayHaveRemoved();
       tree = std::make_shared<const RenderTree>(RenderTree::layoutResolved(
-          std::move(resolved), size_, environment_, &resolver, &texts_, layoutMemory_.get(),
+          std::move(resolved), size_, environment_, &resolver, reuse_ == Reuse::none ? nullptr : &drawn_.texts,
+          layoutMemory_.get(),
           tree && !fresh && sameSetting ? &tree->rootNode() : nullptr, idealProposal()));
       laidOut_ = tree;
       placed_ = std::make_unique<PlacedViews>(tree->rootNode());
@@ -185,9 +191,11 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   Environment laidOutIn_;
   std::uint64_t laidOutFonts_ = 0;
   std::unique_ptr<StateStore> store_;
-  ShapedTextCache texts_;
   DrawMemory drawn_;
   DrawStats drawStats_;
+  Reuse reuse_ = reuseFromEnvironment();
+  DrawnApart drawnApart_;
+  std::function<void(const DrawnApart&)> onDrawnApart_;
   Animator animator_;
   // Retargets made so far, and the tree last presented: when, after which retarget. Held weakly, so
   // that a tree no one holds goes back to the animator, which may take it for the next moment.
@@ -317,11 +325,60 @@ bool ViewHost::isDraggingItem() const { return impl_->input_.carriesItem(); }
 
 base::Json ViewHost::dump() const { return base::Json::parse(dumpNode(*impl_->presented()).dump()); }
 
+namespace {
+
+// A layer painted in a step of its own rounds an edge a level or two apart from its views
+// painted one by one: told on standard error is only what is further apart.
+constexpr int kLayerRounding = 2;
+
+}  // namespace
+
 void ViewHost::draw(cairo_t* cr, double scale) const {
   impl_->drawStats_ = {};
-  drawTree(*impl_->presented(), cr, scale, &impl_->drawn_, &impl_->drawStats_);
+  const auto shown = impl_->presented();
+  switch (impl_->reuse_) {
+    case Reuse::kept:
+      drawTree(*shown, cr, scale, &impl_->drawn_, &impl_->drawStats_);
+      break;
+    case Reuse::none:
+      drawTreeAfresh(*shown, cr, scale, &impl_->drawStats_);
+      return;
+    case Reuse::checked: {
+      const DrawnApart apart = drawChecked(*shown, cr, scale, impl_->drawn_, &impl_->drawStats_);
+      impl_->drawnApart_ = apart;
+      if (apart.pixels == 0) break;
+      if (impl_->onDrawnApart_) {
+        impl_->onDrawnApart_(apart);
+      } else if (apart.largestGap > kLayerRounding) {
+        std::fprintf(stderr, "ui: a frame drawn with what is kept differs from it drawn afresh in %d pixels, "
+                             "the first at (%d, %d), by up to %d levels\n",
+                     apart.pixels, apart.firstX, apart.firstY, apart.largestGap);
+      }
+      break;
+    }
+  }
   impl_->drawn_.endFrame();
 }
+
+Reuse reuseFromEnvironment() {
+  if (platform::environmentVariableIs("TAVIK_UI_NO_REUSE", "1")) return Reuse::none;
+  if (platform::environmentVariableIs("TAVIK_UI_CHECKED", "1")) return Reuse::checked;
+  return Reuse::kept;
+}
+
+void ViewHost::setReuse(Reuse reuse) {
+  impl_->reuse_ = reuse;
+  impl_->freshLayout_ = true;
+  impl_->drawnApart_ = {};
+}
+
+Reuse ViewHost::reuse() const { return impl_->reuse_; }
+
+void ViewHost::setOnDrawnApart(std::function<void(const DrawnApart&)> apart) {
+  impl_->onDrawnApart_ = std::move(apart);
+}
+
+DrawnApart ViewHost::lastDrawnApart() const { return impl_->drawnApart_; }
 
 Bitmap ViewHost::rasterize(double scale) const { return rasterizeTree(*impl_->presented(), impl_->size_, scale); }
 

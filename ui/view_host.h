@@ -28,6 +28,16 @@ namespace ui {
 // offered none (its ideal size), or the height it takes at the width it has.
 enum class PreferredSizing { none, ideal, heightAtWidth };
 
+// What a host keeps from one rebuild and frame to the next. A maintainer who finds a picture
+// wrong draws without it, or checks it, with no change to the program.
+enum class Reuse {
+  kept,     // all the kit keeps: the default
+  none,     // nothing: every tree laid out afresh, every frame drawn afresh
+  checked,  // kept, and every frame drawn afresh beside the kept one and compared (setOnDrawnApart)
+};
+// `none` where TAVIK_UI_NO_REUSE=1 is set, else `checked` where TAVIK_UI_CHECKED=1 is, else `kept`.
+Reuse reuseFromEnvironment();
+
 // A new preferred size, with the animation of the change that brought it (none: at once).
 struct PreferredSizeChange {
   Size size;
@@ -36,7 +46,7 @@ struct PreferredSizeChange {
 
 class ViewHost {
  public:
-  // Builds and lays out `root` at once.
+  // Builds and lays out `root` at once, keeping what reuseFromEnvironment() says.
   ViewHost(View root, Size size, Environment environment = {});
   ~ViewHost();
   ViewHost(const ViewHost&) = delete;
@@ -118,6 +128,15 @@ class ViewHost {
   MotionStats lastMotionStats() const;
   // What the last frame drawn (draw) cost.
   DrawStats lastDrawStats() const;
+  // What the host keeps from here on; the next rebuild lays out afresh.
+  void setReuse(Reuse reuse);
+  Reuse reuse() const;
+  // While checked: called after each frame drawn (draw, onto an image surface) whose pixels
+  // differ from the same frame drawn afresh. Without it, a frame further apart than a layer
+  // rounds an edge (two levels) is told on standard error.
+  void setOnDrawnApart(std::function<void(const DrawnApart&)> apart);
+  // The last checked frame against the same frame drawn afresh; nothing apart when none was checked.
+  DrawnApart lastDrawnApart() const;
   // Called on the main queue after each rebuild and at each frame while something moves.
   void setOnFrame(std::function<void()> onFrame);
   // Called on the main thread with the placed tree shown, now and whenever that changes (each

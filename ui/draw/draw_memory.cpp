@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 
 #include "ui/draw/extents.h"
 #include "ui/draw/over_only.h"
@@ -81,28 +80,10 @@ void countPainted(DrawMemory& memory, const Offscreen& o) {
 
 // Whether `a` and `b` show the same: the same view, placed alike, over the very same children.
 bool showsAlike(const RenderNode& a, const RenderNode& b) {
-  return !a.children.empty() && a.node == b.node && a.frame == b.frame && a.env == b.env && a.children.sameAs(b.children) &&
+  return a.node == b.node && a.frame == b.frame && a.env == b.env && a.children.sameAs(b.children) &&
          a.anim.opacity == b.anim.opacity && a.anim.scaleX == b.anim.scaleX && a.anim.scaleY == b.anim.scaleY &&
          a.anim.rotation == b.anim.rotation && a.anim.shape == b.anim.shape && a.anim.colors == b.anim.colors &&
          a.anim.values == b.anim.values && a.effect.isIdentity() && b.effect.isIdentity();
-}
-
-// Whether a layer drawn at `then` paints the same pixels at `now` moved by whole device pixels.
-bool sameWithinAPixel(const cairo_matrix_t& then, const cairo_matrix_t& now) {
-  const auto fraction = [](double v) { return v - std::floor(v); };
-  return then.xx == now.xx && then.yy == now.yy && then.xy == 0 && then.yx == 0 && now.xy == 0 && now.yx == 0 &&
-         fraction(then.x0) == fraction(now.x0) && fraction(then.y0) == fraction(now.y0);
-}
-
-constexpr int kMostViewsInALayer = 32;
-
-// Whether a subtree is small enough to be worth a layer and draws only from where it is placed:
-// a layer animation draws from the clock.
-bool drawnFromPlacement(const RenderNode& n, DrawStats* stats) {
-  if (std::string_view(n.node->kind()) == "layerAnimation") return false;
-  if (n.children.empty()) return true;
-  const ChildrenExtents& below = extentsOf(n.children, stats);
-  return 1 + below.views <= kMostViewsInALayer && !below.layerAnimated;
 }
 
 bool sameAnimated(const AnimatableData& a, const AnimatableData& b) {
@@ -141,103 +122,9 @@ bool holdViews(const RenderNode& n, std::vector<std::shared_ptr<const Node>>& ou
   return true;
 }
 
-void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
-                   const std::function<void(DrawContext&)>& draw) {
-  if (!dc.memory || dc.alpha != 1 || !drawnFromPlacement(node, dc.stats)) {
-    draw(dc);
-    return;
-  }
-  cairo_matrix_t device;
-  cairo_get_matrix(dc.cr, &device);
-  const std::string key(reinterpret_cast<const char*>(&node), sizeof(&node));
-  KeptLayer* kept = dc.memory->layers.find(key);
-  if (kept && showsAlike(kept->placed, node) && sameWithinAPixel(kept->device, device)) {
-    if (!kept->layer) {
-      // Drawn here and now: later frames move it by how far the drawing moved from here, not
-      // from where the view was first seen.
-      kept->layer = drawOffscreen(dc, bounds, 1, draw);
-      if (kept->layer) trimToDrawn(*kept->layer);
-      if (dc.stats) ++dc.stats->layersMade;
-      kept->device = device;
-    }
-    if (kept->layer) {
-      // Moved by whole device pixels since: the layer's pixels land on the pixels they were drawn for.
-      CairoSave save(dc.cr);
-      cairo_identity_matrix(dc.cr);
-      cairo_set_source_surface(dc.cr, kept->layer->surface.get(), kept->layer->x + device.x0 - kept->device.x0,
-                               kept->layer->y + device.y0 - kept->device.y0);
-      cairo_paint(dc.cr);
-      countPainted(*dc.memory, *kept->layer);
-      if (dc.stats) ++dc.stats->layersPainted;
-      return;
-    }
-  } else {
-    dc.memory->layers.store(key, KeptLayer{node, device, std::nullopt, 0, false, {}});
-  }
-  draw(dc);
-}
-
-void drawMovedChildren(const RenderNode& node, DrawContext& dc) {
-  const Point shift = node.node->childrenShift(node);
-  CairoSave save(dc.cr);
-  cairo_translate(dc.cr, shift.x, shift.y);
-  if (!dc.memory || dc.alpha != 1 || node.children.size() != 1) {
-    drawChildren(node, dc);
-    return;
-  }
-  const RenderNode& child = node.children.front();
-  // A single view draws in one go: a layer would cost as much to paint.
-  if (child.children.empty()) {
-    drawChildren(node, dc);
-    return;
-  }
-  const PlacedExtent& extent = extentsOf(node.children, dc.stats).each.front();
-  if (!extent.drawnKnown || !drawnFromPlacement(child, dc.stats)) {
-    drawChildren(node, dc);
-    return;
-  }
-  if (dc.leavesUnseen && !overlaps(extent.drawn, seenThroughClip(dc.cr))) return;
-  cairo_matrix_t device;
-  cairo_get_matrix(dc.cr, &device);
-  // Apart from the layers of curved clips, which may be kept for the same placed view.
-  std::string key = "moved:";
-  const RenderNode* address = &child;
-  key.append(reinterpret_cast<const char*>(&address), sizeof address);
-  KeptLayer* kept = dc.memory->layers.find(key);
-  const bool moved = kept && (kept->device.x0 != device.x0 || kept->device.y0 != device.y0);
-  if (kept && showsAlike(kept->placed, child) && sameWithinAPixel(kept->device, device) && (kept->layer || moved)) {
-    if (!kept->layer) {
-      kept->layer = drawOffscreen(dc, extent.drawn, 1, [&](DrawContext& at) { drawNode(child, at); });
-      if (kept->layer) trimToDrawn(*kept->layer);
-      if (dc.stats) ++dc.stats->layersMade;
-      kept->device = device;
-    }
-    if (kept->layer) {
-      cairo_identity_matrix(dc.cr);
-      cairo_set_source_surface(dc.cr, kept->layer->surface.get(), kept->layer->x + device.x0 - kept->device.x0,
-                               kept->layer->y + device.y0 - kept->device.y0);
-      cairo_paint(dc.cr);
-      countPainted(*dc.memory, *kept->layer);
-      if (dc.stats) ++dc.stats->layersPainted;
-      return;
-    }
-  } else if (!kept || !showsAlike(kept->placed, child) || !sameWithinAPixel(kept->device, device)) {
-    dc.memory->layers.store(key, KeptLayer{child, device, std::nullopt, 0, false, {}});
-  }
-  drawNode(child, dc);
-}
-
 namespace {
 
-// A subtree of fewer views draws about as fast as its layer is painted.
-constexpr int kFewestViewsInARow = 3;
-
 Rect outset(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
-
-// The area of `r` on the device under `m`.
-double deviceArea(const cairo_matrix_t& m, const Rect& r) {
-  return std::abs(m.xx * m.yy - m.xy * m.yx) * r.width * r.height;
-}
 
 // Where `n` and its subtree draw, each view's frame grown by its own overflow and taken up
 // through the views above it. Unlike the extents kept for culling, which grow by the edges'
@@ -264,47 +151,78 @@ bool drawnWithin(const RenderNode& n, Rect& out) {
   return true;
 }
 
-// Paints the layer kept for a subtree drawn at `kept.device` where the subtree is now drawn, at
-// `device`: moved by whole device pixels, its pixels land on the pixels they were drawn for.
-void paintKept(const KeptLayer& kept, const cairo_matrix_t& device, cairo_t* cr) {
-  CairoSave save(cr);
-  cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, kept.layer->surface.get(), kept.layer->x + device.x0 - kept.device.x0,
+// What each role keeps a layer for. A layer costs a surface and a paint of its pixels: below
+// the fewest views the subtree draws about as fast as its layer is painted, above the most it
+// is seldom alike twice. A curved clip's layer saves its mask, so its one child is worth one.
+struct KeepPolicy {
+  int fewestViews;
+  int mostViews;
+  // Kept only once it has moved on the device since it was first seen: at rest it is drawn as
+  // it is, as what moves it is what makes a layer pay.
+  bool onlyOnceMoved;
+  // Its views are held while it is kept, so a subtree placed again (not the very same placed
+  // views) is still known alike when its views are placed alike.
+  bool followsPlacement;
+  // Refused where it draws otherwise than over what is beneath (a blend mode, a canvas).
+  bool onlyDrawnOver;
+};
+
+constexpr int kMostViewsInALayer = 32;
+
+KeepPolicy policyOf(KeepRole role) {
+  switch (role) {
+    case KeepRole::curvedClip: return {1, kMostViewsInALayer, false, false, false};
+    case KeepRole::movedContent: return {2, kMostViewsInALayer, true, false, false};
+    case KeepRole::scrolledRow: return {3, kManyViews, false, true, true};
+  }
+  return {};
+}
+
+// Paints `kept`'s layer where its view is drawn now, at `device`: moved by whole device pixels,
+// its pixels land on the pixels they were drawn for.
+void paintLayer(const KeptLayer& kept, const cairo_matrix_t& device, DrawContext& dc) {
+  CairoSave save(dc.cr);
+  cairo_identity_matrix(dc.cr);
+  cairo_set_source_surface(dc.cr, kept.layer->surface.get(), kept.layer->x + device.x0 - kept.device.x0,
                            kept.layer->y + device.y0 - kept.device.y0);
-  cairo_paint(cr);
+  cairo_paint(dc.cr);
+  countPainted(*dc.memory, *kept.layer);
+}
+
+std::string layerKey(const RenderNode& node, KeepRole role) {
+  std::string key(1, static_cast<char>(role));
+  key.append(reinterpret_cast<const char*>(&node.id), sizeof node.id);
+  return key;
 }
 
 }  // namespace
 
-void drawRow(const RenderNode& row, const PlacedExtent& extent, DrawContext& dc) {
+void drawKept(const RenderNode& node, DrawContext& dc, KeepRole role, const Rect* bounds,
+              const std::function<void(DrawContext&)>& draw) {
+  const KeepPolicy policy = policyOf(role);
+  const bool row = role == KeepRole::scrolledRow;
+  const auto drawAfresh = [&] {
+    if (row && dc.stats) ++dc.stats->rowsDrawnAfresh;
+    draw(dc);
+  };
   cairo_matrix_t device;
   cairo_get_matrix(dc.cr, &device);
-  const bool upright = device.xy == 0 && device.yx == 0;
-  // Not a row itself: something that moves by the clock, or that is larger than the scroll view
-  // shows (its content whole, a column of rows), whose rows lie further down.
-  if (!dc.memory || dc.alpha != 1 || !upright || !extent.drawnKnown || extent.layerAnimated ||
-      std::string_view(row.node->kind()) == "layerAnimation" || deviceArea(device, extent.ink) > dc.keepsRowsUpTo) {
-    drawNode(row, dc);
+  if (!dc.memory || dc.alpha != 1 || device.xy != 0 || device.yx != 0 || !node.effect.isIdentity() ||
+      node.node->drawsFromClock()) {
+    draw(dc);
     return;
   }
-  const double rowsBelow = std::exchange(dc.keepsRowsUpTo, 0.0);
-  const auto drawAfresh = [&] {
-    if (dc.stats) ++dc.stats->rowsDrawnAfresh;
-    drawNode(row, dc);
-    dc.keepsRowsUpTo = rowsBelow;
-  };
-  // A single view, or a few, draws about as cheaply as its layer would be painted.
-  if (extent.views < kFewestViewsInARow || !row.effect.isIdentity()) {
-    drawNode(row, dc);
-    dc.keepsRowsUpTo = rowsBelow;
+  const ChildrenExtents* below = node.children.empty() ? nullptr : &extentsOf(node.children, dc.stats);
+  const int views = below ? std::min(kManyViews, 1 + below->views) : 1;
+  if (views < policy.fewestViews || views > policy.mostViews || (below && below->layerAnimated)) {
+    draw(dc);
     return;
   }
-  // The row's corner on the device: a layer serves where the row lands on the same place within
-  // a pixel, moved by the scroll view or by rows placed above it changing.
-  Point corner = row.frame.origin();
+  // The view's corner on the device: a layer serves where the view lands on the same place
+  // within a pixel, however far it moved.
+  Point corner = node.frame.origin();
   cairo_user_to_device(dc.cr, &corner.x, &corner.y);
-  std::string key = "row:";
-  key.append(reinterpret_cast<const char*>(&row.id), sizeof row.id);
+  const std::string key = layerKey(node, role);
   KeptLayer* kept = dc.memory->layers.find(key);
   const auto alike = [&] {
     if (kept->device.xx != device.xx || kept->device.yy != device.yy) return false;
@@ -312,12 +230,12 @@ void drawRow(const RenderNode& row, const PlacedExtent& extent, DrawContext& dc)
     cairo_matrix_transform_point(&kept->device, &then.x, &then.y);
     const auto fraction = [](double v) { return v - std::floor(v); };
     if (fraction(then.x) != fraction(corner.x) || fraction(then.y) != fraction(corner.y)) return false;
-    if (showsAlike(kept->placed, row) && row.frame.origin() == kept->placed.frame.origin()) return true;
+    if (showsAlike(kept->placed, node)) return true;
     // Placed again, or elsewhere: alike when its views, held since, are placed alike from its
     // corner. The next frame compares with this placement.
-    if (kept->views.empty() || !placedAlike(row, row.frame.origin(), kept->placed, kept->placed.frame.origin()))
+    if (kept->views.empty() || !placedAlike(node, node.frame.origin(), kept->placed, kept->placed.frame.origin()))
       return false;
-    kept->placed = row;
+    kept->placed = node;
     if (kept->layer) {
       kept->layer->x += corner.x - then.x;
       kept->layer->y += corner.y - then.y;
@@ -326,42 +244,45 @@ void drawRow(const RenderNode& row, const PlacedExtent& extent, DrawContext& dc)
     return true;
   };
   if (!kept || !alike()) {
-    KeptLayer seen{row, device, std::nullopt, dc.memory->frame, false, {}};
+    KeptLayer seen{node, device, std::nullopt, dc.memory->frame, false, {}};
     // Its views are held while it is kept, so that views made later at their addresses do not
     // pass for them.
-    if (!holdViews(row, seen.views)) seen.views.clear();
+    if (policy.followsPlacement && !holdViews(node, seen.views)) seen.views.clear();
     dc.memory->layers.store(key, std::move(seen));
     drawAfresh();
     return;
   }
   if (!kept->layer) {
+    const bool moved = kept->device.x0 != device.x0 || kept->device.y0 != device.y0;
     // Alike twice on one frame (drawn on both sides of a curved clip's edge) is not yet alike on
     // two frames running.
-    if (kept->refused || kept->firstSeen == dc.memory->frame) {
+    if (kept->refused || kept->firstSeen == dc.memory->frame || (policy.onlyOnceMoved && !moved)) {
       drawAfresh();
       return;
     }
-    Rect bounds;
+    Rect drawn;
     // Painted over what lies beneath, a layer shows only what draws over it the same way.
-    kept->refused = !drawsOnlyOver(row) || !drawnWithin(row, bounds);
+    kept->refused = (policy.onlyDrawnOver && !drawsOnlyOver(node)) || !(bounds || drawnWithin(node, drawn));
     if (!kept->refused) {
-      kept->layer = drawOffscreen(dc, bounds, kEdgeSlack, [&](DrawContext& at) { drawNode(row, at); });
+      // Drawn here and now: later frames move it by how far the drawing moved from here, not
+      // from where the view was first seen.
+      kept->layer = drawOffscreen(dc, bounds ? *bounds : drawn, kEdgeSlack, draw);
       if (kept->layer) trimToDrawn(*kept->layer);
       if (dc.stats) ++dc.stats->layersMade;
       kept->device = device;
-      kept->placed = row;
+      kept->placed = node;
     }
     if (!kept->layer) {
+      kept->refused = true;
       drawAfresh();
       return;
     }
-    if (dc.stats) ++dc.stats->rowsDrawnAfresh;
+    if (row && dc.stats) ++dc.stats->rowsDrawnAfresh;
+    if (!row && dc.stats) ++dc.stats->layersPainted;
   } else if (dc.stats) {
     ++dc.stats->layersPainted;
   }
-  paintKept(*kept, device, dc.cr);
-  countPainted(*dc.memory, *kept->layer);
-  dc.keepsRowsUpTo = rowsBelow;
+  paintLayer(*kept, device, dc);
 }
 
 std::string layerFingerprint(const RenderNode& node) {

@@ -13,10 +13,10 @@
 #include "ui/draw/shadow_cache.h"
 #include "ui/node.h"
 #include "ui/recent_cache.h"
+#include "ui/text_layout.h"
 
 namespace ui {
 
-struct PlacedExtent;
 
 // A placed subtree drawn into a layer of its own, with the transform it was drawn at. The copy of
 // the placed view holds its children, so a view that shows the very same children (not equal
@@ -35,10 +35,14 @@ class DrawMemory {
  public:
   // Blurred shadow masks, kept while nothing that shapes them changes.
   ShadowCache shadows;
-  // Subtrees drawn from layers (drawKeptLayer), by the placed view.
+  // Subtrees drawn from layers (drawKept), by the view's identity and role.
   RecentCache<KeptLayer> layers;
-  // Leaf drawings painted from their pixels (paintKept), by what they draw.
+  // Leaf drawings painted from their pixels (paintKept), by what they draw: shapes and symbols.
   RecentCache<KeptPixels> pixels;
+  // Texts as set by earlier layouts, each with its glyphs' pixels (TextMetrics::pixels), made
+  // when it is drawn alike a second time. Layouts end its rounds, not frames: a text keeps its
+  // setting while a layout still places it.
+  ShapedTextCache texts;
   // Frames ended so far: a subtree drawn twice in one frame (on either side of a curved clip's
   // edge) has not yet shown alike on two frames.
   std::uint64_t frame = 0;
@@ -52,29 +56,28 @@ class DrawMemory {
   }
 };
 
-// Draws `node` as `draw` would, within `bounds` (grown by a pixel for antialiasing): from a layer
-// drawn on an earlier frame where the same placed subtree is drawn at the same scale and the same
-// place within a pixel, so that a costly subtree that stays as it was (a clip along a curve, which
-// Cairo paints through a mask) costs one paint of its pixels. A subtree is put in a layer only
-// once it has shown alike on two frames running, so one that changes at every frame is drawn as
-// it is; without `dc.memory`, or inside a faded paint, it is always drawn as it is.
-void drawKeptLayer(const RenderNode& node, DrawContext& dc, const Rect& bounds,
-                   const std::function<void(DrawContext&)>& draw);
+// Why a subtree is drawn into a layer of its own: one view may be kept in more than one role,
+// each with its own layer. The roles differ in what they are worth keeping for (a table in
+// draw_memory.cpp), not in how a layer is kept.
+enum class KeepRole : char {
+  // A clip along a curve, which Cairo paints through a mask.
+  curvedClip = 'c',
+  // The one child of a view that moves its children by an offset (a card being swiped).
+  movedContent = 'm',
+  // A view that a scroll view moves (DrawContext::keepsRowsUpTo), with those like it.
+  scrolledRow = 'r',
+};
 
-// Draws `node`'s children moved by its childrenShift (an offset). A single child seen moving by
-// whole device pixels over the very same placed subtree (a card being swiped) is painted from a
-// layer drawn once it has moved, so each step of the move costs one paint of its pixels; one at
-// rest, or moving by fractions of a pixel, is drawn as it is.
-void drawMovedChildren(const RenderNode& node, DrawContext& dc);
-
-// Draws `row`, a child that drawChildren found showing below a scroll view (DrawContext::
-// keepsRowsUpTo): a row that shows alike, at the same scale and the same place within a pixel, as
-// on an earlier frame is painted from a layer drawn for it, so a step of scrolling by whole device
-// pixels, or an update that changed one row, draws afresh only the rows that are new or changed.
-// A child larger than the scroll view shows is no row: it is drawn as it is and its children are
-// asked in turn. Layers are kept only for the rows drawn, and dropped a frame after they were
-// last drawn.
-void drawRow(const RenderNode& row, const PlacedExtent& extent, DrawContext& dc);
+// Draws `node` and its subtree as `draw` would; its drawing lies within `bounds` (in the space
+// `node` is placed in), or, without them, within the frames of its views grown by what each draws
+// past its frame. Where the same views were drawn alike on an earlier frame (the same views with
+// the same frames, values and environments, at the same scale and the same place within a device
+// pixel) their pixels are painted from a layer kept for the view's identity in that role, drawn
+// the second time they showed alike. What the role's policy finds not worth a layer (too few
+// views or too many, something drawn from the clock, a faded paint, no `dc.memory`) is drawn as
+// it is, as is a subtree that changes at every frame.
+void drawKept(const RenderNode& node, DrawContext& dc, KeepRole role, const Rect* bounds,
+              const std::function<void(DrawContext&)>& draw);
 
 // Whether `a`, seen from corner `ca`, draws what `b` draws seen from `cb`: the same views with
 // the same frames from their corners, the same animated values and equal environments. Texts

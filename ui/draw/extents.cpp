@@ -3,7 +3,6 @@
 #include <cmath>
 #include <algorithm>
 #include <memory>
-#include <string_view>
 
 #include "ui/node.h"
 #include "ui/render.h"
@@ -27,7 +26,7 @@ PlacedExtent extentOf(const RenderNode& c, DrawStats* stats) {
   const ChildrenExtents* inner = c.children.empty() ? nullptr : &extentsOf(c.children, stats);
   PlacedExtent out;
   out.ink = inkBounds(c, inner);
-  out.layerAnimated = std::string_view(c.node->kind()) == "layerAnimation";
+  out.layerAnimated = c.node->drawsFromClock();
   if (inner) {
     out.views = std::min(kManyViews, 1 + inner->views);
     out.layerAnimated = out.layerAnimated || inner->layerAnimated;

@@ -1,7 +1,7 @@
 #pragma once
 // Leaf drawings painted from pixels kept from an earlier drawing of the same thing: a small shape
-// of one colour, whose many short spans Cairo composites one by one, costs one paint of its
-// coverage. Internal to the kit.
+// or symbol of one colour, whose many short spans Cairo composites one by one, costs one paint of
+// its coverage. Internal to the kit.
 
 #include <cstdint>
 #include <functional>

@@ -13,6 +13,7 @@
 
 #include "ui/canvas.h"
 #include "ui/draw/curved_clip.h"
+#include "ui/draw/draw_memory.h"
 #include "ui/draw/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
@@ -29,14 +30,20 @@ struct Drawn {
   DrawStats stats;
 };
 
-Drawn drawTree(const RenderTree& tree, Size size, double scale) {
+// With `memory`, drawn as a host draws a frame, with what its earlier frames kept.
+Drawn drawTree(const RenderTree& tree, Size size, double scale, DrawMemory* memory = nullptr) {
   Drawn out;
   out.width = static_cast<int>(std::ceil(size.width * scale));
   out.height = static_cast<int>(std::ceil(size.height * scale));
   SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, out.width, out.height));
   {
     CairoPtr cr(cairo_create(surface.get()));
-    tree.draw(cr.get(), scale, &out.stats);
+    if (memory) {
+      ui::drawTree(tree.rootNode(), cr.get(), scale, memory, &out.stats);
+      memory->endFrame();
+    } else {
+      tree.draw(cr.get(), scale, &out.stats);
+    }
   }
   cairo_surface_flush(surface.get());
   const unsigned char* data = cairo_image_surface_get_data(surface.get());
@@ -248,8 +255,9 @@ TEST(CurvedClips, PixelsSplitTileTheBoxOnce) {
   }
 }
 
-// A symbol is painted through its coverage, kept with the placed view for the scale and the
-// place within a pixel it was drawn at; turned, it is drawn in a layer as it always was.
+// A symbol drawn alike on a second frame is painted through its coverage, kept in the frame
+// memory for the scale and the place within a pixel it was drawn at; turned, it is drawn in a
+// layer as it always was.
 TEST(Symbols, KeptCoverageShowsWhatALayerShows) {
   struct Case {
     std::string name;
@@ -272,8 +280,11 @@ TEST(Symbols, KeptCoverageShowsWhatALayerShows) {
       const RenderTree tree = RenderTree::layout(scene(x, false), {40, 40});
       // The same placed views drawn at one scale, others and the first again: each draw is
       // checked against the layer at its own scale.
+      DrawMemory memory;
       for (const double scale : {2.0, 4.0, 1.5, 2.0}) {
-        const Drawn kept = drawTree(tree, {40, 40}, scale);
+        drawTree(tree, {40, 40}, scale, &memory);
+        const Drawn kept = drawTree(tree, {40, 40}, scale, &memory);
+        EXPECT_EQ(kept.stats.keptDrawingsPainted, 1) << c.name << " at scale " << scale;
         const Drawn layered = drawOf(scene(x, true), {40, 40}, scale);
         const Difference d = compare(kept, layered);
         EXPECT_LE(d.most, 2) << c.name << " moved " << x << " at scale " << scale << " at " << d.x << "," << d.y;

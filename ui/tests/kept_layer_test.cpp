@@ -137,6 +137,20 @@ TEST_F(KeptLayers, ALayerDrawnAfterTheDrawingMovedIsPaintedWhereItWasDrawn) {
   }
 }
 
+// One clipped view placed twice is two placed views, each with its layer: the placements share
+// the view itself, so what tells them apart is where each is placed.
+TEST_F(KeptLayers, OneClippedViewPlacedTwiceKeepsALayerForEachPlacement) {
+  const View disc = zStack({fill(Shape::circle(), Color::rgb(0, 0.4, 0.4)), text("A").foregroundColor(Color::white(1))})
+                        .frame(18, 18)
+                        .clipShape(Shape::circle());
+  show(hStack({disc, disc}, VerticalAlignment::center(), 4).frame(kSize.width, kSize.height, Alignment::topLeading()), kSize);
+  settle();
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_LE(largestChannelGap(drawn(), fresh()), kRounding) << "frame " << frame;
+  }
+  EXPECT_EQ(host().lastDrawStats().layersPainted, 2);
+}
+
 TEST_F(KeptLayers, AViewMovingOnItsLayerInsideTheClipIsDrawnWhereItIsNow) {
   LayerAnimation slide{platform::monotonicNow(), 1, {{0, {0, 0, 1}}, {1, {8, 0, 1}}}, {}};
   showDisc(slide);

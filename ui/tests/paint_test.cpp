@@ -1,6 +1,7 @@
 // Paint and effects checked on pixels: what ends up where, in which colour.
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <numbers>
 
@@ -182,6 +183,21 @@ TEST(Symbols, SizedByFontAndTintedByForeground) {
   };
   EXPECT_LT(ink(FontWeight::ultraLight), ink(FontWeight::regular));
   EXPECT_LT(ink(FontWeight::regular), ink(FontWeight::black));
+}
+
+// A symbol too large to keep its coverage for is drawn as it is: its ink covers the same share
+// of its frame at every scale.
+TEST(Symbols, ALargeSymbolDrawsAtEveryScale) {
+  const View check = symbol("checkmark").font(Font::system(900, FontWeight::regular));
+  const auto inkShare = [&](double scale) {
+    const Bitmap b = renderBitmap(check, {900, 900}, scale);
+    std::size_t inked = 0;
+    for (std::uint32_t p : b.pixels) inked += (p >> 24) > 128;
+    return static_cast<double>(inked) / static_cast<double>(b.pixels.size());
+  };
+  const double atOne = inkShare(1);
+  ASSERT_GT(atOne, 0.01);
+  for (double scale : {4.0, 5.0}) EXPECT_NEAR(inkShare(scale), atOne, atOne * 0.1) << "at scale " << scale;
 }
 
 TEST(Gallery, WritesAPngAndShowsEveryPrimitive) {

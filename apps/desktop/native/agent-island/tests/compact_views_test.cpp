@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "apps/desktop/native/agent-island/views/compact/compact_reminder_view.h"
 #include "apps/desktop/native/agent-island/views/compact/compact_session_view.h"
 #include "testkit/case_name.h"
+#include "ui/draw/gobject_handles.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_layout.h"
 
@@ -269,6 +272,30 @@ INSTANTIATE_TEST_SUITE_P(Phases, Reminders,
                                            ReminderCase{"NotchedWaiting", 300, true, "needs-interaction"},
                                            ReminderCase{"NotchedEmptyPhase", 300, true, ""}),
                          testkit::CaseName());
+
+// A running session's band sweeping across its title and detail, frame after frame, drawn by a
+// host checking each frame against the frame drawn afresh, on a plain island and around a notch.
+TEST_F(CompactViews, EveryFrameOfARunningBandSweepingDrawnCheckedShowsWhatTheFrameDrawnAfreshShows) {
+  // A layer painted in a step of its own rounds an edge a level or two apart.
+  constexpr int kRounding = 2;
+  constexpr double kScale = 2;
+  for (const bool notched : {false, true}) {
+    SCOPED_TRACE(notched ? "around a notch" : "plain");
+    const AgentIslandLayout l = layout(notched ? 420 : 300, notched);
+    showSession(session("running", "Running the tests"), l);
+    host().setReuse(ui::Reuse::checked);
+    for (int frame = 0; frame < 40; ++frame) {
+      advance(1.0 / 60);
+      ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(l.width * kScale),
+                                                        static_cast<int>(l.height * kScale)));
+      ui::CairoPtr cr(cairo_create(surface.get()));
+      host().draw(cr.get(), kScale);
+      const ui::DrawnApart apart = host().lastDrawnApart();
+      EXPECT_LE(apart.largestGap, kRounding) << "frame " << frame << ", first apart at " << apart.firstX << ", "
+                                             << apart.firstY;
+    }
+  }
+}
 
 TEST_F(CompactViews, AroundANotchTheReminderInsetsItsMarksAndLeavesTheNotchFree) {
   showSession(session(), layout(300, true), AgentIslandCompactReminder{"error", 1});

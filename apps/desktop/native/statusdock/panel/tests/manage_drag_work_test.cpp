@@ -225,6 +225,28 @@ TEST_F(ManageDragWork, ADragStepLaysOutOnlyTheRowsThatTradePlacesAndShowsWhatAFr
   }
 }
 
+// The same drag with the host checking each frame it draws against the frame drawn afresh: the
+// rows on their way to their new places mid-glide, painted from layers or drawn, show what
+// drawing every view again shows.
+TEST_F(ManageDragWork, EveryFrameOfADragDrawnCheckedShowsWhatTheFrameDrawnAfreshShows) {
+  showList();
+  host().setReuse(ui::Reuse::checked);
+  lift(title(5));
+  int frames = 0;
+  for (const int over : {6, 5, 6, 4, 5}) {
+    SCOPED_TRACE(over);
+    host().pointer({ui::PointerPhase::dragged, placeOf(over)});
+    settle();
+    for (int step = 0; step < 6; ++step) {
+      advance(0.05);
+      hostPixels();
+      ++frames;
+      EXPECT_LE(host().lastDrawnApart().largestGap, kRounding) << "frame " << frames;
+    }
+  }
+  EXPECT_GT(host().lastDrawStats().layersPainted, 0) << "the frames were drawn with what was kept";
+}
+
 // A frame of a list at rest draws each of the list's own views once, and paints every row from
 // the layer the frame before drew it into; what it paints is the host's own frame.
 TEST_F(ManageDragWork, AFrameOfAListAtRestPaintsEveryRowFromItsLayerAndWhatTheHostPaints) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -14,7 +16,9 @@
 
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
 #include "apps/desktop/native/agent-island/views/expanded/list/testing/live_expanded_island.h"
+#include "ui/draw/gobject_handles.h"
 #include "ui/tests/dump_queries.h"
+#include "ui/view_host.h"
 
 namespace notchbar::bench {
 namespace {
@@ -46,6 +50,49 @@ class SixtySessions : public ::testing::Test {
 
   LiveExpandedIsland island;
 };
+
+// The island's busiest frames drawn with its host checking each against the frame drawn
+// afresh: steps of scrolling by whole and part points, and host updates of one session and of
+// every running one. The rows painted from their layers, and the island's curved outline
+// painted from its, round an edge a level or two apart where views drawn afresh are painted one
+// by one; a row at a wrong place or in old looks is tens of levels apart.
+TEST_F(SixtySessions, EachFrameOfScrollsAndUpdatesDrawnCheckedShowsWhatTheFrameDrawnAfreshShows) {
+  constexpr int kRounding = 2;
+  island.host().setReuse(ui::Reuse::checked);
+  const auto drawn = [&] {
+    ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(island.width() * kScale),
+                                                      static_cast<int>(island.height() * kScale)));
+    ui::CairoPtr cr(cairo_create(surface.get()));
+    island.draw(cr.get());
+    return island.host().lastDrawnApart();
+  };
+  drawn();
+  drawn();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a step down", [&] { island.scrollList(12); }},
+      {"another", [&] { island.scrollList(12); }},
+      {"a part point down", [&] { island.scrollList(5.5); }},
+      {"back up", [&] { island.scrollList(-17.5); }},
+      {"one session updated", [&] { apply(island.lines().second); }},
+      {"every running session updated", [&] { apply(island.everyRunningLines().second); }},
+      {"scrolled after the update", [&] { island.scrollList(30); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    for (int frame = 0; frame < 3; ++frame) {
+      const ui::DrawnApart apart = drawn();
+      EXPECT_LE(apart.largestGap, kRounding) << "frame " << frame << ", first apart at " << apart.firstX << ", "
+                                             << apart.firstY;
+      island.advance(0.1);
+    }
+  }
+  EXPECT_GT(island.host().lastDrawStats().layersPainted, 0) << "the frames were drawn with what was kept";
+}
 
 TEST_F(SixtySessions, AScrollStepRunsNoBodyButTheScrollViewsOwn) {
   const double before = firstRowTop(island.dump());

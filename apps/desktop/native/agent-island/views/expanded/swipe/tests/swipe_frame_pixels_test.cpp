@@ -146,6 +146,30 @@ TEST_P(SwipeFrames, EachFrameShowsThePixelsOfItsTreeDrawnAfresh) {
   }
 }
 
+// The host checking each frame it draws of a swipe against the frame drawn afresh, the card
+// moved by whole points either way, across arming too.
+using CheckedSwipe = SwipeFrames;
+
+TEST_F(CheckedSwipe, EachFrameDrawnCheckedShowsWhatTheFrameDrawnAfreshShows) {
+  showRow(1);
+  host().setReuse(ui::Reuse::checked);
+  constexpr double kScale = 2;
+  // Drawn afresh, the card's labels are drawn glyph by glyph, where the kept frame paints their
+  // kept pixels into the card's layer and that layer onto the strip: a few levels each step, as
+  // the kit's picture and the bare program's are apart in the compact island's bench.
+  constexpr int kLabelsThroughLayers = 8;
+  for (const double offset : {30.0, 31.0, 33.0, 40.0, 150.0, 156.0, 162.0, 100.0, 20.0}) {
+    SCOPED_TRACE("offset " + std::to_string(offset));
+    moveTo(offset);
+    ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * kScale),
+                                                      static_cast<int>(kSize.height * kScale)));
+    ui::CairoPtr cr(cairo_create(surface.get()));
+    host().draw(cr.get(), kScale);
+    EXPECT_LE(host().lastDrawnApart().largestGap, kLabelsThroughLayers);
+  }
+  EXPECT_GE(host().lastDrawStats().layersPainted, 1) << "the frames were drawn with what was kept";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SidesStepsScalesAndCards, SwipeFrames,
     ::testing::Values(Case{"right by whole points, scale 2, opaque card", 2, 1, {30, 31, 33, 36, 40, 41}},
