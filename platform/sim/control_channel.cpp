@@ -16,18 +16,19 @@ ControlChannel::ControlChannel(int fd, Handler handler)
 
 ControlChannel::~ControlChannel() {
   stopServing();
+  // Ends a read the thread is blocked in; the test's end stays open for the log.
+  ::shutdown(fd_, SHUT_RD);
   if (reader_.joinable()) reader_.join();
 }
 
 void ControlChannel::send(const base::Json& line) { (void)writer_.writeJson(line); }
 
 void ControlChannel::stopServing() {
-  {
-    std::lock_guard guard(servingMutex_);
-    serving_ = false;
-  }
-  // Ends a read the thread is blocked in; the test's end stays open for the log.
-  ::shutdown(fd_, SHUT_RD);
+  // The thread is not woken: at exit it would end while the C library and OpenSSL tear down
+  // their per-thread state, and that state would be lost to them. It stays blocked in its read
+  // and reads on, answering nothing, until the process is gone.
+  std::lock_guard guard(servingMutex_);
+  serving_ = false;
 }
 
 void ControlChannel::readLoop() {

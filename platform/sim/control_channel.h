@@ -25,9 +25,9 @@ class ControlChannel {
   // Writes one line; safe from any thread.
   void send(const base::Json& line);
 
-  // No request reaches the handler from now on, and the channel's thread stops reading: what
-  // the handler calls may be torn down once this returns, but for the one request it may be
-  // answering at this moment. Log lines still go out.
+  // No request reaches the handler from now on: what the handler calls may be torn down once
+  // this returns, but for the one request it may be answering at this moment. The channel's
+  // thread goes on reading and drops what it reads. Log lines still go out.
   void stopServing();
 
   ControlChannel(const ControlChannel&) = delete;

@@ -96,8 +96,7 @@ TEST(ControlChannel, OnceItStopsServingARequestIsLeftUnansweredAndLogLinesStillG
   ASSERT_EQ(::send(pair.test, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
   EXPECT_EQ(pair.readLine(), R"({"ok":true,"reply":1})");
   channel.stopServing();
-  // The channel no longer reads: the socket may refuse the request at once.
-  (void)::send(pair.test, request.data(), request.size(), MSG_NOSIGNAL);
+  ASSERT_EQ(::send(pair.test, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
   channel.send({{"log", "late"}});
   EXPECT_EQ(pair.readLine(), R"({"log":"late"})");
   EXPECT_EQ(served.count, 1);
