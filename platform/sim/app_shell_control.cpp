@@ -4,33 +4,21 @@
 // which draws one window, or an area of the screen, into a PNG file. They wait for the program
 // (its taps, its main thread), so they run without the world lock.
 
-#include <cairo.h>
-
 #include <algorithm>
-#include <cmath>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <tuple>
 
 #include "platform/sim/app_shell_facet.h"
-#include "platform/sim/compositor.h"
+#include "platform/sim/drawing.h"
 #include "platform/sim/own_accessibility.h"
-#include "platform/sim/own_window_pixels.h"
 #include "platform/sim/screens_json.h"
-#include "platform/sim/status_title.h"
-#include "platform/sim/window_backdrop.h"
 #include "platform/sim/windows_facet.h"
 #include "platform/windows.h"
 
 namespace platform::sim {
 namespace {
-
-using SurfaceHandle = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using ContextHandle = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 base::Json failure(std::string error) { return {{"error", std::move(error)}}; }
 
@@ -226,176 +214,11 @@ base::Json resize(const base::Json& request) {
   return {{"frame", rectToJson(frame)}};
 }
 
-// Draws a template image as a mask in the menu bar's ink colour.
-void drawTemplate(const app::Image& image, cairo_t* cr, double x, double y, double scale, bool dark) {
-  const int w = static_cast<int>(std::ceil(image.size().width * scale));
-  const int h = static_cast<int>(std::ceil(image.size().height * scale));
-  SurfaceHandle mask(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
-  cairo_surface_flush(mask.get());
-  image.draw({cairo_image_surface_get_data(mask.get()), w, h, cairo_image_surface_get_stride(mask.get())}, scale);
-  cairo_surface_mark_dirty(mask.get());
-  const double ink = dark ? 1.0 : 0.0;
-  cairo_set_source_rgba(cr, ink, ink, ink, 0.85);
-  cairo_mask_surface(cr, mask.get(), x, y);
-}
-
-// The status button as the status bar draws it: the highlight, the image, then the title.
-void drawStatusImage(const StatusButtonState& b, double height, cairo_t* cr, double scale, bool dark) {
-  const double x = 4 * scale;
-  const double y = std::round((height - b.image->size().height) / 2 * scale);
-  if (b.image->isTemplate()) {
-    drawTemplate(*b.image, cr, x, y, scale, dark);
-    return;
-  }
-  const int iw = static_cast<int>(std::ceil(b.image->size().width * scale));
-  const int ih = static_cast<int>(std::ceil(b.image->size().height * scale));
-  SurfaceHandle pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih), cairo_surface_destroy);
-  b.image->draw({cairo_image_surface_get_data(pixels.get()), iw, ih, cairo_image_surface_get_stride(pixels.get())}, scale);
-  cairo_surface_mark_dirty(pixels.get());
-  cairo_set_source_surface(cr, pixels.get(), x, y);
-  cairo_paint(cr);
-}
-
-void drawStatusButton(const WindowRecord& w, cairo_t* cr, double scale, bool dark) {
-  const auto& b = *w.statusButton;
-  if (b.highlighted) {
-    cairo_set_source_rgba(cr, dark ? 1 : 0, dark ? 1 : 0, dark ? 1 : 0, 0.15);
-    cairo_paint(cr);
-  }
-  const bool image = b.image && b.imagePosition != app::ImagePosition::noImage;
-  if (image) drawStatusImage(b, w.frame.to.height, cr, scale, dark);
-  if (b.imagePosition == app::ImagePosition::imageOnly) return;
-  const double x = 4 + (image ? b.image->size().width + 2 : 0);
-  drawStatusTitle(cr, b.title, x, w.frame.to.height, scale, dark);
-}
-
-// Draws one of this application's windows, `width` × `height` pixels, into `surface`: its
-// backdrop and content or its status button. On the main queue, where the content lives.
-void drawOwnWindowHere(const WindowRecord& own, std::uint32_t number, cairo_surface_t* surface, int width, int height,
-                       double scale, bool dark) {
-  cairo_surface_flush(surface);
-  if (own.statusButton) {
-    ContextHandle cr(cairo_create(surface), cairo_destroy);
-    drawStatusButton(own, cr.get(), scale, dark);
-  } else {
-    drawWindowBackdrop(number, cairo_image_surface_get_data(surface), width, height,
-                       cairo_image_surface_get_stride(surface), scale);
-  }
-  if (!own.statusButton && own.content) {
-    own.content->draw({cairo_image_surface_get_data(surface), width, height, cairo_image_surface_get_stride(surface)},
-                      scale);
-  }
-  cairo_surface_mark_dirty(surface);
-}
-
-void drawOwnWindow(const WindowRecord& own, std::uint32_t number, cairo_surface_t* surface, int width, int height,
-                   double scale) {
-  const bool dark = withAppShell([](AppShellFacet& f) { return f.systemAppearance() == app::Appearance::dark; });
-  mainQueue().sync([&] { drawOwnWindowHere(own, number, surface, width, height, scale, dark); });
-}
-
-void copyPixels(const PixelSurface& pixels, cairo_surface_t* surface) {
-  cairo_surface_flush(surface);
-  auto* data = cairo_image_surface_get_data(surface);
-  const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-  for (std::size_t row = 0; row < pixels.height(); ++row) {
-    std::copy_n(pixels.data() + row * pixels.bytesPerRow(), pixels.bytesPerRow(), data + row * stride);
-  }
-  cairo_surface_mark_dirty(surface);
-}
-
-bool systemIsDark() {
-  return withAppShell([](AppShellFacet& f) { return f.systemAppearance() == app::Appearance::dark; });
-}
-
-// An area of the screen as a person sees it: the desktop's windows, and this application's
-// visible windows with their content over them, back to front, and the tooltip over all.
-void drawScreenArea(const Rect& area, cairo_surface_t* surface, int width, int height, double scale) {
-  Scene scene = readScene(false);
-  Scene tooltipOnly;
-  tooltipOnly.dark = scene.dark;
-  std::swap(tooltipOnly.tooltip, scene.tooltip);
-  std::set<std::uint32_t> own;
-  for (const auto& w : scene.windows) {
-    if (withAppShell([&](AppShellFacet& f) { return f.window(w.info.number) != nullptr; })) own.insert(w.info.number);
-  }
-  PixelSurface pixels(static_cast<std::size_t>(width), static_cast<std::size_t>(height));
-  drawArea(scene, area, own, pixels);
-  copyPixels(pixels, surface);
-  ContextHandle cr(cairo_create(surface), cairo_destroy);
-  for (auto it = scene.windows.rbegin(); it != scene.windows.rend(); ++it) {
-    if (!own.contains(it->info.number) || !it->info.onScreen) continue;
-    const Rect& b = it->info.bounds;
-    if (intersection(b, area).isEmpty()) continue;
-    const auto record = withAppShell([&](AppShellFacet& f) { return f.window(it->info.number); });
-    const int w = static_cast<int>(b.width * scale);
-    const int h = static_cast<int>(b.height * scale);
-    if (!record || w <= 0 || h <= 0 || w > 16384 || h > 16384) continue;
-    SurfaceHandle layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
-    if (cairo_surface_status(layer.get()) != CAIRO_STATUS_SUCCESS) continue;
-    drawOwnWindow(*record, it->info.number, layer.get(), w, h, scale);
-    cairo_set_source_surface(cr.get(), layer.get(), std::round((b.x - area.x) * scale), std::round((b.y - area.y) * scale));
-    cairo_paint_with_alpha(cr.get(), it->info.alpha);
-  }
-  cairo_scale(cr.get(), scale, scale);
-  cairo_translate(cr.get(), -area.x, -area.y);
-  drawSceneTooltip(tooltipOnly, cr.get());
-  cairo_surface_flush(surface);
-}
-
-// {"cmd":"snapshot","window":n,"path":p} draws one window; with "area" (global display
-// coordinates) in place of "window", that part of the screen with every window on it.
+// {"cmd":"snapshot"}: drawn by the drawing library, which a process that cannot load it lacks.
 base::Json snapshot(const base::Json& request) {
-  base::FieldReader reader(request);
-  const auto number = reader.optional<std::uint32_t>("window");
-  const auto areaAsked = reader.optional<Rect>("area");
-  const auto path = reader.required<std::string>("path");
-  const auto scaleAsked = reader.optional<double>("scale");
-  if (!reader.ok()) return failure(reader.error());
-  if (number.has_value() == areaAsked.has_value()) return failure("snapshot: give either window or area");
-  if (scaleAsked && !(*scaleAsked > 0 && *scaleAsked <= 8)) return failure("scale: expected a number in (0, 8]");
-
-  std::shared_ptr<WindowRecord> own;
-  Rect bounds;
-  if (number) {
-    own = withAppShell([&](AppShellFacet& f) { return f.window(*number); });
-    const auto info = windowInfo(*number);
-    if (!own && !info) return failure("window: no such window");
-    bounds = own ? withAppShell([&](AppShellFacet&) { return own->frame.to; }) : info->bounds;
-  } else {
-    bounds = *areaAsked;
-  }
-  double scale = scaleAsked.value_or(1);
-  if (!scaleAsked && (own || areaAsked)) {
-    const auto screens = currentScreens();
-    if (const auto* main = screens.main()) scale = main->backingScale;
-  }
-  const int width = static_cast<int>(bounds.width * scale);
-  const int height = static_cast<int>(bounds.height * scale);
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-    return failure(number ? "window: nothing to draw" : "area: nothing to draw");
-  }
-
-  SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return failure("snapshot: no memory for the image");
-  if (areaAsked) {
-    drawScreenArea(*areaAsked, surface.get(), width, height, scale);
-  } else if (own) {
-    drawOwnWindow(*own, *number, surface.get(), width, height, scale);
-  } else {
-    auto window = withFacet<WindowsFacet>([&](WindowsFacet& f) { return *f.find(*number); });
-    window.info.bounds = bounds;
-    PixelSurface pixels(static_cast<std::size_t>(width), static_cast<std::size_t>(height));
-    drawWindowAlone(window, systemIsDark(), pixels);
-    copyPixels(pixels, surface.get());
-  }
-  if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
-    return failure("path: the PNG file could not be written");
-  }
-  base::Json logged = number ? base::Json{{"window", *number}, {"path", path}}
-                             : base::Json{{"area", rectToJson(*areaAsked)}, {"path", path}};
-  withAppShell([&](AppShellFacet& f) { f.record("window-snapshot", std::move(logged)); });
-  return {{"width", width}, {"height", height}, {"scale", scale}};
+  const auto& library = drawingLibrary();
+  if (!library.drawing) return failure("snapshot: this process cannot draw: " + library.error);
+  return library.drawing->snapshot(request);
 }
 
 // {"cmd":"notify","center":"workspace","name":"didWake","userInfo":{...}}: what the machine
@@ -415,41 +238,6 @@ base::Json notify(const base::Json& request) {
 }
 
 }  // namespace
-
-std::optional<std::string> ownWindowPixels(std::uint32_t number, int width, int height, double scale,
-                                           std::chrono::milliseconds wait) {
-  const auto [record, dark] = withAppShell([&](AppShellFacet& f) {
-    auto w = f.window(number);
-    return std::pair{w && w->visible ? w : nullptr, f.systemAppearance() == app::Appearance::dark};
-  });
-  if (!record) return std::nullopt;
-  // Shared with the drawing, which may come after the asker stopped waiting.
-  struct Drawing {
-    std::mutex mutex;
-    std::condition_variable done;
-    std::optional<std::string> pixels;
-    bool finished = false;
-  };
-  auto drawing = std::make_shared<Drawing>();
-  mainQueue().async([drawing, record, number, width, height, scale, dark] {
-    SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
-    std::optional<std::string> pixels;
-    if (cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS &&
-        cairo_image_surface_get_stride(surface.get()) == width * 4) {
-      drawOwnWindowHere(*record, number, surface.get(), width, height, scale, dark);
-      cairo_surface_flush(surface.get());
-      const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(surface.get()));
-      pixels.emplace(data, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    }
-    const std::lock_guard lock(drawing->mutex);
-    drawing->pixels = std::move(pixels);
-    drawing->finished = true;
-    drawing->done.notify_all();
-  });
-  std::unique_lock lock(drawing->mutex);
-  if (!drawing->done.wait_for(lock, wait, [&] { return drawing->finished; })) return std::nullopt;
-  return std::move(drawing->pixels);
-}
 
 std::vector<std::string> AppShellFacet::commands() const {
   return {"click", "move", "drag", "scroll", "key", "closeButton", "minimize", "restore", "resize", "snapshot", "notify"};

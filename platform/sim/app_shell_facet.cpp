@@ -13,10 +13,10 @@
 #include "platform/applications.h"
 #include "platform/embedded_main_loop.h"
 #include "platform/runloop.h"
+#include "platform/sim/drawing.h"
 #include "platform/sim/own_accessibility.h"
 #include "platform/sim/peers_facet.h"
 #include "platform/sim/screens_json.h"
-#include "platform/sim/status_title.h"
 #include "platform/sim/tooltip_facet.h"
 #include "platform/sim/windows_facet.h"
 #include "platform/windows.h"
@@ -454,8 +454,10 @@ double AppShellFacet::statusButtonWidth(const StatusButtonState& b) {
   // The button's own margins, its image, and its title as the system face sets it.
   double width = 8;
   if (b.image && b.imagePosition != app::ImagePosition::noImage) width += b.image->size().width;
-  if (!b.title.text.empty() && b.imagePosition != app::ImagePosition::imageOnly) {
-    width += 2 + statusTitleWidth(b.title);
+  // A process that cannot draw cannot set the title either: it takes no room then.
+  const auto* drawing = drawingLibrary().drawing;
+  if (drawing && !b.title.text.empty() && b.imagePosition != app::ImagePosition::imageOnly) {
+    width += 2 + drawing->statusTitleWidth(b.title);
   }
   return std::max(width, 22.0);
 }

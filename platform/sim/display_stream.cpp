@@ -9,7 +9,7 @@
 #include "platform/display_stream.h"
 #include "platform/displays.h"
 #include "platform/sim/capture_facet.h"
-#include "platform/sim/compositor.h"
+#include "platform/sim/drawing.h"
 #include "platform/sim/surface_pool.h"
 #include "platform/sim/symbols.h"
 
@@ -89,6 +89,7 @@ class SimDisplayStream final : public display_stream::Stream,
       return;
     }
     const Rect area = displays::bounds(display_);
+    const Drawing& drawing = *drawingLibrary().drawing;  // a stream is made only where it loaded
     const Scene scene = readScene(showCursor_);
     const std::string signature = scene.signature() + "@" + std::to_string(area.x) + "," + std::to_string(area.y);
     SurfaceRef surface = signature == lastSignature_ ? nullptr : pool_.next();
@@ -96,7 +97,7 @@ class SimDisplayStream final : public display_stream::Stream,
       handler_(FrameStatus::idle, time, nullptr, nullptr);
       return;
     }
-    drawArea(scene, area, {}, *surface);
+    drawing.drawArea(scene, area, {}, *surface);
     lastSignature_ = signature;
     {
       std::lock_guard lock(mutex_);
@@ -134,8 +135,9 @@ class SimDisplayStream final : public display_stream::Stream,
 std::shared_ptr<display_stream::Stream> create(std::uint32_t display, std::size_t outputWidth, std::size_t outputHeight,
                                                std::uint32_t pixelFormat, const base::Json& properties, Queue& queue,
                                                display_stream::FrameHandler handler) {
+  // A process that cannot draw has no frames to give.
   if (captureBehaviour().displayStreamCreateFails || !displays::isOnline(display) || outputWidth == 0 ||
-      outputHeight == 0 || pixelFormat != kPixelFormatBGRA || !handler) {
+      outputHeight == 0 || pixelFormat != kPixelFormatBGRA || !handler || !drawingLibrary().drawing) {
     return nullptr;
   }
   double minimumFrameTime = 1.0 / 60;

@@ -8,7 +8,7 @@
 #include "platform/displays.h"
 #include "platform/screen_capture.h"
 #include "platform/sim/capture_facet.h"
-#include "platform/sim/compositor.h"
+#include "platform/sim/drawing.h"
 #include "platform/sim/surface_pool.h"
 
 namespace platform::screen_capture {
@@ -56,8 +56,14 @@ class SimStream final : public Stream, public sim::LiveStream, public std::enabl
   void startCapture(Completion completion) override {
     const auto behaviour = sim::captureBehaviour();
     std::weak_ptr<SimStream> weak = shared_from_this();
-    auto finish = [weak, completion = std::move(completion), fails = behaviour.start == CaptureBehaviour::Start::fail] {
+    const auto& drawing = sim::drawingLibrary();
+    auto finish = [weak, completion = std::move(completion), fails = behaviour.start == CaptureBehaviour::Start::fail,
+                   cannotDraw = drawing.drawing == nullptr, why = drawing.error] {
       auto self = weak.lock();
+      if (cannotDraw) {
+        completion(Error{kErrorFailedToStart, "the stream failed to start: this process cannot draw: " + why});
+        return;
+      }
       if (fails || !self) {
         completion(Error{kErrorFailedToStart, "the stream failed to start"});
         return;
@@ -180,10 +186,11 @@ class SimStream final : public Stream, public sim::LiveStream, public std::enabl
     if (signature == lastSignature_) return;
     SurfaceRef surface = pool_.next();
     if (!surface) return;
+    const sim::Drawing& drawing = *sim::drawingLibrary().drawing;  // started only where it loaded
     if (window) {
-      sim::drawWindowAlone(*window, scene.dark, *surface);
+      drawing.drawWindowAlone(*window, scene.dark, *surface);
     } else {
-      sim::drawArea(scene, area, excluded_, *surface);
+      drawing.drawArea(scene, area, excluded_, *surface);
     }
     lastSignature_ = signature;
     {

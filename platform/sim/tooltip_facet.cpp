@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sim/drawing.h"
 #include "platform/sim/screens_json.h"
-#include "platform/sim/tooltip_look.h"
 #include "platform/windows.h"
 
 namespace platform::sim {
@@ -99,7 +99,9 @@ void TooltipFacet::fire() {
 }
 
 void TooltipFacet::show(const Resting& at) {
-  const Rect frame = placed(at.pointer, tooltipSize(at.help.text));
+  // A process that cannot draw cannot set the text either: the box is empty then.
+  const auto* drawing = drawingLibrary().drawing;
+  const Rect frame = placed(at.pointer, drawing ? drawing->tooltipSize(at.help.text) : Size{});
   shown_ = ShownTooltip{at.window, at.help.text, frame};
   desktop().log("tooltip-shown", {{"window", at.window}, {"text", at.help.text}, {"frame", rectToJson(frame)}});
 }

@@ -1,7 +1,7 @@
 // The simulated compositor: windows back to front, excluded windows left out, the pointer drawn
 // only when the scene has one, and a window drawn on its own.
 
-#include "platform/sim/compositor.h"
+#include "platform/sim/drawing/compositor.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
 #include "platform/accessibility.h"
 #include "platform/pixel_surface.h"
-#include "platform/sim/compositor.h"
+#include "platform/sim/drawing/compositor.h"
 #include "platform/sim/peer_channel.h"
 #include "testkit/program.h"
 #include "testkit/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "platform/sim/unhinted_text.h"
+#include "platform/sim/drawing/unhinted_text.h"
 
 namespace platform::sim {
 
@@ -9,8 +9,7 @@ UnhintedText& UnhintedText::shared() {
 
 UnhintedText::UnhintedText() : fontMap_(pango_cairo_font_map_new()) {
   context_.reset(pango_font_map_create_context(fontMap_.get()));
-  std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(
-      cairo_font_options_create(), &cairo_font_options_destroy);
+  const std::unique_ptr<cairo_font_options_t, graphics::CairoDeleter> options(cairo_font_options_create());
   cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
   pango_cairo_context_set_font_options(context_.get(), options.get());
@@ -20,8 +19,7 @@ UnhintedText::UnhintedText() : fontMap_(pango_cairo_font_map_new()) {
 
 GObjectPtr<PangoLayout> UnhintedText::layout(std::string_view text, double pointSize) {
   GObjectPtr<PangoLayout> layout(pango_layout_new(context_.get()));
-  std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> font(
-      pango_font_description_new(), &pango_font_description_free);
+  const graphics::FontDescriptionPtr font(pango_font_description_new());
   pango_font_description_set_family(font.get(), "Inter");
   pango_font_description_set_absolute_size(font.get(), pointSize * PANGO_SCALE);
   pango_layout_set_font_description(layout.get(), font.get());

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/gobject_handles.h"
 #include "platform/image_source.h"
 
 namespace platform::images {
@@ -192,8 +193,7 @@ std::optional<std::vector<Frame>> ImageSource::frames(std::size_t maxPixels) con
   // Stepping through an animation still takes the old time type.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   GTimeVal start{0, 0};
-  std::unique_ptr<GdkPixbufAnimationIter, decltype(&g_object_unref)> iter(
-      gdk_pixbuf_animation_get_iter(animation, &start), &g_object_unref);
+  const graphics::GObjectPtr<GdkPixbufAnimationIter> iter(gdk_pixbuf_animation_get_iter(animation, &start));
   GTimeVal now = start;
   for (std::size_t f = 0; f < delays.size(); ++f) {
     auto image = imageOf(gdk_pixbuf_animation_iter_get_pixbuf(iter.get()), perImage);

@@ -1,10 +1,9 @@
-#include "platform/sim/status_title.h"
+#include "platform/sim/drawing/status_title.h"
 
-#include "platform/sim/unhinted_text.h"
+#include "platform/sim/drawing/unhinted_text.h"
 
 #include <pango/pangocairo.h>
 
-#include <memory>
 #include <mutex>
 
 namespace platform::sim {
@@ -12,15 +11,11 @@ namespace {
 
 constexpr double kMenuBarFontSize = 13;
 
-struct AttrListDeleter {
-  void operator()(PangoAttrList* p) const { pango_attr_list_unref(p); }
-};
-
 // The title in the menu bar's font, with its attributes.
 GObjectPtr<PangoLayout> titleLayout(UnhintedText& text, const app::AttributedTitle& title) {
   const app::TitleAttributes attributes = title.attributes.value_or(app::TitleAttributes{kMenuBarFontSize});
   auto layout = text.layout(title.text, attributes.fontSize);
-  std::unique_ptr<PangoAttrList, AttrListDeleter> list(pango_attr_list_new());
+  const graphics::AttrListPtr list(pango_attr_list_new());
   if (attributes.monospacedDigits) pango_attr_list_insert(list.get(), pango_attr_font_features_new("tnum"));
   if (attributes.baselineOffset != 0) {
     pango_attr_list_insert(list.get(), pango_attr_rise_new(static_cast<int>(attributes.baselineOffset * PANGO_SCALE)));

@@ -5,18 +5,14 @@
 
 #include <pango/pangocairo.h>
 
-#include <memory>
 #include <mutex>
 #include <string_view>
 
+#include "graphics/gobject_handles.h"
+
 namespace platform::sim {
 
-template <class T>
-struct GObjectDeleter {
-  void operator()(T* p) const { g_object_unref(p); }
-};
-template <class T>
-using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
+using graphics::GObjectPtr;
 
 class UnhintedText {
  public:

@@ -1,17 +1,12 @@
-#include "platform/sim/compositor.h"
+#include "platform/sim/drawing/compositor.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <cairo.h>
-
-#include <memory>
-
-#include "platform/sim/app_shell_facet.h"
-#include "platform/sim/events_facet.h"
-#include "platform/sim/peer_pixels.h"
-#include "platform/sim/settings_look.h"
-#include "platform/sim/tooltip_look.h"
+#include "graphics/gobject_handles.h"
+#include "platform/sim/drawing/peer_window.h"
+#include "platform/sim/drawing/settings_look.h"
+#include "platform/sim/drawing/tooltip_look.h"
 
 namespace platform::sim {
 namespace {
@@ -109,15 +104,20 @@ Bgra windowPixel(const SimWindow& w, double lx, double ly, std::size_t px, std::
   return stroke ? Bgra{40, 40, 40, 255} : body;
 }
 
+// A Cairo surface over the pixels of `out`, to draw onto them.
+graphics::SurfacePtr surfaceOver(PixelSurface& out) {
+  return graphics::SurfacePtr(cairo_image_surface_create_for_data(out.data(), CAIRO_FORMAT_ARGB32,
+                                                                  static_cast<int>(out.width()),
+                                                                  static_cast<int>(out.height()),
+                                                                  static_cast<int>(out.bytesPerRow())));
+}
+
 // System Settings' windows are drawn as the application draws them, onto the same pixels.
 bool drawnAsSettings(const SimWindow& w, const Mapping& map, bool dark, PixelSurface& out) {
   const bool main = w.content == "systemSettings";
   if (!main && w.content != "systemSettingsSheet") return false;
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_image_surface_create_for_data(out.data(), CAIRO_FORMAT_ARGB32, static_cast<int>(out.width()),
-                                          static_cast<int>(out.height()), static_cast<int>(out.bytesPerRow())),
-      cairo_surface_destroy);
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+  const graphics::SurfacePtr surface = surfaceOver(out);
+  const graphics::CairoPtr cr(cairo_create(surface.get()));
   cairo_scale(cr.get(), map.sx, map.sy);
   cairo_translate(cr.get(), w.info.bounds.x - map.area.x, w.info.bounds.y - map.area.y);
   const Size size{w.info.bounds.width, w.info.bounds.height};
@@ -143,14 +143,11 @@ void drawWindow(const SimWindow& w, const Mapping& map, bool dark, PixelSurface&
 
 void drawTooltipOver(const Scene& scene, const Mapping& map, PixelSurface& out) {
   if (!scene.tooltip || intersection(scene.tooltip->frame, map.area).isEmpty()) return;
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_image_surface_create_for_data(out.data(), CAIRO_FORMAT_ARGB32, static_cast<int>(out.width()),
-                                          static_cast<int>(out.height()), static_cast<int>(out.bytesPerRow())),
-      cairo_surface_destroy);
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+  const graphics::SurfacePtr surface = surfaceOver(out);
+  const graphics::CairoPtr cr(cairo_create(surface.get()));
   cairo_scale(cr.get(), map.sx, map.sy);
   cairo_translate(cr.get(), -map.area.x, -map.area.y);
-  drawSceneTooltip(scene, cr.get());
+  drawTooltip(cr.get(), scene.tooltip->text, scene.tooltip->frame, scene.dark);
   cairo_surface_flush(surface.get());
 }
 
@@ -181,45 +178,6 @@ void drawPointer(const Scene& scene, const Mapping& map, PixelSurface& out) {
 
 }  // namespace
 
-std::string Scene::signature() const {
-  std::string text;
-  for (const auto& w : windows) {
-    if (!w.info.onScreen) continue;
-    const auto& b = w.info.bounds;
-    text += std::to_string(w.info.number) + ':' + std::to_string(b.x) + ',' + std::to_string(b.y) + ',' +
-            std::to_string(b.width) + ',' + std::to_string(b.height) + ':' + w.content + ';';
-  }
-  if (dark) text += "dark;";
-  if (tooltip) {
-    const auto& f = tooltip->frame;
-    text += "tooltip:" + std::to_string(f.x) + ',' + std::to_string(f.y) + ',' + std::to_string(f.width) + ',' +
-            std::to_string(f.height) + ':' + tooltip->text + ';';
-  }
-  if (pointer) {
-    text += "pointer:" + std::to_string(pointer->x) + ',' + std::to_string(pointer->y) + ':' +
-            std::to_string(reinterpret_cast<std::uintptr_t>(cursor.get()));
-  }
-  return text;
-}
-
-Scene readScene(bool withPointer) {
-  auto& desktop = Desktop::instance();
-  auto lock = desktop.lock();
-  Scene scene;
-  scene.windows = desktop.facet<WindowsFacet>().windows();
-  // Windows that move on the clock are listed as they stand now.
-  for (auto& w : scene.windows) w.info = w.shown();
-  scene.dark = desktop.facet<AppShellFacet>().systemAppearance() == app::Appearance::dark;
-  scene.tooltip = desktop.facet<TooltipFacet>().shown();
-  const auto& cursorFacet = desktop.facet<CursorFacet>();
-  if (withPointer && cursorFacet.visible()) {
-    const auto location = pointerLocation();
-    scene.pointer = Point{location.x, location.y};
-    scene.cursor = cursorFacet.currentObject();
-  }
-  return scene;
-}
-
 void drawArea(const Scene& scene, const Rect& area, const std::set<std::uint32_t>& excluded, PixelSurface& out) {
   std::fill(out.data(), out.data() + out.bytesPerRow() * out.height(), std::uint8_t{0});
   const Mapping map(area, out);
@@ -231,10 +189,6 @@ void drawArea(const Scene& scene, const Rect& area, const std::set<std::uint32_t
   }
   drawTooltipOver(scene, map, out);
   drawPointer(scene, map, out);
-}
-
-void drawSceneTooltip(const Scene& scene, cairo_t* cr) {
-  if (scene.tooltip) drawTooltip(cr, scene.tooltip->text, scene.tooltip->frame, scene.dark);
 }
 
 void drawWindowAlone(const SimWindow& window, bool dark, PixelSurface& out) {

@@ -1,7 +1,7 @@
 // The compositor's backdrop of a window: background colour, background blur, and the
 // translucent material of visual effect views, drawn from what the window objects show now.
 
-#include "platform/sim/window_backdrop.h"
+#include "platform/sim/drawing/window_backdrop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/sim/app_shell_facet.h"
-#include "platform/sim/compositor.h"
+#include "platform/sim/drawing/compositor.h"
 #include "platform/sim/window_objects_facet.h"
 #include "platform/visual_effect_view.h"
 #include "platform/windows.h"

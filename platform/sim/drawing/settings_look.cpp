@@ -1,6 +1,6 @@
-#include "platform/sim/settings_look.h"
+#include "platform/sim/drawing/settings_look.h"
 
-#include "platform/sim/cairo_paths.h"
+#include "platform/sim/drawing/cairo_paths.h"
 
 #include <algorithm>
 #include <array>

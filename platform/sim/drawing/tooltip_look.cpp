@@ -1,7 +1,7 @@
-#include "platform/sim/tooltip_look.h"
+#include "platform/sim/drawing/tooltip_look.h"
 
-#include "platform/sim/cairo_paths.h"
-#include "platform/sim/unhinted_text.h"
+#include "platform/sim/drawing/cairo_paths.h"
+#include "platform/sim/drawing/unhinted_text.h"
 
 #include <pango/pangocairo.h>
 

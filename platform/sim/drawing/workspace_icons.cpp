@@ -4,20 +4,18 @@
 
 #include "platform/workspace_icons.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <numbers>
 #include <optional>
 #include <string_view>
 
 #include "base/file.h"
-#include "platform/sim/cairo_paths.h"
+#include "graphics/gobject_handles.h"
 #include "platform/sim/codesign_plist.h"
+#include "platform/sim/drawing/cairo_paths.h"
 
 namespace platform::workspace {
 namespace {
@@ -102,9 +100,8 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 // The system's generic icons: an application's grey tile with its drawing-tools mark, a blue
 // folder, a white page with a folded corner.
 std::string genericIcon(Kind kind) {
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kGenericSide, kGenericSide), cairo_surface_destroy);
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface.get()), cairo_destroy);
+  const graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kGenericSide, kGenericSide));
+  const graphics::CairoPtr context(cairo_create(surface.get()));
   cairo_t* cr = context.get();
   const double s = kGenericSide;
   switch (kind) {
