@@ -17,6 +17,7 @@
 #include <sstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -410,6 +411,48 @@ TEST_F(SimulatedDesktop, KeychainItemsFollowTheSigningIdentityOfTheirMaker) {
     EXPECT_EQ(probe.readLine(), step.answer);
     probe.closeStdin();
     EXPECT_EQ(probe.wait(), testkit::ExitStatus::exited(0));
+  }
+}
+
+// The desktop draws with a library of its own, loaded from beside the platform library when a
+// picture is first asked for. A process whose platform library was found in a folder without
+// it (first on the search path, as a copied program would find one) says so when asked for a
+// picture, writes no file, and goes on answering.
+TEST_F(SimulatedDesktop, ASnapshotNeedsTheDrawingLibraryBesideThePlatformLibrary) {
+  const fs::path platformLibrary = fs::path(testkit::buildBinDir()).parent_path() / "lib" / "libplatform.so";
+  ASSERT_TRUE(fs::exists(platformLibrary));
+  const fs::path alone = dir_ / "platform-alone";
+  fs::create_directories(alone);
+  fs::create_symlink(platformLibrary, alone / "libplatform.so");
+
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> environment;
+    bool draws;
+  };
+  const Case cases[] = {
+      {"drawing library beside it", {}, true},
+      {"platform library alone", {{"LD_LIBRARY_PATH", alone.string()}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::LaunchOptions options;
+    options.program = testkit::binaryPath("simdesk_probe");
+    options.scenario = base::Json::object();
+    options.environment = c.environment;
+    auto probe = testkit::Program::start(std::move(options));
+    ASSERT_EQ(probe.readLine(), "ready");
+    const fs::path picture = dir_ / (std::string(c.name) + ".png");
+    const auto reply = probe.control().request(
+        {{"cmd", "snapshot"}, {"area", {{"x", 0}, {"y", 0}, {"width", 40}, {"height", 30}}}, {"path", picture.string()},
+         {"scale", 1}});
+    EXPECT_EQ(reply["ok"], c.draws) << reply.dump();
+    EXPECT_EQ(fs::exists(picture), c.draws);
+    if (!c.draws) {
+      EXPECT_NE(reply.value("error", "").find("this process cannot draw"), std::string::npos) << reply.dump();
+      EXPECT_NE(reply.value("error", "").find("libplatform_drawing.so"), std::string::npos) << reply.dump();
+    }
+    EXPECT_EQ(probe.control().request({{"cmd", "sync"}})["ok"], true);
   }
 }
 
