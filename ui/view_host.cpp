@@ -388,6 +388,13 @@ bool addClockDamage(const RenderNode& n, const PlacedExtent* own, platform::Mono
   const auto add = [&out](const Rect& r) { out = out ? unite(*out, r) : r; };
   if (n.node->drawsFromClock()) {
     if (n.node->drawnAlikeAt(then, now)) return true;
+    // A drawing of its own, where it is placed: as far as it says it reaches, and the pixel an
+    // antialiased edge reaches past that (damage is rounded out to whole pixels).
+    const std::optional<double> reach = n.node->drawnOverflow(n);
+    if (n.children.empty() && n.effect.isIdentity() && reach && std::isfinite(*reach)) {
+      add(grown(n.frame, *reach + 1));
+      return true;
+    }
     if (!own || !own->drawnKnown) return false;
     add(own->drawn);
     return true;

@@ -110,8 +110,8 @@ TEST_F(ClockCanvasTest, AWindowDrawingAgainOnlyWhereItChangedShowsWhatAFreshDraw
   EXPECT_EQ(host().damage(kScale), Rect{});
   advance(0.1);
   const Rect damage = host().damage(kScale);
-  // Its frame, and the few points antialiased edges may reach past it.
-  EXPECT_EQ(damage, grown(Rect{80, 45, 40, 10}, 4));
+  // Its frame, and the point an antialiased edge may reach past it.
+  EXPECT_EQ(damage, grown(Rect{80, 45, 40, 10}, 1));
   drawDamage(damage);
 
   const Bitmap fresh = host().rasterize(kScale);

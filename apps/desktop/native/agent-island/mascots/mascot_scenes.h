@@ -2,6 +2,7 @@
 // What the vector and sprite mascots share of their scenes: the alert and completion cycles,
 // the exclamation mark, the completion badge and the sleeping "z" letters.
 
+#include <algorithm>
 #include <array>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_square.h"
@@ -44,6 +45,11 @@ void drawMascotCompletionBadge(const ui::CanvasContext& context, const MascotSqu
 // above it, a sprite's tilt turns its picture's corners out, and the letters rise above it in a
 // font never smaller than 6 points.
 inline double mascotReach(double size) { return 0.5 * size + 6; }
+// The same for the dozing figure, which breathes within its square, and for the letters, which
+// rise above it by up to 0.03 of the size and half their height, in a font of 0.28 of the size
+// and never smaller than 6 points; a point more for antialiasing.
+inline double dozingReach(double size) { return size / 16 + 1; }
+inline double floatingZReach(double size) { return 0.03 * size + 0.6 * std::max(6.0, 0.28 * size) + 1; }
 
 // The numbers that set the two mascots' letters apart.
 struct FloatingZNumbers {

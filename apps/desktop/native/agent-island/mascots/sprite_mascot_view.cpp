@@ -82,7 +82,7 @@ ui::View spriteMascotView(double size, AgentIslandMascotAnimationState state, Sp
       case S::idle:
         layers.push_back(clock.canvas<SpritePose>(0.06, mascotReach(size), spriteSleepPose, drawPose(config)));
         layers.push_back(clock.canvas<FloatingZFrame>(
-            0.05, mascotReach(size), [size](double t) { return floatingZFrame(kSpriteFloatingZs, t, size); },
+            0.05, floatingZReach(size), [size](double t) { return floatingZFrame(kSpriteFloatingZs, t, size); },
             drawFloatingZs));
         break;
       case S::working:

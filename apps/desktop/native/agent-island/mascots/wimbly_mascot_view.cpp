@@ -115,9 +115,9 @@ ui::View wimblyMascotView(double size, AgentIslandMascotAnimationState state) {
     std::vector<ui::View> layers;
     switch (state) {
       case S::idle:
-        layers.push_back(clock.canvas<WimblyPose>(0.06, mascotReach(size), wimblySleepPose, drawSleep));
+        layers.push_back(clock.canvas<WimblyPose>(0.06, dozingReach(size), wimblySleepPose, drawSleep));
         layers.push_back(clock.canvas<FloatingZFrame>(
-            0.05, mascotReach(size), [size](double t) { return floatingZFrame(kWimblyFloatingZs, t, size); },
+            0.05, floatingZReach(size), [size](double t) { return floatingZFrame(kWimblyFloatingZs, t, size); },
             drawFloatingZs));
         break;
       case S::working:
