@@ -212,8 +212,10 @@ bool Animator::isTimeline(const RenderNode& n) const {
 std::optional<platform::MonoTime> Animator::nextStepAfter(platform::MonoTime now) const {
   std::optional<platform::MonoTime> first;
   for (const Timeline& t : timelines_) {
-    const platform::MonoTime next = t.node->nextStepAfter(now);
-    if (!first || next < *first) first = next;
+    const auto* stepped = asKind<SteppedTimelineNode>(t.node);
+    const std::optional<platform::MonoTime> next =
+        stepped ? std::optional(stepped->nextStepAfter(now)) : t.node->nextRedrawAfter(now);
+    if (next && (!first || *next < *first)) first = next;
   }
   return first;
 }
@@ -253,7 +255,9 @@ const std::unordered_set<ViewId>& Animator::ways() {
     paths_.trackWays.reserve(tracks_.size());
     for (const auto& [id, track] : tracks_) paths_.trackWays.emplace_back(id, track.way);
   }
-  for (const Timeline& t : timelines_) onPath.insert(t.way.begin(), t.way.end());
+  // A view drawn from the clock shows its steps as it is drawn: no frame makes it its own.
+  for (const Timeline& t : timelines_)
+    if (!t.node->drawsFromClock()) onPath.insert(t.way.begin(), t.way.end());
   // A ghost is reached under its parent, once it is put back there.
   for (const Ghost& g : ghosts_) {
     onPath.insert(g.parentWay.begin(), g.parentWay.end());
@@ -340,8 +344,9 @@ std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
   std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now); });
   std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now); });
   stats_.viewsPresented = 0;
-  // At rest what is shown is the tree as laid out, so it is shown as it is, not copied.
-  if (!isAnimating()) {
+  // At rest what is shown is the tree as laid out, so it is shown as it is, not copied; so it is
+  // while only views drawn from the clock change, as they are drawn.
+  if (!isMoving() && std::all_of(timelines_.begin(), timelines_.end(), [](const Timeline& t) { return t.node->drawsFromClock(); })) {
     frames_ = {};
     return std::shared_ptr<const RenderNode>(target_, &target_->rootNode());
   }
@@ -465,9 +470,11 @@ class Animator::Pass {
     Way& way_;
   };
 
-  static const SteppedTimelineNode* startingTimeline(const RenderNode& n) {
-    const auto* timeline = asKind<SteppedTimelineNode>(n.node);
-    return timeline && timeline->startsAnimations() ? timeline : nullptr;
+  // A stepped timeline, whose steps the frames show, or a view drawn from the clock in steps,
+  // whose steps the host wakes for.
+  static const Node* startingTimeline(const RenderNode& n) {
+    const bool stepped = asKind<SteppedTimelineNode>(n.node) || n.node->drawsFromClock();
+    return stepped && n.node->startsAnimations() ? n.node : nullptr;
   }
 
   // Child `j` of `laid` as the frame shown now shows it: the frame shares what does not move,
@@ -564,7 +571,7 @@ class Animator::Pass {
     if (const TransactionRule* rule = n.node->transactionRule(); rule && rule->key.has_value()) noteKey(n.id, rule->key);
     if (const auto* content = asKind<AnimatableContentNode>(n.node); content && content->sequence())
       noteKey(n.id, content->sequence()->trigger);
-    if (const SteppedTimelineNode* timeline = startingTimeline(n)) timelinesCame_.push_back({n.id, timeline, way_});
+    if (const Node* timeline = startingTimeline(n)) timelinesCame_.push_back({n.id, timeline, way_});
     for (const auto& c : n.children) noteRules(c);
   }
 
@@ -574,7 +581,7 @@ class Animator::Pass {
     if (!(was.holds & kHoldsTransactionRule)) return;
     ++a_.stats_.viewsWalked;
     if (a_.keys_.contains(was.id)) keysLeft_.insert(was.id);
-    if (const SteppedTimelineNode* timeline = startingTimeline(was)) timelinesLeft_.emplace_back(was.id, timeline);
+    if (const Node* timeline = startingTimeline(was)) timelinesLeft_.emplace_back(was.id, timeline);
     for (const auto& c : was.children) forgetRules(c);
   }
 
@@ -582,7 +589,7 @@ class Animator::Pass {
   void findTimelines(const RenderNode& n) {
     ++a_.stats_.viewsWalked;
     const Step step(way_, n.id);
-    if (const SteppedTimelineNode* timeline = startingTimeline(n)) a_.timelines_.push_back({n.id, timeline, way_});
+    if (const Node* timeline = startingTimeline(n)) a_.timelines_.push_back({n.id, timeline, way_});
     for (const auto& c : n.children)
       if (c.holds & kHoldsTransactionRule) findTimelines(c);
   }
@@ -808,7 +815,7 @@ class Animator::Pass {
   std::unordered_map<ViewId, std::any> keys_;
   std::unordered_set<ViewId> keysLeft_;
   std::vector<Timeline> timelinesCame_;
-  std::vector<std::pair<ViewId, const SteppedTimelineNode*>> timelinesLeft_;
+  std::vector<std::pair<ViewId, const Node*>> timelinesLeft_;
   Way way_;
 };
 
@@ -845,9 +852,9 @@ void Animator::Pass::visit(const RenderNode& n, Was was, const Transaction& give
   const auto oldKey = a_.keys_.find(n.id);
   if (!whole_) {
     if (oldKey != a_.keys_.end()) keysLeft_.insert(n.id);
-    if (const SteppedTimelineNode* timeline = was.laid ? startingTimeline(*was.laid) : nullptr)
+    if (const Node* timeline = was.laid ? startingTimeline(*was.laid) : nullptr)
       timelinesLeft_.emplace_back(was.laid->id, timeline);
-    if (const SteppedTimelineNode* timeline = startingTimeline(n)) timelinesCame_.push_back({n.id, timeline, way_});
+    if (const Node* timeline = startingTimeline(n)) timelinesCame_.push_back({n.id, timeline, way_});
   }
   // Copied only where a rule changes it.
   std::optional<Transaction> ruled;

@@ -32,7 +32,8 @@ class Animator {
   bool isAnimating() const { return isMoving() || !timelines_.empty(); }
   // Whether views are on their way somewhere, which moves them at every frame of the display.
   bool isMoving() const { return !tracks_.empty() || !ghosts_.empty(); }
-  // When the first stepped timeline shown enters its next step after `now`; none without one.
+  // When the first stepped timeline shown enters its next step after `now`, or a view drawn from
+  // the clock its next step drawn otherwise; none without one.
   std::optional<platform::MonoTime> nextStepAfter(platform::MonoTime now) const;
   // The completions of the transactions whose animations have all finished (or were taken
   // over) by the last retarget or present, for the host to call.
@@ -82,10 +83,11 @@ class Animator {
     Track track;
     Way parentWay{};  // to the view it is drawn under
   };
-  // A stepped timeline of the tree shown, shown at its step whenever a frame is presented.
+  // A stepped timeline of the tree shown, shown at its step whenever a frame is presented, or a
+  // view drawn from the clock in steps (Node::nextRedrawAfter).
   struct Timeline {
     ViewId id = 0;
-    const SteppedTimelineNode* node = nullptr;
+    const Node* node = nullptr;
     Way way;
   };
 

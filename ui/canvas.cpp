@@ -1,9 +1,20 @@
 #include "ui/canvas.h"
 
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "ui/draw/draw_memory.h"
 #include "ui/node.h"
+#include "ui/text_layout.h"
 
 namespace ui {
 namespace {
+
+// Steps a canvas drawn from the clock looks ahead for one drawn otherwise: a frame that stays
+// alike longer wakes the host once in as many steps, to look further.
+constexpr std::int64_t kStepsLookedAhead = 64;
 
 class CanvasNode final : public Node {
  public:
@@ -22,6 +33,63 @@ class CanvasNode final : public Node {
 
  private:
   std::function<void(CanvasContext&)> draw_;
+};
+
+// Drawn at each moment from the frame of the step the clock is in: no view is built or placed
+// for a step. The host finds it among the views that start animations, wakes at the start of a
+// step drawn otherwise than the one before, and takes its frame as what changed.
+class ClockCanvasNode final : public Node {
+ public:
+  ClockCanvasNode(CanvasClock clock, detail::ClockDrawing drawing, std::optional<double> reach)
+      : clock_(clock), drawing_(std::move(drawing)), reach_(reach) {}
+  const char* kind() const override { return "canvas"; }
+  Size sizeThatFits(const Proposal& p, const LayoutScope&) const override { return p.replacingUnspecified({10, 10}); }
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    const std::shared_ptr<const void> frame = frameOf(stepAt(platform::monotonicNow()));
+    CairoSave save(dc.cr);
+    cairo_translate(dc.cr, self.frame.x, self.frame.y);
+    CanvasContext context(dc.cr, self.frame.size(), self.env->appearance, dc.memory ? &dc.memory->texts : nullptr);
+    drawing_.draw(context, frame.get());
+  }
+  bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }
+  std::optional<double> drawnOverflow(const RenderNode&) const override { return reach_; }
+  bool drawsFromClock() const override { return true; }
+  bool startsAnimations() const override { return clock_.period > platform::Duration::zero(); }
+
+  std::optional<platform::MonoTime> nextRedrawAfter(platform::MonoTime now) const override {
+    if (!startsAnimations()) return std::nullopt;
+    const std::int64_t step = stepAt(now);
+    const std::shared_ptr<const void> shown = frameOf(step);
+    std::int64_t next = step + 1;
+    while (next < step + kStepsLookedAhead && drawing_.alike(frameOf(next).get(), shown.get())) ++next;
+    return clock_.start + next * clock_.period;
+  }
+  bool drawnAlikeAt(platform::MonoTime a, platform::MonoTime b) const override {
+    const std::int64_t stepA = stepAt(a), stepB = stepAt(b);
+    return stepA == stepB || drawing_.alike(frameOf(stepA).get(), frameOf(stepB).get());
+  }
+
+ private:
+  std::int64_t stepAt(platform::MonoTime now) const {
+    if (clock_.period <= platform::Duration::zero() || now <= clock_.start) return 0;
+    return (now - clock_.start) / clock_.period;
+  }
+  // The frames of the last few steps asked for are kept: drawing a step, and looking at it from
+  // the steps around it, work it out once. Main thread only, as drawing.
+  std::shared_ptr<const void> frameOf(std::int64_t step) const {
+    for (const auto& [kept, frame] : recent_)
+      if (frame && kept == step) return frame;
+    auto& slot = recent_[next_];
+    next_ = (next_ + 1) % recent_.size();
+    slot = {step, drawing_.frameAt(step * clock_.period)};
+    return slot.second;
+  }
+
+  CanvasClock clock_;
+  detail::ClockDrawing drawing_;
+  std::optional<double> reach_;
+  mutable std::array<std::pair<std::int64_t, std::shared_ptr<const void>>, 4> recent_{};
+  mutable std::size_t next_ = 0;
 };
 
 std::vector<GradientStop> fadedStops(std::vector<GradientStop> stops, double factor) {
@@ -47,8 +115,8 @@ Paint faded(const Paint& paint, double factor) {
 
 }  // namespace
 
-CanvasContext::CanvasContext(cairo_t* cr, Size size, Appearance appearance)
-    : cr_(cr), size_(size), appearance_(appearance) {
+CanvasContext::CanvasContext(cairo_t* cr, Size size, Appearance appearance, ShapedTextCache* texts)
+    : cr_(cr), size_(size), appearance_(appearance), texts_(texts) {
   cairo_get_matrix(cr_, &transform_);
 }
 
@@ -114,6 +182,29 @@ void CanvasContext::clip(const Path& path) {
   cairo_clip(cr_);
 }
 
+void CanvasContext::drawText(const std::string& text, const Font& font, const Color& color, Point centre) {
+  const std::vector<TextRun> runs{TextRun{text, std::nullopt, std::nullopt}};
+  const TextStyle style;
+  const Proposal natural = Proposal::unspecified();
+  std::optional<TextMetrics> measured;
+  const TextMetrics* metrics = nullptr;
+  if (texts_) {
+    const std::string key = settingKey(runs, style, font, natural);
+    metrics = texts_->find(key);
+    if (!metrics) metrics = &texts_->store(key, measureText(runs, style, font, natural));
+  } else {
+    metrics = &measured.emplace(measureText(runs, style, font, natural));
+  }
+  CairoSave save(cr_);
+  cairo_set_matrix(cr_, &transform_);
+  const Point origin{centre.x - metrics->size.width / 2, centre.y - metrics->size.height / 2};
+  ui::drawText(cr_, runs, style, font, color.opacity(opacity_), appearance_, *metrics, origin);
+}
+
 View canvas(std::function<void(CanvasContext&)> draw) { return View(std::make_shared<CanvasNode>(std::move(draw))); }
+
+View detail::clockCanvas(CanvasClock clock, ClockDrawing drawing, std::optional<double> reach) {
+  return View(std::make_shared<ClockCanvasNode>(clock, std::move(drawing), reach));
+}
 
 }  // namespace ui

@@ -22,6 +22,7 @@
 #include <cairo.h>
 
 #include "base/json.h"
+#include "platform/clock.h"
 #include "ui/draw/extents.h"
 #include "ui/draw/gobject_handles.h"
 #include "ui/accessibility.h"
@@ -770,6 +771,12 @@ class Node : public std::enable_shared_from_this<Node> {
   // Whether it draws from the clock rather than from how it is placed (a layer animation): no
   // drawing of it, or of a subtree holding it, is kept for a later frame.
   virtual bool drawsFromClock() const { return false; }
+  // For a view drawn from the clock in steps (a canvas drawn from the clock): the start of the
+  // first step after `now` drawn otherwise than the step `now` falls in; none when it is drawn
+  // alike from then on. The host wakes then, and redraws the view alone.
+  virtual std::optional<platform::MonoTime> nextRedrawAfter(platform::MonoTime) const { return std::nullopt; }
+  // Whether it is drawn alike at the two moments: always, for a view not drawn from the clock.
+  virtual bool drawnAlikeAt(platform::MonoTime a, platform::MonoTime b) const { return a == b || !drawsFromClock(); }
   // A shape that replaces the children's content for hit testing.
   virtual const Shape* hitShape() const { return nullptr; }
 

@@ -141,6 +141,10 @@ void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* mem
   cairo_scale(cr, scale, scale);
   DrawContext dc{cr, scale, memory};
   dc.stats = stats;
+  // Drawn again through a clip where it changed, the views wholly outside the clip are passed by.
+  const Rect seen = seenThroughClip(cr);
+  dc.leavesUnseen = seen.minX() > root.frame.minX() || seen.minY() > root.frame.minY() ||
+                    seen.maxX() < root.frame.maxX() || seen.maxY() < root.frame.maxY();
   drawNode(root, dc);
 }
 

@@ -1,6 +1,8 @@
 #include "ui/view_host.h"
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -145,6 +147,8 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
 
   void frame(const std::shared_ptr<const RenderNode>& shown) {
     if (onPresented_) onPresented_(shown);
+    handedOn_ = shown.get();
+    handedOnRetarget_ = retargets_;
     scheduleFrames();
     if (onFrame_) onFrame_();
   }
@@ -176,7 +180,11 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   void tick() {
     const auto shown = presented();
     input_.carryOn(*shown);
-    if (onPresented_) onPresented_(shown);
+    // A tree handed on before is not handed on again: while only views drawn from the clock
+    // change, a step hands nothing on.
+    if (onPresented_ && !(handedOn_ == shown.get() && handedOnRetarget_ == retargets_)) onPresented_(shown);
+    handedOn_ = shown.get();
+    handedOnRetarget_ = retargets_;
     scheduleFrames();
     if (onFrame_) onFrame_();
     for (auto& done : animator_.takeCompletions()) done();
@@ -201,6 +209,13 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   // that a tree no one holds goes back to the animator, which may take it for the next moment.
   std::uint64_t retargets_ = 0;
   std::weak_ptr<const RenderNode> lastShown_;
+  // The tree last handed on (onPresented), and the tree last drawn and when: their retargets tell
+  // a tree from a later one at the same address.
+  const RenderNode* handedOn_ = nullptr;
+  std::uint64_t handedOnRetarget_ = 0;
+  const RenderNode* drawnTree_ = nullptr;
+  std::uint64_t drawnRetarget_ = 0;
+  platform::MonoTime drawnAt_{};
   platform::MonoTime lastShownAt_{};
   std::uint64_t lastShownRetarget_ = 0;
   InputRouter input_;
@@ -336,6 +351,9 @@ constexpr int kLayerRounding = 2;
 void ViewHost::draw(cairo_t* cr, double scale) const {
   impl_->drawStats_ = {};
   const auto shown = impl_->presented();
+  impl_->drawnTree_ = shown.get();
+  impl_->drawnRetarget_ = impl_->retargets_;
+  impl_->drawnAt_ = platform::monotonicNow();
   switch (impl_->reuse_) {
     case Reuse::kept:
       drawTree(*shown, cr, scale, &impl_->drawn_, &impl_->drawStats_);
@@ -358,6 +376,68 @@ void ViewHost::draw(cairo_t* cr, double scale) const {
     }
   }
   impl_->drawn_.endFrame();
+}
+
+namespace {
+
+// Adds to `out` where the views drawn from the clock in `n` (`own` its extent) are drawn
+// otherwise at `now` than at `then`, in the space `n` is placed in; false when that cannot be
+// told. Only the branches that hold such views are walked.
+bool addClockDamage(const RenderNode& n, const PlacedExtent* own, platform::MonoTime then, platform::MonoTime now,
+                    std::optional<Rect>& out) {
+  const auto add = [&out](const Rect& r) { out = out ? unite(*out, r) : r; };
+  if (n.node->drawsFromClock()) {
+    if (n.node->drawnAlikeAt(then, now)) return true;
+    // A drawing of its own, where it is placed: as far as it says it reaches, and the pixel an
+    // antialiased edge reaches past that (damage is rounded out to whole pixels).
+    const std::optional<double> reach = n.node->drawnOverflow(n);
+    if (n.children.empty() && n.effect.isIdentity() && reach && std::isfinite(*reach)) {
+      add(grown(n.frame, *reach + 1));
+      return true;
+    }
+    if (!own || !own->drawnKnown) return false;
+    add(own->drawn);
+    return true;
+  }
+  if (n.children.empty()) return true;
+  const ChildrenExtents& below = extentsOf(n.children);
+  if (!below.layerAnimated) return true;
+  std::optional<Rect> inner;
+  std::size_t i = 0;
+  for (const RenderNode& c : n.children) {
+    const PlacedExtent& e = below.each[i++];
+    if (e.layerAnimated && !addClockDamage(c, &e, then, now, inner)) return false;
+  }
+  if (!inner) return true;
+  // Through what the view does to its children's drawing: its own move, scale or spread.
+  const std::optional<double> overflow = n.node->drawnOverflow(n);
+  Rect r = *inner;
+  if (!overflow || !std::isfinite(*overflow) || !n.node->toParent(n, r) || !isFinite(r)) return false;
+  if (!n.effect.isIdentity()) {
+    if (!own || !own->drawnKnown) return false;
+    r = own->drawn;
+  }
+  add(*overflow > 0 ? grown(r, *overflow + kEdgeSlack) : r);
+  return true;
+}
+
+}  // namespace
+
+Rect ViewHost::damage(double scale) const {
+  const Rect whole{0, 0, impl_->size_.width, impl_->size_.height};
+  const auto shown = impl_->presented();
+  if (shown.get() != impl_->drawnTree_ || impl_->drawnRetarget_ != impl_->retargets_ || impl_->reuse_ == Reuse::none)
+    return whole;
+  std::optional<Rect> changed;
+  if (!addClockDamage(*shown, nullptr, impl_->drawnAt_, platform::monotonicNow(), changed)) return whole;
+  if (!changed) return {};
+  // Out to whole device pixels, within the host.
+  const double x0 = std::max(0.0, std::floor(changed->minX() * scale) / scale);
+  const double y0 = std::max(0.0, std::floor(changed->minY() * scale) / scale);
+  const double x1 = std::min(whole.maxX(), std::ceil(changed->maxX() * scale) / scale);
+  const double y1 = std::min(whole.maxY(), std::ceil(changed->maxY() * scale) / scale);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Reuse reuseFromEnvironment() {

@@ -148,6 +148,12 @@ class ViewHost {
   // dump (as RenderTree::dump), pixels and PNG files.
   base::Json dump() const;
   void draw(cairo_t* cr, double scale) const;
+  // Where what the host shows now is drawn otherwise than in the last frame it drew (draw), its
+  // edges on whole device pixels at `scale`: what a window whose pixels still hold that frame
+  // draws again, through a clip to it, keeping the rest. While only views drawn from the clock
+  // change, it is their drawings' bounds; empty when nothing changed; the whole host when it
+  // cannot tell (a first frame, a rebuild, views moving or shown at another step).
+  Rect damage(double scale) const;
   Bitmap rasterize(double scale) const;
   bool writePng(const std::string& path, double scale, std::string* error = nullptr) const;
 

@@ -76,13 +76,14 @@ void MascotClock::restartTimeline(ui::Component& component, platform::WallTime n
   });
 }
 
-ui::View MascotClock::timeline(double periodSeconds, std::function<ui::View(double t)> content) const {
-  if (!animationsActive_) return content(0);
-  return ui::timeline(platform::seconds(periodSeconds),
-                      [start = timelineStart_, content = std::move(content)](platform::WallTime date) {
-                        return content(platform::toSeconds(date - start));
-                      })
-      .id(clockKey(state_, epoch_) + " every " + std::to_string(periodSeconds));
+ui::CanvasClock MascotClock::schedule(double periodSeconds) const {
+  // The restart is kept as calendar time; its steps are counted on the clock that never jumps.
+  return {.start = platform::monotonicNow() - (platform::wallNow() - timelineStart_),
+          .period = platform::seconds(periodSeconds)};
+}
+
+std::string MascotClock::scheduleKey(double periodSeconds) const {
+  return clockKey(state_, epoch_) + " every " + std::to_string(periodSeconds);
 }
 
 std::optional<ui::Animation> MascotClock::glowAnimation(bool on) const {

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "apps/desktop/native/agent-island/mascots/mascot_animation.h"
 #include "platform/clock.h"
 #include "ui/animation.h"
+#include "ui/canvas.h"
 #include "ui/component.h"
 #include "ui/view.h"
 
@@ -27,10 +29,23 @@ class MascotClock {
   // False for a twentieth of a second after every restart; the alert glow starts on its flip.
   bool alive() const { return alive_; }
 
-  // While animations run: content built every `periodSeconds` for the seconds since the last
-  // restart, each restart replacing it with a fresh schedule. Otherwise the still frame, built
-  // for 0, and nothing scheduled. A scene's layers differ in their periods.
-  ui::View timeline(double periodSeconds, std::function<ui::View(double t)> content) const;
+  // While animations run: a canvas drawn from the clock, every `periodSeconds` the frame of the
+  // seconds since the last restart (worked out by `frameAt`, drawn by `draw`), each restart
+  // replacing it with a fresh schedule; nothing is built for a step, and a step drawn alike is
+  // not drawn. Otherwise the still frame of 0, and nothing scheduled. A scene's layers differ
+  // in their periods. `reach` is how far, in points, the drawing may go past the canvas.
+  template <class Frame>
+  ui::View canvas(double periodSeconds, double reach, std::function<Frame(double t)> frameAt,
+                  std::function<void(ui::CanvasContext&, const Frame&)> draw) const {
+    if (!animationsActive_) {
+      return ui::canvas([frame = frameAt(0), draw = std::move(draw)](ui::CanvasContext& c) { draw(c, frame); });
+    }
+    return ui::canvas<Frame>(
+               schedule(periodSeconds),
+               [frameAt = std::move(frameAt)](platform::Duration elapsed) { return frameAt(platform::toSeconds(elapsed)); },
+               std::move(draw), reach)
+        .id(scheduleKey(periodSeconds));
+  }
 
   // How the alert glow follows its flag (`alive` while animations run): it pulses up from
   // nothing when it comes on; a restart puts it out at once, so that every restart pulses from
@@ -39,6 +54,9 @@ class MascotClock {
 
  private:
   void restartTimeline(ui::Component& component, platform::WallTime now);
+  // Steps of `periodSeconds` from the last restart, on the platform's monotonic clock.
+  ui::CanvasClock schedule(double periodSeconds) const;
+  std::string scheduleKey(double periodSeconds) const;
 
   bool animationsActive_;
   std::int64_t epoch_;

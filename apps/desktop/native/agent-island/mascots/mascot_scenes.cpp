@@ -93,17 +93,17 @@ FloatingZ floatingZ(const FloatingZNumbers& numbers, double t, int index, double
   return z;
 }
 
-ui::View floatingZs(const FloatingZNumbers& numbers, double t, double size) {
-  std::vector<ui::View> letters;
-  for (int i = 0; i < 3; ++i) {
-    const FloatingZ z = floatingZ(numbers, t, i, size);
-    letters.push_back(ui::text("z")
-                          .font(ui::Font::system(z.fontSize, ui::FontWeight::black, ui::FontDesign::monospaced))
-                          .foregroundColor(ui::Color::whiteColor().opacity(z.opacity))
-                          .offset(z.x, z.y)
-                          .id(std::to_string(i)));
+FloatingZFrame floatingZFrame(const FloatingZNumbers& numbers, double t, double size) {
+  return {floatingZ(numbers, t, 0, size), floatingZ(numbers, t, 1, size), floatingZ(numbers, t, 2, size)};
+}
+
+void drawFloatingZs(ui::CanvasContext& context, const FloatingZFrame& letters) {
+  const ui::Size size = context.size();
+  for (const FloatingZ& z : letters) {
+    if (z.opacity <= 0) continue;  // an invisible letter leaves no pixel
+    context.drawText("z", ui::Font::system(z.fontSize, ui::FontWeight::black, ui::FontDesign::monospaced),
+                     ui::Color::whiteColor().opacity(z.opacity), {size.width / 2 + z.x, size.height / 2 + z.y});
   }
-  return ui::zStack(std::move(letters));
 }
 
 }  // namespace notchbar

@@ -11,40 +11,28 @@ namespace {
 
 using Config = std::shared_ptr<const SpriteMascotConfig>;
 
-ui::View spriteCanvas(Config config, std::function<void(ui::CanvasContext&, const MascotSquare&, const SpriteMascotConfig&)> draw) {
-  return ui::canvas([config = std::move(config), draw = std::move(draw)](ui::CanvasContext& c) {
-    draw(c, MascotSquare::in(c.size()), *config);
-  });
+// The drawing of each scene's frame, the numbers worked out from t before it; it reads only them
+// and the configuration, shared by every frame rather than copied into each.
+std::function<void(ui::CanvasContext&, const SpritePose&)> drawPose(const Config& config) {
+  return [config](ui::CanvasContext& c, const SpritePose& pose) {
+    drawSpriteFigure(c, MascotSquare::in(c.size()), *config, pose);
+  };
 }
 
-ui::View sleepCanvas(const Config& config, double t) {
-  const SpritePose pose = spriteSleepPose(t);
-  return spriteCanvas(config, [pose](ui::CanvasContext& c, const MascotSquare& sq, const SpriteMascotConfig& k) {
-    drawSpriteFigure(c, sq, k, pose);
-  });
+std::function<void(ui::CanvasContext&, const SpriteAlertFrame&)> drawAlert(const Config& config) {
+  return [config](ui::CanvasContext& c, const SpriteAlertFrame& frame) {
+    const MascotSquare sq = MascotSquare::in(c.size());
+    drawSpriteFigure(c, sq, *config, frame.pose);
+    drawMascotBang(c, sq, frame.cycle.phase, frame.cycle.jump, config->alertColor);
+  };
 }
 
-ui::View workCanvas(const Config& config, double t) {
-  const SpritePose pose = spriteWorkPose(t);
-  return spriteCanvas(config, [pose](ui::CanvasContext& c, const MascotSquare& sq, const SpriteMascotConfig& k) {
-    drawSpriteFigure(c, sq, k, pose);
-  });
-}
-
-ui::View alertCanvas(const Config& config, double t) {
-  const SpriteAlertFrame frame = spriteAlertFrame(t);
-  return spriteCanvas(config, [frame](ui::CanvasContext& c, const MascotSquare& sq, const SpriteMascotConfig& k) {
-    drawSpriteFigure(c, sq, k, frame.pose);
-    drawMascotBang(c, sq, frame.cycle.phase, frame.cycle.jump, k.alertColor);
-  });
-}
-
-ui::View completionCanvas(const Config& config, double t) {
-  const SpriteCompletionFrame frame = spriteCompletionFrame(t);
-  return spriteCanvas(config, [frame](ui::CanvasContext& c, const MascotSquare& sq, const SpriteMascotConfig& k) {
-    if (frame.cycle.hop < 1) drawSpriteFigure(c, sq, k, frame.pose);
-    if (frame.cycle.badge > 0) drawMascotCompletionBadge(c, sq, frame.cycle.badge, k.completionBadgeColor);
-  });
+std::function<void(ui::CanvasContext&, const SpriteCompletionFrame&)> drawCompletion(const Config& config) {
+  return [config](ui::CanvasContext& c, const SpriteCompletionFrame& frame) {
+    const MascotSquare sq = MascotSquare::in(c.size());
+    if (frame.cycle.hop < 1) drawSpriteFigure(c, sq, *config, frame.pose);
+    if (frame.cycle.badge > 0) drawMascotCompletionBadge(c, sq, frame.cycle.badge, config->completionBadgeColor);
+  };
 }
 
 ui::View approvalGlow(double size, ui::Color color, const MascotClock& clock) {
@@ -92,18 +80,21 @@ ui::View spriteMascotView(double size, AgentIslandMascotAnimationState state, Sp
     std::vector<ui::View> layers;
     switch (state) {
       case S::idle:
-        layers.push_back(clock.timeline(0.06, [config](double t) { return sleepCanvas(config, t); }));
-        layers.push_back(clock.timeline(0.05, [size](double t) { return floatingZs(kSpriteFloatingZs, t, size); }));
+        layers.push_back(clock.canvas<SpritePose>(0.06, mascotReach(size), spriteSleepPose, drawPose(config)));
+        layers.push_back(clock.canvas<FloatingZFrame>(
+            0.05, floatingZReach(size), [size](double t) { return floatingZFrame(kSpriteFloatingZs, t, size); },
+            drawFloatingZs));
         break;
       case S::working:
-        layers.push_back(clock.timeline(0.03, [config](double t) { return workCanvas(config, t); }));
+        layers.push_back(clock.canvas<SpritePose>(0.03, mascotReach(size), spriteWorkPose, drawPose(config)));
         break;
       case S::waitingApproval:
         layers.push_back(approvalGlow(size, config->approvalGlowColor, clock));
-        layers.push_back(clock.timeline(0.03, [config](double t) { return alertCanvas(config, t); }));
+        layers.push_back(clock.canvas<SpriteAlertFrame>(0.03, mascotReach(size), spriteAlertFrame, drawAlert(config)));
         break;
       case S::completed:
-        layers.push_back(clock.timeline(0.03, [config](double t) { return completionCanvas(config, t); }));
+        layers.push_back(
+            clock.canvas<SpriteCompletionFrame>(0.03, mascotReach(size), spriteCompletionFrame, drawCompletion(config)));
         break;
     }
     return ui::zStack(std::move(layers)).frame(size, size);

@@ -17,6 +17,7 @@ struct SpritePose {
   double e = 1;   // eye openness
   double ey = 0;  // extra eye offset in units
   double eyeOpacity = 1;
+  bool operator==(const SpritePose&) const = default;
 };
 
 SpritePose spriteSleepPose(double t);
@@ -25,12 +26,14 @@ SpritePose spriteWorkPose(double t);
 struct SpriteAlertFrame {
   SpritePose pose;
   MascotAlertCycle cycle;
+  bool operator==(const SpriteAlertFrame&) const = default;
 };
 SpriteAlertFrame spriteAlertFrame(double t);
 
 struct SpriteCompletionFrame {
   SpritePose pose;
   MascotCompletionCycle cycle;
+  bool operator==(const SpriteCompletionFrame&) const = default;
 };
 SpriteCompletionFrame spriteCompletionFrame(double t);
 

@@ -31,49 +31,35 @@ void fillCapsule(ui::CanvasContext& c, const ui::Rect& rect, double radius, ui::
   c.fill(path, color);
 }
 
-// A canvas whose drawing reads only the numbers it was built with.
-ui::View mascotCanvas(std::function<void(ui::CanvasContext&, const MascotSquare&)> draw) {
-  return ui::canvas([draw = std::move(draw)](ui::CanvasContext& c) { draw(c, MascotSquare::in(c.size())); });
+// Each frame's numbers are worked out from t before it is drawn; the drawing reads only them.
+void drawSleep(ui::CanvasContext& c, const WimblyPose& pose) {
+  drawWimblyFigure(c, MascotSquare::in(c.size()), pose, WimblyEyeStyle::sleepy);
 }
 
-ui::View sleepCanvas(double t) {
-  const WimblyPose pose = wimblySleepPose(t);
-  return mascotCanvas([pose](ui::CanvasContext& c, const MascotSquare& sq) {
-    drawWimblyFigure(c, sq, pose, WimblyEyeStyle::sleepy);
-  });
+void drawWork(ui::CanvasContext& c, const WimblyPose& pose) {
+  drawWimblyFigure(c, MascotSquare::in(c.size()), pose, WimblyEyeStyle::glowing);
 }
 
-ui::View workCanvas(double t) {
-  const WimblyPose pose = wimblyWorkPose(t);
-  return mascotCanvas([pose](ui::CanvasContext& c, const MascotSquare& sq) {
-    drawWimblyFigure(c, sq, pose, WimblyEyeStyle::glowing);
-  });
+void drawAlert(ui::CanvasContext& c, const WimblyAlertFrame& frame) {
+  const MascotSquare sq = MascotSquare::in(c.size());
+  ui::CanvasContext shaken = c;
+  shaken.translateBy(frame.shake * sq.u, 0);
+  drawWimblyFigure(shaken, sq, frame.pose, WimblyEyeStyle::glowing);
+  drawMascotBang(c, sq, frame.cycle.phase, frame.cycle.jump, alertC);
 }
 
-ui::View alertCanvas(double t) {
-  const WimblyAlertFrame frame = wimblyAlertFrame(t);
-  return mascotCanvas([frame](ui::CanvasContext& c, const MascotSquare& sq) {
-    ui::CanvasContext shaken = c;
-    shaken.translateBy(frame.shake * sq.u, 0);
-    drawWimblyFigure(shaken, sq, frame.pose, WimblyEyeStyle::glowing);
-    drawMascotBang(c, sq, frame.cycle.phase, frame.cycle.jump, alertC);
-  });
-}
-
-ui::View completionCanvas(double t) {
-  const WimblyCompletionFrame frame = wimblyCompletionFrame(t);
-  return mascotCanvas([frame](ui::CanvasContext& c, const MascotSquare& sq) {
-    if (frame.cycle.hop < 1) {
-      ui::CanvasContext shrunk = c;
-      const ui::Point pivot = sq.at(8, 8.15);
-      shrunk.translateBy(pivot.x, pivot.y);
-      shrunk.scaleBy(frame.cycle.shrink, frame.cycle.shrink);
-      shrunk.translateBy(-pivot.x, -pivot.y);
-      shrunk.multiplyOpacity(frame.cycle.fade);
-      drawWimblyFigure(shrunk, sq, frame.pose, WimblyEyeStyle::glowing);
-    }
-    if (frame.cycle.badge > 0) drawMascotCompletionBadge(c, sq, frame.cycle.badge, alertC);
-  });
+void drawCompletion(ui::CanvasContext& c, const WimblyCompletionFrame& frame) {
+  const MascotSquare sq = MascotSquare::in(c.size());
+  if (frame.cycle.hop < 1) {
+    ui::CanvasContext shrunk = c;
+    const ui::Point pivot = sq.at(8, 8.15);
+    shrunk.translateBy(pivot.x, pivot.y);
+    shrunk.scaleBy(frame.cycle.shrink, frame.cycle.shrink);
+    shrunk.translateBy(-pivot.x, -pivot.y);
+    shrunk.multiplyOpacity(frame.cycle.fade);
+    drawWimblyFigure(shrunk, sq, frame.pose, WimblyEyeStyle::glowing);
+  }
+  if (frame.cycle.badge > 0) drawMascotCompletionBadge(c, sq, frame.cycle.badge, alertC);
 }
 
 // Behind the figure while it waits for approval; pulses from nothing on every restart.
@@ -129,18 +115,21 @@ ui::View wimblyMascotView(double size, AgentIslandMascotAnimationState state) {
     std::vector<ui::View> layers;
     switch (state) {
       case S::idle:
-        layers.push_back(clock.timeline(0.06, sleepCanvas));
-        layers.push_back(clock.timeline(0.05, [size](double t) { return floatingZs(kWimblyFloatingZs, t, size); }));
+        layers.push_back(clock.canvas<WimblyPose>(0.06, dozingReach(size), wimblySleepPose, drawSleep));
+        layers.push_back(clock.canvas<FloatingZFrame>(
+            0.05, floatingZReach(size), [size](double t) { return floatingZFrame(kWimblyFloatingZs, t, size); },
+            drawFloatingZs));
         break;
       case S::working:
-        layers.push_back(clock.timeline(0.03, workCanvas));
+        layers.push_back(clock.canvas<WimblyPose>(0.03, mascotReach(size), wimblyWorkPose, drawWork));
         break;
       case S::waitingApproval:
         layers.push_back(approvalGlow(size, clock));
-        layers.push_back(clock.timeline(0.03, alertCanvas));
+        layers.push_back(clock.canvas<WimblyAlertFrame>(0.03, mascotReach(size), wimblyAlertFrame, drawAlert));
         break;
       case S::completed:
-        layers.push_back(clock.timeline(0.03, completionCanvas));
+        layers.push_back(
+            clock.canvas<WimblyCompletionFrame>(0.03, mascotReach(size), wimblyCompletionFrame, drawCompletion));
         break;
     }
     return ui::zStack(std::move(layers)).frame(size, size);

@@ -13,6 +13,7 @@ struct WimblyPose {
   double e = 1;   // eye openness
   double ey = 0;  // extra eye offset in units
   double tilt = 0;  // of the face and eyes, radians
+  bool operator==(const WimblyPose&) const = default;
 };
 
 enum class WimblyEyeStyle {
@@ -27,12 +28,14 @@ struct WimblyAlertFrame {
   WimblyPose pose;
   double shake = 0;  // horizontal, in units
   MascotAlertCycle cycle;
+  bool operator==(const WimblyAlertFrame&) const = default;
 };
 WimblyAlertFrame wimblyAlertFrame(double t);
 
 struct WimblyCompletionFrame {
   WimblyPose pose;
   MascotCompletionCycle cycle;
+  bool operator==(const WimblyCompletionFrame&) const = default;
 };
 WimblyCompletionFrame wimblyCompletionFrame(double t);
 

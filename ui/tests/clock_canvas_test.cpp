@@ -1,0 +1,138 @@
+// Canvases drawn from the clock on virtual time: a step draws the canvas again and nothing else
+// (no body, no layout, no tree handed on), the host wakes only at the steps drawn otherwise, and
+// a window that draws again only where the host says it changed shows what a fresh drawing shows.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <optional>
+#include <vector>
+
+#include "ui/canvas.h"
+#include "graphics/gobject_handles.h"
+#include "ui/layout.h"
+#include "ui/shape_view.h"
+#include "ui/tests/host_fixture.h"
+
+namespace ui {
+namespace {
+
+using testing::HostTest;
+
+// Places its one subview where it is offered and counts how often it is asked: an ancestor laid
+// out again counts.
+struct CountingLayout final : Layout {
+  int* asked;
+  explicit CountingLayout(int* counter) : asked(counter) {}
+  Size sizeThatFits(const Proposal& proposal, std::span<const LayoutSubview> subviews) const override {
+    ++*asked;
+    return subviews.front().sizeThatFits(proposal);
+  }
+  void placeSubviews(const Rect& bounds, const Proposal& proposal,
+                     std::span<const LayoutSubview> subviews) const override {
+    ++*asked;
+    subviews.front().place(bounds.origin(), proposal);
+  }
+};
+
+// A bar whose length moves every other step of 0.1 s, then stands still after the tenth step.
+int barLength(platform::Duration elapsed) {
+  const auto step = static_cast<int>(elapsed / platform::seconds(0.1));
+  return std::min(step, 10) / 2;
+}
+
+class ClockCanvasTest : public HostTest {
+ protected:
+  int bodies = 0;
+  int laidOut = 0;
+  int handedOn = 0;
+  int frames = 0;
+
+  // A still backdrop and title, and the bar's canvas at (20, 20), inside a counted body and a
+  // counted layout.
+  void showBar(std::optional<double> reach = 0.0) {
+    const CanvasClock clock{platform::monotonicNow(), platform::seconds(0.1)};
+    show(component("Page",
+                   [this, clock, reach](Component&) {
+                     ++bodies;
+                     View bar = canvas<int>(
+                         clock, barLength,
+                         [](CanvasContext& c, const int& length) {
+                           Path path;
+                           path.addRect({0, 0, 4.0 * length, c.size().height});
+                           c.fill(path, Color::black());
+                         },
+                         reach);
+                     return layout(std::make_shared<const CountingLayout>(&laidOut),
+                                   {zStack({fill(Shape::roundedRectangle(8), Color::rgb(0.2, 0.4, 0.8)),
+                                            bar.frame(40, 10)})});
+                   }),
+         {200, 100});
+    host().setOnFrame([this] { ++frames; });
+    host().setOnPresented([this](std::shared_ptr<const RenderNode>) { ++handedOn; });
+    settle();
+    bodies = laidOut = handedOn = frames = 0;
+  }
+};
+
+TEST_F(ClockCanvasTest, AStepDrawsTheCanvasAloneAndTheHostWakesOnlyWhereItChanges) {
+  showBar();
+  // Steps 2, 4, 6, 8 and 10 draw a longer bar; the odd ones draw the one before, and from the
+  // tenth on it stands still.
+  advance(3);
+  EXPECT_EQ(frames, 5);
+  EXPECT_EQ(bodies, 0);
+  EXPECT_EQ(laidOut, 0);
+  EXPECT_EQ(handedOn, 0);
+}
+
+TEST_F(ClockCanvasTest, AWindowDrawingAgainOnlyWhereItChangedShowsWhatAFreshDrawingShows) {
+  constexpr double kScale = 2;
+  showBar();
+  graphics::SurfacePtr window(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 200));
+  const auto drawDamage = [&](const Rect& damage) {
+    graphics::CairoPtr cr(cairo_create(window.get()));
+    cairo_rectangle(cr.get(), damage.x * kScale, damage.y * kScale, damage.width * kScale, damage.height * kScale);
+    cairo_clip(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    host().draw(cr.get(), kScale);
+    cairo_surface_flush(window.get());
+  };
+  EXPECT_EQ(host().damage(kScale), (Rect{0, 0, 200, 100})) << "nothing drawn yet";
+  drawDamage(host().damage(kScale));
+  EXPECT_EQ(host().damage(kScale), Rect{}) << "drawn, and nothing moved since";
+
+  // A step that draws alike changes nothing; the next one, the bar alone.
+  advance(0.1);
+  EXPECT_EQ(host().damage(kScale), Rect{});
+  advance(0.1);
+  const Rect damage = host().damage(kScale);
+  // Its frame, and the point an antialiased edge may reach past it.
+  EXPECT_EQ(damage, grown(Rect{80, 45, 40, 10}, 1));
+  drawDamage(damage);
+
+  const Bitmap fresh = host().rasterize(kScale);
+  const auto* kept = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(window.get()));
+  const int stride = cairo_image_surface_get_stride(window.get()) / 4;
+  int apart = 0;
+  for (int y = 0; y < fresh.height; ++y)
+    for (int x = 0; x < fresh.width; ++x) apart += kept[y * stride + x] != fresh.pixels[y * fresh.width + x];
+  EXPECT_EQ(apart, 0);
+  EXPECT_NE(fresh.at(80 * 2 + 2, 50 * 2), fresh.at(80 * 2 + 2, 40 * 2)) << "the bar is drawn";
+}
+
+TEST_F(ClockCanvasTest, ACanvasThatCannotTellHowFarItDrawsChangesTheWholeWindow) {
+  constexpr double kScale = 2;
+  showBar(std::nullopt);
+  graphics::SurfacePtr window(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 200));
+  graphics::CairoPtr cr(cairo_create(window.get()));
+  host().draw(cr.get(), kScale);
+  advance(0.2);
+  EXPECT_EQ(host().damage(kScale), (Rect{0, 0, 200, 100}));
+}
+
+}  // namespace
+}  // namespace ui
