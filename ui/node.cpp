@@ -177,6 +177,44 @@ void MeasureCache::sweep() {
   }
 }
 
+void MeasureCache::giveBack() {
+  // Slots kept move down over the gone ones, so the array ends where the nodes held end.
+  std::vector<std::uint32_t> movedTo(slots_.size(), Node::kNoSlot);
+  std::uint32_t kept = 0;
+  for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
+    Memory& memory = slots_[slot];
+    if (!memory.node) continue;
+    if (memory.owner.expired()) {
+      if (memory.listed) elsewhere_.erase(memory.node);
+      continue;
+    }
+    if (slot != kept) slots_[kept] = std::move(memory);
+    Memory& moved = slots_[kept];
+    if (moved.listed) {
+      elsewhere_[moved.node] = kept;
+    } else {
+      moved.node->measureSlot_.store(kept, std::memory_order_relaxed);
+    }
+    movedTo[slot] = kept++;
+  }
+  // Assigning a smaller array lets go of the room of the slots past its end, which
+  // shrink_to_fit may keep.
+  slots_.resize(kept);
+  std::vector<Memory>(std::make_move_iterator(slots_.begin()), std::make_move_iterator(slots_.end())).swap(slots_);
+  std::vector<std::uint32_t>().swap(free_);
+  elsewhere_.rehash(0);
+  const auto follow = [&](std::vector<Taken>& taken) {
+    std::vector<Taken> still;
+    for (const Taken& t : taken)
+      if (movedTo[t.slot] != Node::kNoSlot && movedTo[t.slot] < slots_.size() && slots_[movedTo[t.slot]].node == t.node)
+        still.push_back({movedTo[t.slot], t.node});
+    taken.swap(still);
+  };
+  follow(young_);
+  follow(lookedAtOnce_);
+  stayedSinceFullSweep_ = 0;
+}
+
 void Node::place(RenderNode&, const LayoutScope&) const {}
 
 std::shared_ptr<const Node> Node::withChildren(std::vector<View>) const { return nullptr; }

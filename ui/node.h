@@ -123,8 +123,14 @@ class MeasureCache {
   void countPlanKept() { ++stats_.plansKept; }
   void countShared() { ++stats_.viewsShared; }
   const LayoutStats& stats() const { return stats_; }
-  // The nodes whose answers are kept.
+  // The nodes whose answers are kept, and the slots kept for them, free ones included.
   std::size_t nodesKept() const { return slots_.size() - free_.size(); }
+  std::size_t slotCount() const { return slots_.size(); }
+  // Gives back all that was kept for nodes that are gone, with their storage and the room of
+  // their slots: the slots left are those of the nodes still held, side by side. For a host gone
+  // idle, whose next layout may be far off: between layouts, sweeps keep gone nodes' slots and
+  // their room for the nodes that come next. Never during a layout.
+  void giveBack();
   // Starts a layout; ends one.
   void beginRound();
   void endRound();

@@ -446,6 +446,12 @@ Reuse reuseFromEnvironment() {
   return Reuse::kept;
 }
 
+void ViewHost::giveBackMemory() { impl_->layoutMemory_->giveBack(); }
+
+ViewHost::LayoutMemory ViewHost::layoutMemory() const {
+  return {impl_->layoutMemory_->nodesKept(), impl_->layoutMemory_->slotCount()};
+}
+
 void ViewHost::setReuse(Reuse reuse) {
   impl_->reuse_ = reuse;
   impl_->freshLayout_ = true;

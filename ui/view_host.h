@@ -5,6 +5,7 @@
 // builds the tree again whenever a component's state or an observable it was asked to watch
 // changes: all the changes of one turn of the main run loop make one rebuild. Main thread only.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -128,6 +129,16 @@ class ViewHost {
   MotionStats lastMotionStats() const;
   // What the last frame drawn (draw) cost.
   DrawStats lastDrawStats() const;
+  // Gives back what the host keeps for views that are gone: for its owner to call once the host
+  // has been idle a while, as the next layout may be far off.
+  void giveBackMemory();
+  // What the host keeps of layout: the views whose answers it keeps, and the slots kept for them,
+  // free ones included.
+  struct LayoutMemory {
+    std::size_t viewsKept = 0;
+    std::size_t slots = 0;
+  };
+  LayoutMemory layoutMemory() const;
   // What the host keeps from here on; the next rebuild lays out afresh.
   void setReuse(Reuse reuse);
   Reuse reuse() const;

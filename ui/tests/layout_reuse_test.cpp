@@ -254,6 +254,60 @@ TEST(MeasureCacheMemory, KeepsWhatLiveNodesAnsweredAndForgetsTheGoneOnes) {
   EXPECT_EQ(answered, 2000);
 }
 
+// A burst of trees whose views are all new, then a small tree left shown: once the host has
+// given back what it keeps, its layout memory holds what a host that only ever showed the small
+// tree holds, in as many slots, and nothing shown changes, then or at the next rebuild.
+TEST(MeasureCacheMemory, GivesBackWhatGoneViewsTookOnceTheHostIsIdle) {
+  platform::VirtualClock clock;
+  constexpr int kBurst = 30;
+  constexpr int kWide = 300;
+  constexpr int kShownAtRest = 5;
+  // Round `round`'s rows, each of an identity no other round has.
+  const auto tree = [](int round, const std::string& title) {
+    std::vector<View> rows{text(title)};
+    for (int i = 0, count = round < kBurst ? kWide : kShownAtRest; i < count; ++i) {
+      const std::string name = std::to_string(round) + "-" + std::to_string(i);
+      rows.push_back(text("row " + name).padding(2).id(name));
+    }
+    return vStack(std::move(rows));
+  };
+  const auto shownOnly = [&](int round, const std::string& title) {
+    return component("Churn", [=](Component&) { return tree(round, title); });
+  };
+  std::optional<State<int>> round;
+  std::optional<State<std::string>> title;
+  ViewHost host(component("Churn",
+                          [&](Component& c) {
+                            round = c.state("round", 0);
+                            title = c.state("title", std::string("Title"));
+                            return tree(**round, **title);
+                          }),
+                kSize);
+  for (int r = 1; r <= kBurst; ++r) {
+    round->set(r);
+    host.flush();
+  }
+  const ViewHost::LayoutMemory churned = host.layoutMemory();
+  ViewHost fresh(shownOnly(kBurst, "Title"), kSize);
+  const ViewHost::LayoutMemory needed = fresh.layoutMemory();
+  ASSERT_GT(churned.slots, std::size_t{kWide}) << "the burst does not fill the layout memory";
+  const Shown before = shownBy(host);
+  ASSERT_EQ(before, shownBy(fresh));
+
+  host.giveBackMemory();
+  const ViewHost::LayoutMemory givenBack = host.layoutMemory();
+  EXPECT_EQ(givenBack.viewsKept, needed.viewsKept);
+  EXPECT_EQ(givenBack.slots, givenBack.viewsKept);
+  EXPECT_EQ(shownBy(host), before);
+
+  // The views kept answer the next layout from the slots they moved to.
+  title->set("Retitled");
+  host.flush();
+  ViewHost retitled(shownOnly(kBurst, "Retitled"), kSize);
+  EXPECT_EQ(shownBy(host), shownBy(retitled));
+  EXPECT_GT(host.lastLayoutStats().sizesMeasured, 0);
+}
+
 // The slot a node carries belongs to the first memory that kept answers for it. Another memory
 // that lays out the same node, a copy of the node, and a node that takes a gone node's slot must
 // each be answered only with what was kept for them.

@@ -63,6 +63,10 @@ void AgentIslandDisplayControllerManager::closeAll() {
   controllers_.clear();
 }
 
+void AgentIslandDisplayControllerManager::giveBackMemory() {
+  for (auto& [id, controller] : controllers_) controller->giveBackMemory();
+}
+
 bool AgentIslandDisplayControllerManager::containsAnyPanel(platform::Point screenPoint) const {
   for (const auto& [id, controller] : controllers_) {
     if (controller->contains(screenPoint)) return true;

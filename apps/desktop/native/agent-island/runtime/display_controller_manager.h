@@ -34,6 +34,8 @@ class AgentIslandDisplayControllerManager {
   // the caller to free where it chooses.
   void apply(ApplyUpdate& update);
   void closeAll();
+  // Each island lets go of what its views' host keeps for views that are gone.
+  void giveBackMemory();
 
   // Whether a point of the screens' space lies on the island of any display.
   bool containsAnyPanel(platform::Point screenPoint) const;

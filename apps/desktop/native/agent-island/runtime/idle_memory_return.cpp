@@ -12,16 +12,20 @@ const platform::Duration kQuiet = platform::seconds(IdleMemoryReturn::kQuietSeco
 
 }  // namespace
 
-IdleMemoryReturn::IdleMemoryReturn()
-    : giveBack_([this] {
-        const std::size_t held = platform::freedMemoryHeld();
-        if (held < heldAfterReturn_ + kWorthReturning) {
-          heldAfterReturn_ = std::min(heldAfterReturn_, held);
-          return;
-        }
-        platform::returnFreedMemory();
-        heldAfterReturn_ = platform::freedMemoryHeld();
-      }) {}
+IdleMemoryReturn::GiveBack IdleMemoryReturn::lettingGoThenReturning(std::function<void()> letGo) {
+  // What the allocator held freed once it had given memory back (or before any): freed memory
+  // sharing its pages with memory in use stays held, and is no reason to give back again.
+  return [letGo = std::move(letGo), heldAfterReturn = std::size_t{0}]() mutable {
+    letGo();
+    const std::size_t held = platform::freedMemoryHeld();
+    if (held < heldAfterReturn + kWorthReturning) {
+      heldAfterReturn = std::min(heldAfterReturn, held);
+      return;
+    }
+    platform::returnFreedMemory();
+    heldAfterReturn = platform::freedMemoryHeld();
+  };
+}
 
 void IdleMemoryReturn::workDone() {
   lastWork_ = platform::monotonicNow();

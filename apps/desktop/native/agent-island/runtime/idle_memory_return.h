@@ -23,7 +23,9 @@ class IdleMemoryReturn {
   static constexpr std::size_t kWorthReturning = 8 * 1024 * 1024;
 
   using GiveBack = std::function<void()>;
-  IdleMemoryReturn();
+  // What the island does once quiet: `letGo` lets go of what its views' hosts keep for views that
+  // are gone (which frees most of what a burst left), then the allocator's freed memory goes back.
+  static GiveBack lettingGoThenReturning(std::function<void()> letGo);
   explicit IdleMemoryReturn(GiveBack giveBack) : giveBack_(std::move(giveBack)) {}
   IdleMemoryReturn(const IdleMemoryReturn&) = delete;
   IdleMemoryReturn& operator=(const IdleMemoryReturn&) = delete;
@@ -35,9 +37,6 @@ class IdleMemoryReturn {
   void due();
 
   GiveBack giveBack_;
-  // What the allocator held freed once it had given memory back (or before any): freed memory
-  // sharing its pages with memory in use stays held, and is no reason to give back again.
-  std::size_t heldAfterReturn_ = 0;
   platform::MonoTime lastWork_{};
   std::unique_ptr<platform::Timer> timer_;
 };

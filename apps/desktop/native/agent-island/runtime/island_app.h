@@ -50,7 +50,8 @@ class IslandApp {
   Options options_;
   AgentIslandDisplayControllerManager controllerManager_;
   AgentIslandSoundPlayer soundPlayer_;
-  IdleMemoryReturn memoryReturn_;
+  IdleMemoryReturn memoryReturn_{
+      IdleMemoryReturn::lettingGoThenReturning([this] { controllerManager_.giveBackMemory(); })};
   // Decoded commands travel to the main thread through it; outlives the reader, which hands them
   // over.
   CommandHandOff handOff_{[this](HostCommand& command) { perform(command); }};

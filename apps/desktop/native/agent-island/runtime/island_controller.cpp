@@ -283,6 +283,10 @@ void AgentIslandController::scheduleCarrierFrame(const platform::Rect& frame, pl
   });
 }
 
+void AgentIslandController::giveBackMemory() {
+  if (panel_) panel_->host().giveBackMemory();
+}
+
 void AgentIslandController::close() {
   if (closed_) return;
   // First, so that the hover report below starts neither the move monitor nor the poll again.

@@ -79,6 +79,8 @@ class AgentIslandController {
   // Makes the controller inert: no delayed frame change is left, the mascots stop animating and
   // the panel is ordered out.
   void close();
+  // Lets go of what the panel's views' host keeps for views that are gone.
+  void giveBackMemory();
   // What the user did on the island's views: a hover change is reported like the controller's
   // own; a tap asks what a tap on the island as drawn asks (shared with the press handling).
   void receive(const IslandViewEvent& event);
