@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "ui/scroll_gesture.h"
+
 namespace ui {
 namespace {
-
-// Natural scrolling: fingers moving down bring the content down, towards its start.
-double scrolled(double position, const ScrollEvent& e, Axis axis, double most) {
-  const double delta = axis == Axis::horizontal ? e.dx : e.dy;
-  return std::clamp(position - delta, 0.0, std::max(0.0, most));
-}
 
 inline const StateKey<double> kPosition{"position"};
 
