@@ -138,7 +138,7 @@ void forgetGone(Memo& memo, const detail::WindowedRowSource& rows) {
 namespace detail {
 
 View windowedList(WindowedRowSource rows, std::optional<State<double>> given, WindowedListStyle style) {
-  return ui::component("windowedList", [rows = std::move(rows), given, style](Component& c) {
+  return ui::component("scrollView", [rows = std::move(rows), given, style](Component& c) {
     const State<double> position = given ? *given : c.state(kPosition, 0.0);
     const State<int> remeasured = c.state(kRemeasured, 0);
     const std::shared_ptr<Memo> memo = *c.state(kMemo, std::make_shared<Memo>());

@@ -246,7 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"ListOfTwo", 2, "sessionList", ids(2), false},
                       BodyCase{"ListOfFour", 4, "sessionList", ids(4), false},
                       BodyCase{"ListOfFive", 5, "sessionList", ids(5), true},
-                      BodyCase{"ListOfSixty", 60, "sessionList", ids(60), true},
+                      // Only the cards that can show are built: the five slots in sight and
+                      // those within the list's margin below them.
+                      BodyCase{"ListOfSixty", 60, "sessionList", ids(8), true},
+                      BodyCase{"ListOfFiveHundred", 500, "sessionList", ids(8), true},
                       BodyCase{"CollapsedSurface", 60, "collapsed", {"current"}, false},
                       BodyCase{"SurfaceInAnotherCase", 7, "SessionList", {"current"}, false}),
     testkit::CaseName());

@@ -15,7 +15,7 @@
 #include "apps/desktop/native/agent-island/views/expanded/list/session_row_wiring.h"
 #include "apps/desktop/native/agent-island/views/expanded/row/session_summary.h"
 #include "ui/component.h"
-#include "ui/scroll.h"
+#include "ui/windowed_list.h"
 
 namespace notchbar {
 
@@ -63,6 +63,25 @@ struct BuiltRows {
 };
 inline const ui::StateKey<std::shared_ptr<BuiltRows>> kBuiltRows{"builtRows"};
 
+// What a row of the scrolling list draws: a row whose session record and elapsed label are
+// unchanged, among unchanged strings and skin, is kept as built. Of the update time a row shows
+// only its elapsed label.
+struct ListRow {
+  SharedRecord<AgentIslandSession> session;
+  std::string elapsed;
+  SharedRecord<AgentIslandStrings> strings;
+  std::string mascotSkin;
+  bool operator==(const ListRow& o) const {
+    return session == o.session && elapsed == o.elapsed && strings == o.strings && mascotSkin == o.mascotSkin;
+  }
+};
+
+// Cards of one kind are one height: a card grows only by the decision buttons under a prompt.
+std::string rowKind(const AgentIslandSession& session) {
+  if (!session.permissionAction) return "card";
+  return session.permissionAction->canAllowForSession ? "prompt with session choice" : "prompt";
+}
+
 ui::FlexibleFrame fullWidth(ui::Alignment alignment) {
   ui::FlexibleFrame f;
   f.maxWidth = ui::kInfinity;
@@ -89,8 +108,8 @@ struct Shown {
 
 class Body {
  public:
-  Body(const Shown& view, const ExpandedIslandContent& content, BuiltRows& built)
-      : view_(view), content_(content), built_(built) {}
+  Body(const Shown& view, std::shared_ptr<const ExpandedIslandContent> content, BuiltRows& built)
+      : view_(view), held_(std::move(content)), content_(*held_), built_(built) {}
 
   ui::View build() const {
     ui::View topBar =
@@ -149,19 +168,41 @@ class Body {
         .frame(fullWidth(ui::Alignment::leading()));
   }
 
-  // From five rows on the list keeps five slots' height and scrolls. It keeps its position
-  // itself, so a step of scrolling builds neither this body nor a row again.
+  // The rows of a list that scrolls: only those that can show are built. A row is what its
+  // session, elapsed label, strings and skin draw; the list keeps its position itself, so a
+  // step of scrolling builds neither this body nor a row already built.
+  ui::View windowedRows() const {
+    std::vector<ListRow> rows;
+    rows.reserve(content_.sessions.size());
+    for (const SharedRecord<AgentIslandSession>& session : content_.sessions)
+      rows.push_back({session, elapsedLabel(session->startedAt, content_.updatedAt), content_.strings,
+                      content_.mascotSkin});
+    ui::WindowedListStyle style;
+    style.alignment = ui::HorizontalAlignment::leading();
+    style.spacing = kExpandedIslandMultiRowGap;
+    style.expectedViewportHeight = kScrolledListHeight;
+    style.estimatedRowHeight = kExpandedIslandMultiRowHeight;
+    return ui::windowedList<ListRow>(
+        std::move(rows), [](const ListRow& r) { return r.session->sessionId; },
+        [content = held_, sink = view_.eventSink](const ListRow& r) {
+          return expandedSessionRow(expandedSessionRowOf(r.session, *content, sink))
+              .frame(fullWidth(ui::Alignment::leading()));
+        },
+        style, [](const ListRow& r) { return rowKind(*r.session); });
+  }
+
+  // From five rows on the list keeps five slots' height and scrolls.
   ui::View multiSessionBody() const {
-    ui::View rows = sessionRows();
-    if (content_.sessions.size() >= static_cast<std::size_t>(kExpandedIslandMaxVisibleRows)) {
-      rows = ui::scrollViewKeepingPosition(std::move(rows).frame(fullWidth(ui::Alignment::topLeading())))
-                 .frame(std::nullopt, kScrolledListHeight, ui::Alignment::top())
-                 .frame(fullWidth(ui::Alignment::top()));
-    }
+    ui::View rows = content_.sessions.size() >= static_cast<std::size_t>(kExpandedIslandMaxVisibleRows)
+                        ? windowedRows()
+                              .frame(std::nullopt, kScrolledListHeight, ui::Alignment::top())
+                              .frame(fullWidth(ui::Alignment::top()))
+                        : sessionRows();
     return cardBody(ui::vStack({std::move(rows)}, ui::HorizontalAlignment::leading(), 0));
   }
 
   const Shown& view_;
+  std::shared_ptr<const ExpandedIslandContent> held_;
   const ExpandedIslandContent& content_;
   BuiltRows& built_;
 };
@@ -178,11 +219,11 @@ ui::View expandedSessionsView(std::shared_ptr<const ExpandedIslandContent> conte
                          // The content as it is now where it is followed, else as given.
                          std::shared_ptr<const ExpandedIslandContent> followed =
                              view.following.current ? view.following.current() : nullptr;
-                         const ExpandedIslandContent& now = followed ? *followed : *view.content;
+                         std::shared_ptr<const ExpandedIslandContent> now = followed ? followed : view.content;
                          const auto lastReported = *c.state(kLastReportedContentHeight, std::make_shared<double>(0));
                          const auto built = *c.state(kBuiltRows, std::make_shared<BuiltRows>());
                          const EventSink& sink = view.eventSink;
-                         return Body(view, now, *built)
+                         return Body(view, std::move(now), *built)
                              .build()
                              .background(expandedContentHeightReader())
                              .onPreferenceChange(expandedContentHeightPreferenceKey(),

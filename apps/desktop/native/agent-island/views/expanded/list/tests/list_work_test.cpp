@@ -30,10 +30,32 @@ using ui::testing::textNode;
 // The host's time of the fixture's first line, milliseconds since 1970.
 constexpr double kFirstUpdate = 1767225600000.0;
 
-// What runs at any host update of the sessions alone: what holds the rows (the expanded view,
-// its list's scroll view and the scroll view's content), not the island around them, nor the
-// top bar, nor a row.
-constexpr int kHoldingRows = 3;
+// What runs at any host update of the sessions alone: what holds the rows (the expanded view and
+// its list's scroll view), not the island around them, nor the top bar, nor a row.
+constexpr int kHoldingRows = 2;
+
+base::Json withoutPulses(base::Json dump);
+
+// The sessions whose rows the list placed (those that can show: in sight, or within the list's
+// margin), in list order, by the number in their id ("s12" is 12, the fixture's twelfth).
+std::vector<int> placedSessions(const base::Json& node) {
+  std::vector<int> found;
+  if (node.is_object()) {
+    if (node.contains("kind") && node["kind"] == "id" && node.contains("key") && node["key"].is_string()) {
+      const std::string key = node["key"].get<std::string>();
+      if (key.size() > 1 && key[0] == 's' && key.find_first_not_of("0123456789", 1) == std::string::npos) {
+        found.push_back(std::stoi(key.substr(1)));
+        return found;
+      }
+    }
+    for (const auto& [name, value] : node.items())
+      for (const int i : placedSessions(value)) found.push_back(i);
+  } else if (node.is_array()) {
+    for (const auto& value : node)
+      for (const int i : placedSessions(value)) found.push_back(i);
+  }
+  return found;
+}
 
 // Where the list's rows start, against the list's frame: it moves up as the list scrolls down.
 double firstRowTop(const base::Json& dump) { return frameOf(textNode(dump, "Session 1: Refactor the parser")).y; }
@@ -94,16 +116,26 @@ TEST_F(SixtySessions, EachFrameOfScrollsAndUpdatesDrawnCheckedShowsWhatTheFrameD
   EXPECT_GT(island.host().lastDrawStats().layersPainted, 0) << "the frames were drawn with what was kept";
 }
 
+// Only the rows that come within the list's window are built; the rest of a step runs the
+// scroll view's body alone.
 TEST_F(SixtySessions, AScrollStepRunsNoBodyButTheScrollViewsOwn) {
   const double before = firstRowTop(island.dump());
-  for (const double dy : {12.0, 12.0, -24.0, 40.0}) {
+  for (const double dy : {12.0, 12.0, -24.0, 40.0, 2.0}) {
     SCOPED_TRACE(dy);
     const double top = firstRowTop(island.dump());
+    const std::vector<int> placed = placedSessions(island.dump());
     island.scrollList(dy);
     EXPECT_DOUBLE_EQ(firstRowTop(island.dump()), top - dy) << "the list moved";
-    EXPECT_EQ(stats().bodiesRun, 1);
+    std::vector<int> came = placedSessions(island.dump());
+    std::erase_if(came, [&](int i) { return std::find(placed.begin(), placed.end(), i) != placed.end(); });
+    if (came.empty()) {
+      EXPECT_EQ(stats().bodiesRun, 1);
+    } else {
+      EXPECT_GT(stats().bodiesRun, 1) << "the rows that came were built";
+      EXPECT_LE(stats().bodiesRun, 1 + 3 * static_cast<int>(came.size()));
+    }
   }
-  EXPECT_DOUBLE_EQ(firstRowTop(island.dump()), before - 40);
+  EXPECT_DOUBLE_EQ(firstRowTop(island.dump()), before - 42);
 }
 
 TEST_F(SixtySessions, AnUpdateRunsTheCardsWhoseSessionChangedAndNoOtherRow) {
@@ -116,18 +148,23 @@ TEST_F(SixtySessions, AnUpdateRunsTheCardsWhoseSessionChangedAndNoOtherRow) {
   const int madeToHold = stats().viewsMade;
   EXPECT_LT(madeToHold, static_cast<int>(kSessions));
 
-  // Fifteen running sessions' detail too: their cards run as well, each alone, and what is made
-  // is made for them (a card's content, some thirty views on the paths to what changed).
+  // Fifteen running sessions' detail too: the cards of those the list built run as well, each
+  // alone, and what is made is made for them (a card's content, some thirty views on the paths
+  // to what changed). The rest are built when they come within the list's window.
+  const std::vector<int> placed = placedSessions(island.dump());
+  const int running = static_cast<int>(std::count_if(placed.begin(), placed.end(), [](int n) { return (n - 1) % 4 == 0; }));
+  EXPECT_GT(running, 0);
+  EXPECT_LT(running, 15);
   apply(island.everyRunningLines().second);
-  EXPECT_EQ(stats().bodiesRun, holding + 15);
-  EXPECT_LE(stats().viewsMade, madeToHold + 15 * 40);
+  EXPECT_EQ(stats().bodiesRun, holding + running);
+  EXPECT_LE(stats().viewsMade, madeToHold + running * 40);
 
   // The rows shown as a fresh island shows them.
   LiveExpandedIsland fresh;
   fresh.applyLine(island.everyRunningLines().second);
   island.advance(1);
   fresh.advance(1);
-  EXPECT_TRUE(island.dump() == fresh.dump());
+  EXPECT_TRUE(withoutPulses(island.dump()) == withoutPulses(fresh.dump()));
 
   // A completed session's row, skipped by both builds, still focuses its own session.
   const ui::Rect card = frameOf(textNode(island.dump(), "Session 3: Fix the flaky build"));
@@ -142,10 +179,14 @@ TEST_F(SixtySessions, AnUpdateRunsTheCardsWhoseSessionChangedAndNoOtherRow) {
 }
 
 // `dump` without the running dots' pulse, whose phase follows the clock since each island
-// first showed, not the update.
+// first showed, not the update, and without the length of the list's content: the rows below
+// those built are told the height of rows of their kind until they show, so an island that has
+// shown more of them knows it more closely.
 base::Json withoutPulses(base::Json dump) {
   if (dump.is_object()) {
     dump.erase("layerOpacity");
+    dump.erase("contentHeight");
+    if (dump.contains("kind") && dump["kind"] == "layout" && dump.contains("frame")) dump["frame"][3] = 0;
     for (auto& [key, value] : dump.items()) value = withoutPulses(std::move(value));
   } else if (dump.is_array()) {
     for (auto& value : dump) value = withoutPulses(std::move(value));
@@ -159,6 +200,7 @@ void expectShownAsFresh(const LiveExpandedIsland& island, const std::string& lin
   fresh.applyLine(line);
   fresh.advance(1);
   EXPECT_TRUE(withoutPulses(island.dump()) == withoutPulses(fresh.dump()));
+
 }
 
 // The fixture's first line with its sessions changed by `edit`.
@@ -182,12 +224,13 @@ TEST(SixtySessionUpdates, EachRunsAndPlacesOnlyWhatItChanged) {
   const std::vector<Case> cases = {
       {"nothing but the host's time", [](base::Json&) {}, 0, 0, 0},
       {"one running session's detail", [](base::Json& s) { s[4]["detail"] = "Linking"; }, 1, 1, 0},
+      // Of the fifteen, the two in the list's window: the others are built when they come.
       {"every running session's detail",
        [](base::Json& s) {
          for (auto& session : s)
            if (session["phase"] == "running") session["detail"] = "Linking";
        },
-       15, 15, 0},
+       2, 2, 0},
       {"a session added at the end",
        [](base::Json& s) {
          base::Json added = s[4];
@@ -195,9 +238,10 @@ TEST(SixtySessionUpdates, EachRunsAndPlacesOnlyWhatItChanged) {
          added["title"] = "Session 61: Write the notes";
          s.push_back(added);
        },
-       2, 0, 1},  // its card and its status dot
+       0, 0, 0},  // out of sight: not built
       {"the last session removed", [](base::Json& s) { s.erase(s.size() - 1); }, 0, 0, 0},
-      {"two sessions swap places", [](base::Json& s) { std::swap(s[4], s[8]); }, 0, 0, 2},
+      // The ninth session comes into the list's window: its card and its status dot run.
+      {"two sessions swap places", [](base::Json& s) { std::swap(s[4], s[8]); }, 2, 0, 2},
   };
   // What any update places: the path down to the list, some forty views. No row: a completed
   // row's swipe layer, which a geometry reader builds at each layout, builds what it built and
@@ -250,7 +294,7 @@ TEST(SixtySessionUpdates, ARowKeptAcrossUpdatesFollowsEachOfThem) {
       {"one running session's detail", detail("Linking"), 1},
       {"the same line again", detail("Linking"), 0, true},
       {"the detail back as it was", [](base::Json&) {}, 1},
-      {"its session removed", [](base::Json& s) { s.erase(4); }, 0},
+      {"its session removed", [](base::Json& s) { s.erase(4); }, 1},  // a row comes into the window
       {"its session back, with another detail", detail("Packing"), 2},  // its card and its status dot
       {"the same line again", detail("Packing"), 0, true},
       {"its session moved to the end",
@@ -260,7 +304,7 @@ TEST(SixtySessionUpdates, ARowKeptAcrossUpdatesFollowsEachOfThem) {
          s.erase(4);
          s.push_back(moved);
        },
-       0},
+       1},  // a row comes into the window again
   };
   LiveExpandedIsland island;
   island.advance(1);
@@ -292,8 +336,12 @@ TEST(SixtySessionUpdates, ACardRunsOnlyWhereWhatItShowsBesidesItsSessionChanged)
   // apart: the fiftieth and later read "1h", those before it minutes.
   constexpr int kShowingMinutes = 50;
   // The completed ones among them (every fourth from the third), each a swipe row around its
-  // card, which runs with it.
-  constexpr int kCompletedShowingMinutes = 12;
+  // card, which runs with it. Of those, the list builds the rows within its window.
+  const auto windowed = [](const std::vector<int>& placed) {
+    int cards = 0;
+    for (const int n : placed) cards += (n <= kShowingMinutes ? 1 : 0) + (n <= kShowingMinutes && (n - 1) % 4 == 2 ? 1 : 0);
+    return cards;
+  };
   base::Json strings = base::Json::object();
   for (const char* name : {"newConversationTitle", "newConversationHint", "muteSound", "enableSound", "settings",
                            "newMessage", "review", "needsInput", "completed", "error", "input", "done", "running",
@@ -304,12 +352,11 @@ TEST(SixtySessionUpdates, ACardRunsOnlyWhereWhatItShowsBesidesItsSessionChanged)
     const char* name;
     double later;  // past the fixture's first line, milliseconds
     std::function<void(base::Json& state)> edit;
-    int bodiesRun;  // besides those that hold the rows
+    int bodiesRun;  // besides those that hold the rows; -2: the minute labels of the window
   };
   const std::vector<Case> cases = {
       {"half a second on: no label reads otherwise", 500, [](base::Json&) {}, 0},
-      {"a minute on: the labels in minutes move, those in hours stand", 60000, [](base::Json&) {},
-       kShowingMinutes + kCompletedShowingMinutes},
+      {"a minute on: the labels in minutes move, those in hours stand", 60000, [](base::Json&) {}, -2},
       {"other strings: every card", 500, [&](base::Json& state) { state["strings"] = strings; }, -1},
       {"another mascot skin: every card", 500, [](base::Json& state) { state["mascotSkin"] = "tavik"; }, -1},
   };
@@ -320,12 +367,15 @@ TEST(SixtySessionUpdates, ACardRunsOnlyWhereWhatItShowsBesidesItsSessionChanged)
     base::Json update = base::Json::parse(island.lineAt(kFirstUpdate + c.later, "Running the tests"));
     c.edit(update["state"]);
     const std::string line = update.dump();
+    const std::vector<int> placed = placedSessions(island.dump());
     island.applyLine(line);
     const int run = island.host().lastBuildStats().bodiesRun - kHoldingRows;
     if (c.bodiesRun >= 0) {
       EXPECT_EQ(run, c.bodiesRun);
+    } else if (c.bodiesRun == -2) {
+      EXPECT_EQ(run, windowed(placed));
     } else {
-      EXPECT_GE(run, static_cast<int>(kSessions)) << "a card kept what it showed before";
+      EXPECT_GE(run, static_cast<int>(placed.size())) << "a card kept what it showed before";
     }
     island.advance(1);
 
@@ -381,7 +431,7 @@ TEST(SixtySessionUpdates, AnUpdateCopiesAndBuildsOnlyTheSessionsItChanged) {
          detail(4, "Linking")(s);
          std::swap(s[4], s[8]);
        },
-       0, 60, 0, Step::moved},
+       0, 60, 2, Step::moved},  // the ninth comes into the list's window
       {"one session moved to the end",
        [&](base::Json& s) {
          detail(4, "Linking")(s);
@@ -389,8 +439,8 @@ TEST(SixtySessionUpdates, AnUpdateCopiesAndBuildsOnlyTheSessionsItChanged) {
          s.erase(4);
          s.push_back(moved);
        },
-       0, 60, 0, Step::moved},
-      {"back in order, the last session removed", trimmed, 0, 59, 0, Step::moved},
+       0, 60, 1, Step::moved},  // a row comes into the window again
+      {"back in order, the last session removed", trimmed, 0, 59, 2, Step::moved},  // the fifth again
       {"a session added", grown, 1, 59, 2, Step::more},  // its card and its status dot
       {"the added session changed and another removed", reshuffled, 1, 58, 1, Step::more},
       {"the same sessions again: every row kept through the moves", reshuffled, 0, 59, 0, Step::asToHold},
