@@ -217,7 +217,8 @@ View windowedList(WindowedRowSource rows, std::optional<State<double>> given, Wi
 
     // Once laid out: a viewport other than the one the window was chosen for, or a row of
     // another height than it was told, chooses the window again.
-    auto onMetrics = [memo, remeasured](const ScrollMetrics& metrics) {
+    auto onMetrics = [memo, remeasured, told = style.onMetrics](const ScrollMetrics& metrics) {
+      if (told) told(metrics);
       Memo& kept = *memo;
       kept.most = metrics.contentHeight - metrics.viewportHeight;
       const bool resized = metrics.viewportHeight != kept.viewportHeight || metrics.viewportWidth != kept.viewportWidth;

@@ -42,6 +42,9 @@ struct WindowedListStyle {
   double expectedViewportHeight = 600;
   // Told a row of a kind no row has been measured of.
   double estimatedRowHeight = 44;
+  // Told the scroll view's metrics after each layout, as `scrollView`'s `onMetrics` is: an owner
+  // that lays out around the list reads its content height and position here.
+  std::function<void(const ScrollMetrics&)> onMetrics = nullptr;
 };
 
 namespace detail {

@@ -174,6 +174,7 @@ KeepPolicy policyOf(KeepRole role) {
     case KeepRole::curvedClip: return {1, kMostViewsInALayer, false, false, false};
     case KeepRole::movedContent: return {2, kMostViewsInALayer, true, false, false};
     case KeepRole::scrolledRow: return {3, kManyViews, false, true, true};
+    case KeepRole::stillLayer: return {1, kMostViewsInALayer, false, true, false};
   }
   return {};
 }

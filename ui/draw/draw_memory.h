@@ -66,6 +66,8 @@ enum class KeepRole : char {
   movedContent = 'm',
   // A view that a scroll view moves (DrawContext::keepsRowsUpTo), with those like it.
   scrolledRow = 'r',
+  // A still drawing that costs far more than its pixels, under content that moves (stillLayer).
+  stillLayer = 's',
 };
 
 // Draws `node` and its subtree as `draw` would; its drawing lies within `bounds` (in the space

@@ -122,6 +122,27 @@ TEST_F(WindowedListTest, OfTenThousandRowsOnlyThoseThatCanShowAreBuiltAndScrolli
   }
 }
 
+// An owner laying out around the list is told its content height, exact once rows of each
+// kind were measured, and its position as it scrolls, clamped to the content.
+TEST_F(WindowedListTest, TellsItsOwnerTheContentHeightAndThePositionAsItScrolls) {
+  std::vector<ScrollMetrics> told;
+  show(lists.windowed(rowsOf(50, {20, 30}),
+                      {.spacing = 2, .margin = 40, .expectedViewportHeight = kViewport.height,
+                       .onMetrics = [&told](const ScrollMetrics& m) { told.push_back(m); }}),
+       kViewport);
+  settle();
+  ASSERT_FALSE(told.empty());
+  const double content = 25 * 20 + 25 * 30 + 49 * 2;
+  EXPECT_EQ(told.back().contentHeight, content);
+  EXPECT_EQ(told.back().viewportHeight, kViewport.height);
+  EXPECT_EQ(told.back().offset, 0);
+  scrollBy(-73);
+  EXPECT_EQ(told.back().offset, 73);
+  scrollBy(-5000);
+  EXPECT_EQ(told.back().offset, content - kViewport.height);
+  EXPECT_EQ(told.back().contentHeight, content);
+}
+
 // Rows of three heights, 6 points apart, at positions reached by scrolling and set directly:
 // each row in sight stands where a plain stack in a scroll view puts it, and the list scrolls
 // exactly as far as the plain one.

@@ -7,6 +7,7 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel_pages.h"
@@ -17,6 +18,7 @@
 #include "ui/component.h"
 #include "ui/filling_frame.h"
 #include "ui/shape_view.h"
+#include "ui/still_layer.h"
 #include "ui/text_view.h"
 
 namespace statusdock {
@@ -47,9 +49,15 @@ ui::View spinner() {
 }  // namespace
 
 ui::View panelBackdrop() {
-  return ui::zStack({ui::fillRect(color(Palette::panelTint)), glow(Palette::panelGlow, ui::UnitPoint::topLeading(), 240),
-                     glow(Palette::panelGlow2, ui::UnitPoint{1.0, 0.18}, 220)})
-      .allowsHitTesting(false);
+  // Two gradients across the whole panel cost far more than painting their pixels: drawn into a
+  // layer once per size and appearance, they are painted from it under pages that move. The same
+  // views from build to build (the body runs once) keep the layer when the router builds again.
+  return ui::component("PanelBackdrop", std::monostate{}, [](ui::Component&, const std::monostate&) {
+    return ui::stillLayer(ui::zStack({ui::fillRect(color(Palette::panelTint)),
+                                      glow(Palette::panelGlow, ui::UnitPoint::topLeading(), 240),
+                                      glow(Palette::panelGlow2, ui::UnitPoint{1.0, 0.18}, 220)}))
+        .allowsHitTesting(false);
+  });
 }
 
 ui::View panelRoot(MenubarStore& store, std::shared_ptr<const panel::PanelActions> actions) {

@@ -34,6 +34,30 @@ const char* const kView = R"({
                "statusText": "today", "lowAlert": false, "privacy": false, "scope": "all"}
 })";
 
+// The scene's sources: the first as in the view above, the others still.
+base::Json sceneView(const PanelScene& scene) {
+  base::Json view = base::Json::parse(kView);
+  base::Json& sources = view["sources"];
+  sources[0]["active"] = scene.rippling;
+  for (int i = 1; i < scene.sources; ++i) {
+    const std::string id = "s" + std::to_string(i);
+    base::Json source = sources[0];
+    source["id"] = id;
+    source["name"] = "Source " + std::to_string(i);
+    source["accessibilityLabel"] = source["name"];
+    source["active"] = false;
+    if (i % 2 == 0) {
+      source["fill"] = 0.1 + 0.8 * (i % 10) / 10.0;
+    } else {
+      source.erase("fill");
+      source["valueLabel"] = "$" + std::to_string(i) + ".00";
+    }
+    sources.push_back(source);
+    view["settings"]["order"].push_back(id);
+  }
+  return view;
+}
+
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "statusdock_bench: %s\n", what.c_str());
   std::exit(1);
@@ -41,13 +65,13 @@ const char* const kView = R"({
 
 }  // namespace
 
-LivePanel::LivePanel()
+LivePanel::LivePanel(PanelScene scene)
     : bridge_([](std::string_view) { return true; }, [](std::string_view) { return true; }),
       fmt_([] { return std::chrono::time_point_cast<std::chrono::milliseconds>(platform::wallNow()); }),
       store_(std::make_unique<MenubarStore>(bridge_, fmt_)),
       controller_(std::make_unique<StatusController>(*store_, bridge_)) {
   std::string error;
-  auto view = MBView::fromJson(base::Json::parse(kView), error);
+  auto view = MBView::fromJson(sceneView(scene), error);
   if (!view) fail("the panel's view does not decode: " + error);
   store_->apply(*view);
   clock_.advance(platform::seconds(0.01));

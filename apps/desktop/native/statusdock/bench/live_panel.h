@@ -1,6 +1,7 @@
 #pragma once
 // statusdock's panel as the program shows it, opened on the virtual clock over one source whose
-// tube ripples: the real store, controller and panel window, driven a period at a time.
+// tube ripples (or lies still), with as many sources as asked below it: the real store,
+// controller and panel window, driven a period at a time.
 
 #include <cairo.h>
 
@@ -29,10 +30,18 @@ inline constexpr platform::WallTime kSettledAt = platform::VirtualClock::kDefaul
 // A surface of `size` at the frame scale.
 ui::SurfacePtr frameSurface(ui::Size size);
 
+// What the panel shows: the first source's cell, rippling or still, and after it `sources` - 1
+// more, every other one measured (a cell in the row, which shows as many as fit) and the rest
+// unmeasured (a row each in the list under the cells, below the fold beyond a dozen or so).
+struct PanelScene {
+  int sources = 1;
+  bool rippling = true;
+};
+
 class LivePanel {
  public:
   // Opens the panel and lets its opening wave settle.
-  LivePanel();
+  explicit LivePanel(PanelScene scene = {});
   ~LivePanel();
   LivePanel(const LivePanel&) = delete;
   LivePanel& operator=(const LivePanel&) = delete;

@@ -41,6 +41,23 @@ void rippleFrameOfPanel(benchmark::State& state) {
 }
 BENCHMARK(rippleFrameOfPanel)->Unit(benchmark::kMillisecond);
 
+// A whole frame of the panel as its window shows it, in absolute time (the pair above hides what
+// both sides draw alike): at rest (nothing moves; the frame is drawn again as a window server asks
+// for it) and with the first source's tube rippling, over 1, 8 and 64 sources, most of the last
+// out of sight. A frame costs what changed and what shows, not the sources below the fold.
+void panelFrame(benchmark::State& state) {
+  LivePanel panel({.sources = static_cast<int>(state.range(0)), .rippling = state.range(1) != 0});
+  const ui::SurfacePtr surface = panel.surface();
+  for (auto _ : state) {
+    panel.nextPeriod();
+    frameOnto(surface.get(), [&](cairo_t* cr) { panel.draw(cr); });
+  }
+}
+BENCHMARK(panelFrame)
+    ->ArgNames({"sources", "rippling"})
+    ->ArgsProduct({{1, 8, 64}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 // The kit's share of that frame before drawing: the timeline built again and what it changed laid
 // out and presented.
 void rippleTickOfPanel(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "apps/desktop/native/statusdock/panel/usage_page.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "apps/desktop/native/statusdock/motion.h"
@@ -21,6 +22,7 @@
 #include "ui/filling_frame.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
+#include "ui/windowed_list.h"
 
 namespace statusdock::panel {
 namespace {
@@ -124,37 +126,69 @@ ui::View emptyRow(const std::string& line) {
       .frame(std::nullopt, kCompactRowHeight);
 }
 
-ui::View modelList(MenubarStore& store, const std::vector<MBModelUsage>& models) {
-  std::vector<ui::View> rows;
-  if (models.empty()) rows.push_back(emptyRow(store.s("noUsage")));
-  for (std::size_t i = 0; i < models.size(); ++i) {
-    const MBModelUsage& model = models[i];
-    rows.push_back(ui::hStack({ui::fill(ui::Shape::circle(), color(Palette::harness(model.harness))).frame(kHarnessDotSize, kHarnessDotSize),
-                               ui::text(model.name, oneLine()).frame(fullWidth()),
-                               ui::text(store.fmt().money(model.money), oneLine())
-                                   .font(ui::Font::system(12, ui::FontWeight::semibold).withMonospacedDigits())},
-                              ui::VerticalAlignment::center(), 8)
-                       .font(ui::Font::system(12).withMonospacedDigits())
-                       .padding(ui::EdgeInsets::horizontal(8))
-                       .frame(std::nullopt, kCompactRowHeight)
-                       .allowsHitTesting(false)
-                       .id(std::to_string(i)));
-  }
-  return ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0);
+ui::View modelRow(const Fmt& fmt, const MBModelUsage& model) {
+  return ui::hStack({ui::fill(ui::Shape::circle(), color(Palette::harness(model.harness))).frame(kHarnessDotSize, kHarnessDotSize),
+                     ui::text(model.name, oneLine()).frame(fullWidth()),
+                     ui::text(fmt.money(model.money), oneLine())
+                         .font(ui::Font::system(12, ui::FontWeight::semibold).withMonospacedDigits())},
+                    ui::VerticalAlignment::center(), 8)
+      .font(ui::Font::system(12).withMonospacedDigits())
+      .padding(ui::EdgeInsets::horizontal(8))
+      .frame(std::nullopt, kCompactRowHeight)
+      .allowsHitTesting(false);
 }
 
-ui::View taskList(MenubarStore& store, const MBView& view, const std::shared_ptr<const PanelActions>& actions) {
-  std::vector<ui::View> rows;
-  if (view.tasks.empty()) rows.push_back(emptyRow(store.s("noTasksToday")));
-  const std::string running = store.s("running");
-  for (const MBTask& task : taskOrder(view.tasks)) {
-    rows.push_back(usageTaskRow(task, running, store.fmt().money(task.value),
-                                [actions, id = task.sessionId] {
-                                  actions->emitAndClose(base::Json{{"type", "open-session"}, {"sessionId", id}});
-                                })
-                       .id(task.sessionId));
+// One row of the page's scrolled column. A task's row says all it shows in its fields, so a
+// task row that stays is handed on as it was; the other rows show what one build of the page
+// worked out and are known by that build.
+struct UsageRow {
+  enum class Kind { head, model, task, empty, note };
+  Kind kind = Kind::head;
+  std::string id;
+  std::uint64_t build = 0;  // the page build that worked it out; 0 for a task
+  double width = 0;
+  std::size_t model = 0;  // its place among the top models
+  std::string line;       // an empty list's line
+  std::optional<MBTask> task;
+  std::string running;
+  std::string money;
+  friend bool operator==(const UsageRow&, const UsageRow&) = default;
+};
+
+UsageRow usageRow(UsageRow::Kind kind, std::string id, std::uint64_t build, double width) {
+  UsageRow row;
+  row.kind = kind;
+  row.id = std::move(id);
+  row.build = build;
+  row.width = width;
+  return row;
+}
+
+// The list below the picker: the range's top models or the host's tasks, by value.
+void appendListRows(std::vector<UsageRow>& rows, const MenubarStore& store, const MBView& view,
+                    const UsagePageData& data, bool models, std::uint64_t build, double width) {
+  if (models) {
+    if (data.topModels.empty()) {
+      rows.push_back(usageRow(UsageRow::Kind::empty, "empty", build, width));
+      rows.back().line = store.s("noUsage");
+    }
+    for (std::size_t i = 0; i < data.topModels.size(); ++i) {
+      rows.push_back(usageRow(UsageRow::Kind::model, "model " + std::to_string(i), build, width));
+      rows.back().model = i;
+    }
+    return;
   }
-  return ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0);
+  if (view.tasks.empty()) {
+    rows.push_back(usageRow(UsageRow::Kind::empty, "empty", build, width));
+    rows.back().line = store.s("noTasksToday");
+  }
+  const std::string running = store.s("running");
+  for (MBTask& task : taskOrder(view.tasks)) {
+    UsageRow& row = rows.emplace_back(usageRow(UsageRow::Kind::task, "task " + task.sessionId, 0, width));
+    row.money = store.fmt().money(task.value);
+    row.running = running;
+    row.task = std::move(task);
+  }
 }
 
 }  // namespace
@@ -248,47 +282,91 @@ ui::View usagePage(MenubarStore& store, const MBView& view) {
     const UsagePageData data = usagePageData(view, range);
     const UsageSummary summary = usageSummary(store, data, view.settings.scope, *selection);
     const std::string rangeText = std::to_string(range);
-    std::vector<ui::View> column;
     const std::optional<SelectedDay> day = selectedDay(data, *selection);
     const double amount = day ? day->record.total() : data.total;
-    column.push_back(ui::vStack({bigNumber(store.fmt(), amount, numbers, c.environment().reduceMotion), caption(summary.first), caption(summary.second)},
-                                ui::HorizontalAlignment::leading(), 2)
-                         .padding(ui::EdgeInsets::horizontal(18)));
-    column.push_back(usageChart({.days = data.days,
-                                 .daily = data.daily,
-                                 .money = true,
-                                 .compact = false,
-                                 .selection = SelectionBinding::of(selection),
-                                 .axisLabels = {}},
-                                store.fmt())
-                         .frame(std::nullopt, store.shortLayout.get() ? 84 : 100)
-                         .padding(ui::EdgeInsets{12, 18, 0, 18}));
-    column.push_back(dateRange(store, data.days).padding(ui::EdgeInsets{4, 18, 0, 18}));
-    column.push_back(harnessSplit(store, data, numbers).padding(ui::EdgeInsets{14, 18, 0, 18}));
     const bool models = store.usageList.get() == UsageList::models;
-    column.push_back(segmentedPicker({store.s("listModels", {{"n", rangeText}}), store.s("listTasks")},
-                                     models ? 0 : 1,
-                                     [&store](std::size_t i) {
-                                       store.usageList.set(i == 0 ? UsageList::models : UsageList::tasks);
-                                     })
-                         .padding(ui::EdgeInsets{16, 14, 4, 14}));
-    column.push_back((models ? modelList(store, data.topModels) : taskList(store, view, actions))
-                         .padding(ui::EdgeInsets::horizontal(10)));
-    if (!data.note.empty()) {
-      ui::TextStyle wrapping;
-      wrapping.lineSpacing = 2;
-      column.push_back(ui::text(data.note, wrapping)
-                           .font(ui::Font::system(10.5))
-                           .foregroundColor(color(Palette::ink3))
-                           .fixedSize(false, true)
-                           .padding(ui::EdgeInsets{12, 18, 16, 18}));
-    }
-    ui::View content = ui::vStack(std::move(column), ui::HorizontalAlignment::leading(), 0)
-                           .frame(store.narrowWidth.get(), std::nullopt, ui::Alignment::leading());
+    const bool reduceMotion = c.environment().reduceMotion;
+    const bool shortLayout = store.shortLayout.get();
+    const double width = store.narrowWidth.get();
+    // Counted with each build of the page, which a step of scrolling does not run.
+    const std::shared_ptr<std::uint64_t> builds = *c.state("builds", std::make_shared<std::uint64_t>(0));
+    const std::uint64_t build = ++*builds;
+
+    std::vector<UsageRow> rows;
+    rows.push_back(usageRow(UsageRow::Kind::head, "head", build, width));
+    appendListRows(rows, store, view, data, models, build, width);
+    if (!data.note.empty()) rows.push_back(usageRow(UsageRow::Kind::note, "note", build, width));
+
+    auto head = [&store, data, summary, rangeText, amount, models, reduceMotion, shortLayout, numbers, selection] {
+      std::vector<ui::View> column;
+      column.push_back(ui::vStack({bigNumber(store.fmt(), amount, numbers, reduceMotion), caption(summary.first), caption(summary.second)},
+                                  ui::HorizontalAlignment::leading(), 2)
+                           .padding(ui::EdgeInsets::horizontal(18)));
+      column.push_back(usageChart({.days = data.days,
+                                   .daily = data.daily,
+                                   .money = true,
+                                   .compact = false,
+                                   .selection = SelectionBinding::of(selection),
+                                   .axisLabels = {}},
+                                  store.fmt())
+                           .frame(std::nullopt, shortLayout ? 84 : 100)
+                           .padding(ui::EdgeInsets{12, 18, 0, 18}));
+      column.push_back(dateRange(store, data.days).padding(ui::EdgeInsets{4, 18, 0, 18}));
+      column.push_back(harnessSplit(store, data, numbers).padding(ui::EdgeInsets{14, 18, 0, 18}));
+      column.push_back(segmentedPicker({store.s("listModels", {{"n", rangeText}}), store.s("listTasks")},
+                                       models ? 0 : 1,
+                                       [&store](std::size_t i) {
+                                         store.usageList.set(i == 0 ? UsageList::models : UsageList::tasks);
+                                       })
+                           .padding(ui::EdgeInsets{16, 14, 4, 14}));
+      return ui::vStack(std::move(column), ui::HorizontalAlignment::leading(), 0);
+    };
+    auto row = [&store, data, head, actions](const UsageRow& r) -> ui::View {
+      ui::View shown = ui::emptyView();
+      switch (r.kind) {
+        case UsageRow::Kind::head:
+          shown = head();
+          break;
+        case UsageRow::Kind::model:
+          shown = modelRow(store.fmt(), data.topModels.at(r.model)).padding(ui::EdgeInsets::horizontal(10));
+          break;
+        case UsageRow::Kind::task:
+          shown = usageTaskRow(*r.task, r.running, r.money,
+                               [actions, id = r.task->sessionId] {
+                                 actions->emitAndClose(base::Json{{"type", "open-session"}, {"sessionId", id}});
+                               })
+                      .padding(ui::EdgeInsets::horizontal(10));
+          break;
+        case UsageRow::Kind::empty:
+          shown = emptyRow(r.line)
+                      .padding(ui::EdgeInsets::horizontal(10));
+          break;
+        case UsageRow::Kind::note: {
+          ui::TextStyle wrapping;
+          wrapping.lineSpacing = 2;
+          shown = ui::text(data.note, wrapping)
+                      .font(ui::Font::system(10.5))
+                      .foregroundColor(color(Palette::ink3))
+                      .fixedSize(false, true)
+                      .padding(ui::EdgeInsets{12, 18, 16, 18});
+          break;
+        }
+      }
+      return shown.frame(r.width, std::nullopt, ui::Alignment::leading());
+    };
+    ui::View content = ui::windowedList<UsageRow>(
+        std::move(rows), [](const UsageRow& r) { return r.id; }, std::move(row),
+        {.alignment = ui::HorizontalAlignment::leading(),
+         .estimatedRowHeight = kCompactRowHeight,
+         .onMetrics = [keepOffset = keep(offset), keepHeight = keep(contentHeight)](const ui::ScrollMetrics& m) {
+           keepOffset(m.offset);
+           keepHeight(m.contentHeight);
+         }},
+        [](const UsageRow& r) { return r.kind == UsageRow::Kind::task ? std::string("task") : std::string(); });
 
     const auto top = heightKey("usageHeader");
     ui::View page = ui::vStack({measured(header(store), top), edgeLine(*offset > 2),
-                                trackedScroll(std::move(content), keep(offset), keep(contentHeight))},
+                                std::move(content)},
                                ui::HorizontalAlignment::center(), 0)
                         .frame(ui::fillingFrame(ui::Alignment::top()))
                         .onPreferenceChange(top, keep(headerHeight));

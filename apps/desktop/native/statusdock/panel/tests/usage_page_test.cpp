@@ -311,6 +311,64 @@ TEST_F(UsagePanel, TheNoteWrapsUnderTheListAndAnEmptyNoteShowsNothing) {
   EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const base::Json& t) { return t["text"] == ""; }));
 }
 
+// The labels of the task rows placed now, top to bottom: those a dump, a drawing or
+// accessibility can find.
+std::vector<std::string> placedTasks(const base::Json& dump) {
+  std::vector<std::pair<double, std::string>> found;
+  for (const base::Json& n : findAll(dump, [](const base::Json& node) {
+         return node.contains("label") && node["label"].is_string() &&
+                node["label"].get<std::string>().starts_with("Task ") && node.contains("frame");
+       })) {
+    found.emplace_back(frameOf(n).y, n["label"].get<std::string>());
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> labels;
+  for (auto& [y, label] : found) {
+    if (labels.empty() || labels.back() != label) labels.push_back(std::move(label));
+  }
+  return labels;
+}
+
+// Two thousand tasks: only the rows that can show are built and placed, and scrolling places the
+// rows it brings into sight, tells the page its position (the header's edge line shows) and
+// leaves the page's height where it was.
+TEST_F(UsagePanel, OfTwoThousandTasksOnlyThoseThatCanShowArePlacedAndScrollingBringsTheNext) {
+  base::Json v = pageView();
+  v["tasks"] = base::Json::array();
+  for (int i = 0; i < 2000; ++i) {
+    char title[16];
+    std::snprintf(title, sizeof title, "Task %04d", i);
+    v["tasks"].push_back({{"sessionId", "s" + std::to_string(i)}, {"title", title}, {"harness", "pi"}, {"logoSvg", "x"},
+                          {"value", 5000 - i}, {"tokens", 1}, {"running", false}, {"idleStatus", ""}, {"meta", ""}});
+  }
+  store.usageList.set(UsageList::tasks);
+  openOn(v, Page::usage());
+  const double height = controller.panel()->frame().height;
+  const std::vector<std::string> first = placedTasks(dump());
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first.front().starts_with("Task 0000, ")) << first.front();
+  EXPECT_LT(first.size(), 60u) << "rows far below the panel's foot are not placed";
+  auto edgeLineShows = [this] {
+    const auto lines = findAll(dump(), [](const base::Json& n) {
+      return n.value("kind", "") == "shape" && n.contains("frame") && frameOf(n).height == 0.5;
+    });
+    return !lines.empty() && lines.front().value("opacity", 1.0) > 0;
+  };
+  EXPECT_FALSE(edgeLineShows());
+
+  const platform::Point inside{100, height - 60};
+  content().scroll({inside, 0, 0, platform::events::ScrollPhase::began});
+  content().scroll({inside, 0, -3000, platform::events::ScrollPhase::changed});
+  content().scroll({inside, 0, 0, platform::events::ScrollPhase::ended});
+  advance(1);
+  const std::vector<std::string> later = placedTasks(dump());
+  ASSERT_FALSE(later.empty());
+  EXPECT_LT(later.size(), 60u);
+  EXPECT_GT(later.front(), first.back()) << "the rows shown now lie below all those shown before";
+  EXPECT_TRUE(edgeLineShows());
+  EXPECT_EQ(controller.panel()->frame().height, height);
+}
+
 // The page asks for its header and scrolled content plus one point, rounded up, and the panel
 // takes that height, on a tall layout and a short one.
 TEST_F(UsagePanel, AsksForTheCeilingOfHeaderAndContentAndThePanelTakesIt) {

@@ -1,0 +1,155 @@
+// The panel's backdrop (a tint and two glows across the whole panel) under a page whose tube
+// ripples: drawn into a layer once per size and appearance and painted from it frame after
+// frame, each frame the pixels of the panel drawn afresh.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/statusdock/menubar_panel.h"
+#include "apps/desktop/native/statusdock/panel/panel_actions.h"
+#include "apps/desktop/native/statusdock/panel_root.h"
+#include "apps/desktop/native/statusdock/store.h"
+#include "apps/desktop/native/statusdock/tests/harness.h"
+#include "apps/desktop/native/statusdock/tests/view_fixture.h"
+#include "ui/draw/gobject_handles.h"
+#include "ui/layout.h"
+#include "ui/tests/channel_gap.h"
+#include "ui/tests/host_fixture.h"
+
+namespace statusdock::panel {
+namespace {
+
+constexpr double kScale = 2;
+constexpr double kTubePeriod = 1.0 / 30;
+// A layer is painted in a step of its own: an antialiased edge may round a level or two apart.
+constexpr int kRounding = 2;
+// Where the panel's rounded corners cut through the backdrop, a drawing afresh lays each of its
+// three fills through the curve's coverage and the layer lays them once: those pixels part by a
+// few levels more.
+constexpr int kCornerEdgeGap = 8;
+constexpr double kCornerRadius = 20;
+
+// The largest gap between two frames of `width` device pixels a row, away from the rounded
+// corners of a panel of that size, and on them.
+struct Gaps {
+  int inside = 0;
+  int corners = 0;
+};
+Gaps gapsBetween(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width) {
+  Gaps gaps;
+  if (a.size() != b.size() || width <= 0) return {256, 256};
+  const int height = static_cast<int>(a.size()) / width;
+  const int corner = static_cast<int>(kCornerRadius * kScale);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+    const bool onCorner = (x < corner || x >= width - corner) && (y < corner || y >= height - corner);
+    int& most = onCorner ? gaps.corners : gaps.inside;
+    most = std::max(most, ui::channelGap(a[i], b[i]));
+  }
+  return gaps;
+}
+
+class PanelBackdrop : public ui::testing::HostTest {
+ protected:
+  void SetUp() override {
+    base::Json json = statusdock::testing::validViewJson();
+    json["sources"][0]["active"] = true;  // its tube ripples for as long as the panel shows it
+    std::string error;
+    const std::optional<MBView> view = MBView::fromJson(json, error);
+    ASSERT_TRUE(view) << error;
+    store.apply(*view);
+    store.panelVisible.set(true);
+    auto actions = std::make_shared<const PanelActions>(
+        PanelActions{.emitAndClose = [](const base::Json&) {},
+                     .openApp = [] {},
+                     .logo = [](const std::string&, ui::Color, double size) { return ui::spacer(0).frame(size, size); },
+                     .statusIcon = nullptr});
+    show(PanelBackground::around(panelRoot(store, std::move(actions))), {360, 560});
+    advance(3);  // the opening wave settles; the ripple goes on
+  }
+
+  // One period of the ripple, then the frame drawn with what the host keeps; what it cost.
+  ui::DrawStats nextFrame() {
+    advance(kTubePeriod);
+    const ui::Size size = host().size();
+    ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
+                                                      static_cast<int>(size.height * kScale)));
+    {
+      ui::CairoPtr cr(cairo_create(surface.get()));
+      host().draw(cr.get(), kScale);
+    }
+    frame = ui::pixelsOf(surface.get());
+    return host().lastDrawStats();
+  }
+
+  statusdock::testing::CapturedOutput output;
+  Bridge bridge = output.bridge();
+  Fmt fmt{[] { return statusdock::Date{}; }};
+  MenubarStore store{bridge, fmt};
+  std::vector<std::uint32_t> frame;
+};
+
+TEST_F(PanelBackdrop, IsDrawnOncePerSizeAndAppearanceAndPaintedFromItsLayerWhileTheTubeRipples) {
+  // The backdrop's views are held in a layer of their own.
+  const std::vector<base::Json> kept = ui::testing::ofKind(dump(), "stillLayer");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ui::testing::findAll(kept[0], [](const base::Json& n) {
+              return n.contains("fill") && n["fill"].is_object() && n["fill"].contains("radialGradient");
+            }).size(), 2u)
+      << kept[0].dump();
+
+  enum class Shown { afresh, intoLayer, painted };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Shown shown;
+  };
+  const std::vector<Step> steps{
+      {"the first frame", [] {}, Shown::afresh},
+      {"the second", [] {}, Shown::intoLayer},
+      {"rippling", [] {}, Shown::painted},
+      {"rippling on", [] {}, Shown::painted},
+      {"the store publishes again", [this] { store.fillToken.set(store.fillToken.get()); }, Shown::painted},
+      {"a taller panel", [this] { host().setSize({360, 600}); }, Shown::afresh},
+      {"taller again", [] {}, Shown::intoLayer},
+      {"rippling at that size", [] {}, Shown::painted},
+      {"the dark appearance",
+       [this] {
+         ui::Environment dark;
+         dark.appearance = ui::Appearance::dark;
+         host().setEnvironment(dark);
+       },
+       Shown::afresh},
+      {"dark again", [] {}, Shown::intoLayer},
+      {"rippling in the dark", [] {}, Shown::painted},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    const ui::DrawStats stats = nextFrame();
+    if (s.shown == Shown::intoLayer) {
+      EXPECT_GE(stats.layersMade, 1);
+    }
+    if (s.shown == Shown::painted) {
+      // The rippling cell changes at every frame and is never kept: no layer is made, and the
+      // backdrop is painted from the one it has.
+      EXPECT_EQ(stats.layersMade, 0);
+      EXPECT_GE(stats.layersPainted, 1);
+    }
+    const ui::Bitmap fresh = host().rasterize(kScale);
+    const Gaps gaps = gapsBetween(frame, fresh.pixels, fresh.width);
+    EXPECT_LE(gaps.inside, kRounding);
+    EXPECT_LE(gaps.corners, kCornerEdgeGap);
+  }
+}
+
+}  // namespace
+}  // namespace statusdock::panel
