@@ -1,6 +1,6 @@
 #include "ui/canvas.h"
 
-#include "ui/node.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <librsvg/rsvg.h>
 
 #include "platform/image_source.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 

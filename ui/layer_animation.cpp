@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/draw/fade.h"
+#include "ui/internal/draw/fade.h"
 #include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "ui/hit_bounds.h"
-#include "ui/matched_geometry.h"
-#include "ui/node.h"
-#include "ui/state_store.h"
+#include "ui/internal/hit_bounds.h"
+#include "ui/internal/matched_geometry.h"
+#include "ui/internal/node.h"
+#include "ui/internal/state_store.h"
 
 namespace ui {
 namespace {

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "ui/draw/blur.h"
-#include "ui/draw/curved_clip.h"
-#include "ui/draw/kept_pixels.h"
-#include "ui/node.h"
+#include "ui/internal/draw/blur.h"
+#include "ui/internal/draw/curved_clip.h"
+#include "ui/internal/draw/kept_pixels.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 namespace {

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "platform/clock.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/view.h"
 
 namespace ui {

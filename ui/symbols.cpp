@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "ui/draw/kept_pixels.h"
-#include "ui/node.h"
+#include "ui/internal/draw/kept_pixels.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 namespace {

@@ -8,9 +8,9 @@
 #include <pango/pangocairo.h>
 
 #include "ui/draw/gobject_handles.h"
-#include "ui/draw/kept_pixels.h"
+#include "ui/internal/draw/kept_pixels.h"
 #include "ui/font_registry.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/path.h"
 
 namespace testkit::bench {

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "ui/draw/blur.h"
+#include "ui/internal/draw/blur.h"
 #include "ui/gallery/gallery.h"
 
 namespace ui::gallery {

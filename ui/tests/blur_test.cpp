@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/draw/blur.h"
+#include "ui/internal/draw/blur.h"
 #include "ui/draw/gobject_handles.h"
 
 namespace ui {

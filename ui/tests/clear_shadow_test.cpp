@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/draw/draw_memory.h"
+#include "ui/internal/draw/draw_memory.h"
 #include "ui/draw/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"

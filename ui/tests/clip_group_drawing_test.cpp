@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/canvas.h"
-#include "ui/draw/curved_clip.h"
-#include "ui/draw/draw_memory.h"
+#include "ui/internal/draw/curved_clip.h"
+#include "ui/internal/draw/draw_memory.h"
 #include "ui/draw/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"

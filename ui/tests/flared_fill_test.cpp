@@ -12,7 +12,7 @@
 
 #include "testkit/case_name.h"
 #include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"

@@ -18,7 +18,7 @@
 #include "platform/virtual_clock.h"
 #include "ui/component.h"
 #include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/shape_view.h"
 #include "ui/stepped_timeline.h"
 #include "ui/tests/channel_gap.h"

@@ -12,7 +12,7 @@
 
 #include "ui/draw/gobject_handles.h"
 #include "ui/layout.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "testkit/case_name.h"

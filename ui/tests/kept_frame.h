@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/draw_memory.h"
+#include "ui/internal/draw/draw_memory.h"
 #include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "testkit/case_name.h"
-#include "ui/draw/draw_memory.h"
+#include "ui/internal/draw/draw_memory.h"
 #include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"

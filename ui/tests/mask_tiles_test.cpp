@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/draw/blur.h"
+#include "ui/internal/draw/blur.h"
 #include "ui/draw/gobject_handles.h"
-#include "ui/draw/mask_tiles.h"
-#include "ui/node.h"
+#include "ui/internal/draw/mask_tiles.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 namespace {

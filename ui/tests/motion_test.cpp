@@ -13,7 +13,7 @@
 
 #include "ui/animation.h"
 #include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/text_view.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"

@@ -13,15 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/draw/extents.h"
-#include "ui/hit_bounds.h"
+#include "ui/internal/draw/extents.h"
+#include "ui/internal/hit_bounds.h"
 #include "ui/layer_animation.h"
 #include "ui/layout.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/scroll.h"
 #include "ui/shape_view.h"
-#include "ui/state_store.h"
+#include "ui/internal/state_store.h"
 #include "ui/tests/hit_paths.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"

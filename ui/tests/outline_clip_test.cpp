@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/curved_clip.h"
+#include "ui/internal/draw/curved_clip.h"
 #include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"

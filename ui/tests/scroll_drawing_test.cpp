@@ -11,10 +11,10 @@
 
 #include "ui/canvas.h"
 #include "ui/layout.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
-#include "ui/state_store.h"
+#include "ui/internal/state_store.h"
 #include "ui/text_view.h"
 
 namespace ui {

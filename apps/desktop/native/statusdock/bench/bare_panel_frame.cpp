@@ -12,7 +12,7 @@
 #include "apps/desktop/native/statusdock/panel/panel_assets.h"
 #include "apps/desktop/native/statusdock/panel/shapes.h"
 #include "testkit/bench/bare_drawing.h"
-#include "ui/draw/blur.h"
+#include "ui/internal/draw/blur.h"
 
 namespace statusdock::bench {
 namespace {

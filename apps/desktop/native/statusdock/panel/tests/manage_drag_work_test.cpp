@@ -21,10 +21,10 @@
 #include "apps/desktop/native/statusdock/panel/tests/panel_host.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
-#include "ui/draw/draw_memory.h"
+#include "ui/internal/draw/draw_memory.h"
 #include "ui/draw/gobject_handles.h"
 #include "ui/input.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 
 namespace statusdock::panel {
 namespace {

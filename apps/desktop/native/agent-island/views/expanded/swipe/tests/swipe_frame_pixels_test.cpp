@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/views/expanded/completed_session_swipe_row.h"
-#include "ui/draw/draw_memory.h"
+#include "ui/internal/draw/draw_memory.h"
 #include "ui/draw/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
