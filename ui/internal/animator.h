@@ -16,7 +16,7 @@
 #include "platform/clock.h"
 #include "ui/internal/node.h"
 #include "ui/render.h"
-#include "ui/stepped_timeline.h"
+#include "ui/internal/stepped_timeline_node.h"
 
 namespace ui {
 

@@ -1,7 +1,9 @@
-#include "ui/stepped_timeline.h"
+#include "ui/internal/stepped_timeline_node.h"
 
 #include <optional>
 #include <utility>
+
+#include "ui/stepped_timeline.h"
 
 namespace ui {
 namespace {
