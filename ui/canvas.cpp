@@ -11,7 +11,7 @@ class CanvasNode final : public Node {
   const char* kind() const override { return "canvas"; }
   Size sizeThatFits(const Proposal& p, const LayoutScope&) const override { return p.replacingUnspecified({10, 10}); }
   void draw(const RenderNode& self, DrawContext& dc) const override {
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     cairo_translate(dc.cr, self.frame.x, self.frame.y);
     CanvasContext context(dc.cr, self.frame.size(), self.env->appearance);
     draw_(context);
@@ -64,7 +64,7 @@ void CanvasContext::paintCurrentPath(const Paint& paint, std::optional<Rect> pai
 }
 
 void CanvasContext::fill(const Path& path, const Paint& paint, FillRule rule, std::optional<Rect> paintFrame) {
-  CairoSave save(cr_);
+  graphics::CairoSave save(cr_);
   cairo_set_matrix(cr_, &transform_);
   appendPath(cr_, path);
   cairo_set_fill_rule(cr_, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
@@ -73,7 +73,7 @@ void CanvasContext::fill(const Path& path, const Paint& paint, FillRule rule, st
 
 void CanvasContext::stroke(const Path& path, const Paint& paint, const StrokeStyle& style,
                            std::optional<Rect> paintFrame) {
-  CairoSave save(cr_);
+  graphics::CairoSave save(cr_);
   cairo_set_matrix(cr_, &transform_);
   appendPath(cr_, path);
   applyStrokeStyle(cr_, style);
@@ -81,7 +81,7 @@ void CanvasContext::stroke(const Path& path, const Paint& paint, const StrokeSty
 }
 
 void CanvasContext::draw(const ImageData& image, const Rect& rect) {
-  CairoSave save(cr_);
+  graphics::CairoSave save(cr_);
   cairo_set_matrix(cr_, &transform_);
   if (opacity_ >= 1) {
     image.draw(cr_, rect);

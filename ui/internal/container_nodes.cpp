@@ -230,7 +230,7 @@ class ScrollNode final : public Node {
   bool reportsLayoutResults() const override { return static_cast<bool>(onMetrics_); }
 
   void draw(const RenderNode& self, DrawContext& dc) const override {
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     cairo_new_path(dc.cr);
     cairo_rectangle(dc.cr, self.frame.x, self.frame.y, self.frame.width, self.frame.height);
     cairo_clip(dc.cr);

@@ -35,7 +35,7 @@ class ClipNode final : public CopyableWrapper<ClipNode> {
     // Cairo paints through a mask of a curved clip: what shows the same from frame to frame is
     // painted from a layer kept for it.
     if (shape_.sameOutline(Shape::rectangle())) {
-      CairoSave save(dc.cr);
+      graphics::CairoSave save(dc.cr);
       appendPath(dc.cr, outline);
       cairo_clip(dc.cr);
       drawChildrenInClip(self, dc);
@@ -118,7 +118,7 @@ class CompositingGroupNode final : public CopyableWrapper<CompositingGroupNode> 
       return;
     }
     if (dc.stats) ++dc.stats->groupsPushed;
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     clipTo(dc.cr, inkBounds(self));
     cairo_push_group(dc.cr);
     drawChildren(self, dc);
@@ -163,13 +163,13 @@ class MaskNode final : public CopyableWrapper<MaskNode> {
     if (!(x1 > x0) || !(y1 > y0)) return;
     const Rect shown = base::intersection({x0, y0, x1 - x0, y1 - y0}, inkBounds(masking));
     if (shown.isEmpty()) return;
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     clipTo(dc.cr, shown);
     cairo_push_group(dc.cr);
     drawChildren(self, dc);
     cairo_push_group(dc.cr);
     drawNode(masking, dc);
-    PatternPtr mask(cairo_pop_group(dc.cr));
+    graphics::PatternPtr mask(cairo_pop_group(dc.cr));
     cairo_pop_group_to_source(dc.cr);
     cairo_mask(dc.cr, mask.get());
   }
@@ -207,11 +207,11 @@ class BlendNode final : public CopyableWrapper<BlendNode> {
       drawChildren(self, dc);
       return;
     }
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     clipTo(dc.cr, inkBounds(self));
     cairo_push_group(dc.cr);
     drawChildren(self, dc);
-    PatternPtr content(cairo_pop_group(dc.cr));
+    graphics::PatternPtr content(cairo_pop_group(dc.cr));
     switch (mode_) {
       case BlendMode::multiply: cairo_set_operator(dc.cr, CAIRO_OPERATOR_MULTIPLY); break;
       case BlendMode::screen: cairo_set_operator(dc.cr, CAIRO_OPERATOR_SCREEN); break;
@@ -274,7 +274,7 @@ class ShadowNode final : public CopyableWrapper<ShadowNode> {
     if (BlurredLayer* mask = blurredLayer(self, dc, origin, sigma, unkept)) {
       double dx = x_, dy = y_;
       cairo_user_to_device_distance(dc.cr, &dx, &dy);
-      CairoSave save(dc.cr);
+      graphics::CairoSave save(dc.cr);
       cairo_set_source_rgba(dc.cr, shade.r, shade.g, shade.b, shade.a);
       maskWithOffscreen(dc.cr, mask->layer, mask->coverage.get(), dx + origin.x - mask->origin.x,
                         dy + origin.y - mask->origin.y, &mask->painted, invisibleStep(sigma));
@@ -299,7 +299,7 @@ class ShadowNode final : public CopyableWrapper<ShadowNode> {
     const double margin = 3 * sigmaFor(radius_) + std::abs(x_) + std::abs(y_) + 1;
     std::optional<Offscreen> layer;
     {
-      CairoSave save(dc.cr);
+      graphics::CairoSave save(dc.cr);
       cairo_matrix_t m;
       cairo_get_matrix(dc.cr, &m);
       m.x0 -= origin.x - onGrid.x;
@@ -311,9 +311,9 @@ class ShadowNode final : public CopyableWrapper<ShadowNode> {
     if (!layer) return nullptr;
     const int w = cairo_image_surface_get_width(layer->surface.get());
     const int h = cairo_image_surface_get_height(layer->surface.get());
-    SurfacePtr coverage(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    graphics::SurfacePtr coverage(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
     {
-      CairoPtr cr(cairo_create(coverage.get()));
+      graphics::CairoPtr cr(cairo_create(coverage.get()));
       cairo_set_source_surface(cr.get(), layer->surface.get(), 0, 0);
       cairo_paint(cr.get());
     }
@@ -370,7 +370,7 @@ class TransformNode final : public CopyableWrapper<TransformNode> {
     WrapperNode::place(self, scope);
   }
   void draw(const RenderNode& self, DrawContext& dc) const override {
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     const Point a = anchor_.in(self.frame);
     cairo_translate(dc.cr, a.x, a.y);
     cairo_rotate(dc.cr, self.anim.rotation * std::numbers::pi / 180);

@@ -220,7 +220,7 @@ class OffsetNode final : public CopyableWrapper<OffsetNode> {
   // being swiped) is painted from a layer, so each step of the move costs one paint of its pixels.
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const Point shift = childrenShift(self);
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     cairo_translate(dc.cr, shift.x, shift.y);
     if (self.children.size() != 1) {
       drawChildren(self, dc);

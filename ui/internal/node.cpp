@@ -501,7 +501,7 @@ void drawNode(const RenderNode& node, DrawContext& dc) {
     return;
   }
   if (e.opacity <= 0 || e.scale == 0) return;
-  CairoSave save(dc.cr);
+  graphics::CairoSave save(dc.cr);
   cairo_translate(dc.cr, e.dx, e.dy);
   const Point a = e.anchor.in(node.frame);
   cairo_translate(dc.cr, a.x, a.y);

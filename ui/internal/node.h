@@ -23,7 +23,7 @@
 
 #include "base/json.h"
 #include "ui/internal/draw/extents.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/accessibility.h"
 #include "ui/alignment.h"
 #include "ui/animation.h"
@@ -1017,7 +1017,7 @@ bool pathContains(const Path& path, Point p, FillRule rule = FillRule::nonZero);
 // surface's top-left corner is at device (x, y). Blurred layers lose nothing by being drawn
 // smaller, and blurring fewer pixels is what keeps large shadows cheap.
 struct Offscreen {
-  SurfacePtr surface;
+  graphics::SurfacePtr surface;
   double x = 0;
   double y = 0;
   double downscale = 1;

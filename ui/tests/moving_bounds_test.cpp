@@ -53,10 +53,10 @@ class MovingBoundsTest : public HostTest {};
 
 // `root` drawn at one pixel per point, moved by `shift`.
 Bitmap drawn(const RenderNode& root, Size size, DrawStats* stats = nullptr, Point shift = {}) {
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width),
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width),
                                                 static_cast<int>(size.height)));
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     cairo_translate(cr.get(), shift.x, shift.y);
     drawTree(root, cr.get(), 1, nullptr, stats);
   }

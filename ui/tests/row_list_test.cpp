@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ui/internal/draw/draw_memory.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/layout.h"
 #include "ui/internal/node.h"
 #include "ui/render.h"

@@ -5,17 +5,17 @@
 #include <cstring>
 
 #include "ui/internal/draw/draw_memory.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/internal/node.h"
 
 namespace ui {
 namespace {
 
 // A copy of an image surface's pixels, in a surface of its own.
-SurfacePtr copyOf(cairo_surface_t* surface) {
+graphics::SurfacePtr copyOf(cairo_surface_t* surface) {
   cairo_surface_flush(surface);
   const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-  SurfacePtr copy(cairo_image_surface_create(cairo_image_surface_get_format(surface), w, h));
+  graphics::SurfacePtr copy(cairo_image_surface_create(cairo_image_surface_get_format(surface), w, h));
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* from = cairo_image_surface_get_data(surface);
   unsigned char* to = cairo_image_surface_get_data(copy.get());
@@ -54,11 +54,11 @@ DrawnApart drawChecked(const RenderNode& root, cairo_t* cr, double scale, DrawMe
   cairo_surface_t* target = cairo_get_target(cr);
   const bool readable = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
                         cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32;
-  SurfacePtr fresh = readable ? copyOf(target) : nullptr;
+  graphics::SurfacePtr fresh = readable ? copyOf(target) : nullptr;
   drawTree(root, cr, scale, &memory, stats);
   if (!fresh) return {};
   {
-    CairoPtr again(cairo_create(fresh.get()));
+    graphics::CairoPtr again(cairo_create(fresh.get()));
     cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
     if (clip->status == CAIRO_STATUS_SUCCESS) {
       cairo_matrix_t m;

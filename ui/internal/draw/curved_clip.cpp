@@ -163,19 +163,19 @@ void drawClippedToOutline(DrawContext& dc, const Path& outline, const std::vecto
     for (const Rect& r : interior)
       if (const PixelRect p = pixelsWithin(toDevice(m, r)); !empty(p)) inside.push_back(p);
   if (inside.empty()) {
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     throughOutline(outline);
     return;
   }
   const PixelSplit split = splitPixels(pixelsTouching(toDevice(m, outline.bounds())), inside);
   {
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     clipToPixels(dc.cr, split.inside);
     draw(dc);
   }
   // Each stretch the curve may pass through on its own, so what is drawn there is what meets it.
   for (const PixelRect& r : split.rest) {
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     clipToPixels(dc.cr, {r});
     throughOutline(outlineNear(outline, m, r));
   }

@@ -60,7 +60,7 @@ void trimToDrawn(Offscreen& o) {
   }
   if (y0 >= y1) x0 = y0 = 0, x1 = y1 = 1;
   if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) return;
-  SurfacePtr cut(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
+  graphics::SurfacePtr cut(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
   unsigned char* to = cairo_image_surface_get_data(cut.get());
   if (!to) return;
   const int toStride = cairo_image_surface_get_stride(cut.get());
@@ -181,7 +181,7 @@ KeepPolicy policyOf(KeepRole role) {
 // Paints `kept`'s layer where its view is drawn now, at `device`: moved by whole device pixels,
 // its pixels land on the pixels they were drawn for.
 void paintLayer(const KeptLayer& kept, const cairo_matrix_t& device, DrawContext& dc) {
-  CairoSave save(dc.cr);
+  graphics::CairoSave save(dc.cr);
   cairo_identity_matrix(dc.cr);
   cairo_set_source_surface(dc.cr, kept.layer->surface.get(), kept.layer->x + device.x0 - kept.device.x0,
                            kept.layer->y + device.y0 - kept.device.y0);

@@ -70,12 +70,12 @@ void setPaint(cairo_t* cr, const Paint& paint, const Rect& frame, Appearance app
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
   } else if (const auto* linear = std::get_if<LinearGradient>(&paint)) {
     const Point a = linear->startPoint.in(frame), b = linear->endPoint.in(frame);
-    PatternPtr pattern(cairo_pattern_create_linear(a.x, a.y, b.x, b.y));
+    graphics::PatternPtr pattern(cairo_pattern_create_linear(a.x, a.y, b.x, b.y));
     addStops(pattern.get(), linear->stops, appearance);
     cairo_set_source(cr, pattern.get());
   } else if (const auto* radial = std::get_if<RadialGradient>(&paint)) {
     const Point c = radial->center.in(frame);
-    PatternPtr pattern(cairo_pattern_create_radial(c.x, c.y, radial->startRadius, c.x, c.y, radial->endRadius));
+    graphics::PatternPtr pattern(cairo_pattern_create_radial(c.x, c.y, radial->startRadius, c.x, c.y, radial->endRadius));
     addStops(pattern.get(), radial->stops, appearance);
     cairo_set_source(cr, pattern.get());
   } else if (const auto* material = std::get_if<Material>(&paint)) {
@@ -100,8 +100,8 @@ base::OrderedJson describePaint(const Paint& paint, Appearance appearance) {
 }
 
 bool pathContains(const Path& path, Point p, FillRule rule) {
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
-  CairoPtr cr(cairo_create(surface.get()));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
+  graphics::CairoPtr cr(cairo_create(surface.get()));
   appendPath(cr.get(), path);
   cairo_set_fill_rule(cr.get(), rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   return cairo_in_fill(cr.get(), p.x, p.y);
@@ -151,8 +151,8 @@ std::optional<Offscreen> drawOffscreen(DrawContext& dc, const Rect& bounds, doub
   const int w = static_cast<int>(std::ceil((std::ceil(maxX) - x0) / downscale));
   const int h = static_cast<int>(std::ceil((std::ceil(maxY) - y0) / downscale));
   if (!(w > 0 && h > 0) || w > 16384 || h > 16384) return std::nullopt;
-  Offscreen out{SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), x0, y0, downscale};
-  CairoPtr cr(cairo_create(out.surface.get()));
+  Offscreen out{graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), x0, y0, downscale};
+  graphics::CairoPtr cr(cairo_create(out.surface.get()));
   cairo_matrix_t m;
   cairo_get_matrix(dc.cr, &m);
   m.x0 -= x0;
@@ -169,7 +169,7 @@ std::optional<Offscreen> drawOffscreen(DrawContext& dc, const Rect& bounds, doub
 }
 
 void paintOffscreen(cairo_t* cr, const Offscreen& o, double alpha) {
-  CairoSave save(cr);
+  graphics::CairoSave save(cr);
   cairo_identity_matrix(cr);
   cairo_translate(cr, o.x, o.y);
   cairo_scale(cr, o.downscale, o.downscale);
@@ -181,12 +181,12 @@ void paintOffscreen(cairo_t* cr, const Offscreen& o, double alpha) {
 namespace {
 
 void maskScaled(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, double dx, double dy) {
-  CairoSave save(cr);
+  graphics::CairoSave save(cr);
   cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
   cairo_identity_matrix(cr);
   cairo_translate(cr, o.x + dx, o.y + dy);
   cairo_scale(cr, o.downscale, o.downscale);
-  PatternPtr pattern(cairo_pattern_create_for_surface(mask));
+  graphics::PatternPtr pattern(cairo_pattern_create_for_surface(mask));
   cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_BILINEAR);
   cairo_set_source(cr, source);
   cairo_pattern_destroy(source);
@@ -250,10 +250,10 @@ void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, d
     found = kept.scaled.emplace(phase, std::move(pieces)).first;
   }
 
-  CairoSave save(cr);
+  graphics::CairoSave save(cr);
   cairo_identity_matrix(cr);
   for (auto& piece : found->second) {
-    SurfacePtr surface(cairo_image_surface_create_for_data(piece.pixels.data(), CAIRO_FORMAT_A8, piece.width,
+    graphics::SurfacePtr surface(cairo_image_surface_create_for_data(piece.pixels.data(), CAIRO_FORMAT_A8, piece.width,
                                                            piece.height, piece.stride));
     cairo_mask_surface(cr, surface.get(), left + piece.x, top + piece.y);
   }
@@ -262,7 +262,7 @@ void maskWithOffscreen(cairo_t* cr, const Offscreen& o, cairo_surface_t* mask, d
     if (r.flat && *r.flat != 0 && std::find(levels.begin(), levels.end(), *r.flat) == levels.end())
       levels.push_back(*r.flat);
   for (const std::uint8_t level : levels) {
-    CairoSave clip(cr);
+    graphics::CairoSave clip(cr);
     cairo_new_path(cr);
     for (const auto& r : runs)
       if (r.flat == level) cairo_rectangle(cr, left + r.x * ds, top + r.y * ds, r.width * ds, r.height * ds);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 
 namespace ui {
 namespace {
@@ -68,7 +68,7 @@ void drawChildrenFaded(const RenderNode& node, DrawContext& dc, double opacity) 
     dc.alpha = was;
     return;
   }
-  CairoSave save(dc.cr);
+  graphics::CairoSave save(dc.cr);
   clipTo(dc.cr, inkBounds(node));
   cairo_push_group(dc.cr);
   drawChildren(node, dc);

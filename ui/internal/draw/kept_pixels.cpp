@@ -15,15 +15,15 @@ constexpr int kMargin = 1;
 
 // Draws `draw`'s coverage into new pixels placed from the pixel holding its origin; none where
 // they would be larger than kept pixels may be.
-SurfacePtr drawCoverage(const PixelPlace& place, const std::function<void(cairo_t*)>& draw, int& x, int& y) {
+graphics::SurfacePtr drawCoverage(const PixelPlace& place, const std::function<void(cairo_t*)>& draw, int& x, int& y) {
   const cairo_matrix_t fromCell{place.scaleX, 0, 0, place.scaleY, place.phaseX, place.phaseY};
   double ix = 0, iy = 0, iw = 0, ih = 0;
   {
     // Recorded first for the extent of its ink: a stroke's reach past the outline depends on its
     // joins and caps.
-    SurfacePtr recording(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr));
+    graphics::SurfacePtr recording(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr));
     {
-      CairoPtr cr(cairo_create(recording.get()));
+      graphics::CairoPtr cr(cairo_create(recording.get()));
       cairo_set_matrix(cr.get(), &fromCell);
       draw(cr.get());
     }
@@ -32,7 +32,7 @@ SurfacePtr drawCoverage(const PixelPlace& place, const std::function<void(cairo_
   if (!(std::isfinite(ix) && std::isfinite(iy) && iw > 0 && ih > 0)) return nullptr;
   const double x0 = std::floor(ix) - kMargin, y0 = std::floor(iy) - kMargin;
   const double w = std::ceil(ix + iw) + kMargin - x0, h = std::ceil(iy + ih) + kMargin - y0;
-  SurfacePtr pixels = drawnIntoPixels(CAIRO_FORMAT_A8, x0, y0, w, h, fromCell, draw);
+  graphics::SurfacePtr pixels = drawnIntoPixels(CAIRO_FORMAT_A8, x0, y0, w, h, fromCell, draw);
   if (!pixels) return nullptr;
   x = static_cast<int>(x0);
   y = static_cast<int>(y0);
@@ -41,13 +41,13 @@ SurfacePtr drawCoverage(const PixelPlace& place, const std::function<void(cairo_
 
 }  // namespace
 
-SurfacePtr drawnIntoPixels(cairo_format_t format, double x0, double y0, double w, double h, const cairo_matrix_t& device,
+graphics::SurfacePtr drawnIntoPixels(cairo_format_t format, double x0, double y0, double w, double h, const cairo_matrix_t& device,
                            const std::function<void(cairo_t*)>& draw) {
   if (!(w > 0 && h > 0 && w * h <= kMostPixelsKept)) return nullptr;
-  SurfacePtr pixels(cairo_image_surface_create(format, static_cast<int>(w), static_cast<int>(h)));
+  graphics::SurfacePtr pixels(cairo_image_surface_create(format, static_cast<int>(w), static_cast<int>(h)));
   if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   {
-    CairoPtr cr(cairo_create(pixels.get()));
+    graphics::CairoPtr cr(cairo_create(pixels.get()));
     cairo_matrix_t moved = device;
     moved.x0 -= x0;
     moved.y0 -= y0;
@@ -99,7 +99,7 @@ bool paintKept(DrawContext& dc, const std::string& key, const PixelPlace& place,
       return false;
     }
   }
-  CairoSave save(dc.cr);
+  graphics::CairoSave save(dc.cr);
   cairo_identity_matrix(dc.cr);
   const double x = place.cellX + kept->x, y = place.cellY + kept->y;
   cairo_set_source_rgba(dc.cr, color.r, color.g, color.b, color.a);

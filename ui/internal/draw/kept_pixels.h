@@ -11,7 +11,7 @@
 #include <cairo.h>
 
 #include "ui/color.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/geometry.h"
 
 namespace ui {
@@ -39,12 +39,12 @@ std::optional<PixelPlace> pixelPlaceOf(cairo_t* cr, Point origin);
 // New pixels of `format` over the device pixels from (x0, y0), `w` by `h`, holding what `draw`
 // draws at the transform `device` it would draw at onto the device. None where they would be
 // empty or larger than kept pixels may be, or could not be made.
-SurfacePtr drawnIntoPixels(cairo_format_t format, double x0, double y0, double w, double h, const cairo_matrix_t& device,
+graphics::SurfacePtr drawnIntoPixels(cairo_format_t format, double x0, double y0, double w, double h, const cairo_matrix_t& device,
                            const std::function<void(cairo_t*)>& draw);
 
 // A drawing's coverage, kept under what it draws (DrawMemory::pixels).
 struct KeptPixels {
-  SurfacePtr pixels;  // coverage (A8); none until seen on a second frame
+  graphics::SurfacePtr pixels;  // coverage (A8); none until seen on a second frame
   int x = 0, y = 0;   // the pixels' corner, in device pixels from the one holding the origin
   std::uint64_t firstSeen = 0;  // the frame (DrawMemory::frame) it was first seen on
   bool refused = false;         // larger than kept pixels may be, or drawing nothing

@@ -16,7 +16,7 @@ namespace ui {
 // A shadow's coverage, blurred, and where its layer lay.
 struct BlurredLayer {
   Offscreen layer;
-  SurfacePtr coverage;
+  graphics::SurfacePtr coverage;
   Point origin;  // the device position, on the pixel grid, of the shadowed view's corner in the layer
   MaskPaintMemory painted;  // what painting the coverage worked out
 };

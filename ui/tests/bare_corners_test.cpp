@@ -1,9 +1,8 @@
-#include "testkit/bench/bare_drawing.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "testkit/bench/bare_drawing.h"
 #include "ui/internal/node.h"
 #include "ui/path.h"
 
@@ -19,9 +18,9 @@ struct Box {
 
 class ContinuousCorners : public ::testing::TestWithParam<Box> {};
 
-SurfacePtr coverage(const auto& addPath) {
-  SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, 200, 120));
-  const CairoPtr cr(cairo_create(mask.get()));
+graphics::SurfacePtr coverage(const auto& addPath) {
+  graphics::SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, 200, 120));
+  const graphics::CairoPtr cr(cairo_create(mask.get()));
   cairo_scale(cr.get(), 2, 2);
   addPath(cr.get());
   cairo_fill(cr.get());
@@ -31,8 +30,8 @@ SurfacePtr coverage(const auto& addPath) {
 
 TEST_P(ContinuousCorners, FillTheKitsOutline) {
   const Box& b = GetParam();
-  const SurfacePtr bare = coverage([&](cairo_t* cr) { continuousRoundedRect(cr, b.x, b.y, b.w, b.h, b.radius); });
-  const SurfacePtr kit = coverage([&](cairo_t* cr) {
+  const graphics::SurfacePtr bare = coverage([&](cairo_t* cr) { continuousRoundedRect(cr, b.x, b.y, b.w, b.h, b.radius); });
+  const graphics::SurfacePtr kit = coverage([&](cairo_t* cr) {
     ui::Path path;
     path.addRoundedRect({b.x, b.y, b.w, b.h}, b.radius, true);
     ui::appendPath(cr, path);
