@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/node.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 namespace {

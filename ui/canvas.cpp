@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/draw/draw_memory.h"
-#include "ui/node.h"
+#include "ui/internal/draw/draw_memory.h"
+#include "ui/internal/node.h"
 #include "ui/text_layout.h"
 
 namespace ui {
@@ -22,7 +22,7 @@ class CanvasNode final : public Node {
   const char* kind() const override { return "canvas"; }
   Size sizeThatFits(const Proposal& p, const LayoutScope&) const override { return p.replacingUnspecified({10, 10}); }
   void draw(const RenderNode& self, DrawContext& dc) const override {
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     cairo_translate(dc.cr, self.frame.x, self.frame.y);
     CanvasContext context(dc.cr, self.frame.size(), self.env->appearance);
     draw_(context);
@@ -46,7 +46,7 @@ class ClockCanvasNode final : public Node {
   Size sizeThatFits(const Proposal& p, const LayoutScope&) const override { return p.replacingUnspecified({10, 10}); }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const std::shared_ptr<const void> frame = frameOf(stepAt(platform::monotonicNow()));
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     cairo_translate(dc.cr, self.frame.x, self.frame.y);
     CanvasContext context(dc.cr, self.frame.size(), self.env->appearance, dc.memory ? &dc.memory->texts : nullptr);
     drawing_.draw(context, frame.get());
@@ -132,7 +132,7 @@ void CanvasContext::paintCurrentPath(const Paint& paint, std::optional<Rect> pai
 }
 
 void CanvasContext::fill(const Path& path, const Paint& paint, FillRule rule, std::optional<Rect> paintFrame) {
-  CairoSave save(cr_);
+  graphics::CairoSave save(cr_);
   cairo_set_matrix(cr_, &transform_);
   appendPath(cr_, path);
   cairo_set_fill_rule(cr_, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
@@ -141,7 +141,7 @@ void CanvasContext::fill(const Path& path, const Paint& paint, FillRule rule, st
 
 void CanvasContext::stroke(const Path& path, const Paint& paint, const StrokeStyle& style,
                            std::optional<Rect> paintFrame) {
-  CairoSave save(cr_);
+  graphics::CairoSave save(cr_);
   cairo_set_matrix(cr_, &transform_);
   appendPath(cr_, path);
   applyStrokeStyle(cr_, style);
@@ -149,7 +149,7 @@ void CanvasContext::stroke(const Path& path, const Paint& paint, const StrokeSty
 }
 
 void CanvasContext::draw(const ImageData& image, const Rect& rect) {
-  CairoSave save(cr_);
+  graphics::CairoSave save(cr_);
   cairo_set_matrix(cr_, &transform_);
   if (opacity_ >= 1) {
     image.draw(cr_, rect);
@@ -195,7 +195,7 @@ void CanvasContext::drawText(const std::string& text, const Font& font, const Co
   } else {
     metrics = &measured.emplace(measureText(runs, style, font, natural));
   }
-  CairoSave save(cr_);
+  graphics::CairoSave save(cr_);
   cairo_set_matrix(cr_, &transform_);
   const Point origin{centre.x - metrics->size.width / 2, centre.y - metrics->size.height / 2};
   ui::drawText(cr_, runs, style, font, color.opacity(opacity_), appearance_, *metrics, origin);

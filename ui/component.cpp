@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "platform/runloop.h"
-#include "ui/component_node.h"
-#include "ui/state_store.h"
+#include "ui/internal/component_node.h"
+#include "ui/internal/state_store.h"
 
 namespace ui {
 namespace {

@@ -77,7 +77,7 @@ class Registry {
  private:
   Registry() : fontMap_(pango_cairo_font_map_new()) {
     context_.reset(pango_font_map_create_context(fontMap_.get()));
-    std::unique_ptr<cairo_font_options_t, CairoDeleter> options(cairo_font_options_create());
+    std::unique_ptr<cairo_font_options_t, graphics::CairoDeleter> options(cairo_font_options_create());
     cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
@@ -86,8 +86,8 @@ class Registry {
     pango_context_set_round_glyph_positions(context_.get(), FALSE);
   }
 
-  GObjectPtr<PangoFontMap> fontMap_;
-  GObjectPtr<PangoContext> context_;
+  graphics::GObjectPtr<PangoFontMap> fontMap_;
+  graphics::GObjectPtr<PangoContext> context_;
   std::map<std::string, std::optional<Face>> lookups_;
   std::set<std::string> registered_;
   std::uint64_t generation_ = 0;
@@ -120,8 +120,8 @@ std::string familyOf(const Font& font) {
   return "Inter";
 }
 
-FontDescriptionPtr describe(const Font& font, double scale) {
-  FontDescriptionPtr desc(pango_font_description_new());
+graphics::FontDescriptionPtr describe(const Font& font, double scale) {
+  graphics::FontDescriptionPtr desc(pango_font_description_new());
   int weight = numericWeight(font.weight);
   bool italic = font.italic;
   std::string family = "Inter";

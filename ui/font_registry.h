@@ -11,7 +11,7 @@
 #include <pango/pango.h>
 
 #include "ui/font.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 
 namespace ui::fonts {
 
@@ -33,7 +33,7 @@ std::optional<Face> findPostScriptName(std::string_view name);
 
 // The family and weight Pango is asked for: the system face, or the registered face named by
 // `font.postScriptName` (the system face when no such face exists). Size scaled by `scale`.
-FontDescriptionPtr describe(const Font& font, double scale = 1);
+graphics::FontDescriptionPtr describe(const Font& font, double scale = 1);
 std::string familyOf(const Font& font);
 
 // The context that text is shaped in: unhinted metrics, so sizes in points do not depend on

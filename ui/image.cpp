@@ -9,7 +9,7 @@
 #include <librsvg/rsvg.h>
 
 #include "platform/image_source.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 
@@ -32,7 +32,7 @@ std::optional<ImageData> fail(std::string* error, std::string message) {
 std::shared_ptr<cairo_surface_t> surfaceFromImage(const platform::images::Image& image) {
   const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  auto shared = shareSurface(surface);
+  auto shared = graphics::shareSurface(surface);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return nullptr;
   cairo_surface_flush(surface);
   unsigned char* dst = cairo_image_surface_get_data(surface);
@@ -103,7 +103,7 @@ std::optional<ImageData> ImageData::fromSvg(std::string_view svgText, std::strin
   RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(),
                                                  &rawError);
   if (!handle) {
-    ErrorPtr e(rawError);
+    graphics::ErrorPtr e(rawError);
     return fail(error, std::string("cannot parse SVG: ") + (e ? e->message : "unknown error"));
   }
   auto impl = std::make_shared<Impl>();
@@ -140,11 +140,11 @@ ImageData ImageData::frame(std::size_t index) const {
 
 void ImageData::draw(cairo_t* cr, const Rect& rect) const {
   if (rect.width <= 0 || rect.height <= 0) return;
-  CairoSave save(cr);
+  graphics::CairoSave save(cr);
   if (impl_->svg) {
     const RsvgRectangle viewport{rect.x, rect.y, rect.width, rect.height};
     GError* rawError = nullptr;
-    if (!rsvg_handle_render_document(impl_->svg.get(), cr, &viewport, &rawError)) ErrorPtr discard(rawError);
+    if (!rsvg_handle_render_document(impl_->svg.get(), cr, &viewport, &rawError)) graphics::ErrorPtr discard(rawError);
     return;
   }
   cairo_surface_t* surface = impl_->frames[frame_].get();
@@ -190,11 +190,11 @@ class ImageNode final : public Node {
       return;
     }
     // A template keeps only its coverage, painted in the foreground colour.
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     clipTo(dc.cr, self.frame);
     cairo_push_group(dc.cr);
     data_.draw(dc.cr, self.frame);
-    PatternPtr shape(cairo_pop_group(dc.cr));
+    graphics::PatternPtr shape(cairo_pop_group(dc.cr));
     const Rgba c = self.env->foreground.resolve(self.env->appearance);
     cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, c.a * dc.alpha);
     cairo_mask(dc.cr, shape.get());

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/draw/fade.h"
-#include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "ui/internal/draw/fade.h"
+#include "graphics/gobject_handles.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 
@@ -82,7 +82,7 @@ class LayerAnimationNode final : public CopyableWrapper<LayerAnimationNode> {
     const LayerPose pose = now();
     const double opacity = std::clamp(pose.opacity, 0.0, 1.0);
     if (pose.scale == 0 || opacity <= 0) return;
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     const Point c{self.frame.x + self.frame.width / 2, self.frame.y + self.frame.height / 2};
     cairo_translate(dc.cr, c.x + pose.dx, c.y + pose.dy);
     cairo_scale(dc.cr, pose.scale, pose.scale);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "ui/hit_bounds.h"
-#include "ui/matched_geometry.h"
-#include "ui/node.h"
-#include "ui/state_store.h"
+#include "ui/internal/hit_bounds.h"
+#include "ui/internal/matched_geometry.h"
+#include "ui/internal/node.h"
+#include "ui/internal/state_store.h"
 
 namespace ui {
 namespace {
@@ -137,7 +137,7 @@ RenderTree RenderTree::layoutResolved(View root, Size size, const Environment& e
 base::Json RenderTree::dump() const { return base::Json::parse(dumpNode(*node_).dump()); }
 
 void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* memory, DrawStats* stats) {
-  CairoSave save(cr);
+  graphics::CairoSave save(cr);
   cairo_scale(cr, scale, scale);
   DrawContext dc{cr, scale, memory};
   dc.stats = stats;
@@ -149,7 +149,7 @@ void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* mem
 }
 
 void drawTreeAfresh(const RenderNode& root, cairo_t* cr, double scale, DrawStats* stats) {
-  CairoSave save(cr);
+  graphics::CairoSave save(cr);
   cairo_scale(cr, scale, scale);
   DrawContext dc{cr, scale};
   dc.afresh = true;
@@ -162,9 +162,9 @@ Bitmap rasterizeTree(const RenderNode& root, Size size, double scale) {
   bitmap.width = static_cast<int>(std::ceil(size.width * scale));
   bitmap.height = static_cast<int>(std::ceil(size.height * scale));
   if (bitmap.width <= 0 || bitmap.height <= 0) return bitmap;
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height));
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     drawTree(root, cr.get(), scale);
   }
   cairo_surface_flush(surface.get());
@@ -185,9 +185,9 @@ bool writeTreePng(const RenderNode& root, Size size, double scale, const std::st
     if (error) *error = "nothing to draw: empty size";
     return false;
   }
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     drawTree(root, cr.get(), scale);
   }
   const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/scroll_gesture.h"
+#include "ui/internal/scroll_gesture.h"
 
 namespace ui {
 namespace {

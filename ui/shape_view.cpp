@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "ui/draw/blur.h"
-#include "ui/draw/curved_clip.h"
-#include "ui/draw/kept_pixels.h"
-#include "ui/node.h"
+#include "ui/internal/draw/blur.h"
+#include "ui/internal/draw/curved_clip.h"
+#include "ui/internal/draw/kept_pixels.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 namespace {
@@ -112,7 +112,7 @@ void fillByInterior(cairo_t* cr, const Path& path, const std::vector<Rect>& inte
   for (const PixelRect& r : split->inside) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
   cairo_fill(cr);
   for (const PixelRect& r : split->rest) {
-    CairoSave save(cr);
+    graphics::CairoSave save(cr);
     cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     cairo_clip(cr);
     cairo_set_matrix(cr, &m);
@@ -162,7 +162,7 @@ class ShapeNode final : public Node {
         c && !(mode_ == Mode::fill && fill_.innerShadow) && drawnFromKept(self, dc, c->resolve(appearance)))
       return;
     const Path path = shape_.path(self.frame, self.anim.shape);
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     switch (mode_) {
       case Mode::fill:
         appendPath(dc.cr, path);
@@ -207,8 +207,8 @@ class ShapeNode final : public Node {
   bool containsOwnContent(const RenderNode& self, Point p) const override {
     const Path path = shape_.path(self.frame, self.anim.shape);
     if (mode_ == Mode::fill) return pathContains(path, p, fill_.rule);
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     appendPath(cr.get(), path);
     applyStrokeStyle(cr.get(), stroke_, 1);
     if (mode_ == Mode::strokeBorder) return pathContains(path, p) && cairo_in_stroke(cr.get(), p.x, p.y);

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "ui/draw/draw_memory.h"
-#include "ui/node.h"
+#include "ui/internal/draw/draw_memory.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "ui/draw/kept_pixels.h"
-#include "ui/node.h"
+#include "ui/internal/draw/kept_pixels.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 namespace {
@@ -242,7 +242,7 @@ class SymbolNode final : public Node {
       if (painted) return;
     }
     if (place && paintThroughCoverage(self, it->second, lw, c, dc.cr)) return;
-    CairoSave save(dc.cr);
+    graphics::CairoSave save(dc.cr);
     clipTo(dc.cr, self.frame);
     cairo_push_group(dc.cr);
     cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, 1);
@@ -265,9 +265,9 @@ class SymbolNode final : public Node {
     const int w = static_cast<int>(std::ceil(m.xx * x1 + m.x0) - px0);
     const int h = static_cast<int>(std::ceil(m.yy * y1 + m.y0) - py0);
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
-    SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    graphics::SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
     {
-      CairoPtr at(cairo_create(mask.get()));
+      graphics::CairoPtr at(cairo_create(mask.get()));
       cairo_matrix_t moved = m;
       moved.x0 -= px0;
       moved.y0 -= py0;
@@ -277,7 +277,7 @@ class SymbolNode final : public Node {
       drawCoverage(self, art, lw, at.get());
     }
     cairo_surface_flush(mask.get());
-    CairoSave save(cr);
+    graphics::CairoSave save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
     cairo_mask_surface(cr, mask.get(), px0, py0);

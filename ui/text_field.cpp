@@ -9,7 +9,7 @@
 #include "platform/pasteboard.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
-#include "ui/text_editing.h"
+#include "ui/internal/text_editing.h"
 #include "ui/text_view.h"
 
 namespace ui {

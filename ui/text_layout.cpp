@@ -7,7 +7,7 @@
 
 #include "base/grapheme_boundary.h"
 #include "ui/font_registry.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 
 namespace ui {
 namespace {
@@ -57,15 +57,15 @@ PangoEllipsizeMode ellipsizeMode(TruncationMode m) {
   return PANGO_ELLIPSIZE_END;
 }
 
-GObjectPtr<PangoLayout> layoutOf(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
+graphics::GObjectPtr<PangoLayout> layoutOf(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
                                  const Setting& setting, const std::optional<Appearance>& colorsFor) {
-  GObjectPtr<PangoLayout> layout(pango_layout_new(fonts::context()));
+  graphics::GObjectPtr<PangoLayout> layout(pango_layout_new(fonts::context()));
   const std::string text = joinedText(runs);
   pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
   auto base = fonts::describe(baseFont, setting.scale);
   pango_layout_set_font_description(layout.get(), base.get());
 
-  AttrListPtr attrs(pango_attr_list_new());
+  graphics::AttrListPtr attrs(pango_attr_list_new());
   std::size_t offset = 0;
   for (const auto& run : runs) {
     const std::size_t end = offset + run.text.size();
@@ -196,7 +196,7 @@ std::vector<TextRun> runsThatCanShow(const std::vector<TextRun>& runs, const Tex
   return runsWithin(runs, kept);
 }
 
-GObjectPtr<PangoLayout> makeLayout(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
+graphics::GObjectPtr<PangoLayout> makeLayout(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
                                    const Setting& setting, const std::optional<Appearance>& colorsFor) {
   return layoutOf(runsThatCanShow(runs, style, baseFont, setting), style, baseFont, setting, colorsFor);
 }
@@ -226,7 +226,7 @@ TextMetrics metricsOf(PangoLayout* layout, const Setting& setting) {
 TextMetrics set(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont, const Setting& s) {
   auto layout = makeLayout(runs, style, baseFont, s, std::nullopt);
   TextMetrics m = metricsOf(layout.get(), s);
-  m.layout = std::shared_ptr<PangoLayout>(layout.release(), GObjectDeleter());
+  m.layout = std::shared_ptr<PangoLayout>(layout.release(), graphics::GObjectDeleter());
   m.pixels = std::make_shared<TextPixels>();
   return m;
 }
@@ -355,14 +355,14 @@ void drawText(cairo_t* cr, const std::vector<TextRun>& runs, const TextStyle& st
   const bool oneColour = coloured && std::all_of(runs.begin(), runs.end(), [&](const TextRun& r) {
     return r.color && *r.color == *runs.front().color;
   });
-  GObjectPtr<PangoLayout> own;
+  graphics::GObjectPtr<PangoLayout> own;
   PangoLayout* layout = metrics.layout.get();
   if (!layout || (coloured && !oneColour)) {
     own = makeLayout(runs, style, baseFont, {metrics.scale, metrics.wrapWidth, metrics.maxLines, std::nullopt}, appearance);
     layout = own.get();
   }
   const Rgba c = (oneColour && !own ? *runs.front().color : baseColor).resolve(appearance);
-  CairoSave save(cr);
+  graphics::CairoSave save(cr);
   cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
   cairo_move_to(cr, origin.x, origin.y);
   pango_cairo_show_layout(cr, layout);

@@ -11,7 +11,7 @@
 #include <pango/pango.h>
 
 #include "ui/color.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/font.h"
 #include "ui/geometry.h"
 #include "ui/recent_cache.h"
@@ -51,7 +51,7 @@ struct TextPixels {
     friend bool operator==(const Key&, const Key&) = default;
   };
   std::optional<Key> key;  // as last drawn; pixels are made when it is drawn alike again
-  SurfacePtr pixels;
+  graphics::SurfacePtr pixels;
   int x = 0, y = 0;  // the pixels' corner, in device pixels from the one holding the origin
   int made = 0;      // sets of pixels made so far
   int painted = 0;   // draws served by pixels so far

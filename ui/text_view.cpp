@@ -7,10 +7,10 @@
 #include <pango/pango.h>
 #include <pango/pangocairo.h>
 
-#include "ui/draw/gobject_handles.h"
-#include "ui/draw/kept_pixels.h"
+#include "graphics/gobject_handles.h"
+#include "ui/internal/draw/kept_pixels.h"
 #include "ui/font_registry.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 namespace {
@@ -55,7 +55,7 @@ bool drawFromPixels(cairo_t* cr, const TextMetrics& m, const Rgba& color, Appear
     const int y0 = static_cast<int>(std::floor(d.yy * (origin.y + ink.top) + d.y0)) - kMargin;
     const double x1 = std::ceil(d.xx * (origin.x + ink.right) + d.x0) + kMargin;
     const double y1 = std::ceil(d.yy * (origin.y + ink.bottom) + d.y0) + kMargin;
-    SurfacePtr pixels = drawnIntoPixels(CAIRO_FORMAT_ARGB32, x0, y0, x1 - x0, y1 - y0, d, [&](cairo_t* at) {
+    graphics::SurfacePtr pixels = drawnIntoPixels(CAIRO_FORMAT_ARGB32, x0, y0, x1 - x0, y1 - y0, d, [&](cairo_t* at) {
       cairo_set_source_rgba(at, color.r, color.g, color.b, color.a);
       cairo_move_to(at, origin.x, origin.y);
       pango_cairo_show_layout(at, m.layout.get());
@@ -66,7 +66,7 @@ bool drawFromPixels(cairo_t* cr, const TextMetrics& m, const Rgba& color, Appear
     kept.y = y0 - static_cast<int>(cellY);
     ++kept.made;
   }
-  CairoSave save(cr);
+  graphics::CairoSave save(cr);
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, kept.pixels.get(), cellX + kept.x, cellY + kept.y);
   cairo_paint(cr);

@@ -101,7 +101,7 @@ class View {
   View accessibilityElement(AccessibilityChildren children = AccessibilityChildren::ignore) const;
   // Hides the view and what is inside it from assistive technology.
   View accessibilityHidden(bool hidden = true) const;
-  // A help text (ui/help.h): shown in a tooltip while the pointer rests over the view, and read
+  // A help text (ui/internal/help.h): shown in a tooltip while the pointer rests over the view, and read
   // as its accessibility help where it gives no hint.
   View help(std::string text) const;
 

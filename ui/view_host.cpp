@@ -7,15 +7,15 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/runloop.h"
-#include "ui/animator.h"
-#include "ui/draw/checked_drawing.h"
-#include "ui/draw/draw_memory.h"
+#include "ui/internal/animator.h"
+#include "ui/internal/draw/checked_drawing.h"
+#include "ui/internal/draw/draw_memory.h"
 #include "ui/font_registry.h"
-#include "ui/input_router.h"
-#include "ui/layout_reuse.h"
-#include "ui/node.h"
-#include "ui/preference_tracker.h"
-#include "ui/state_store.h"
+#include "ui/internal/input_router.h"
+#include "ui/internal/layout_reuse.h"
+#include "ui/internal/node.h"
+#include "ui/internal/preference_tracker.h"
+#include "ui/internal/state_store.h"
 
 namespace ui {
 

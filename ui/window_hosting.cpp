@@ -5,8 +5,8 @@
 #include "platform/events.h"
 #include "platform/key_codes.h"
 #include "ui/accessibility.h"
-#include "ui/help.h"
-#include "ui/node.h"
+#include "ui/internal/help.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 namespace {

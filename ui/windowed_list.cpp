@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ui/layout.h"
-#include "ui/scroll_gesture.h"
+#include "ui/internal/scroll_gesture.h"
 #include "ui/shape.h"
 
 namespace ui {

@@ -59,8 +59,8 @@ void continuousRoundedRect(cairo_t* cr, double x, double y, double w, double h, 
 
 void capsule(cairo_t* cr, double x, double y, double w, double h) { roundedRect(cr, x, y, w, h, std::min(w, h) / 2); }
 
-ContextPtr kitLikeContext(PangoFontMap* fonts) {
-  ContextPtr context(pango_font_map_create_context(fonts ? fonts : pango_cairo_font_map_get_default()));
+graphics::GObjectPtr<PangoContext> kitLikeContext(PangoFontMap* fonts) {
+  graphics::GObjectPtr<PangoContext> context(pango_font_map_create_context(fonts ? fonts : pango_cairo_font_map_get_default()));
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -71,8 +71,8 @@ ContextPtr kitLikeContext(PangoFontMap* fonts) {
   return context;
 }
 
-LayoutPtr layoutOf(PangoContext* context, std::string_view text, const Font& font, const TextOptions& options) {
-  LayoutPtr layout(pango_layout_new(context));
+graphics::GObjectPtr<PangoLayout> layoutOf(PangoContext* context, std::string_view text, const Font& font, const TextOptions& options) {
+  graphics::GObjectPtr<PangoLayout> layout(pango_layout_new(context));
   PangoFontDescription* description = pango_font_description_new();
   pango_font_description_set_family(description, font.family.c_str());
   pango_font_description_set_weight(description, font.weight);

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "testkit/bench/bare_handles.h"
+#include "graphics/gobject_handles.h"
 
 namespace testkit::bench {
 
@@ -41,7 +41,7 @@ void capsule(cairo_t* cr, double x, double y, double w, double h);
 // A Pango context set up as the kit sets up its own, so both sides shape and draw the same
 // glyphs at the same places: unhinted outlines and metrics, grey antialiasing, glyphs at
 // fractions of a pixel. On `fonts`, or the default font map.
-ContextPtr kitLikeContext(PangoFontMap* fonts = nullptr);
+graphics::GObjectPtr<PangoContext> kitLikeContext(PangoFontMap* fonts = nullptr);
 
 struct Font {
   std::string family = "Inter";
@@ -55,7 +55,7 @@ struct TextOptions {
   double tracking = 0;  // points between letters
 };
 
-LayoutPtr layoutOf(PangoContext* context, std::string_view text, const Font& font, const TextOptions& options = {});
+graphics::GObjectPtr<PangoLayout> layoutOf(PangoContext* context, std::string_view text, const Font& font, const TextOptions& options = {});
 
 struct Extent {
   double width = 0, height = 0;

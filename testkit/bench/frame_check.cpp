@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "testkit/bench/bare_handles.h"
+#include "graphics/gobject_handles.h"
 
 namespace testkit::bench {
 namespace {
@@ -96,7 +96,7 @@ bool FrameCheck::verdict(const std::optional<std::string>& folder) const {
     const auto write = [&](const Frame& f, const char* side) {
       if (f.pixels.empty()) return;
       // Cairo reads the kept bytes; it neither owns nor changes them.
-      SurfacePtr s(cairo_image_surface_create_for_data(const_cast<unsigned char*>(f.pixels.data()), CAIRO_FORMAT_ARGB32,
+      graphics::SurfacePtr s(cairo_image_surface_create_for_data(const_cast<unsigned char*>(f.pixels.data()), CAIRO_FORMAT_ARGB32,
                                                        f.width, f.height, f.stride));
       const std::string file = *folder + "/" + name_ + "-" + side + ".png";
       if (cairo_surface_write_to_png(s.get(), file.c_str()) != CAIRO_STATUS_SUCCESS)

@@ -4,13 +4,13 @@
 
 #include <cairo.h>
 
-#include "testkit/bench/bare_handles.h"
+#include "graphics/gobject_handles.h"
 
 namespace testkit::bench {
 
 template <class Draw>
 void frameOnto(cairo_surface_t* surface, Draw draw) {
-  CairoPtr cr(cairo_create(surface));
+  graphics::CairoPtr cr(cairo_create(surface));
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
   cairo_paint(cr.get());
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);

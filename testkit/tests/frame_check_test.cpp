@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "testkit/bench/bare_handles.h"
+#include "graphics/gobject_handles.h"
 #include "testkit/temp_dir.h"
 
 namespace testkit::bench {
@@ -19,8 +19,8 @@ struct Spot {
   int x = 0, y = 0, levels = 0;  // how far its channels stand from the grey
 };
 
-SurfacePtr frame(const std::vector<Spot>& spots = {}, int width = 10, int height = 10) {
-  SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+graphics::SurfacePtr frame(const std::vector<Spot>& spots = {}, int width = 10, int height = 10) {
+  graphics::SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   cairo_surface_flush(s.get());
   unsigned char* data = cairo_image_surface_get_data(s.get());
   const int stride = cairo_image_surface_get_stride(s.get());
@@ -90,7 +90,7 @@ TEST(FrameCheck, WritesTheFramesOfTheMomentFarthestApart) {
   check.compare("nearer", frame().get(), frame().get());
   ASSERT_TRUE(check.verdict(dir.path()));
   for (const char* side : {"pair-kit.png", "pair-apart.png"}) EXPECT_TRUE(std::filesystem::exists(dir.file(side))) << side;
-  const SurfacePtr bare(cairo_image_surface_create_from_png(dir.file("pair-bare.png").c_str()));
+  const graphics::SurfacePtr bare(cairo_image_surface_create_from_png(dir.file("pair-bare.png").c_str()));
   ASSERT_EQ(cairo_surface_status(bare.get()), CAIRO_STATUS_SUCCESS);
   const unsigned char* data = cairo_image_surface_get_data(bare.get());
   const int stride = cairo_image_surface_get_stride(bare.get());

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "ui/draw/blur.h"
+#include "ui/internal/draw/blur.h"
 #include "ui/gallery/gallery.h"
 
 namespace ui::gallery {
@@ -26,7 +26,7 @@ constexpr Rgb kAccents[] = {rgb(0x0a84ff), rgb(0x30d158), rgb(0xff9f0a), rgb(0xf
 
 void source(cairo_t* cr, Rgb c, double alpha = 1) { testkit::bench::setSource(cr, c, alpha); }
 
-testkit::bench::LayoutPtr makeLayout(PangoContext* context, const std::string& text, const Font& font, double width,
+graphics::GObjectPtr<PangoLayout> makeLayout(PangoContext* context, const std::string& text, const Font& font, double width,
                                      bool tabularDigits) {
   return testkit::bench::layoutOf(context, text, font, {.width = width, .tabularDigits = tabularDigits});
 }
@@ -53,7 +53,7 @@ class Text {
   }
 
  private:
-  testkit::bench::LayoutPtr fresh_;
+  graphics::GObjectPtr<PangoLayout> fresh_;
   PangoLayout* layout_;
   double width_ = 0, height_ = 0;
 };
@@ -119,13 +119,13 @@ void backdrop(cairo_t* cr, double scale, bool shadow) {
 BarePanelTexts::BarePanelTexts() : context_(testkit::bench::kitLikeContext()) {}
 
 PangoLayout* BarePanelTexts::layout(const std::string& text, const Font& font, double width, bool tabularDigits) {
-  testkit::bench::LayoutPtr& layout = layouts_[{text, font.family, font.weight, font.pixels, width, tabularDigits}];
+  graphics::GObjectPtr<PangoLayout>& layout = layouts_[{text, font.family, font.weight, font.pixels, width, tabularDigits}];
   if (!layout) layout = makeLayout(context_.get(), text, font, width, tabularDigits);
   return layout.get();
 }
 
 void drawBarePanel(cairo_t* cr, double scale, bool shadow, BarePanelTexts* kept) {
-  testkit::bench::ContextPtr fresh;
+  graphics::GObjectPtr<PangoContext> fresh;
   if (!kept) fresh = testkit::bench::kitLikeContext();
   PangoContext* context = fresh.get();
   cairo_save(cr);

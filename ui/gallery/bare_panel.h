@@ -21,8 +21,8 @@ class BarePanelTexts {
   PangoLayout* layout(const std::string& text, const testkit::bench::Font& font, double width, bool tabularDigits);
 
  private:
-  testkit::bench::ContextPtr context_;
-  std::map<std::tuple<std::string, std::string, int, double, double, bool>, testkit::bench::LayoutPtr> layouts_;
+  graphics::GObjectPtr<PangoContext> context_;
+  std::map<std::tuple<std::string, std::string, int, double, double, bool>, graphics::GObjectPtr<PangoLayout>> layouts_;
 };
 
 // Draws onto `cr` (user space in device pixels) at `scale` pixels per point; the backdrop casts

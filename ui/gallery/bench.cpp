@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ui/component.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/gallery/bare_panel.h"
 #include "ui/gallery/gallery.h"
 #include "ui/render.h"
@@ -30,8 +30,8 @@ namespace {
 
 constexpr double kScale = 2;
 
-ui::SurfacePtr panelSurface() {
-  return ui::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+graphics::SurfacePtr panelSurface() {
+  return graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
                                                    static_cast<int>(ui::gallery::kPanelSize.width * kScale),
                                                    static_cast<int>(ui::gallery::kPanelSize.height * kScale)));
 }
@@ -45,7 +45,7 @@ void staticFrameOfPanel(benchmark::State& state) {
   const bool shadow = state.range(0) != 0;
   ui::ViewHost host(ui::component("Panel", [shadow](ui::Component&) { return ui::gallery::panelScene(shadow); }),
                     ui::gallery::kPanelSize);
-  const ui::SurfacePtr surface = panelSurface();
+  const graphics::SurfacePtr surface = panelSurface();
   for (auto _ : state) {
     host.invalidate();
     host.flush();
@@ -60,7 +60,7 @@ void drawingOfPanel(benchmark::State& state) {
   ui::ViewHost host(ui::component("Panel", [shadow](ui::Component&) { return ui::gallery::panelScene(shadow); }),
                     ui::gallery::kPanelSize);
   host.flush();
-  const ui::SurfacePtr surface = panelSurface();
+  const graphics::SurfacePtr surface = panelSurface();
   for (auto _ : state) frameOnto(surface.get(), [&](cairo_t* cr) { host.draw(cr, kScale); });
 }
 BENCHMARK(drawingOfPanel)->ArgName("shadow")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -68,7 +68,7 @@ BENCHMARK(drawingOfPanel)->ArgName("shadow")->Arg(1)->Arg(0)->Unit(benchmark::kM
 // The bare program drawing with the Pango layouts it made in its first frame.
 void bareDrawingOfPanel(benchmark::State& state) {
   const bool shadow = state.range(0) != 0;
-  const ui::SurfacePtr surface = panelSurface();
+  const graphics::SurfacePtr surface = panelSurface();
   ui::gallery::BarePanelTexts texts;
   for (auto _ : state)
     frameOnto(surface.get(), [&](cairo_t* cr) { ui::gallery::drawBarePanel(cr, kScale, shadow, &texts); });
@@ -77,14 +77,14 @@ BENCHMARK(bareDrawingOfPanel)->ArgName("shadow")->Arg(1)->Arg(0)->Unit(benchmark
 
 void barePanel(benchmark::State& state) {
   const bool shadow = state.range(0) != 0;
-  const ui::SurfacePtr surface = panelSurface();
+  const graphics::SurfacePtr surface = panelSurface();
   for (auto _ : state) frameOnto(surface.get(), [&](cairo_t* cr) { ui::gallery::drawBarePanel(cr, kScale, shadow); });
 }
 BENCHMARK(barePanel)->ArgName("shadow")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The panel laid out and drawn once, with nothing kept from an earlier frame.
 void layoutAndDrawPanel(benchmark::State& state) {
-  const ui::SurfacePtr surface = panelSurface();
+  const graphics::SurfacePtr surface = panelSurface();
   for (auto _ : state) {
     const ui::RenderTree tree = ui::RenderTree::layout(ui::gallery::panelScene(), ui::gallery::kPanelSize);
     frameOnto(surface.get(), [&](cairo_t* cr) { tree.draw(cr, kScale); });
@@ -125,7 +125,7 @@ void animationFrameOfPanel(benchmark::State& state) {
                     ui::gallery::kPanelSize);
   shifted->set(true, ui::Animation::linear(3600));
   host.flush();
-  const ui::SurfacePtr surface = panelSurface();
+  const graphics::SurfacePtr surface = panelSurface();
   for (auto _ : state) frameOnto(surface.get(), [&](cairo_t* cr) { host.draw(cr, kScale); });
 }
 BENCHMARK(animationFrameOfPanel)->Unit(benchmark::kMillisecond);
@@ -180,7 +180,7 @@ BENCHMARK(rowChangeAlone)->Unit(benchmark::kMicrosecond);
 // all else, texts, cards and bars, must fall where the kit puts them.
 bool framesAgree(const std::optional<std::string>& folder) {
   testkit::bench::FrameCheck check("panel", {.levels = 8, .share = 0.003});
-  const ui::SurfacePtr kit = panelSurface(), bare = panelSurface();
+  const graphics::SurfacePtr kit = panelSurface(), bare = panelSurface();
   ui::gallery::BarePanelTexts texts;
   for (const bool shadow : {true, false}) {
     ui::ViewHost host(ui::component("Panel", [shadow](ui::Component&) { return ui::gallery::panelScene(shadow); }),

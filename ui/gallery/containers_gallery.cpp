@@ -6,7 +6,7 @@
 
 #include "platform/virtual_clock.h"
 #include "ui/component.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/gallery/flow_layout.h"
 #include "ui/gallery/reorderable_list.h"
 #include "ui/render.h"
@@ -67,12 +67,12 @@ class Page {
   }
   const Environment& env() const { return env_; }
   void draw(const View& v, Point at, Size size) {
-    CairoSave save(cr_.get());
+    graphics::CairoSave save(cr_.get());
     cairo_translate(cr_.get(), at.x * scale_, at.y * scale_);
     RenderTree::layout(v.frame(size.width, size.height, Alignment::topLeading()), size, env_).draw(cr_.get(), scale_);
   }
   void draw(const ViewHost& host, Point at) {
-    CairoSave save(cr_.get());
+    graphics::CairoSave save(cr_.get());
     cairo_translate(cr_.get(), at.x * scale_, at.y * scale_);
     host.draw(cr_.get(), scale_);
   }
@@ -88,8 +88,8 @@ class Page {
   Size size_;
   double scale_;
   Environment env_;
-  SurfacePtr surface_;
-  CairoPtr cr_;
+  graphics::SurfacePtr surface_;
+  graphics::CairoPtr cr_;
 };
 
 }  // namespace

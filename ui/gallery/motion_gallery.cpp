@@ -5,7 +5,7 @@
 
 #include "platform/virtual_clock.h"
 #include "ui/component.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
@@ -77,9 +77,9 @@ std::vector<Row> rows() {
 bool writeMotionStrip(const std::string& path, double scale, Appearance appearance, std::string* error) {
   const std::vector<Row> all = rows();
   const Size size{kTitleWidth + kFrames * kCell.width, static_cast<double>(all.size()) * kCell.height};
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * scale),
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * scale),
                                                 static_cast<int>(size.height * scale)));
-  CairoPtr cr(cairo_create(surface.get()));
+  graphics::CairoPtr cr(cairo_create(surface.get()));
   Environment env;
   env.appearance = appearance;
   RenderTree::layout(fillRect(kBack), size, env).draw(cr.get(), scale);
@@ -90,7 +90,7 @@ bool writeMotionStrip(const std::string& path, double scale, Appearance appearan
     const Row& row = all[r];
     const double y = static_cast<double>(r) * kCell.height;
     {
-      CairoSave save(cr.get());
+      graphics::CairoSave save(cr.get());
       cairo_translate(cr.get(), 0, y * scale);
       RenderTree::layout(text(row.title).font(Font::system(12, FontWeight::medium)).foregroundColor(kInk).padding(10)
                              .frame(kTitleWidth, kCell.height, Alignment::leading()),
@@ -107,7 +107,7 @@ bool writeMotionStrip(const std::string& path, double scale, Appearance appearan
     on->set(true, row.animation);
     clock.advance(platform::Duration::zero());
     for (int f = 0; f < kFrames; ++f) {
-      CairoSave save(cr.get());
+      graphics::CairoSave save(cr.get());
       cairo_translate(cr.get(), (kTitleWidth + f * kCell.width) * scale, y * scale);
       host.draw(cr.get(), scale);
       clock.advance(platform::seconds(row.step));

@@ -5,15 +5,15 @@
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 
 namespace ui::samples {
 namespace {
 
-SurfacePtr gradientSurface(int width, int height) {
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  CairoPtr cr(cairo_create(surface.get()));
-  PatternPtr pattern(cairo_pattern_create_linear(0, 0, width, height));
+graphics::SurfacePtr gradientSurface(int width, int height) {
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  graphics::CairoPtr cr(cairo_create(surface.get()));
+  graphics::PatternPtr pattern(cairo_pattern_create_linear(0, 0, width, height));
   cairo_pattern_add_color_stop_rgb(pattern.get(), 0, 0.98, 0.45, 0.2);
   cairo_pattern_add_color_stop_rgb(pattern.get(), 1, 0.2, 0.35, 0.95);
   cairo_set_source(cr.get(), pattern.get());
@@ -39,8 +39,8 @@ std::string gradientPng(int width, int height) {
 }
 
 std::string gradientJpeg(int width, int height) {
-  SurfacePtr surface = gradientSurface(width, height);
-  GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height));
+  graphics::SurfacePtr surface = gradientSurface(width, height);
+  graphics::GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height));
   const unsigned char* src = cairo_image_surface_get_data(surface.get());
   const int srcStride = cairo_image_surface_get_stride(surface.get());
   guchar* dst = gdk_pixbuf_get_pixels(pixbuf.get());

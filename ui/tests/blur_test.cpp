@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/draw/blur.h"
-#include "ui/draw/gobject_handles.h"
+#include "ui/internal/draw/blur.h"
+#include "graphics/gobject_handles.h"
 
 namespace ui {
 namespace {
@@ -58,7 +58,7 @@ TEST(GaussianBlur, MatchesTheBoxPassesByDefinition) {
                         {CAIRO_FORMAT_ARGB32, 29, 17, 2.5}, {CAIRO_FORMAT_ARGB32, 9, 40, 9}};
   for (const Case& c : cases) {
     const int channels = c.format == CAIRO_FORMAT_A8 ? 1 : 4;
-    SurfacePtr s(cairo_image_surface_create(c.format, c.width, c.height));
+    graphics::SurfacePtr s(cairo_image_surface_create(c.format, c.width, c.height));
     const int stride = cairo_image_surface_get_stride(s.get());
     std::uint8_t* data = cairo_image_surface_get_data(s.get());
     std::vector<std::uint8_t> packed;

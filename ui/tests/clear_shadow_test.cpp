@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/draw/draw_memory.h"
-#include "ui/draw/gobject_handles.h"
+#include "ui/internal/draw/draw_memory.h"
+#include "graphics/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 
@@ -26,9 +26,9 @@ View card() { return fill(Shape::roundedRectangle(6), Color::white(1)).frame(30,
 std::vector<std::uint32_t> drawnWith(const View& view, DrawMemory& memory) {
   const RenderTree tree = RenderTree::layout(view, kSize);
   const Bitmap fresh = tree.rasterize(kScale);
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     drawTree(tree.rootNode(), cr.get(), kScale, &memory);
   }
   memory.endFrame();

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "ui/canvas.h"
-#include "ui/draw/curved_clip.h"
-#include "ui/draw/draw_memory.h"
-#include "ui/draw/gobject_handles.h"
+#include "ui/internal/draw/curved_clip.h"
+#include "ui/internal/draw/draw_memory.h"
+#include "graphics/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/symbols.h"
@@ -35,9 +35,9 @@ Drawn drawTree(const RenderTree& tree, Size size, double scale, DrawMemory* memo
   Drawn out;
   out.width = static_cast<int>(std::ceil(size.width * scale));
   out.height = static_cast<int>(std::ceil(size.height * scale));
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, out.width, out.height));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, out.width, out.height));
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     if (memory) {
       ui::drawTree(tree.rootNode(), cr.get(), scale, memory, &out.stats);
       memory->endFrame();

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "testkit/case_name.h"
-#include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "graphics/gobject_handles.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"
@@ -68,9 +68,9 @@ std::vector<std::uint32_t> drawn(const Case& c, bool plainly) {
                           .frame(kSize.width, kSize.height, Alignment::topLeading());
     return rasterizeTree(RenderTree::layout(root, kSize).rootNode(), kSize, c.scale).pixels;
   }
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     cairo_scale(cr.get(), c.scale, c.scale);
     cairo_set_source_rgba(cr.get(), kGround.r, kGround.g, kGround.b, kGround.a);
     cairo_paint(cr.get());

@@ -17,8 +17,8 @@
 #include "platform/clock.h"
 #include "platform/virtual_clock.h"
 #include "ui/component.h"
-#include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "graphics/gobject_handles.h"
+#include "ui/internal/node.h"
 #include "ui/shape_view.h"
 #include "ui/stepped_timeline.h"
 #include "ui/tests/channel_gap.h"
@@ -117,7 +117,7 @@ class Window {
   }
 
   void draw() {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr.get());
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
@@ -126,7 +126,7 @@ class Window {
 
   std::unique_ptr<ViewHost> host;
   std::shared_ptr<const RenderNode> held;
-  SurfacePtr surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * kScale),
+  graphics::SurfacePtr surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * kScale),
                                                 static_cast<int>(kSize.height * kScale))};
 };
 

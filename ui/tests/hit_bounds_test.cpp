@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "ui/hit_bounds.h"
+#include "ui/internal/hit_bounds.h"
 #include "ui/layout.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/scroll.h"
 #include "ui/shape_view.h"

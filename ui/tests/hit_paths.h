@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "ui/node.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 

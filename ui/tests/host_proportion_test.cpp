@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ui/component.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/shape_view.h"
 #include "ui/stepped_timeline.h"
 #include "ui/tests/host_fixture.h"

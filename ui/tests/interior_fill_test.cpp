@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/layout.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "testkit/case_name.h"
@@ -38,9 +38,9 @@ using testkit::PrintTo;
 std::vector<std::uint32_t> filledPlainly(const Case& c) {
   const int w = static_cast<int>(std::ceil(kSize.width * c.scale));
   const int h = static_cast<int>(std::ceil(kSize.height * c.scale));
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     cairo_scale(cr.get(), c.scale, c.scale);
     cairo_set_source_rgba(cr.get(), kGround.r, kGround.g, kGround.b, kGround.a);
     cairo_paint(cr.get());

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/draw_memory.h"
-#include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "ui/internal/draw/draw_memory.h"
+#include "graphics/gobject_handles.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
@@ -25,10 +25,10 @@ struct KeptFrame {
 // Draws the placed `root` at `scale` through `memory`, ending the frame.
 inline KeptFrame drawKeptAgainstFresh(const RenderNode& root, Size size, double scale, DrawMemory& memory) {
   const Bitmap fresh = rasterizeTree(root, size, scale);
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
   KeptFrame out;
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     drawTree(root, cr.get(), scale, &memory, &out.stats);
   }
   memory.endFrame();

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/layer_animation.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
@@ -60,9 +60,9 @@ class KeptLayers : public HostTest {
   // scroll view moves what it holds without placing it again.
   std::vector<std::uint32_t> drawn(int up = 0) {
     const int w = static_cast<int>(kSize.width * kScale), h = static_cast<int>(kSize.height * kScale);
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     {
-      CairoPtr cr(cairo_create(surface.get()));
+      graphics::CairoPtr cr(cairo_create(surface.get()));
       cairo_translate(cr.get(), 0, -up);
       host().draw(cr.get(), kScale);
     }

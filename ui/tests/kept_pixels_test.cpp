@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "testkit/case_name.h"
-#include "ui/draw/draw_memory.h"
-#include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "ui/internal/draw/draw_memory.h"
+#include "graphics/gobject_handles.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"
@@ -59,11 +59,11 @@ struct Frame {
 // The tree drawn at `scale`, moved by `shift` device pixels, through `memory` (ending its frame)
 // or, without it, afresh.
 Frame drawnAt(const RenderTree& tree, double scale, Point shift, DrawMemory* memory) {
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * scale) + 8,
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * scale) + 8,
                                                 static_cast<int>(kSize.height * scale) + 8));
   Frame out;
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     cairo_translate(cr.get(), shift.x, shift.y);
     drawTree(tree.rootNode(), cr.get(), scale, memory, &out.stats);
   }

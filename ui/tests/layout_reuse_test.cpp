@@ -15,7 +15,7 @@
 #include "ui/component.h"
 #include "ui/font_registry.h"
 #include "ui/image.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"

@@ -10,7 +10,7 @@
 
 #include <pango/pangocairo.h>
 
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/text_layout.h"
 #include "ui/text_view.h"
@@ -30,8 +30,8 @@ const std::string kAccented = "e\u0301a\u0300";  // letters with combining accen
 
 // The pixels of `layout` drawn at the origin, `width` by `height`.
 std::vector<unsigned char> pixelsOf(PangoLayout* layout, int width, int height) {
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  CairoPtr cr(cairo_create(surface.get()));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  graphics::CairoPtr cr(cairo_create(surface.get()));
   cairo_set_source_rgba(cr.get(), 0, 0, 0, 1);
   pango_cairo_show_layout(cr.get(), layout);
   cairo_surface_flush(surface.get());
@@ -41,10 +41,10 @@ std::vector<unsigned char> pixelsOf(PangoLayout* layout, int width, int height) 
 
 // The whole text set as the kit set `shaped` (same font, width, lines, ellipsis), with no
 // hyphens added where words break, as the kit sets texts.
-GObjectPtr<PangoLayout> wholeTextAs(PangoLayout* shaped, const std::string& text) {
-  GObjectPtr<PangoLayout> whole(pango_layout_copy(shaped));
+graphics::GObjectPtr<PangoLayout> wholeTextAs(PangoLayout* shaped, const std::string& text) {
+  graphics::GObjectPtr<PangoLayout> whole(pango_layout_copy(shaped));
   pango_layout_set_text(whole.get(), text.c_str(), static_cast<int>(text.size()));
-  AttrListPtr attrs(pango_attr_list_new());
+  graphics::AttrListPtr attrs(pango_attr_list_new());
   PangoAttribute* noHyphens = pango_attr_insert_hyphens_new(FALSE);
   noHyphens->start_index = 0;
   noHyphens->end_index = static_cast<guint>(text.size());

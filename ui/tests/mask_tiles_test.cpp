@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/draw/blur.h"
-#include "ui/draw/gobject_handles.h"
-#include "ui/draw/mask_tiles.h"
-#include "ui/node.h"
+#include "ui/internal/draw/blur.h"
+#include "graphics/gobject_handles.h"
+#include "ui/internal/draw/mask_tiles.h"
+#include "ui/internal/node.h"
 
 namespace ui {
 namespace {
@@ -76,10 +76,10 @@ TEST(MaskRuns, StackedRunsJoinOnlyAlikeRunsRightBelowEachOther) {
 
 // A square of coverage covering [from, to) in both directions, blurred as a shadow is or
 // left hard-edged.
-SurfacePtr squareMask(int size, int from, int to, double sigma) {
-  SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, size, size));
+graphics::SurfacePtr squareMask(int size, int from, int to, double sigma) {
+  graphics::SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, size, size));
   {
-    CairoPtr cr(cairo_create(mask.get()));
+    graphics::CairoPtr cr(cairo_create(mask.get()));
     cairo_rectangle(cr.get(), from, from, to - from, to - from);
     cairo_set_source_rgba(cr.get(), 0, 0, 0, 0.7);
     cairo_fill(cr.get());
@@ -120,22 +120,22 @@ TEST(MaskWithOffscreen, FlatFillsMatchTheFilteredMask) {
       {"coverage at the mask's edge, off the grid", 4, 8.75, 8.25, 0, 0, 0, 96, 0},
   };
   for (const Case& c : cases) {
-    const SurfacePtr mask = squareMask(96, c.from, c.to, c.sigma);
-    const Offscreen where{SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)), c.x, c.y, c.downscale};
+    const graphics::SurfacePtr mask = squareMask(96, c.from, c.to, c.sigma);
+    const Offscreen where{graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)), c.x, c.y, c.downscale};
     const int side = static_cast<int>(96 * c.downscale) + 40;
     auto paint = [&](bool solid) {
-      SurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
-      CairoPtr cr(cairo_create(target.get()));
+      graphics::SurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+      graphics::CairoPtr cr(cairo_create(target.get()));
       cairo_set_source_rgb(cr.get(), 1, 1, 1);
       cairo_paint(cr.get());
       // The same colour as a one-pixel repeating image takes the filtered path everywhere.
-      SurfacePtr pixel(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+      graphics::SurfacePtr pixel(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
       {
-        CairoPtr pc(cairo_create(pixel.get()));
+        graphics::CairoPtr pc(cairo_create(pixel.get()));
         cairo_set_source_rgba(pc.get(), 0.1, 0.2, 0.6, 0.8);
         cairo_paint(pc.get());
       }
-      PatternPtr repeated(cairo_pattern_create_for_surface(pixel.get()));
+      graphics::PatternPtr repeated(cairo_pattern_create_for_surface(pixel.get()));
       cairo_pattern_set_extend(repeated.get(), CAIRO_EXTEND_REPEAT);
       if (solid) cairo_set_source_rgba(cr.get(), 0.1, 0.2, 0.6, 0.8);
       else cairo_set_source(cr.get(), repeated.get());

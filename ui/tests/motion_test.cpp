@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "ui/animation.h"
-#include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "graphics/gobject_handles.h"
+#include "ui/internal/node.h"
 #include "ui/text_view.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
@@ -430,10 +430,10 @@ namespace {
 
 // What the host draws, pixel by pixel, at scale 1.
 std::vector<std::uint32_t> drawnBy(ViewHost& host, Size size) {
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width),
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width),
                                                 static_cast<int>(size.height)));
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     host.draw(cr.get(), 1);
   }
   cairo_surface_flush(surface.get());

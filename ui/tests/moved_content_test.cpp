@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "ui/accessibility.h"
-#include "ui/draw/draw_memory.h"
-#include "ui/draw/gobject_handles.h"
+#include "ui/internal/draw/draw_memory.h"
+#include "graphics/gobject_handles.h"
 #include "ui/layout.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
@@ -208,10 +208,10 @@ TEST_F(MovingOffset, AMovingSubtreeIsPaintedFromItsKeptLayerWithThePixelsDrawnAf
   };
   const auto draw = [&] {
     const Bitmap fresh = rasterizeTree(*shown, kSize, kScale);
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
     DrawStats stats;
     {
-      CairoPtr cr(cairo_create(surface.get()));
+      graphics::CairoPtr cr(cairo_create(surface.get()));
       drawTree(*shown, cr.get(), kScale, &memory, &stats);
     }
     memory.endFrame();

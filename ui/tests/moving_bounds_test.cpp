@@ -13,15 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/draw/extents.h"
-#include "ui/hit_bounds.h"
+#include "ui/internal/draw/extents.h"
+#include "ui/internal/hit_bounds.h"
 #include "ui/layer_animation.h"
 #include "ui/layout.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/scroll.h"
 #include "ui/shape_view.h"
-#include "ui/state_store.h"
+#include "ui/internal/state_store.h"
 #include "ui/tests/hit_paths.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
@@ -53,10 +53,10 @@ class MovingBoundsTest : public HostTest {};
 
 // `root` drawn at one pixel per point, moved by `shift`.
 Bitmap drawn(const RenderNode& root, Size size, DrawStats* stats = nullptr, Point shift = {}) {
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width),
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width),
                                                 static_cast<int>(size.height)));
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     cairo_translate(cr.get(), shift.x, shift.y);
     drawTree(root, cr.get(), 1, nullptr, stats);
   }

@@ -13,9 +13,9 @@
 
 #include "platform/virtual_clock.h"
 #include "ui/component.h"
-#include "ui/draw/extents.h"
-#include "ui/hit_bounds.h"
-#include "ui/node.h"
+#include "ui/internal/draw/extents.h"
+#include "ui/internal/hit_bounds.h"
+#include "ui/internal/node.h"
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"
 #include "ui/text_view.h"

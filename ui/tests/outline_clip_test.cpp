@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/curved_clip.h"
-#include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "ui/internal/draw/curved_clip.h"
+#include "graphics/gobject_handles.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"
@@ -56,9 +56,9 @@ void drawContent(cairo_t* cr, double alpha) {
 std::vector<std::uint32_t> drawnThrough(const Case& c, const PixelRect& stretch, const Path& clip) {
   const int w = static_cast<int>(std::ceil(kSize.width * c.scale));
   const int h = static_cast<int>(std::ceil(kSize.height * c.scale));
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     cairo_set_source_rgb(cr.get(), 0.1, 0.12, 0.15);
     cairo_paint(cr.get());
     cairo_rectangle(cr.get(), stretch.x0, stretch.y0, stretch.x1 - stretch.x0, stretch.y1 - stretch.y0);

@@ -17,9 +17,9 @@
 
 #include "platform/clock.h"
 #include "ui/component.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/shape_view.h"
-#include "ui/state_store.h"
+#include "ui/internal/state_store.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 

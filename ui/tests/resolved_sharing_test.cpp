@@ -13,9 +13,9 @@
 
 #include "platform/virtual_clock.h"
 #include "ui/component.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/shape_view.h"
-#include "ui/state_store.h"
+#include "ui/internal/state_store.h"
 #include "ui/tests/dump_queries.h"
 #include "ui/text_view.h"
 #include "ui/view_host.h"

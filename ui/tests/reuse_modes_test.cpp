@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ui/canvas.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
@@ -44,9 +44,9 @@ class ReuseModes : public testing::HostTest {
   }
   // One frame drawn onto an image surface, as a window's content is.
   void drawFrame() {
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * kScale),
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * kScale),
                                                   static_cast<int>(kSize.height * kScale)));
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     host().draw(cr.get(), kScale);
   }
   std::optional<State<std::string>> label;

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/draw_memory.h"
-#include "ui/draw/gobject_handles.h"
+#include "ui/internal/draw/draw_memory.h"
+#include "graphics/gobject_handles.h"
 #include "ui/layout.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/tests/kept_frame.h"

@@ -11,10 +11,10 @@
 
 #include "ui/canvas.h"
 #include "ui/layout.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
-#include "ui/state_store.h"
+#include "ui/internal/state_store.h"
 #include "ui/text_view.h"
 
 namespace ui {
@@ -63,9 +63,9 @@ View rows(std::size_t count, std::size_t reaching = static_cast<std::size_t>(-1)
 
 int viewsDrawn(const View& view, Size size) {
   const RenderTree tree = RenderTree::layout(view, size);
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
                                                 static_cast<int>(size.height * kScale)));
-  CairoPtr cr(cairo_create(surface.get()));
+  graphics::CairoPtr cr(cairo_create(surface.get()));
   DrawStats stats;
   tree.draw(cr.get(), kScale, &stats);
   return stats.viewsDrawn;
@@ -89,13 +89,13 @@ TEST(ScrollDrawing, AClippedStackDrawsOnlyTheRowsInsideItsClip) {
   EXPECT_EQ(clipped(600), clipped(60));
 }
 
-SurfacePtr target(Size size) {
-  return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
+graphics::SurfacePtr target(Size size) {
+  return graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
                                                static_cast<int>(size.height * kScale)));
 }
 
 DrawStats drawOnto(cairo_surface_t* surface, const RenderNode& root) {
-  CairoPtr cr(cairo_create(surface));
+  graphics::CairoPtr cr(cairo_create(surface));
   DrawStats stats;
   drawTree(root, cr.get(), kScale, nullptr, &stats);
   return stats;
@@ -120,7 +120,7 @@ TEST(ScrollDrawing, AScrollStepLooksAtTheRowsShownNotAtTheWholeList) {
     View root = resolver.resolve(scrollView(content, offset).frame(kWidth, kViewport), kRootId, env);
     return RenderTree::layoutResolved(std::move(root), size, env, &resolver, nullptr, &memory, previous);
   };
-  const SurfacePtr surface = target(size);
+  const graphics::SurfacePtr surface = target(size);
   const RenderTree first = layOut(2000, nullptr);
   const DrawStats once = drawOnto(surface.get(), first.rootNode());
   // The first drawing of a tree works out where each view draws, once.
@@ -145,7 +145,7 @@ TEST(ScrollDrawing, ARowMovedInACopyOfTheTreeIsDrawnWhereItNowIs) {
   const RenderTree tree = RenderTree::layout(scrollView(rows(kRows, kMoved, Reach::shadowBelow), 400)
                                                  .frame(kWidth, kViewport),
                                              size);
-  const SurfacePtr surface = target(size);
+  const graphics::SurfacePtr surface = target(size);
   drawOnto(surface.get(), tree.rootNode());
   const Point probe{20 * kScale, 30 * kScale};  // where the moved row's red square lands
   const auto red = [&] {
@@ -172,7 +172,7 @@ TEST(ScrollDrawing, ARowMovedInACopyOfTheTreeIsDrawnWhereItNowIs) {
     // The row's square sits 10 points down it: moved to 420 in the content, 20 to 40 in the viewport.
     m.apply(placedRows(shown, kRows).children.at(kMoved), 410 - static_cast<double>(kMoved) * kRowHeight);
     cairo_surface_t* s = surface.get();
-    CairoPtr clear(cairo_create(s));
+    graphics::CairoPtr clear(cairo_create(s));
     cairo_set_operator(clear.get(), CAIRO_OPERATOR_CLEAR);
     cairo_paint(clear.get());
     drawOnto(s, shown);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/draw_memory.h"
-#include "ui/draw/gobject_handles.h"
+#include "ui/internal/draw/draw_memory.h"
+#include "graphics/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
@@ -26,9 +26,9 @@ constexpr Size kSize{80, 60};
 // drawn afresh, 0 to 255; 256 when the sizes differ.
 int apartFromFresh(const RenderTree& tree, double scale, DrawMemory& memory) {
   const Bitmap fresh = tree.rasterize(scale);
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     drawTree(tree.rootNode(), cr.get(), scale, &memory);
   }
   memory.endFrame();

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/still_layer.h"
@@ -66,10 +66,10 @@ class StillLayers : public HostTest {
   // Draws the frame shown now; what it cost.
   DrawStats drawFrame() {
     const Size size = host().size();
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
                                                   static_cast<int>(size.height * kScale)));
     {
-      CairoPtr cr(cairo_create(surface.get()));
+      graphics::CairoPtr cr(cairo_create(surface.get()));
       host().draw(cr.get(), kScale);
     }
     lastFrame = pixelsOf(surface.get());

@@ -16,7 +16,7 @@
 #include "platform/key_codes.h"
 #include "platform/pasteboard.h"
 #include "ui/tests/host_fixture.h"
-#include "ui/text_editing.h"
+#include "ui/internal/text_editing.h"
 #include "ui/text_layout.h"
 #include "ui/window_hosting.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/virtual_clock.h"
-#include "ui/draw/gobject_handles.h"
-#include "ui/node.h"
+#include "graphics/gobject_handles.h"
+#include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"
@@ -50,10 +50,10 @@ View label(const Case& c) {
 }
 
 std::vector<std::uint32_t> drawnAt(const RenderTree& tree, double scale, Point shift) {
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * scale) + 8,
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * scale) + 8,
                                                 static_cast<int>(kSize.height * scale) + 8));
   {
-    CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     cairo_translate(cr.get(), shift.x, shift.y);
     tree.draw(cr.get(), scale);
   }
@@ -116,10 +116,10 @@ TEST(TextPixels, TextsAlikeButForTheirColourEachShowTheirOwn) {
   ViewHost host(view, kSize);
   const Bitmap plain = renderBitmap(view, kSize, 2);
   for (int frame = 0; frame < 4; ++frame) {
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * 2),
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * 2),
                                                   static_cast<int>(kSize.height * 2)));
     {
-      CairoPtr cr(cairo_create(surface.get()));
+      graphics::CairoPtr cr(cairo_create(surface.get()));
       host.draw(cr.get(), 2);
     }
     EXPECT_LE(largestChannelGap(surface.get(), plain), kRounding) << "frame " << frame;

@@ -5,6 +5,7 @@
 #include "apps/desktop/native/statusdock/menubar_panel.h"
 #include "apps/desktop/native/statusdock/status_controller.h"
 #include "base/file.h"
+#include "graphics/gobject_handles.h"
 #include "platform/runloop.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
@@ -16,13 +17,6 @@ namespace app = platform::app;
 
 constexpr double kLightBackdrop = 0.93;
 constexpr double kDarkBackdrop = 0.17;
-
-template <class T, void (*Destroy)(T*)>
-struct CairoDeleter {
-  void operator()(T* p) const { Destroy(p); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, CairoDeleter<cairo_surface_t, cairo_surface_destroy>>;
-using Context = std::unique_ptr<cairo_t, CairoDeleter<cairo_t, cairo_destroy>>;
 
 }  // namespace
 
@@ -87,14 +81,14 @@ void Preview::writeSnapshot(const app::Window& window, const std::string& path) 
   const int width = static_cast<int>(bounds.width * scale);
   const int height = static_cast<int>(bounds.height * scale);
   if (width <= 0 || height <= 0) return;
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
 
   const bool dark = app::effectiveAppearance() == app::Appearance::dark;
   const auto backdrop = ui::fill(ui::Shape::roundedRectangle(PanelBackground::kRadius),
                                  ui::Color::white(dark ? kDarkBackdrop : kLightBackdrop));
   {
-    Context cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     ui::RenderTree::layout(backdrop, ui::Size{bounds.width, bounds.height}).draw(cr.get(), scale);
   }
   cairo_surface_flush(surface.get());

@@ -27,7 +27,7 @@
 #include "apps/desktop/native/agent-island/views/expanded/list/testing/live_expanded_island.h"
 #include "testkit/bench/frame_onto.h"
 #include "testkit/bench/ratio_reporter.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 
 namespace notchbar::bench {
 namespace {
@@ -40,8 +40,8 @@ constexpr int kFrames = 48;
 // cards fall on other pixels), not by a misplaced row.
 constexpr double kMoreDifferingShare = 0.005;
 
-ui::SurfacePtr surfaceFor(const LiveExpandedIsland& island) {
-  return ui::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(island.width() * kScale),
+graphics::SurfacePtr surfaceFor(const LiveExpandedIsland& island) {
+  return graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(island.width() * kScale),
                                                    static_cast<int>(island.height() * kScale)));
 }
 
@@ -90,7 +90,7 @@ std::vector<std::unique_ptr<BareExpandedIsland>> bareFrames(LiveExpandedIsland& 
 
 void arrivalKit(benchmark::State& state, std::size_t sessions) {
   LiveExpandedIsland island(sessions);
-  const ui::SurfacePtr surface = surfaceFor(island);
+  const graphics::SurfacePtr surface = surfaceFor(island);
   const std::string arrival = island.arrivalLine();
   for (auto _ : state) {
     arrive(island, arrival, surface.get());
@@ -102,7 +102,7 @@ void arrivalKit(benchmark::State& state, std::size_t sessions) {
 
 void arrivalBare(benchmark::State& state, std::size_t sessions) {
   LiveExpandedIsland island(sessions);
-  const ui::SurfacePtr surface = surfaceFor(island);
+  const graphics::SurfacePtr surface = surfaceFor(island);
   const std::string arrival = island.arrivalLine();
   const auto frames = bareFrames(island, arrival);
   for (auto _ : state) {
@@ -131,7 +131,7 @@ struct Differences {
 
 Differences framesDiffer(std::size_t sessions) {
   LiveExpandedIsland island(sessions);
-  const ui::SurfacePtr kit = surfaceFor(island), bare = surfaceFor(island);
+  const graphics::SurfacePtr kit = surfaceFor(island), bare = surfaceFor(island);
   Differences d;
   {
     const BareExpandedIsland still(island.dump(), true);

@@ -13,7 +13,7 @@
 #include "apps/desktop/native/agent-island/mascots/mascot_catalog.h"
 #include "apps/desktop/native/agent-island/mascots/mascot_view.h"
 #include "base/uuid.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/render.h"
 
 namespace notchbar {
@@ -122,10 +122,10 @@ std::optional<std::string> AgentIslandMascotExport::renderPicture(std::string_vi
       agentIslandMascotView(std::string(skin), state, kPoints).environment(kAgentIslandMascotAnimationsActive, false);
   const ui::RenderTree tree = ui::RenderTree::layout(mascot, {kPoints, kPoints});
   const int side = static_cast<int>(kPoints * kScale);
-  ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
   {
-    ui::CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     tree.draw(cr.get(), kScale);
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
   }

@@ -16,7 +16,7 @@
 #include "apps/desktop/native/agent-island/views/compact/compact_reminder_view.h"
 #include "apps/desktop/native/agent-island/views/compact/compact_session_view.h"
 #include "testkit/case_name.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_layout.h"
 
@@ -286,9 +286,9 @@ TEST_F(CompactViews, EveryFrameOfARunningBandSweepingDrawnCheckedShowsWhatTheFra
     host().setReuse(ui::Reuse::checked);
     for (int frame = 0; frame < 40; ++frame) {
       advance(1.0 / 60);
-      ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(l.width * kScale),
+      graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(l.width * kScale),
                                                         static_cast<int>(l.height * kScale)));
-      ui::CairoPtr cr(cairo_create(surface.get()));
+      graphics::CairoPtr cr(cairo_create(surface.get()));
       host().draw(cr.get(), kScale);
       const ui::DrawnApart apart = host().lastDrawnApart();
       EXPECT_LE(apart.largestGap, kRounding) << "frame " << frame << ", first apart at " << apart.firstX << ", "

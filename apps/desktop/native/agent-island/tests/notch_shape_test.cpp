@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/views/notch_shape.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "testkit/case_name.h"
 
 namespace notchbar {

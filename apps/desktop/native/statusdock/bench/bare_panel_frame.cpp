@@ -12,7 +12,7 @@
 #include "apps/desktop/native/statusdock/panel/panel_assets.h"
 #include "apps/desktop/native/statusdock/panel/shapes.h"
 #include "testkit/bench/bare_drawing.h"
-#include "ui/draw/blur.h"
+#include "ui/internal/draw/blur.h"
 
 namespace statusdock::bench {
 namespace {
@@ -47,7 +47,7 @@ void appendPath(cairo_t* cr, const ui::Path& path) {
   }
 }
 
-testkit::bench::LayoutPtr layout(PangoContext* context, const char* text, const Font& font, double tracking = 0,
+graphics::GObjectPtr<PangoLayout> layout(PangoContext* context, const char* text, const Font& font, double tracking = 0,
                                  bool tabular = false) {
   return testkit::bench::layoutOf(context, text, font, {.tabularDigits = tabular, .tracking = tracking});
 }
@@ -85,12 +85,12 @@ void gear(cairo_t* cr, double x, double y, double side, double lw) {
 }  // namespace
 
 struct BarePanelFrame::Kept {
-  testkit::bench::FontMapPtr fonts;
-  testkit::bench::ContextPtr context;
-  testkit::bench::LayoutPtr age, headline, name, when, open, shortcut;
-  testkit::bench::LayoutPtr tabUnread, tabOngoing, tabUsage, tasks, today, total, noTasks;
-  testkit::bench::LayoutPtr monthCaption, monthAmount, expand;
-  testkit::bench::SurfacePtr wordmark;
+  graphics::GObjectPtr<PangoFontMap> fonts;
+  graphics::GObjectPtr<PangoContext> context;
+  graphics::GObjectPtr<PangoLayout> age, headline, name, when, open, shortcut;
+  graphics::GObjectPtr<PangoLayout> tabUnread, tabOngoing, tabUsage, tasks, today, total, noTasks;
+  graphics::GObjectPtr<PangoLayout> monthCaption, monthAmount, expand;
+  graphics::SurfacePtr wordmark;
   RsvgHandle* mark = nullptr;
 
   ~Kept() {
@@ -142,12 +142,12 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   setSourceRgba(cr, 0xF8F7F380);
   cairo_paint(cr);
   {
-    testkit::bench::PatternPtr warm(cairo_pattern_create_radial(0, 0, 0, 0, 0, 240));
+    graphics::PatternPtr warm(cairo_pattern_create_radial(0, 0, 0, 0, 0, 240));
     addStop(warm.get(), 0, 0xEA6B1717);
     addStop(warm.get(), 1, 0x00000000);
     cairo_set_source(cr, warm.get());
     cairo_paint(cr);
-    testkit::bench::PatternPtr pale(cairo_pattern_create_radial(w, 0.18 * h, 0, w, 0.18 * h, 220));
+    graphics::PatternPtr pale(cairo_pattern_create_radial(w, 0.18 * h, 0, w, 0.18 * h, 220));
     addStop(pale.get(), 0, 0xFFFFFF8C);
     addStop(pale.get(), 1, 0x00000000);
     cairo_set_source(cr, pale.get());
@@ -185,7 +185,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   const double tx = 140, ty = 118.494, tw = 40, th = 82;
   roundedRect(cr, tx, ty, tw, th, 13);
   {
-    testkit::bench::PatternPtr well(cairo_pattern_create_linear(0, ty, 0, ty + th));
+    graphics::PatternPtr well(cairo_pattern_create_linear(0, ty, 0, ty + th));
     addStop(well.get(), 0, 0xFFFFFFB3);
     addStop(well.get(), 1, 0xFFFFFF80);
     cairo_set_source(cr, well.get());
@@ -196,9 +196,9 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
     const double margin = 1.5 * 1.5 + 1 + 2;
     const int pw = static_cast<int>(std::ceil((tw + 2 * margin) * scale));
     const int ph = static_cast<int>(std::ceil((th + 2 * margin) * scale));
-    testkit::bench::SurfacePtr shade(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
+    graphics::SurfacePtr shade(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
     {
-      testkit::bench::CairoPtr sc(cairo_create(shade.get()));
+      graphics::CairoPtr sc(cairo_create(shade.get()));
       cairo_scale(sc.get(), scale, scale);
       cairo_translate(sc.get(), margin - tx, margin - ty);
       cairo_rectangle(sc.get(), tx - 2 * margin, ty - 2 * margin, tw + 4 * margin, th + 4 * margin);
@@ -243,7 +243,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
     cairo_push_group(cr);
     const RsvgRectangle viewport{154, 207.494, 12, 12};
     rsvg_handle_render_document(k.mark, cr, &viewport, nullptr);
-    testkit::bench::PatternPtr coverage(cairo_pop_group(cr));
+    graphics::PatternPtr coverage(cairo_pop_group(cr));
     setSourceRgba(cr, 0x26221CEB);
     cairo_mask(cr, coverage.get());
     cairo_restore(cr);

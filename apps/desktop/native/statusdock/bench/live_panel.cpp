@@ -102,8 +102,8 @@ ui::Size LivePanel::size() const {
 
 base::Json LivePanel::dump() const { return controller_->panel()->content()->dump(); }
 
-ui::SurfacePtr frameSurface(ui::Size s) {
-  return ui::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(s.width * kFrameScale),
+graphics::SurfacePtr frameSurface(ui::Size s) {
+  return graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(s.width * kFrameScale),
                                                    static_cast<int>(s.height * kFrameScale)));
 }
 

@@ -13,7 +13,7 @@
 #include "apps/desktop/native/statusdock/store.h"
 #include "base/json.h"
 #include "platform/virtual_clock.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/geometry.h"
 
 namespace statusdock::bench {
@@ -28,7 +28,7 @@ inline constexpr ui::Size kPanelSize{320, 485};
 inline constexpr platform::WallTime kSettledAt = platform::VirtualClock::kDefaultStart + std::chrono::seconds(10);
 
 // A surface of `size` at the frame scale.
-ui::SurfacePtr frameSurface(ui::Size size);
+graphics::SurfacePtr frameSurface(ui::Size size);
 
 // What the panel shows: the first source's cell, rippling or still, and after it `sources` - 1
 // more, every other one measured (a cell in the row, which shows as many as fit) and the rest
@@ -52,7 +52,7 @@ class LivePanel {
   void draw(cairo_t* cr) const;
   ui::Size size() const;
   base::Json dump() const;
-  ui::SurfacePtr surface() const { return frameSurface(size()); }
+  graphics::SurfacePtr surface() const { return frameSurface(size()); }
 
  private:
   platform::VirtualClock clock_;

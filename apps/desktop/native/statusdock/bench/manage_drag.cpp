@@ -12,7 +12,7 @@
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/source_list.h"
 #include "testkit/bench/bare_drawing.h"
-#include "ui/draw/blur.h"
+#include "ui/internal/draw/blur.h"
 
 namespace statusdock::bench {
 
@@ -105,16 +105,16 @@ using testkit::bench::roundedRect;
 }  // namespace
 
 struct BareManageList::Kept {
-  testkit::bench::FontMapPtr fonts;
-  testkit::bench::ContextPtr context;
+  graphics::GObjectPtr<PangoFontMap> fonts;
+  graphics::GObjectPtr<PangoContext> context;
   struct Row {
-    testkit::bench::LayoutPtr title, subtitle, value;
+    graphics::GObjectPtr<PangoLayout> title, subtitle, value;
   };
   std::vector<Row> rows;
   double rowHeight = 0;
   // Each place's knob shadow, blurred once at the frame scale: its coverage and where it lands.
   struct Shadow {
-    testkit::bench::SurfacePtr mask;
+    graphics::SurfacePtr mask;
     double x = 0, y = 0;  // device pixels, for the knob of a switch that is off
   };
   std::vector<Shadow> shadows;
@@ -154,9 +154,9 @@ const BareManageList::Kept::Shadow& BareManageList::Kept::shadowAt(std::size_t s
       const double sigma = 0.5 * scale, margin = std::ceil(3 * sigma) + 1;
       const double ox = std::floor(cx - r - margin), oy = std::floor(cy - r - margin);
       const int side = static_cast<int>(std::ceil(2 * (r + margin))) + 2;
-      testkit::bench::SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, side, side));
+      graphics::SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, side, side));
       {
-        testkit::bench::CairoPtr m(cairo_create(mask.get()));
+        graphics::CairoPtr m(cairo_create(mask.get()));
         cairo_arc(m.get(), cx - ox, cy - oy, r, 0, 2 * kPi);
         cairo_fill(m.get());
       }

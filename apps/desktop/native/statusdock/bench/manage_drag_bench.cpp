@@ -23,7 +23,7 @@
 #include "testkit/bench/bench_main.h"
 #include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ using testkit::bench::frameOnto;
 
 constexpr double kScale = 2;
 
-ui::SurfacePtr surfaceOf(ui::Size size) {
-  return ui::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(size.width * kScale)),
+graphics::SurfacePtr surfaceOf(ui::Size size) {
+  return graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(size.width * kScale)),
                                                    static_cast<int>(std::ceil(size.height * kScale))));
 }
 
@@ -49,7 +49,7 @@ std::vector<int> bareOrder(bool moved) {
 
 void kitDragFrame(benchmark::State& state) {
   KitManageDrag kit;
-  const ui::SurfacePtr surface = surfaceOf(kit.size());
+  const graphics::SurfacePtr surface = surfaceOf(kit.size());
   for (auto _ : state) {
     kit.step();
     frameOnto(surface.get(), [&](cairo_t* cr) { kit.draw(cr, kScale); });
@@ -60,7 +60,7 @@ BENCHMARK(kitDragFrame)->Unit(benchmark::kMicrosecond);
 // The drawing share of that frame: the list drawn again as it stands.
 void kitDragDrawing(benchmark::State& state) {
   KitManageDrag kit;
-  const ui::SurfacePtr surface = surfaceOf(kit.size());
+  const graphics::SurfacePtr surface = surfaceOf(kit.size());
   for (auto _ : state) frameOnto(surface.get(), [&](cairo_t* cr) { kit.draw(cr, kScale); });
 }
 BENCHMARK(kitDragDrawing)->Unit(benchmark::kMicrosecond);
@@ -74,7 +74,7 @@ BENCHMARK(kitDragBuild)->Unit(benchmark::kMicrosecond);
 
 void bareDragFrame(benchmark::State& state) {
   const BareManageList bare;
-  const ui::SurfacePtr surface = surfaceOf(bare.size());
+  const graphics::SurfacePtr surface = surfaceOf(bare.size());
   const std::vector<int> orders[2] = {bareOrder(false), bareOrder(true)};
   bool moved = false;
   for (auto _ : state) {
@@ -91,7 +91,7 @@ bool framesAgree(const std::optional<std::string>& folder) {
   testkit::bench::FrameCheck check("manage", {.levels = 8, .share = 0.0001});
   KitManageDrag kit;
   const BareManageList bare;
-  const ui::SurfacePtr kitSurface = surfaceOf(kit.size()), bareSurface = surfaceOf(bare.size());
+  const graphics::SurfacePtr kitSurface = surfaceOf(kit.size()), bareSurface = surfaceOf(bare.size());
   bool inOrder = true;
   for (int step = 1; step <= 5; ++step) {
     kit.step();

@@ -21,7 +21,7 @@
 #include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
 #include "platform/clock.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ using testkit::bench::frameOnto;
 // A tube's period passes, its timeline builds the surface again, and the panel is drawn.
 void rippleFrameOfPanel(benchmark::State& state) {
   LivePanel panel;
-  const ui::SurfacePtr surface = panel.surface();
+  const graphics::SurfacePtr surface = panel.surface();
   for (auto _ : state) {
     panel.nextPeriod();
     frameOnto(surface.get(), [&](cairo_t* cr) { panel.draw(cr); });
@@ -47,7 +47,7 @@ BENCHMARK(rippleFrameOfPanel)->Unit(benchmark::kMillisecond);
 // out of sight. A frame costs what changed and what shows, not the sources below the fold.
 void panelFrame(benchmark::State& state) {
   LivePanel panel({.sources = static_cast<int>(state.range(0)), .rippling = state.range(1) != 0});
-  const ui::SurfacePtr surface = panel.surface();
+  const graphics::SurfacePtr surface = panel.surface();
   for (auto _ : state) {
     panel.nextPeriod();
     frameOnto(surface.get(), [&](cairo_t* cr) { panel.draw(cr); });
@@ -70,7 +70,7 @@ BENCHMARK(rippleTickOfPanel)->Unit(benchmark::kMillisecond);
 // same moments as the kit's frames.
 void bareRippleFrame(benchmark::State& state) {
   statusdock::bench::BarePanelFrame bare(statusdock::bench::kPanelSize);
-  const ui::SurfacePtr surface = statusdock::bench::frameSurface(statusdock::bench::kPanelSize);
+  const graphics::SurfacePtr surface = statusdock::bench::frameSurface(statusdock::bench::kPanelSize);
   platform::WallTime now = statusdock::bench::kSettledAt;
   for (auto _ : state) {
     now += std::chrono::duration_cast<platform::Duration>(platform::seconds(statusdock::bench::kTubePeriod));
@@ -86,8 +86,8 @@ bool framesAgree(const std::optional<std::string>& folder) {
   testkit::bench::FrameCheck check("panel", {.levels = 8, .share = 0.0002});
   LivePanel panel;
   statusdock::bench::BarePanelFrame bare(statusdock::bench::kPanelSize);
-  const ui::SurfacePtr kit = panel.surface();
-  const ui::SurfacePtr drawn = statusdock::bench::frameSurface(statusdock::bench::kPanelSize);
+  const graphics::SurfacePtr kit = panel.surface();
+  const graphics::SurfacePtr drawn = statusdock::bench::frameSurface(statusdock::bench::kPanelSize);
   for (int period = 1; period <= 12; ++period) {
     panel.nextPeriod();
     frameOnto(kit.get(), [&](cairo_t* cr) { panel.draw(cr); });

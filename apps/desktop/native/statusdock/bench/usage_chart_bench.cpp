@@ -22,7 +22,7 @@
 #include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
 #include "ui/component.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/view_host.h"
 
 namespace {
@@ -34,8 +34,8 @@ constexpr double kScale = 2;
 // Two neighbouring days in the middle of the chart, where the pointer goes back and forth.
 constexpr int kDayA = 44, kDayB = 45;
 
-ui::SurfacePtr chartSurface() {
-  return ui::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kChartSize.width * kScale),
+graphics::SurfacePtr chartSurface() {
+  return graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kChartSize.width * kScale),
                                                    static_cast<int>(kChartSize.height * kScale)));
 }
 
@@ -69,7 +69,7 @@ class KitChart {
 
 void kitChartFrame(benchmark::State& state) {
   KitChart chart;
-  const ui::SurfacePtr surface = chartSurface();
+  const graphics::SurfacePtr surface = chartSurface();
   for (auto _ : state) {
     chart.host().invalidate();
     chart.host().flush();
@@ -80,14 +80,14 @@ BENCHMARK(kitChartFrame)->Unit(benchmark::kMicrosecond);
 
 void bareChartFrame(benchmark::State& state) {
   const statusdock::bench::BareUsageChart chart(statusdock::bench::chartDays(), statusdock::bench::chartDaily());
-  const ui::SurfacePtr surface = chartSurface();
+  const graphics::SurfacePtr surface = chartSurface();
   for (auto _ : state) frameOnto(surface.get(), [&](cairo_t* cr) { chart.draw(cr, kScale, kChartSize, std::nullopt); });
 }
 BENCHMARK(bareChartFrame)->Unit(benchmark::kMicrosecond);
 
 void kitHoverMove(benchmark::State& state) {
   KitChart chart;
-  const ui::SurfacePtr surface = chartSurface();
+  const graphics::SurfacePtr surface = chartSurface();
   bool second = false;
   for (auto _ : state) {
     second = !second;
@@ -100,7 +100,7 @@ BENCHMARK(kitHoverMove)->Unit(benchmark::kMicrosecond);
 
 void bareHoverFrame(benchmark::State& state) {
   const statusdock::bench::BareUsageChart chart(statusdock::bench::chartDays(), statusdock::bench::chartDaily());
-  const ui::SurfacePtr surface = chartSurface();
+  const graphics::SurfacePtr surface = chartSurface();
   bool second = false;
   for (auto _ : state) {
     second = !second;
@@ -116,7 +116,7 @@ bool framesAgree(const std::optional<std::string>& folder) {
   testkit::bench::FrameCheck check("chart", {.levels = 8, .share = 0.0001});
   KitChart kit;
   const statusdock::bench::BareUsageChart bare(statusdock::bench::chartDays(), statusdock::bench::chartDaily());
-  const ui::SurfacePtr kitSurface = chartSurface(), bareSurface = chartSurface();
+  const graphics::SurfacePtr kitSurface = chartSurface(), bareSurface = chartSurface();
   frameOnto(kitSurface.get(), [&](cairo_t* cr) { kit.host().draw(cr, kScale); });
   frameOnto(bareSurface.get(), [&](cairo_t* cr) { bare.draw(cr, kScale, kChartSize, std::nullopt); });
   check.compare("no day selected", kitSurface.get(), bareSurface.get());

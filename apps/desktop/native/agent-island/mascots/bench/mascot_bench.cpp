@@ -151,8 +151,8 @@ class Canvas {
   cairo_surface_t* surface() const { return surface_.get(); }
 
  private:
-  testkit::bench::SurfacePtr surface_;
-  testkit::bench::CairoPtr cr_;
+  graphics::SurfacePtr surface_;
+  graphics::CairoPtr cr_;
 };
 
 // The vector mascot at work in the kit's view host, on the virtual clock.
@@ -207,7 +207,7 @@ class BareExport {
   BareExport() {
     for (std::string_view skin : AgentIslandMascotCatalog::skins) {
       for (const auto& file : AgentIslandAssets::mascotCandidateURLs(std::string(skin) + ".png")) {
-        testkit::bench::SurfacePtr png(cairo_image_surface_create_from_png(file.c_str()));
+        graphics::SurfacePtr png(cairo_image_surface_create_from_png(file.c_str()));
         if (cairo_surface_status(png.get()) == CAIRO_STATUS_SUCCESS) {
           pictures_[std::string(skin)] = std::move(png);
           break;
@@ -224,9 +224,9 @@ class BareExport {
       const auto config = AgentIslandMascotCatalog::spriteConfig(skin);
       const auto picture = pictures_.find(std::string(skin));
       for (const auto& row : AgentIslandMascotExport::rows) {
-        const testkit::bench::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels));
+        const graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels));
         {
-          const testkit::bench::CairoPtr cr(cairo_create(surface.get()));
+          const graphics::CairoPtr cr(cairo_create(surface.get()));
           if (config && picture != pictures_.end()) {
             const SpritePose pose = row.state == S::working           ? spriteWorkPose(0)
                                     : row.state == S::waitingApproval ? spriteAlertFrame(0).pose
@@ -247,7 +247,7 @@ class BareExport {
   }
 
  private:
-  std::map<std::string, testkit::bench::SurfacePtr> pictures_;
+  std::map<std::string, graphics::SurfacePtr> pictures_;
 };
 
 void exportBare(benchmark::State& state) {
@@ -310,8 +310,8 @@ bool framesAgree(const std::optional<std::string>& folder) {
     if (!exported) std::fprintf(stderr, "mascot-export: a side did not export its pictures\n");
     for (const auto& entry : fs::directory_iterator(kitDir)) {
       const std::string name = entry.path().filename().string();
-      const testkit::bench::SurfacePtr kit(cairo_image_surface_create_from_png(entry.path().c_str()));
-      const testkit::bench::SurfacePtr bare(cairo_image_surface_create_from_png((bareDir / name).c_str()));
+      const graphics::SurfacePtr kit(cairo_image_surface_create_from_png(entry.path().c_str()));
+      const graphics::SurfacePtr bare(cairo_image_surface_create_from_png((bareDir / name).c_str()));
       pictures.compare(name, kit.get(), bare.get());
     }
     fs::remove_all(kitDir);

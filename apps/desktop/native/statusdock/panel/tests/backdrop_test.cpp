@@ -19,7 +19,7 @@
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/layout.h"
 #include "ui/tests/channel_gap.h"
 #include "ui/tests/host_fixture.h"
@@ -80,10 +80,10 @@ class PanelBackdrop : public ui::testing::HostTest {
   ui::DrawStats nextFrame() {
     advance(kTubePeriod);
     const ui::Size size = host().size();
-    ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
                                                       static_cast<int>(size.height * kScale)));
     {
-      ui::CairoPtr cr(cairo_create(surface.get()));
+      graphics::CairoPtr cr(cairo_create(surface.get()));
       host().draw(cr.get(), kScale);
     }
     frame = ui::pixelsOf(surface.get());

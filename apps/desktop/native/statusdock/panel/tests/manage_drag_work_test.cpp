@@ -21,10 +21,10 @@
 #include "apps/desktop/native/statusdock/panel/tests/panel_host.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
-#include "ui/draw/draw_memory.h"
-#include "ui/draw/gobject_handles.h"
+#include "ui/internal/draw/draw_memory.h"
+#include "graphics/gobject_handles.h"
 #include "ui/input.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 
 namespace statusdock::panel {
 namespace {
@@ -70,9 +70,9 @@ std::string title(int i) { return "Source " + std::to_string(i + 1); }
 template <class Draw>
 std::vector<std::uint8_t> pixels(ui::Size size, Draw draw) {
   const int w = static_cast<int>(std::ceil(size.width * kScale)), h = static_cast<int>(std::ceil(size.height * kScale));
-  ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   {
-    ui::CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     draw(cr.get());
   }
   cairo_surface_flush(surface.get());

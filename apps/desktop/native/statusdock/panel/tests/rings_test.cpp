@@ -13,7 +13,7 @@
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/panel/rings_view.h"
 #include "apps/desktop/native/statusdock/tests/case_name.h"
-#include "ui/node.h"
+#include "ui/internal/node.h"
 #include "ui/tests/host_fixture.h"
 
 namespace statusdock::panel {

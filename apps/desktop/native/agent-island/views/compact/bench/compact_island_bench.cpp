@@ -28,7 +28,7 @@
 #include "testkit/bench/bench_main.h"
 #include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape.h"
 #include "ui/shape_view.h"
@@ -86,8 +86,8 @@ ui::View island() {
       .frame(kWidth, kHeight);
 }
 
-ui::SurfacePtr frameSurface() {
-  return ui::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWidth * kScale),
+graphics::SurfacePtr frameSurface() {
+  return graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWidth * kScale),
                                                    static_cast<int>(kHeight * kScale)));
 }
 
@@ -95,7 +95,7 @@ void compactFrameKit(benchmark::State& state) {
   platform::VirtualClock clock;
   ui::ViewHost host(island(), {kWidth, kHeight});
   clock.advance(platform::seconds(kStart));
-  const ui::SurfacePtr surface = frameSurface();
+  const graphics::SurfacePtr surface = frameSurface();
   for (auto _ : state) {
     clock.advance(platform::seconds(kFrame));
     testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) { host.draw(cr, kScale); });
@@ -109,7 +109,7 @@ void drawingOnlyKit(benchmark::State& state) {
   platform::VirtualClock clock;
   ui::ViewHost host(island(), {kWidth, kHeight});
   clock.advance(platform::seconds(kStart));
-  const ui::SurfacePtr surface = frameSurface();
+  const graphics::SurfacePtr surface = frameSurface();
   for (auto _ : state) testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) { host.draw(cr, kScale); });
 }
 BENCHMARK(drawingOnlyKit)->Unit(benchmark::kMicrosecond);
@@ -221,18 +221,18 @@ class BareIsland {
   }
 
  private:
-  testkit::bench::LayoutPtr shaped(const std::string& text, const testkit::bench::Font& font, double width = 0) const {
+  graphics::GObjectPtr<PangoLayout> shaped(const std::string& text, const testkit::bench::Font& font, double width = 0) const {
     return testkit::bench::layoutOf(context_.get(), text, font, {.width = width});
   }
 
   Places at_;
-  testkit::bench::ContextPtr context_;
-  testkit::bench::LayoutPtr title_, detail_, count_, glyph_;
+  graphics::GObjectPtr<PangoContext> context_;
+  graphics::GObjectPtr<PangoLayout> title_, detail_, count_, glyph_;
   ui::Animation breath_ = breathingAnimation(true);
 };
 
 void compactFrameBare(benchmark::State& state) {
-  const ui::SurfacePtr surface = frameSurface();
+  const graphics::SurfacePtr surface = frameSurface();
   const BareIsland island;
   double elapsed = kStart;
   for (auto _ : state) {
@@ -252,7 +252,7 @@ bool framesAgree(const std::optional<std::string>& folder) {
   platform::VirtualClock clock;
   ui::ViewHost host(island(), {kWidth, kHeight});
   clock.advance(platform::seconds(kStart));
-  const ui::SurfacePtr kit = frameSurface(), bare = frameSurface();
+  const graphics::SurfacePtr kit = frameSurface(), bare = frameSurface();
   const BareIsland byHand;
   for (int frames = 0; frames <= kMoments; ++frames) {
     if (frames > 0) clock.advance(platform::seconds(kFrame));

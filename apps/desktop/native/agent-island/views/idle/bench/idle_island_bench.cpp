@@ -187,8 +187,8 @@ class BareMascot {
   }
 
   ui::Rect square_;
-  testkit::bench::ContextPtr pango_;
-  testkit::bench::LayoutPtr letter_;
+  graphics::GObjectPtr<PangoContext> pango_;
+  graphics::GObjectPtr<PangoLayout> letter_;
   testkit::bench::Extent letterSize_;
 };
 

@@ -13,12 +13,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <numbers>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/scene/constants.h"
 #include "apps/desktop/native/agent-island/views/marks/running_agent_frames.h"
+#include "graphics/gobject_handles.h"
 
 namespace {
 
@@ -28,18 +28,11 @@ using notchbar::kRunningAgentGifSide;
 constexpr double kRingRadius = 0.34;  // of the side
 constexpr double kDotRadius = 0.075;
 
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-
 // Frame `f`: the comet's head on dot `f`, each dot behind it dimmer, the rest a faint ring.
-std::unique_ptr<cairo_surface_t, SurfaceDeleter> drawFrame(int f) {
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+graphics::SurfacePtr drawFrame(int f) {
+  graphics::SurfacePtr surface(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, kRunningAgentGifSide, kRunningAgentGifSide));
-  std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+  graphics::CairoPtr cr(cairo_create(surface.get()));
   cairo_set_source_rgb(cr.get(), 0, 0, 0);
   cairo_paint(cr.get());
   const double side = kRunningAgentGifSide;

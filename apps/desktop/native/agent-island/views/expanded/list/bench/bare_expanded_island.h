@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "testkit/bench/bare_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/geometry.h"
 
 namespace notchbar::bench {
@@ -43,10 +43,10 @@ class BareExpandedIsland {
   void collect(const base::Json& node, bool inList);
   void drawPiece(cairo_t* cr, const Piece& p, double dy) const;
 
-  testkit::bench::ContextPtr context_;
+  graphics::GObjectPtr<PangoContext> context_;
   bool inSightOnly_ = false;
   std::vector<Piece> pieces_;
-  std::vector<testkit::bench::LayoutPtr> layouts_;  // the texts' layouts, which the pieces point into
+  std::vector<graphics::GObjectPtr<PangoLayout>> layouts_;  // the texts' layouts, which the pieces point into
   ui::Rect list_;
 };
 

@@ -27,12 +27,12 @@
 #include "testkit/bench/bench_main.h"
 #include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 
 namespace notchbar::bench {
 
-ui::SurfacePtr surfaceFor(double width, double height) {
-  return ui::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width * kScale),
+graphics::SurfacePtr surfaceFor(double width, double height) {
+  return graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width * kScale),
                                                    static_cast<int>(height * kScale)));
 }
 
@@ -43,7 +43,7 @@ constexpr double kScrollStep = 12;
 
 void appliedAndDrawn(benchmark::State& state, const UpdateLines& (LiveExpandedIsland::*lines)() const) {
   LiveExpandedIsland island;
-  const ui::SurfacePtr surface = surfaceFor(island.width(), island.height());
+  const graphics::SurfacePtr surface = surfaceFor(island.width(), island.height());
   bool second = true;
   for (auto _ : state) {
     island.applyLine(second ? (island.*lines)().second : (island.*lines)().first);
@@ -62,7 +62,7 @@ BENCHMARK(everyRunningUpdateAppliedKit)->Unit(benchmark::kMicrosecond);
 
 void scrollFrameKit(benchmark::State& state) {
   LiveExpandedIsland island;
-  const ui::SurfacePtr surface = surfaceFor(island.width(), island.height());
+  const graphics::SurfacePtr surface = surfaceFor(island.width(), island.height());
   island.scrollList(100);
   bool down = true;
   for (auto _ : state) {
@@ -88,7 +88,7 @@ BENCHMARK(updateAppliedOnlyKit)->Unit(benchmark::kMicrosecond);
 // The kit's drawing alone, the frame at rest drawn again.
 void drawingOnlyKit(benchmark::State& state) {
   LiveExpandedIsland island;
-  const ui::SurfacePtr surface = surfaceFor(island.width(), island.height());
+  const graphics::SurfacePtr surface = surfaceFor(island.width(), island.height());
   for (auto _ : state) testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) { island.draw(cr); });
 }
 BENCHMARK(drawingOnlyKit)->Unit(benchmark::kMicrosecond);
@@ -115,7 +115,7 @@ BENCHMARK(updateUnchangedRowsOnlyKit)->Unit(benchmark::kMicrosecond);
 
 void updateUnchangedRowsKit(benchmark::State& state) {
   LiveExpandedIsland island;
-  const ui::SurfacePtr surface = surfaceFor(island.width(), island.height());
+  const graphics::SurfacePtr surface = surfaceFor(island.width(), island.height());
   const auto [lines] = UnchangedRowsLines(island);
   bool second = true;
   for (auto _ : state) {
@@ -136,7 +136,7 @@ struct Bare {
 
 void decodedAndDrawn(benchmark::State& state, const UpdateLines& (LiveExpandedIsland::*lines)() const) {
   Bare b;
-  const ui::SurfacePtr surface = surfaceFor(b.island.width(), b.island.height());
+  const graphics::SurfacePtr surface = surfaceFor(b.island.width(), b.island.height());
   bool second = true;
   for (auto _ : state) {
     HostCommand command = interpretHostLine(second ? (b.island.*lines)().second : (b.island.*lines)().first);
@@ -156,7 +156,7 @@ BENCHMARK(everyRunningUpdateDecodedBare)->Unit(benchmark::kMicrosecond);
 
 void scrollFrameBare(benchmark::State& state) {
   Bare b;
-  const ui::SurfacePtr surface = surfaceFor(b.island.width(), b.island.height());
+  const graphics::SurfacePtr surface = surfaceFor(b.island.width(), b.island.height());
   bool down = true;
   for (auto _ : state) {
     const double offset = 100 + (down ? kScrollStep : 0);
@@ -183,8 +183,8 @@ bool framesAgree(const std::optional<std::string>& folder) {
   testkit::bench::FrameCheck check("expanded", {.levels = 16, .share = 0.015});
   LiveExpandedIsland island;
   const BareExpandedIsland bare(island.dump());
-  const ui::SurfacePtr kit = surfaceFor(island.width(), island.height());
-  const ui::SurfacePtr drawn = surfaceFor(island.width(), island.height());
+  const graphics::SurfacePtr kit = surfaceFor(island.width(), island.height());
+  const graphics::SurfacePtr drawn = surfaceFor(island.width(), island.height());
   const auto compare = [&](const std::string& moment, double offset) {
     testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { island.draw(cr); });
     testkit::bench::frameOnto(drawn.get(), [&](cairo_t* cr) { bare.draw(cr, kScale, offset); });

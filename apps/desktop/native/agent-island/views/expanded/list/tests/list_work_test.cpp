@@ -16,7 +16,7 @@
 
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
 #include "apps/desktop/native/agent-island/views/expanded/list/testing/live_expanded_island.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/tests/dump_queries.h"
 #include "ui/view_host.h"
 
@@ -82,9 +82,9 @@ TEST_F(SixtySessions, EachFrameOfScrollsAndUpdatesDrawnCheckedShowsWhatTheFrameD
   constexpr int kRounding = 2;
   island.host().setReuse(ui::Reuse::checked);
   const auto drawn = [&] {
-    ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(island.width() * kScale),
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(island.width() * kScale),
                                                       static_cast<int>(island.height() * kScale)));
-    ui::CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     island.draw(cr.get());
     return island.host().lastDrawnApart();
   };

@@ -24,7 +24,7 @@
 #include "testkit/bench/bench_main.h"
 #include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
-#include "ui/draw/gobject_handles.h"
+#include "graphics/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/tests/dump_queries.h"
@@ -75,8 +75,8 @@ ui::View island() {
       .frame(kWidth, kHeight);
 }
 
-ui::SurfacePtr frameSurface() {
-  return ui::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWidth * kScale),
+graphics::SurfacePtr frameSurface() {
+  return graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWidth * kScale),
                                                    static_cast<int>(kHeight * kScale)));
 }
 
@@ -104,7 +104,7 @@ struct Pressed {
 
 void swipeFrameKit(benchmark::State& state) {
   Pressed pressed;
-  const ui::SurfacePtr surface = frameSurface();
+  const graphics::SurfacePtr surface = frameSurface();
   long i = 0;
   for (auto _ : state) {
     pressed.moveTo(++i);
@@ -117,7 +117,7 @@ BENCHMARK(swipeFrameKit)->Unit(benchmark::kMicrosecond);
 // move with the row's rebuild alone, without drawing.
 void drawingOnlyKit(benchmark::State& state) {
   Pressed pressed;
-  const ui::SurfacePtr surface = frameSurface();
+  const graphics::SurfacePtr surface = frameSurface();
   for (auto _ : state) testkit::bench::frameOnto(surface.get(), [&](cairo_t* cr) { pressed.host.draw(cr, kScale); });
 }
 BENCHMARK(drawingOnlyKit)->Unit(benchmark::kMicrosecond);
@@ -217,18 +217,18 @@ class BareSwipe {
   }
 
  private:
-  testkit::bench::LayoutPtr shaped(const std::string& text, PangoWeight weight, double size) const {
+  graphics::GObjectPtr<PangoLayout> shaped(const std::string& text, PangoWeight weight, double size) const {
     return testkit::bench::layoutOf(context_.get(), text, {"Inter", weight, size});
   }
 
   Places at_;
-  testkit::bench::ContextPtr context_;
-  testkit::bench::LayoutPtr title_, summary_, word_;
+  graphics::GObjectPtr<PangoContext> context_;
+  graphics::GObjectPtr<PangoLayout> title_, summary_, word_;
 };
 
 void swipeFrameBare(benchmark::State& state) {
   const BareSwipe bare;
-  const ui::SurfacePtr surface = frameSurface();
+  const graphics::SurfacePtr surface = frameSurface();
   long i = 0;
   for (auto _ : state) {
     const double offset = offsetAt(++i);
@@ -246,7 +246,7 @@ bool framesAgree(const std::optional<std::string>& folder) {
   // own, which must be gone before the press compared here starts its clock.
   const BareSwipe bare;
   Pressed pressed;
-  const ui::SurfacePtr kit = frameSurface(), drawn = frameSurface();
+  const graphics::SurfacePtr kit = frameSurface(), drawn = frameSurface();
   for (long i = 0; i <= 2 * static_cast<long>(kFarthest - kNearest); ++i) {
     pressed.moveTo(i);
     testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { pressed.host.draw(cr, kScale); });

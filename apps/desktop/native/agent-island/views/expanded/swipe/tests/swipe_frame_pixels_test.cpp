@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/views/expanded/completed_session_swipe_row.h"
-#include "ui/draw/draw_memory.h"
-#include "ui/draw/gobject_handles.h"
+#include "ui/internal/draw/draw_memory.h"
+#include "graphics/gobject_handles.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"
@@ -100,10 +100,10 @@ class SwipeFrames : public ui::testing::HostTest, public ::testing::WithParamInt
   Drawn draw(double offset, double scale) {
     const std::shared_ptr<const ui::RenderNode> tree = presented();
     const ui::Bitmap fresh = ui::rasterizeTree(*tree, kSize, scale);
-    ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, fresh.width, fresh.height));
     Drawn out;
     {
-      ui::CairoPtr cr(cairo_create(surface.get()));
+      graphics::CairoPtr cr(cairo_create(surface.get()));
       ui::drawTree(*tree, cr.get(), scale, &memory_, &out.stats);
     }
     memory_.endFrame();
@@ -161,9 +161,9 @@ TEST_F(CheckedSwipe, EachFrameDrawnCheckedShowsWhatTheFrameDrawnAfreshShows) {
   for (const double offset : {30.0, 31.0, 33.0, 40.0, 150.0, 156.0, 162.0, 100.0, 20.0}) {
     SCOPED_TRACE("offset " + std::to_string(offset));
     moveTo(offset);
-    ui::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * kScale),
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kSize.width * kScale),
                                                       static_cast<int>(kSize.height * kScale)));
-    ui::CairoPtr cr(cairo_create(surface.get()));
+    graphics::CairoPtr cr(cairo_create(surface.get()));
     host().draw(cr.get(), kScale);
     EXPECT_LE(host().lastDrawnApart().largestGap, kLabelsThroughLayers);
   }

@@ -1,0 +1,111 @@
+#include "ui/internal/draw/kept_pixels.h"
+
+#include <cmath>
+#include <utility>
+
+#include "ui/internal/draw/draw_memory.h"
+#include "ui/internal/node.h"
+#include "ui/render.h"
+
+namespace ui {
+namespace {
+
+// Antialiasing reaches past what Cairo reckons a drawing's ink by less than a pixel.
+constexpr int kMargin = 1;
+
+// Draws `draw`'s coverage into new pixels placed from the pixel holding its origin; none where
+// they would be larger than kept pixels may be.
+graphics::SurfacePtr drawCoverage(const PixelPlace& place, const std::function<void(cairo_t*)>& draw, int& x, int& y) {
+  const cairo_matrix_t fromCell{place.scaleX, 0, 0, place.scaleY, place.phaseX, place.phaseY};
+  double ix = 0, iy = 0, iw = 0, ih = 0;
+  {
+    // Recorded first for the extent of its ink: a stroke's reach past the outline depends on its
+    // joins and caps.
+    graphics::SurfacePtr recording(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr));
+    {
+      graphics::CairoPtr cr(cairo_create(recording.get()));
+      cairo_set_matrix(cr.get(), &fromCell);
+      draw(cr.get());
+    }
+    cairo_recording_surface_ink_extents(recording.get(), &ix, &iy, &iw, &ih);
+  }
+  if (!(std::isfinite(ix) && std::isfinite(iy) && iw > 0 && ih > 0)) return nullptr;
+  const double x0 = std::floor(ix) - kMargin, y0 = std::floor(iy) - kMargin;
+  const double w = std::ceil(ix + iw) + kMargin - x0, h = std::ceil(iy + ih) + kMargin - y0;
+  graphics::SurfacePtr pixels = drawnIntoPixels(CAIRO_FORMAT_A8, x0, y0, w, h, fromCell, draw);
+  if (!pixels) return nullptr;
+  x = static_cast<int>(x0);
+  y = static_cast<int>(y0);
+  return pixels;
+}
+
+}  // namespace
+
+graphics::SurfacePtr drawnIntoPixels(cairo_format_t format, double x0, double y0, double w, double h, const cairo_matrix_t& device,
+                           const std::function<void(cairo_t*)>& draw) {
+  if (!(w > 0 && h > 0 && w * h <= kMostPixelsKept)) return nullptr;
+  graphics::SurfacePtr pixels(cairo_image_surface_create(format, static_cast<int>(w), static_cast<int>(h)));
+  if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  {
+    graphics::CairoPtr cr(cairo_create(pixels.get()));
+    cairo_matrix_t moved = device;
+    moved.x0 -= x0;
+    moved.y0 -= y0;
+    cairo_set_matrix(cr.get(), &moved);
+    draw(cr.get());
+  }
+  cairo_surface_flush(pixels.get());
+  return pixels;
+}
+
+std::optional<PixelPlace> pixelPlaceOf(cairo_t* cr, Point origin) {
+  cairo_matrix_t d;
+  cairo_get_matrix(cr, &d);
+  if (!(d.xy == 0 && d.yx == 0 && d.xx > 0 && d.yy > 0)) return std::nullopt;
+  const double ox = d.xx * origin.x + d.x0, oy = d.yy * origin.y + d.y0;
+  // Far off the surface, device pixels no longer fit the ints a surface is placed at.
+  if (!(std::abs(ox) < 1e7 && std::abs(oy) < 1e7)) return std::nullopt;
+  PixelPlace p;
+  p.scaleX = d.xx;
+  p.scaleY = d.yy;
+  p.cellX = std::floor(ox);
+  p.cellY = std::floor(oy);
+  p.phaseX = ox - p.cellX;
+  p.phaseY = oy - p.cellY;
+  return p;
+}
+
+void PixelPlace::appendTo(std::string& key) const {
+  const double numbers[] = {scaleX, scaleY, phaseX, phaseY};
+  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+}
+
+bool paintKept(DrawContext& dc, const std::string& key, const PixelPlace& place, const Rgba& color,
+               const std::function<void(cairo_t*)>& draw) {
+  if (!dc.memory || dc.alpha != 1 || cairo_get_operator(dc.cr) != CAIRO_OPERATOR_OVER) return false;
+  KeptPixels* kept = dc.memory->pixels.find(key);
+  if (!kept) {
+    // Seen once: drawn as it is, as a drawing that changes at every frame always is.
+    dc.memory->pixels.store(key, KeptPixels{nullptr, 0, 0, dc.memory->frame, false});
+    return false;
+  }
+  // Alike twice on one frame (drawn on both sides of a curved clip's edge) is not yet alike on
+  // two frames running.
+  if (kept->refused || (!kept->pixels && kept->firstSeen == dc.memory->frame)) return false;
+  if (!kept->pixels) {
+    kept->pixels = drawCoverage(place, draw, kept->x, kept->y);
+    if (!kept->pixels) {
+      kept->refused = true;
+      return false;
+    }
+  }
+  graphics::CairoSave save(dc.cr);
+  cairo_identity_matrix(dc.cr);
+  const double x = place.cellX + kept->x, y = place.cellY + kept->y;
+  cairo_set_source_rgba(dc.cr, color.r, color.g, color.b, color.a);
+  cairo_mask_surface(dc.cr, kept->pixels.get(), x, y);
+  if (dc.stats) ++dc.stats->keptDrawingsPainted;
+  return true;
+}
+
+}  // namespace ui
