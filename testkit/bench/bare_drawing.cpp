@@ -21,17 +21,6 @@ void addStop(cairo_pattern_t* pattern, double at, std::uint32_t rgba) {
                                     channel(rgba, 0));
 }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
-  constexpr double pi = std::numbers::pi;
-  const double r = std::clamp(radius, 0.0, std::min(w, h) / 2);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
-  cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
-  cairo_close_path(cr);
-}
-
 void continuousRoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
   const double half = std::min(w, h) / 2;
   const double r = std::clamp(radius, 0.0, half);
@@ -57,7 +46,7 @@ void continuousRoundedRect(cairo_t* cr, double x, double y, double w, double h, 
   cairo_close_path(cr);
 }
 
-void capsule(cairo_t* cr, double x, double y, double w, double h) { roundedRect(cr, x, y, w, h, std::min(w, h) / 2); }
+void capsule(cairo_t* cr, double x, double y, double w, double h) { graphics::addRoundedRect(cr, x, y, w, h, std::min(w, h) / 2); }
 
 graphics::GObjectPtr<PangoContext> kitLikeContext(PangoFontMap* fonts) {
   graphics::GObjectPtr<PangoContext> context(pango_font_map_create_context(fonts ? fonts : pango_cairo_font_map_get_default()));

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "graphics/gobject_handles.h"
+#include "graphics/paths.h"
 
 namespace testkit::bench {
 
@@ -29,9 +30,8 @@ void setSource(cairo_t* cr, Rgb colour, double alpha = 1);
 void setSourceRgba(cairo_t* cr, std::uint32_t rgba, double alpha = 1);
 void addStop(cairo_pattern_t* pattern, double at, std::uint32_t rgba);
 
-// Each outline is a sub-path of its own, so several can be filled at once.
-// Circular corners, the radius held to half the shorter side.
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
+// Each outline is a sub-path of its own, so several can be filled at once. Circular corners are
+// graphics::addRoundedRect.
 // The kit's continuous corners: each one cubic that starts bending further from the corner than
 // a circular arc and meets that arc's midpoint, the radius held to half the shorter side.
 void continuousRoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);

@@ -1,6 +1,6 @@
 #include "platform/sim/drawing/settings_look.h"
 
-#include "platform/sim/drawing/cairo_paths.h"
+#include "graphics/paths.h"
 
 #include <algorithm>
 #include <array>
@@ -46,13 +46,13 @@ void trafficLights(cairo_t* cr) {
 }
 
 void appGlyph(cairo_t* cr, double x, double y, double side, double hue) {
-  addRoundedRect(cr, x, y, side, side, side * 0.22);
+  graphics::addRoundedRect(cr, x, y, side, side, side * 0.22);
   cairo_set_source_rgb(cr, 0.3 + 0.5 * hue, 0.55, 0.9 - 0.5 * hue);
   cairo_fill(cr);
 }
 
 void toggle(cairo_t* cr, double cx, double cy, bool on, const Palette& p) {
-  addRoundedRect(cr, cx - 13, cy - 8, 26, 16, 8);
+  graphics::addRoundedRect(cr, cx - 13, cy - 8, 26, 16, 8);
   rgb(cr, on ? p.selection : p.switchOff);
   cairo_fill(cr);
   cairo_arc(cr, on ? cx + 5 : cx - 5, cy, 6.5, 0, 2 * std::numbers::pi);
@@ -68,7 +68,7 @@ void drawSettingsWindow(cairo_t* cr, Size size, bool dark) {
   const double h = size.height;
   const double sidebar = std::min(220.0, w * 0.3);
   cairo_save(cr);
-  addRoundedRect(cr, 0, 0, w, h, 10);
+  graphics::addRoundedRect(cr, 0, 0, w, h, 10);
   cairo_clip(cr);
   rgb(cr, p.window);
   cairo_paint(cr);
@@ -77,7 +77,7 @@ void drawSettingsWindow(cairo_t* cr, Size size, bool dark) {
   rgb(cr, p.sidebar);
   cairo_fill(cr);
   trafficLights(cr);
-  addRoundedRect(cr, 12, 44, sidebar - 24, 26, 6);
+  graphics::addRoundedRect(cr, 12, 44, sidebar - 24, 26, 6);
   cairo_set_source_rgba(cr, p.separator[0], p.separator[1], p.separator[2], p.separator[3]);
   cairo_fill(cr);
   text(cr, 22, 61, "Search", 12, false, p.secondary);
@@ -88,7 +88,7 @@ void drawSettingsWindow(cairo_t* cr, Size size, bool dark) {
     if (y + 30 > h) break;
     const bool selected = i + 1 == sections.size();
     if (selected) {
-      addRoundedRect(cr, 10, y, sidebar - 20, 26, 6);
+      graphics::addRoundedRect(cr, 10, y, sidebar - 20, 26, 6);
       rgb(cr, p.selection);
       cairo_fill(cr);
     }
@@ -108,7 +108,7 @@ void drawSettingsWindow(cairo_t* cr, Size size, bool dark) {
   const double top = SettingsListGeometry::kListTop;
   const double rowH = SettingsListGeometry::kRowHeight;
   const double listH = rowH * static_cast<double>(apps.size());
-  addRoundedRect(cr, x, top, right - x, listH, 10);
+  graphics::addRoundedRect(cr, x, top, right - x, listH, 10);
   rgb(cr, p.box);
   cairo_fill(cr);
   for (std::size_t i = 0; i < apps.size(); ++i) {
@@ -129,15 +129,15 @@ void drawSettingsWindow(cairo_t* cr, Size size, bool dark) {
 void drawSettingsSheet(cairo_t* cr, Size size, bool dark) {
   const Palette& p = dark ? kDark : kLight;
   cairo_save(cr);
-  addRoundedRect(cr, 0, 0, size.width, size.height, 12);
+  graphics::addRoundedRect(cr, 0, 0, size.width, size.height, 12);
   rgb(cr, p.box);
   cairo_fill(cr);
   text(cr, 24, 44, "System Settings is trying to unlock", 14, true, p.text);
   text(cr, 24, 66, "Privacy & Security settings.", 13, false, p.secondary);
-  addRoundedRect(cr, 24, size.height - 104, size.width - 48, 26, 6);
+  graphics::addRoundedRect(cr, 24, size.height - 104, size.width - 48, 26, 6);
   rgb(cr, p.sidebar);
   cairo_fill(cr);
-  addRoundedRect(cr, size.width - 104, size.height - 44, 80, 26, 6);
+  graphics::addRoundedRect(cr, size.width - 104, size.height - 44, 80, 26, 6);
   rgb(cr, p.selection);
   cairo_fill(cr);
   const double white[3] = {1, 1, 1};

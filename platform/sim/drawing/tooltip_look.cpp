@@ -1,6 +1,6 @@
 #include "platform/sim/drawing/tooltip_look.h"
 
-#include "platform/sim/drawing/cairo_paths.h"
+#include "graphics/paths.h"
 #include "platform/sim/drawing/unhinted_text.h"
 
 #include <pango/pangocairo.h>
@@ -40,7 +40,7 @@ void drawTooltip(cairo_t* cr, const std::string& text, const base::Rect& box, bo
   const auto layout = tooltipLayout(shared, text);
   cairo_save(cr);
   const base::Rect edge = box.insetBy(0.25, 0.25);
-  addRoundedRect(cr, edge.x, edge.y, edge.width, edge.height, kCorner);
+  graphics::addRoundedRect(cr, edge.x, edge.y, edge.width, edge.height, kCorner);
   if (dark) {
     cairo_set_source_rgba(cr, 0.17, 0.17, 0.18, 0.97);
   } else {

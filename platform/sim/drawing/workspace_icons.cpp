@@ -15,7 +15,7 @@
 #include "base/file.h"
 #include "graphics/gobject_handles.h"
 #include "platform/sim/codesign_plist.h"
-#include "platform/sim/drawing/cairo_paths.h"
+#include "graphics/paths.h"
 
 namespace platform::workspace {
 namespace {
@@ -106,7 +106,7 @@ std::string genericIcon(Kind kind) {
   const double s = kGenericSide;
   switch (kind) {
     case Kind::application: {
-      sim::addRoundedRect(cr, s * 0.1, s * 0.1, s * 0.8, s * 0.8, s * 0.18);
+      graphics::addRoundedRect(cr, s * 0.1, s * 0.1, s * 0.8, s * 0.8, s * 0.18);
       cairo_set_source_rgb(cr, 0.80, 0.82, 0.85);
       cairo_fill_preserve(cr);
       cairo_set_source_rgb(cr, 0.62, 0.64, 0.68);
@@ -127,10 +127,10 @@ std::string genericIcon(Kind kind) {
       break;
     }
     case Kind::folder:
-      sim::addRoundedRect(cr, s * 0.08, s * 0.2, s * 0.4, s * 0.2, s * 0.04);
+      graphics::addRoundedRect(cr, s * 0.08, s * 0.2, s * 0.4, s * 0.2, s * 0.04);
       cairo_set_source_rgb(cr, 0.33, 0.62, 0.92);
       cairo_fill(cr);
-      sim::addRoundedRect(cr, s * 0.08, s * 0.28, s * 0.84, s * 0.56, s * 0.05);
+      graphics::addRoundedRect(cr, s * 0.08, s * 0.28, s * 0.84, s * 0.56, s * 0.05);
       cairo_set_source_rgb(cr, 0.45, 0.72, 0.96);
       cairo_fill(cr);
       break;

@@ -21,13 +21,13 @@ constexpr double kPi = std::numbers::pi;
 
 using testkit::bench::addStop;
 using testkit::bench::Font;
-using testkit::bench::roundedRect;
+using graphics::addRoundedRect;
 using testkit::bench::setSourceRgba;
 
 // A stroke kept inside the rounded rectangle's edge.
 void strokeInside(cairo_t* cr, double x, double y, double w, double h, double r, double width, std::uint32_t rgba) {
   cairo_save(cr);
-  roundedRect(cr, x, y, w, h, r);
+  addRoundedRect(cr, x, y, w, h, r);
   cairo_clip_preserve(cr);
   cairo_set_line_width(cr, 2 * width);
   setSourceRgba(cr, rgba);
@@ -133,7 +133,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   const double w = size_.width, h = size_.height;
   cairo_save(cr);
   cairo_scale(cr, scale, scale);
-  roundedRect(cr, 0, 0, w, h, 20);
+  addRoundedRect(cr, 0, 0, w, h, 20);
   cairo_clip(cr);
 
   // The panel's material, tint and two glows.
@@ -183,7 +183,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
 
   // The tube: its well with an inner shadow, the liquid up to its rippling surface, its rim.
   const double tx = 140, ty = 118.494, tw = 40, th = 82;
-  roundedRect(cr, tx, ty, tw, th, 13);
+  addRoundedRect(cr, tx, ty, tw, th, 13);
   {
     graphics::PatternPtr well(cairo_pattern_create_linear(0, ty, 0, ty + th));
     addStop(well.get(), 0, 0xFFFFFFB3);
@@ -202,7 +202,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
       cairo_scale(sc.get(), scale, scale);
       cairo_translate(sc.get(), margin - tx, margin - ty);
       cairo_rectangle(sc.get(), tx - 2 * margin, ty - 2 * margin, tw + 4 * margin, th + 4 * margin);
-      roundedRect(sc.get(), tx, ty + 1, tw, th, 13);
+      addRoundedRect(sc.get(), tx, ty + 1, tw, th, 13);
       cairo_set_fill_rule(sc.get(), CAIRO_FILL_RULE_EVEN_ODD);
       setSourceRgba(sc.get(), 0x00000014);
       cairo_fill(sc.get());
@@ -220,7 +220,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   }
   cairo_new_path(cr);
   cairo_save(cr);
-  roundedRect(cr, tx + 3, ty + 3, tw - 6, th - 6, 10);
+  addRoundedRect(cr, tx + 3, ty + 3, tw - 6, th - 6, 10);
   cairo_clip(cr);
   {
     panel::TubeMotion motion;
@@ -256,7 +256,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   show(cr, k.tabUnread.get(), 20, 274.94, 0x26221C6B);
   show(cr, k.tabOngoing.get(), 96.58, 274.94, 0x26221C6B);
   show(cr, k.tabUsage.get(), 179.963, 274.94, 0x26221CEB);
-  roundedRect(cr, 179.963, 294.701, 12, 1.5, 0.75);
+  addRoundedRect(cr, 179.963, 294.701, 12, 1.5, 0.75);
   setSourceRgba(cr, 0x26221C99);
   cairo_fill(cr);
   show(cr, k.tasks.get(), 20, 311.092, 0x26221CEB);
@@ -266,7 +266,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
 
   // The month card: its tile and border, the caption and amount, the expand label and its
   // arrow; the view holds no usage, so its chart draws nothing.
-  roundedRect(cr, 12, 364.919, 296, 57.107, 14);
+  addRoundedRect(cr, 12, 364.919, 296, 57.107, 14);
   setSourceRgba(cr, 0xFFFFFF73);
   cairo_fill(cr);
   show(cr, k.monthCaption.get(), 24, 373.919, 0x26221C6B);
@@ -291,7 +291,7 @@ void BarePanelFrame::draw(cairo_t* cr, double scale, panel::Date now) {
   strokeInside(cr, 12, 364.919, 296, 57.107, 14, 0.5, 0x26221C14);
 
   // The foot: the open-app pill with its mark and texts, and the settings gear.
-  roundedRect(cr, 12, 443, 124.178, 30, 15);
+  addRoundedRect(cr, 12, 443, 124.178, 30, 15);
   setSourceRgba(cr, 0x1F1E1CFF);
   cairo_fill(cr);
   appendPath(cr, panel::brandPromptPath({24, 452.5, 7, 11}));

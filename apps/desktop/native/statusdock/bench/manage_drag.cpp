@@ -100,7 +100,7 @@ void source(cairo_t* cr, const ui::Rgba& c, double alpha = 1) { cairo_set_source
 ui::Rgba light(const PanelColor& c) { return panel::color(c).resolve(ui::Appearance::light); }
 
 using testkit::bench::extentOf;
-using testkit::bench::roundedRect;
+using graphics::addRoundedRect;
 
 }  // namespace
 
@@ -180,7 +180,7 @@ void BareManageList::draw(cairo_t* cr, double scale, const std::vector<int>& ord
   cairo_save(cr);
   cairo_scale(cr, scale, scale);
   // The tile and its hairline edge.
-  roundedRect(cr, 0, 0, whole.width, whole.height, 14);
+  addRoundedRect(cr, 0, 0, whole.width, whole.height, 14);
   source(cr, tile);
   cairo_fill(cr);
   const double rowWidth = whole.width - 2 * kPad;
@@ -219,7 +219,7 @@ void BareManageList::draw(cairo_t* cr, double scale, const std::vector<int>& ord
     }
     const double faded = rowHidden(i) ? 0.4 : 1;
     // The logo tile.
-    roundedRect(cr, left + 29, middle - 13, 26, 26, 8);
+    addRoundedRect(cr, left + 29, middle - 13, 26, 26, 8);
     source(cr, ink5, faded);
     cairo_fill(cr);
     // The title and subtitle.
@@ -238,7 +238,7 @@ void BareManageList::draw(cairo_t* cr, double scale, const std::vector<int>& ord
     cairo_move_to(cr, switchX - 9 - value.width, middle - value.height / 2);
     pango_cairo_show_layout(cr, row.value.get());
     const bool on = !rowHidden(i);
-    roundedRect(cr, switchX, middle - 7.5, 26, 15, 7.5);
+    addRoundedRect(cr, switchX, middle - 7.5, 26, 15, 7.5);
     source(cr, on ? focus : ink4);
     cairo_fill(cr);
     const double knobX = switchX + 1.5 + (on ? 11 : 0) + 6, knobY = middle;
@@ -265,7 +265,7 @@ void BareManageList::draw(cairo_t* cr, double scale, const std::vector<int>& ord
     }
   }
   cairo_set_line_width(cr, 1);
-  roundedRect(cr, 0.25, 0.25, whole.width - 0.5, whole.height - 0.5, 13.75);
+  addRoundedRect(cr, 0.25, 0.25, whole.width - 0.5, whole.height - 0.5, 13.75);
   cairo_set_line_width(cr, 0.5);
   source(cr, line);
   cairo_stroke(cr);

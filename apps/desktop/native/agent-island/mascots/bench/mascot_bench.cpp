@@ -37,6 +37,7 @@
 #include "testkit/bench/frame_check.h"
 #include "ui/component.h"
 #include "ui/view_host.h"
+#include "graphics/paths.h"
 
 namespace notchbar {
 namespace {
@@ -55,17 +56,8 @@ struct Square {
   double x(double units) const { return units * u; }
 };
 
-// The kit's own shapes, so both sides fill the same outlines: an ellipse as four cubics, and a
-// capsule whose corners are the kit's continuous ones.
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  const double k = 0.5522847498;
-  cairo_move_to(cr, cx + rx, cy);
-  cairo_curve_to(cr, cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry);
-  cairo_curve_to(cr, cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy);
-  cairo_curve_to(cr, cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry);
-  cairo_curve_to(cr, cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy);
-  cairo_close_path(cr);
-}
+// The kit's own shapes, so both sides fill the same outlines: an ellipse as four cubics
+// (graphics::addEllipse), and a capsule whose corners are the kit's continuous ones.
 
 using testkit::bench::continuousRoundedRect;
 
@@ -77,7 +69,7 @@ void fill(cairo_t* cr, double r, double g, double b, double a = 1) {
 void bareWimbly(cairo_t* cr, const WimblyPose& p) {
   const Square s;
   const double faceY = 6.95 + 1.7 * (1 - p.sy) + p.dy;
-  ellipse(cr, s.x(8), s.x(8.15 + 2.2 * (1 - p.sy) + p.dy), s.x(5.95 * p.sx), s.x(5.95 * p.sy));
+  graphics::addEllipse(cr, s.x(8), s.x(8.15 + 2.2 * (1 - p.sy) + p.dy), s.x(5.95 * p.sx), s.x(5.95 * p.sy));
   fill(cr, 0.91, 0.93, 0.96);
   cairo_save(cr);
   if (std::abs(p.tilt) > 0.001) {
@@ -85,7 +77,7 @@ void bareWimbly(cairo_t* cr, const WimblyPose& p) {
     cairo_rotate(cr, p.tilt);
     cairo_translate(cr, -s.x(8), -s.x(faceY));
   }
-  ellipse(cr, s.x(8), s.x(faceY), s.x(4.15 * p.sx), s.x(4.15 * p.sy));
+  graphics::addEllipse(cr, s.x(8), s.x(faceY), s.x(4.15 * p.sx), s.x(4.15 * p.sy));
   fill(cr, 0.29, 0.29, 0.34);
   const WimblyEyeSize eye = wimblyEyeSize(p.e);
   const double r = std::min(eye.width, eye.height) / 2;
@@ -100,9 +92,9 @@ void bareWimbly(cairo_t* cr, const WimblyPose& p) {
     fill(cr, 1, 1, 1);
   }
   cairo_restore(cr);
-  ellipse(cr, s.x(4.45), s.x(11.25 + p.dy), s.x(1.1), s.x(1.25));
+  graphics::addEllipse(cr, s.x(4.45), s.x(11.25 + p.dy), s.x(1.1), s.x(1.25));
   fill(cr, 0.95, 0.85, 0.45);
-  ellipse(cr, s.x(11.55), s.x(11.25 + p.dy), s.x(1.1), s.x(1.25));
+  graphics::addEllipse(cr, s.x(11.55), s.x(11.25 + p.dy), s.x(1.1), s.x(1.25));
   fill(cr, 0.95, 0.85, 0.45);
 }
 
@@ -127,7 +119,7 @@ void bareSprite(cairo_t* cr, cairo_surface_t* picture, const SpriteMascotConfig&
   const SpriteEyeRadii eye = spriteEyeRadii(k, p.e);
   const ui::Rgba c = k.eyeColor.resolve(ui::Appearance::light);
   for (double x : {k.eyeLeftX, k.eyeRightX}) {
-    ellipse(cr, s.x(x + p.lx), s.x(k.eyeY + p.dy + p.ey), s.x(eye.rx), s.x(eye.ry));
+    graphics::addEllipse(cr, s.x(x + p.lx), s.x(k.eyeY + p.dy + p.ey), s.x(eye.rx), s.x(eye.ry));
     fill(cr, c.r, c.g, c.b, c.a * p.eyeOpacity);
   }
   cairo_restore(cr);

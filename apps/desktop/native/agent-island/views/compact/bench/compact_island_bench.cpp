@@ -197,7 +197,7 @@ class BareIsland {
   void draw(cairo_t* cr, double elapsed) const {
     const Rgb orange{kAgentIslandOrange.red, kAgentIslandOrange.green, kAgentIslandOrange.blue};
     cairo_scale(cr, kScale, kScale);
-    testkit::bench::roundedRect(cr, 0, 0, kWidth, kHeight, kRadius);
+    graphics::addRoundedRect(cr, 0, 0, kWidth, kHeight, kRadius);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_fill(cr);
     // The companion: its hue, its initial, and the ring breathing between 0.3 and 0.95.

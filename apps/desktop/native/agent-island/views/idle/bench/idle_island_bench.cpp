@@ -37,6 +37,7 @@
 #include "ui/shape_view.h"
 #include "ui/tests/dump_queries.h"
 #include "ui/view_host.h"
+#include "graphics/paths.h"
 
 namespace notchbar {
 namespace {
@@ -121,16 +122,6 @@ class KitIsland {
 
 // ---- Bare Cairo and Pango: the mascot's frames, its letters shaped once.
 
-// The kit's ellipse, four cubics, so both sides fill the same outline.
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  const double k = 0.5522847498;
-  cairo_move_to(cr, cx + rx, cy);
-  cairo_curve_to(cr, cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry);
-  cairo_curve_to(cr, cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy);
-  cairo_curve_to(cr, cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry);
-  cairo_curve_to(cr, cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy);
-  cairo_close_path(cr);
-}
 
 class BareMascot {
  public:
@@ -161,9 +152,9 @@ class BareMascot {
       cairo_set_source_rgba(cr, r, g, b, a);
       cairo_fill(cr);
     };
-    ellipse(cr, ox + 8 * u, oy + (8.15 + 2.2 * (1 - p.sy) + p.dy) * u, 5.95 * p.sx * u, 5.95 * p.sy * u);
+    graphics::addEllipse(cr, ox + 8 * u, oy + (8.15 + 2.2 * (1 - p.sy) + p.dy) * u, 5.95 * p.sx * u, 5.95 * p.sy * u);
     fill(0.91, 0.93, 0.96, 1);
-    ellipse(cr, ox + 8 * u, oy + (6.95 + 1.7 * (1 - p.sy) + p.dy) * u, 4.15 * p.sx * u, 4.15 * p.sy * u);
+    graphics::addEllipse(cr, ox + 8 * u, oy + (6.95 + 1.7 * (1 - p.sy) + p.dy) * u, 4.15 * p.sx * u, 4.15 * p.sy * u);
     fill(0.29, 0.29, 0.34, 1);
     const WimblyEyeSize eye = wimblyEyeSize(p.e);
     const double eyeY = 6.72 + p.dy + p.ey;
@@ -172,9 +163,9 @@ class BareMascot {
                                             eye.width * u, eye.height * u, std::min(eye.width, eye.height) / 2 * u);
       fill(0.96, 0.97, 1.0, 0.95);
     }
-    ellipse(cr, ox + 4.45 * u, oy + (11.25 + p.dy) * u, 1.1 * u, 1.25 * u);
+    graphics::addEllipse(cr, ox + 4.45 * u, oy + (11.25 + p.dy) * u, 1.1 * u, 1.25 * u);
     fill(0.95, 0.85, 0.45, 1);
-    ellipse(cr, ox + 11.55 * u, oy + (11.25 + p.dy) * u, 1.1 * u, 1.25 * u);
+    graphics::addEllipse(cr, ox + 11.55 * u, oy + (11.25 + p.dy) * u, 1.1 * u, 1.25 * u);
     fill(0.95, 0.85, 0.45, 1);
   }
   void letters(cairo_t* cr, const FloatingZFrame& zs) const {

@@ -29,7 +29,7 @@ PangoWeight weightOf(const std::string& w) {
 
 void roundedRect(cairo_t* cr, const ui::Rect& f, double r) {
   cairo_new_path(cr);
-  testkit::bench::roundedRect(cr, f.x, f.y, f.width, f.height, r);
+  graphics::addRoundedRect(cr, f.x, f.y, f.width, f.height, r);
 }
 
 }  // namespace
