@@ -118,16 +118,16 @@ ax::Error PeerAccessibility::settable(const ax::Element& element, std::string_vi
 }
 
 ax::Error PeerAccessibility::attributeNames(const ax::Element& element, std::vector<std::string>& names) {
-  auto [result, answer] = call("attributeNames", element, base::Json::object());
-  if (result != ax::Error::success) return result;
-  auto read = namesFromWire(answer.value("names", base::Json()));
-  if (!read) return ax::Error::cannotComplete;
-  names = std::move(*read);
-  return result;
+  return callForNames("attributeNames", element, names);
 }
 
 ax::Error PeerAccessibility::actionNames(const ax::Element& element, std::vector<std::string>& names) {
-  auto [result, answer] = call("actionNames", element, base::Json::object());
+  return callForNames("actionNames", element, names);
+}
+
+ax::Error PeerAccessibility::callForNames(std::string_view name, const ax::Element& element,
+                                          std::vector<std::string>& names) const {
+  auto [result, answer] = call(name, element, base::Json::object());
   if (result != ax::Error::success) return result;
   auto read = namesFromWire(answer.value("names", base::Json()));
   if (!read) return ax::Error::cannotComplete;

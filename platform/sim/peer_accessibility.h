@@ -30,6 +30,8 @@ class PeerAccessibility final : public PlayedAccessibility {
   // The owner's answer to one call: its result, and the answer's fields; a peer that cannot be
   // reached, or answers out of form, cannot complete the call.
   std::pair<ax::Error, base::Json> call(std::string_view name, const ax::Element& element, base::Json fields) const;
+  // A call whose answer is a list of names, read strictly: anything else is a failure.
+  ax::Error callForNames(std::string_view name, const ax::Element& element, std::vector<std::string>& names) const;
 
   std::string folder_;
   std::string socket_;
