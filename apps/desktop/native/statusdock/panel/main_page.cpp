@@ -1,7 +1,14 @@
 #include "apps/desktop/native/statusdock/panel/main_page.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/palette.h"
@@ -11,16 +18,20 @@
 #include "apps/desktop/native/statusdock/panel/month_card.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
 #include "apps/desktop/native/statusdock/panel/remote_control_card.h"
+#include "apps/desktop/native/statusdock/panel/source_cells.h"
 #include "apps/desktop/native/statusdock/panel/task_overview.h"
 #include "apps/desktop/native/statusdock/panel/wordmark.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
+#include "ui/windowed_list.h"
 
 namespace statusdock::panel {
 namespace {
 
+// Between two rows of sources without a measurement.
+constexpr double kUnmeasuredRowSpacing = 2;
 constexpr platform::Duration kAgeLinePeriod = std::chrono::seconds(15);
 const ui::Animation kRefreshTurn = ui::Animation::timingCurve(0.4, 0.1, 0.3, 1.0, 0.9);
 
@@ -46,26 +57,85 @@ ui::View topBar(MenubarStore& store, const MBView& view, const std::shared_ptr<c
                     ui::HorizontalAlignment::center(), 0);
 }
 
-ui::View column(MenubarStore& store, const MBView& view, const LogoFn& logo) {
+// One row of the page's scrolled column. A source without a measurement says all it shows in its
+// fields, so its row is handed on as it was while it stays; the head (headline and cells) and
+// the foot (task overview and month card) show what one build of the page worked out and are
+// known by that build.
+struct MainRow {
+  enum class Kind { head, source, foot };
+  Kind kind = Kind::head;
+  std::string id;
+  std::uint64_t build = 0;  // the page build that worked it out; 0 for a source
+  double width = 0;
+  double above = 0;  // a source's room above it
+  std::optional<MBCell> cell;
+  friend bool operator==(const MainRow&, const MainRow&) = default;
+};
+
+std::vector<MainRow> columnRows(const MBView& view, std::uint64_t build, double width) {
+  std::vector<MainRow> rows;
+  rows.push_back(MainRow{MainRow::Kind::head, "head", build, width, 0, std::nullopt});
+  const bool anyMeasured = std::any_of(view.sources.begin(), view.sources.end(), [](const MBCell& c) { return c.measured(); });
+  bool first = true;
+  for (const MBCell& cell : view.sources) {
+    if (cell.measured()) continue;
+    rows.push_back(MainRow{MainRow::Kind::source, "source " + cell.id, 0, width,
+                           first ? (anyMeasured ? 4.0 : 12.0) : kUnmeasuredRowSpacing, cell});
+    first = false;
+  }
+  rows.push_back(MainRow{MainRow::Kind::foot, "foot", build, width, 0, std::nullopt});
+  return rows;
+}
+
+// The column under the top bar: headline and cells, the sources without a measurement, then the
+// task overview and the month card, as a windowed list: of many sources only those that can show
+// are built.
+ui::View column(MenubarStore& store, const MBView& view, const LogoFn& logo, std::uint64_t build,
+                std::function<void(const ui::ScrollMetrics&)> onMetrics) {
   const bool isShort = store.shortLayout.get();
-  std::vector<MBCell> measuredCells, unmeasuredCells;
-  for (const MBCell& cell : view.sources) (cell.measured() ? measuredCells : unmeasuredCells).push_back(cell);
-  std::vector<ui::View> parts;
-  parts.push_back(headline(view.headlinePrimary, view.headlineSecondary, view.headlineAlert.value_or(false), isShort)
-                      .padding(ui::EdgeInsets{isShort ? 6.0 : 10.0, 20, 0, 20}));
-  if (!measuredCells.empty()) {
-    parts.push_back(cells(store, measuredCells, logo)
-                        .padding(ui::EdgeInsets::horizontal(kCellRowInset))
-                        .padding(ui::EdgeInsets{isShort ? 10.0 : 14.0, 0, 0, 0}));
-  }
-  if (!unmeasuredCells.empty()) {
-    parts.push_back(unmeasuredSources(store, unmeasuredCells, logo)
-                        .padding(ui::EdgeInsets::horizontal(10))
-                        .padding(ui::EdgeInsets{measuredCells.empty() ? 12.0 : 4.0, 0, 0, 0}));
-  }
-  parts.push_back(taskOverview(store, view).padding(ui::EdgeInsets{isShort ? 12.0 : 16.0, 0, 0, 0}));
-  parts.push_back(monthCard(store, view).padding(ui::EdgeInsets{8, 12, 12, 12}));
-  return ui::vStack(std::move(parts), ui::HorizontalAlignment::leading(), 0);
+  const double width = store.narrowWidth.get();
+  auto head = [&store, view, logo, isShort] {
+    std::vector<MBCell> measuredCells;
+    std::copy_if(view.sources.begin(), view.sources.end(), std::back_inserter(measuredCells),
+                 [](const MBCell& c) { return c.measured(); });
+    std::vector<ui::View> parts;
+    parts.push_back(headline(view.headlinePrimary, view.headlineSecondary, view.headlineAlert.value_or(false), isShort)
+                        .padding(ui::EdgeInsets{isShort ? 6.0 : 10.0, 20, 0, 20}));
+    if (!measuredCells.empty()) {
+      parts.push_back(cells(store, measuredCells, logo)
+                          .padding(ui::EdgeInsets::horizontal(kCellRowInset))
+                          .padding(ui::EdgeInsets{isShort ? 10.0 : 14.0, 0, 0, 0}));
+    }
+    return ui::vStack(std::move(parts), ui::HorizontalAlignment::leading(), 0);
+  };
+  auto foot = [&store, view, isShort] {
+    return ui::vStack({taskOverview(store, view).padding(ui::EdgeInsets{isShort ? 12.0 : 16.0, 0, 0, 0}),
+                       monthCard(store, view).padding(ui::EdgeInsets{8, 12, 12, 12})},
+                      ui::HorizontalAlignment::leading(), 0);
+  };
+  auto row = [&store, logo, head, foot](const MainRow& r) -> ui::View {
+    ui::View shown = ui::emptyView();
+    switch (r.kind) {
+      case MainRow::Kind::head:
+        shown = head();
+        break;
+      case MainRow::Kind::source:
+        shown = unmeasuredRow(*r.cell, [&store, id = r.cell->id] { store.go(Page::detail(id)); }, logo)
+                    .padding(ui::EdgeInsets::horizontal(10))
+                    .padding(ui::EdgeInsets{r.above, 0, 0, 0});
+        break;
+      case MainRow::Kind::foot:
+        shown = foot();
+        break;
+    }
+    return shown.frame(r.width, std::nullopt, ui::Alignment::leading());
+  };
+  return ui::windowedList<MainRow>(
+      columnRows(view, build, width), [](const MainRow& r) { return r.id; }, std::move(row),
+      {.alignment = ui::HorizontalAlignment::leading(),
+       .estimatedRowHeight = kUnmeasuredBadgeSize + 8 + kUnmeasuredRowSpacing,
+       .onMetrics = std::move(onMetrics)},
+      [](const MainRow& r) { return r.kind == MainRow::Kind::source ? std::string("source") : std::string(); });
 }
 
 }  // namespace
@@ -181,7 +251,13 @@ ui::View mainPage(MenubarStore& store, const MBView& view) {
     const auto top = heightKey("top"), viewport = heightKey("viewport"), foot = heightKey("foot");
     auto keep = [](ui::State<double> state) { return [state](const double& h) { if (*state != h) state.set(h); }; };
 
-    ui::View scroll = trackedScroll(column(store, view, actions->logo), keep(offset), keep(contentHeight))
+    // Counted with each build of the page, which a step of scrolling does not run.
+    const std::shared_ptr<std::uint64_t> builds = *c.state("builds", std::make_shared<std::uint64_t>(0));
+    auto metrics = [keepOffset = keep(offset), keepHeight = keep(contentHeight)](const ui::ScrollMetrics& m) {
+      keepOffset(m.offset);
+      keepHeight(m.contentHeight);
+    };
+    ui::View scroll = column(store, view, actions->logo, ++*builds, std::move(metrics))
                           .frame(store.narrowWidth.get(), std::nullopt, ui::Alignment::leading());
     ui::View footRow = ui::hStack({openAppPill(store, actions), ui::spacer(0), settingsGear(store)},
                                   ui::VerticalAlignment::center(), 6)

@@ -2,7 +2,8 @@
 // The panel's default page: a fixed top bar (wordmark, the age of the data, refresh, and the
 // remote-control card while this Mac is controlled), a scrolling column (headline, source
 // tubes, sources without a measurement, the task overview) and a fixed foot (open the host
-// application, settings).
+// application, settings). Of the column only the rows that can show are built: many sources
+// without a measurement cost what the viewport shows of them.
 // It measures its three regions and asks the panel for the height they make together.
 
 #include <optional>

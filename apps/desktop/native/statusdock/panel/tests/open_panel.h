@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/desktop/native/statusdock/status_controller.h"
@@ -70,6 +72,24 @@ class OpenPanel : public ::testing::Test {
   MenubarStore store{bridge, fmt};
   StatusController controller{store, bridge};
 };
+
+// The labels starting with `prefix` of the views placed now, top to bottom, each once: those a
+// dump, a drawing or accessibility can find.
+inline std::vector<std::string> placedLabels(const base::Json& dump, const std::string& prefix) {
+  std::vector<std::pair<double, std::string>> found;
+  for (const base::Json& n : ui::testing::findAll(dump, [&prefix](const base::Json& node) {
+         return node.contains("label") && node["label"].is_string() &&
+                node["label"].get<std::string>().starts_with(prefix) && node.contains("frame");
+       })) {
+    found.emplace_back(ui::testing::frameOf(n).y, n["label"].get<std::string>());
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> labels;
+  for (auto& [y, label] : found) {
+    if (labels.empty() || labels.back() != label) labels.push_back(std::move(label));
+  }
+  return labels;
+}
 
 inline const std::string kPanelClosed = "{\"open\":false,\"type\":\"panel\"}\n";
 

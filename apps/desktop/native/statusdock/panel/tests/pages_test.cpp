@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "apps/desktop/native/statusdock/list_bounds.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/main_page.h"
@@ -220,6 +222,55 @@ TEST_F(PanelPages, TheMainPageReportsTheCeilingOfItsTopBarContentAndFoot) {
   const double foot = 8 + 30 + 12;               // the pill is the foot's tallest item
   EXPECT_EQ(reported, std::ceil(top + contentHeight + foot + 1));
   EXPECT_EQ(controller.panel()->frame().height, reported);
+}
+
+// Sources without a measurement to the bound, beside a measured one: only the rows that can show are placed; scrolling
+// places the rows it brings into sight, tells the page its position (the top bar's edge line
+// shows) and leaves the panel's height where it was; a row scrolled into sight opens its page.
+TEST_F(PanelPages, OfUnmeasuredSourcesAtTheBoundOnlyThoseThatCanShowArePlacedAndScrollingBringsTheNext) {
+  base::Json v = viewJson();
+  const base::Json cell = v["sources"][0];
+  for (int i = 0; i + 1 < static_cast<int>(kMaxViewSources); ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Source %03d", i);
+    base::Json c = cell;
+    c.erase("fill");
+    c["id"] = "u" + std::to_string(i);
+    c["name"] = name;
+    c["accessibilityLabel"] = name;
+    v["sources"].push_back(c);
+  }
+  open(v);
+  const double height = controller.panel()->frame().height;
+  const std::vector<std::string> first = testing::placedLabels(dump(), "Source ");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front(), "Source 000");
+  EXPECT_LT(first.size(), 60u) << "rows far below the panel's foot are not placed";
+  auto topEdgeLineShows = [this] {
+    const auto lines = findAll(dump(), [](const base::Json& n) {
+      return n.value("kind", "") == "shape" && n.contains("frame") && frameOf(n).height == 0.5;
+    });
+    return !lines.empty() && lines.front().value("opacity", 1.0) > 0;
+  };
+  EXPECT_FALSE(topEdgeLineShows());
+
+  const platform::Point inside{100, height / 2};
+  content().scroll({inside, 0, 0, platform::events::ScrollPhase::began});
+  content().scroll({inside, 0, -3000, platform::events::ScrollPhase::changed});
+  content().scroll({inside, 0, 0, platform::events::ScrollPhase::ended});
+  advance(1);
+  const std::vector<std::string> later = testing::placedLabels(dump(), "Source ");
+  ASSERT_FALSE(later.empty());
+  EXPECT_LT(later.size(), 60u);
+  EXPECT_GT(later.front(), first.back()) << "the rows shown now lie below all those shown before";
+  EXPECT_TRUE(topEdgeLineShows());
+  EXPECT_EQ(controller.panel()->frame().height, height);
+
+  // A row in the middle of those placed lies within the panel.
+  const std::string& shown = later[later.size() / 2];
+  ASSERT_TRUE(shows(shown));
+  click(shown);
+  EXPECT_EQ(store.page.get(), Page::detail("u" + std::to_string(std::stoi(shown.substr(7)))));
 }
 
 TEST_F(PanelPages, TheGatePageReportsItsMeasuredHeightPlusOneRoundedUpAndThePanelTakesIt) {

@@ -311,24 +311,6 @@ TEST_F(UsagePanel, TheNoteWrapsUnderTheListAndAnEmptyNoteShowsNothing) {
   EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const base::Json& t) { return t["text"] == ""; }));
 }
 
-// The labels of the task rows placed now, top to bottom: those a dump, a drawing or
-// accessibility can find.
-std::vector<std::string> placedTasks(const base::Json& dump) {
-  std::vector<std::pair<double, std::string>> found;
-  for (const base::Json& n : findAll(dump, [](const base::Json& node) {
-         return node.contains("label") && node["label"].is_string() &&
-                node["label"].get<std::string>().starts_with("Task ") && node.contains("frame");
-       })) {
-    found.emplace_back(frameOf(n).y, n["label"].get<std::string>());
-  }
-  std::sort(found.begin(), found.end());
-  std::vector<std::string> labels;
-  for (auto& [y, label] : found) {
-    if (labels.empty() || labels.back() != label) labels.push_back(std::move(label));
-  }
-  return labels;
-}
-
 // Two thousand tasks: only the rows that can show are built and placed, and scrolling places the
 // rows it brings into sight, tells the page its position (the header's edge line shows) and
 // leaves the page's height where it was.
@@ -344,7 +326,7 @@ TEST_F(UsagePanel, OfTwoThousandTasksOnlyThoseThatCanShowArePlacedAndScrollingBr
   store.usageList.set(UsageList::tasks);
   openOn(v, Page::usage());
   const double height = controller.panel()->frame().height;
-  const std::vector<std::string> first = placedTasks(dump());
+  const std::vector<std::string> first = testing::placedLabels(dump(), "Task ");
   ASSERT_FALSE(first.empty());
   EXPECT_TRUE(first.front().starts_with("Task 0000, ")) << first.front();
   EXPECT_LT(first.size(), 60u) << "rows far below the panel's foot are not placed";
@@ -361,7 +343,7 @@ TEST_F(UsagePanel, OfTwoThousandTasksOnlyThoseThatCanShowArePlacedAndScrollingBr
   content().scroll({inside, 0, -3000, platform::events::ScrollPhase::changed});
   content().scroll({inside, 0, 0, platform::events::ScrollPhase::ended});
   advance(1);
-  const std::vector<std::string> later = placedTasks(dump());
+  const std::vector<std::string> later = testing::placedLabels(dump(), "Task ");
   ASSERT_FALSE(later.empty());
   EXPECT_LT(later.size(), 60u);
   EXPECT_GT(later.front(), first.back()) << "the rows shown now lie below all those shown before";
