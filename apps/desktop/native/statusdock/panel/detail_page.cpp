@@ -1,6 +1,11 @@
 #include "apps/desktop/native/statusdock/panel/detail_page.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/controls.h"
@@ -17,12 +22,19 @@
 #include "ui/filling_frame.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
+#include "ui/windowed_list.h"
 
 namespace statusdock::panel {
 namespace {
 
 // Fact values this long or longer are set smaller.
 constexpr std::size_t kLongFact = 15;
+// The fact grid: its columns, the room between its cards and around it.
+constexpr std::size_t kFactColumns = 2;
+constexpr double kFactSpacing = 8;
+constexpr double kFactInset = 14;
+// A row of fact cards before one is measured: three lines and the card's insets.
+constexpr double kEstimatedFactRowHeight = 64;
 
 ui::TextStyle oneLine(double minimumScale = 1, double tracking = 0) {
   ui::TextStyle s;
@@ -97,10 +109,44 @@ ui::View summary(const MBDetail& detail, const std::string& locale) {
       .padding(ui::EdgeInsets{14, 20, 0, 20});
 }
 
-ui::View facts(const std::vector<MBFact>& list) {
+// One row of the page's scrolled column: the rings, the legend, the summary, or a row of the
+// fact grid. A row of facts says all it shows in its fields, so it is handed on as it was while
+// it stays; the others show what one build of the page worked out and are known by that build.
+struct DetailRow {
+  enum class Kind { rings, legend, summary, facts };
+  Kind kind = Kind::rings;
+  std::string id;
+  std::uint64_t build = 0;  // the page build that worked it out; 0 for facts
+  double width = 0;
+  std::vector<MBFact> facts;  // a grid row's cards, left to right
+  bool first = false;         // the grid's first row, and its last
+  bool last = false;
+  friend bool operator==(const DetailRow&, const DetailRow&) = default;
+};
+
+// The grid of fact cards as rows of its columns, 14 points around the whole grid (also around
+// none) and 8 between rows, as one grid shows them.
+void appendFactRows(std::vector<DetailRow>& rows, const std::vector<MBFact>& list, double width) {
+  const std::size_t count = std::max<std::size_t>(1, (list.size() + kFactColumns - 1) / kFactColumns);
+  for (std::size_t r = 0; r < count; ++r) {
+    DetailRow& row = rows.emplace_back();
+    row.kind = DetailRow::Kind::facts;
+    row.id = "facts " + std::to_string(r);
+    row.width = width;
+    const std::size_t from = std::min(list.size(), r * kFactColumns);
+    row.facts.assign(list.begin() + static_cast<std::ptrdiff_t>(from),
+                     list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), from + kFactColumns)));
+    row.first = r == 0;
+    row.last = r + 1 == count;
+  }
+}
+
+ui::View factRow(const DetailRow& row) {
   std::vector<ui::View> cards;
-  for (const MBFact& fact : list) cards.push_back(factCard(fact));
-  return ui::flexibleGrid(std::move(cards), 8, 8).padding(14);
+  for (const MBFact& fact : row.facts) cards.push_back(factCard(fact));
+  return ui::flexibleGrid(std::move(cards), kFactSpacing, kFactSpacing, ui::Alignment::center(),
+                          static_cast<int>(kFactColumns))
+      .padding(ui::EdgeInsets{row.first ? kFactInset : kFactSpacing, kFactInset, row.last ? kFactInset : 0, kFactInset});
 }
 
 }  // namespace
@@ -152,13 +198,52 @@ ui::View detailPage(MenubarStore& store, const MBDetail& detail) {
 
     const double ringSize = store.shortLayout.get() ? DetailGeometry::kShortRingSize : DetailGeometry::kRingSize;
     const int fillToken = store.fillToken.get();
-    std::vector<ui::View> column{ringBlock(detail, fillToken, ringSize, numbers)};
-    if (!detail.legend.empty()) column.push_back(legend(detail.legend));
-    column.push_back(summary(detail, store.locale()));
-    column.push_back(facts(detail.facts));
-    ui::View content = ui::vStack(std::move(column), ui::HorizontalAlignment::leading(), 0)
-                           .frame(store.narrowWidth.get(), std::nullopt, ui::Alignment::leading());
-    ui::View scroll = trackedScroll(std::move(content), keep(offset), keep(contentHeight));
+    const double width = store.narrowWidth.get();
+    const std::string locale = store.locale();
+    // Counted with each build of the page, which a step of scrolling does not run.
+    const std::shared_ptr<std::uint64_t> builds = *c.state("builds", std::make_shared<std::uint64_t>(0));
+    const std::uint64_t build = ++*builds;
+
+    std::vector<DetailRow> rows;
+    auto add = [&rows, build, width](DetailRow::Kind kind, std::string id) {
+      DetailRow& row = rows.emplace_back();
+      row.kind = kind;
+      row.id = std::move(id);
+      row.build = build;
+      row.width = width;
+    };
+    add(DetailRow::Kind::rings, "rings");
+    if (!detail.legend.empty()) add(DetailRow::Kind::legend, "legend");
+    add(DetailRow::Kind::summary, "summary");
+    appendFactRows(rows, detail.facts, width);
+
+    auto row = [detail, fillToken, ringSize, numbers, locale](const DetailRow& r) -> ui::View {
+      ui::View shown = ui::emptyView();
+      switch (r.kind) {
+        case DetailRow::Kind::rings:
+          shown = ringBlock(detail, fillToken, ringSize, numbers);
+          break;
+        case DetailRow::Kind::legend:
+          shown = legend(detail.legend);
+          break;
+        case DetailRow::Kind::summary:
+          shown = summary(detail, locale);
+          break;
+        case DetailRow::Kind::facts:
+          shown = factRow(r);
+          break;
+      }
+      return shown.frame(r.width, std::nullopt, ui::Alignment::leading());
+    };
+    ui::View scroll = ui::windowedList<DetailRow>(
+        std::move(rows), [](const DetailRow& r) { return r.id; }, std::move(row),
+        {.alignment = ui::HorizontalAlignment::leading(),
+         .estimatedRowHeight = kEstimatedFactRowHeight,
+         .onMetrics = [keepOffset = keep(offset), keepHeight = keep(contentHeight)](const ui::ScrollMetrics& m) {
+           keepOffset(m.offset);
+           keepHeight(m.contentHeight);
+         }},
+        [](const DetailRow& r) { return r.kind == DetailRow::Kind::facts ? std::string("facts") : std::string(); });
     if (*contentHeight > 0) {
       ui::FlexibleFrame limit;
       limit.maxHeight = *contentHeight;

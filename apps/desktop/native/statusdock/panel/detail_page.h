@@ -3,7 +3,9 @@
 // with the large figure counting up in their middle, a colour legend, a sentence or two of
 // summary, a grid of fact cards, and one action button that hands the source back to the host
 // and closes the panel. Everything it shows comes from the source's detail record; it measures
-// its header, scrolled content and action row and asks the panel for the height they make.
+// its header, scrolled content and action row and asks the panel for the height they make. Of
+// the scrolled content only the rows that can show are built: many facts cost what the
+// viewport shows of them.
 
 #include <string>
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/desktop/native/statusdock/list_bounds.h"
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/detail_page.h"
@@ -231,6 +232,42 @@ TEST_F(DetailPage, AsksForTheCeilingOfHeaderContentAndActionRow) {
       close();
     }
   }
+}
+
+// Facts to the bound: only the rows of cards that can show are placed; scrolling to the end
+// places the last cards and no longer the first, leaves the panel's height where it was, and
+// the action still hands the source to the host.
+TEST_F(DetailPage, OfFactsAtTheBoundOnlyTheRowsThatCanShowArePlacedAndScrollingBringsTheNext) {
+  base::Json v = detailView();
+  auto factValue = [](std::size_t i) {
+    char value[16];
+    std::snprintf(value, sizeof value, "Fact %02zu", i);
+    return std::string(value);
+  };
+  base::Json list = base::Json::array();
+  for (std::size_t i = 0; i < kMaxDetailParts; ++i) list.push_back({{"label", "L"}, {"value", factValue(i)}, {"sub", "s"}});
+  v["details"]["a"]["facts"] = list;
+  openDetail(v);
+  const double height = controller.panel()->frame().height;
+  const std::vector<std::string> first = testing::placedLabels(dump(), "Fact ", "text");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front(), "Fact 00");
+  EXPECT_LT(first.size(), kMaxDetailParts - 10) << "cards far below the action row are not placed";
+
+  const platform::Point inside{100, height / 2};
+  content().scroll({inside, 0, 0, platform::events::ScrollPhase::began});
+  content().scroll({inside, 0, -5000, platform::events::ScrollPhase::changed});
+  content().scroll({inside, 0, 0, platform::events::ScrollPhase::ended});
+  advance(1);
+  const std::vector<std::string> later = testing::placedLabels(dump(), "Fact ", "text");
+  ASSERT_FALSE(later.empty());
+  EXPECT_EQ(later.back(), factValue(kMaxDetailParts - 1));
+  EXPECT_GT(later.front(), first.front()) << "the first cards have left";
+  EXPECT_LT(later.size(), kMaxDetailParts - 10);
+  EXPECT_EQ(controller.panel()->frame().height, height);
+  output.out.clear();
+  click("Manage plan");
+  EXPECT_EQ(output.out, (std::vector<std::string>{"{\"sourceId\":\"a\",\"type\":\"detail-action\"}\n", kPanelClosed}));
 }
 
 // Each opening of the panel moves the fill token on: the rings shown after it grow in again,

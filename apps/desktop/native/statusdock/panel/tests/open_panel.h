@@ -73,15 +73,16 @@ class OpenPanel : public ::testing::Test {
   StatusController controller{store, bridge};
 };
 
-// The labels starting with `prefix` of the views placed now, top to bottom, each once: those a
-// dump, a drawing or accessibility can find.
-inline std::vector<std::string> placedLabels(const base::Json& dump, const std::string& prefix) {
+// The labels (or another field's texts) starting with `prefix` of the views placed now, top to
+// bottom, each once: those a dump, a drawing or accessibility can find.
+inline std::vector<std::string> placedLabels(const base::Json& dump, const std::string& prefix,
+                                             const std::string& field = "label") {
   std::vector<std::pair<double, std::string>> found;
-  for (const base::Json& n : ui::testing::findAll(dump, [&prefix](const base::Json& node) {
-         return node.contains("label") && node["label"].is_string() &&
-                node["label"].get<std::string>().starts_with(prefix) && node.contains("frame");
+  for (const base::Json& n : ui::testing::findAll(dump, [&prefix, &field](const base::Json& node) {
+         return node.contains(field) && node[field].is_string() &&
+                node[field].get<std::string>().starts_with(prefix) && node.contains("frame");
        })) {
-    found.emplace_back(ui::testing::frameOf(n).y, n["label"].get<std::string>());
+    found.emplace_back(ui::testing::frameOf(n).y, n[field].get<std::string>());
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> labels;
