@@ -77,6 +77,7 @@ TEST_F(AbsurdViews, ThePanelOpensOnThePageThatShowsThemAndIsDrawnBuildingOnlyWha
   };
   const Case cases[] = {
       {"measured sources at the bound", [] { return withSources(kMaxViewSources, true); }, Page::main()},
+      {"sources without a measurement at the bound", [] { return withSources(kMaxViewSources, false); }, Page::main()},
       {"texts at their bound on the main page", withLongestTexts, Page::main()},
       {"texts at their bound on the detail page", withLongestTexts, Page::detail("a")},
       {"texts at their bound on the manage page", withLongestTexts, Page::manage()},
