@@ -94,12 +94,15 @@ ui::View column(MenubarStore& store, const MBView& view, const LogoFn& logo, std
                 std::function<void(const ui::ScrollMetrics&)> onMetrics) {
   const bool isShort = store.shortLayout.get();
   const double width = store.narrowWidth.get();
-  auto head = [&store, view, logo, isShort] {
+  // The rows are built after this build returns, as they scroll into sight: they share one copy.
+  const auto shown = std::make_shared<const MBView>(view);
+  auto head = [&store, shown, logo, isShort] {
     std::vector<MBCell> measuredCells;
-    std::copy_if(view.sources.begin(), view.sources.end(), std::back_inserter(measuredCells),
+    std::copy_if(shown->sources.begin(), shown->sources.end(), std::back_inserter(measuredCells),
                  [](const MBCell& c) { return c.measured(); });
     std::vector<ui::View> parts;
-    parts.push_back(headline(view.headlinePrimary, view.headlineSecondary, view.headlineAlert.value_or(false), isShort)
+    parts.push_back(headline(shown->headlinePrimary, shown->headlineSecondary, shown->headlineAlert.value_or(false),
+                             isShort)
                         .padding(ui::EdgeInsets{isShort ? 6.0 : 10.0, 20, 0, 20}));
     if (!measuredCells.empty()) {
       parts.push_back(cells(store, measuredCells, logo)
@@ -108,27 +111,27 @@ ui::View column(MenubarStore& store, const MBView& view, const LogoFn& logo, std
     }
     return ui::vStack(std::move(parts), ui::HorizontalAlignment::leading(), 0);
   };
-  auto foot = [&store, view, isShort] {
-    return ui::vStack({taskOverview(store, view).padding(ui::EdgeInsets{isShort ? 12.0 : 16.0, 0, 0, 0}),
-                       monthCard(store, view).padding(ui::EdgeInsets{8, 12, 12, 12})},
+  auto foot = [&store, shown, isShort] {
+    return ui::vStack({taskOverview(store, *shown).padding(ui::EdgeInsets{isShort ? 12.0 : 16.0, 0, 0, 0}),
+                       monthCard(store, *shown).padding(ui::EdgeInsets{8, 12, 12, 12})},
                       ui::HorizontalAlignment::leading(), 0);
   };
   auto row = [&store, logo, head, foot](const MainRow& r) -> ui::View {
-    ui::View shown = ui::emptyView();
+    ui::View built = ui::emptyView();
     switch (r.kind) {
       case MainRow::Kind::head:
-        shown = head();
+        built = head();
         break;
       case MainRow::Kind::source:
-        shown = unmeasuredRow(*r.cell, [&store, id = r.cell->id] { store.go(Page::detail(id)); }, logo)
+        built = unmeasuredRow(*r.cell, [&store, id = r.cell->id] { store.go(Page::detail(id)); }, logo)
                     .padding(ui::EdgeInsets::horizontal(10))
                     .padding(ui::EdgeInsets{r.above, 0, 0, 0});
         break;
       case MainRow::Kind::foot:
-        shown = foot();
+        built = foot();
         break;
     }
-    return shown.frame(r.width, std::nullopt, ui::Alignment::leading());
+    return built.frame(r.width, std::nullopt, ui::Alignment::leading());
   };
   return ui::windowedList<MainRow>(
       columnRows(view, build, width), [](const MainRow& r) { return r.id; }, std::move(row),
