@@ -9,9 +9,10 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,9 @@
 #include "graphics/gobject_handles.h"
 #include "platform/app_window.h"
 #include "platform/virtual_clock.h"
+#include "testkit/build_paths.h"
 #include "ui/tests/channel_gap.h"
 #include "ui/tests/host_fixture.h"
-#include "testkit/build_paths.h"
 #include "ui/window_hosting.h"
 
 namespace statusdock::panel {
