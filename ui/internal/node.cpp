@@ -504,6 +504,9 @@ void drawChildren(const RenderNode& node, DrawContext& dc) {
     return;
   }
   const Rect seen = seenThroughClip(dc.cr);
+  // Clipped away whole (a scroll view's clip within a stretch of a curved clip around it that it
+  // does not reach): nothing below shows.
+  if (!(seen.width > 0 && seen.height > 0)) return;
   const ChildrenExtents& extents = extentsOf(node.children, dc.stats);
   std::size_t i = 0;
   for (const auto& child : node.children) {

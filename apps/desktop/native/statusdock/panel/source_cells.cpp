@@ -13,6 +13,7 @@
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
+#include "ui/still_layer.h"
 #include "ui/symbols.h"
 #include "ui/text_view.h"
 
@@ -98,10 +99,13 @@ ui::View cellView(const MBCell& cell, int index, int fillToken, double tubeHeigh
     ui::View name = ui::text(cell.name, oneLine())
                         .font(ui::Font::system(10.5))
                         .foregroundColor(color(Palette::ink2));
+    // A logo is a picture drawn from its outlines at every frame it is drawn: kept in a layer, a
+    // cell redrawn around its rippling tube paints it.
     ui::View face =
         ui::vStack({valueLabel(cell, index, fillToken, numbers).frame(std::nullopt, kCellValueHeight, ui::Alignment::bottom()),
                     tubeView(tube),
-                    ui::vStack({logo(cell.logoSvg, color(Palette::ink), kCellLogoSize), name}, ui::HorizontalAlignment::center(), 4),
+                    ui::vStack({ui::stillLayer(logo(cell.logoSvg, color(Palette::ink), kCellLogoSize)), name},
+                               ui::HorizontalAlignment::center(), 4),
                     whenLine(cell, numbers)},
                    ui::HorizontalAlignment::center(), 7)
             .padding(ui::EdgeInsets{4, 0, 2, 0})

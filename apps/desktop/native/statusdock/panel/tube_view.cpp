@@ -11,6 +11,7 @@
 #include "apps/desktop/native/statusdock/panel/tube_driver.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
+#include "ui/still_layer.h"
 
 namespace statusdock::panel {
 namespace {
@@ -50,6 +51,15 @@ ui::View outline() {
   return ui::strokeBorder(ui::Shape::roundedRectangle(kOuterRadius), color(Palette::ink4), dashed);
 }
 
+// A gradient under an inner shadow costs far more than its pixels, and it stands still while the
+// surface above it ripples: drawn into a layer of its own and painted from there.
+ui::View well() {
+  const ui::InnerShadow shade{color(Palette::wellShade), 1.5, 0, 1};
+  return ui::stillLayer(ui::fill(ui::Shape::roundedRectangle(kOuterRadius),
+                                 ui::LinearGradient{{{color(Palette::wellTop), 0}, {color(Palette::wellBottom), 1}}},
+                                 ui::FillStyle{ui::FillRule::nonZero, shade}));
+}
+
 ui::View glow(const ui::Color& warn) {
   ui::RadialGradient gradient{{{warn.opacity(0.5), 0}, {ui::Color::clear(), 1}}, ui::UnitPoint::center(), 0, 18};
   return ui::fill(ui::Shape::ellipse(), gradient).frame(kTubeShadowWidth, kTubeShadowHeight).blur(4).offset(0, 7).opacity(0.45);
@@ -74,11 +84,8 @@ ui::View filledTube(const Tube& tube, const TubeMotion& motion, ui::Component& c
           .clipShape(ui::Shape::roundedRectangle(kInnerRadius))
           .padding(kInset);
 
-  ui::InnerShadow shade{color(Palette::wellShade), 1.5, 0, 1};
   std::vector<ui::View> layers;
-  layers.push_back(ui::fill(ui::Shape::roundedRectangle(kOuterRadius),
-                            ui::LinearGradient{{{color(Palette::wellTop), 0}, {color(Palette::wellBottom), 1}}},
-                            ui::FillStyle{ui::FillRule::nonZero, shade}));
+  layers.push_back(well());
   if (tube.reserve) {
     ui::StrokeStyle hatch;
     hatch.lineWidth = 2;

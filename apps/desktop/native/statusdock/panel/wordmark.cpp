@@ -8,6 +8,7 @@
 #include "apps/desktop/native/statusdock/panel/shapes.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
+#include "ui/still_layer.h"
 #include "ui/text_view.h"
 
 namespace statusdock::panel {
@@ -33,7 +34,9 @@ ui::View wordmark() {
     const ui::ImageData* picture =
         images ? images->image(c.environment().appearance == ui::Appearance::dark) : nullptr;
     if (!picture) return nameText();
-    return ui::image(*picture, {.resizable = true, .contentMode = ui::ContentMode::fit})
+    // Scaled down from a large picture through a filter at every frame it is drawn: kept in a
+    // layer once per size and appearance instead.
+    return ui::stillLayer(ui::image(*picture, {.resizable = true, .contentMode = ui::ContentMode::fit}))
         .accessibilityLabel(HostBrand::name());
   });
 }

@@ -98,13 +98,17 @@ class PanelBackdrop : public ui::testing::HostTest {
 };
 
 TEST_F(PanelBackdrop, IsDrawnOncePerSizeAndAppearanceAndPaintedFromItsLayerWhileTheTubeRipples) {
-  // The backdrop's views are held in a layer of their own.
-  const std::vector<base::Json> kept = ui::testing::ofKind(dump(), "stillLayer");
+  // The backdrop's views are held in a layer of their own (the panel keeps other still drawings
+  // in theirs): one layer holds both glows.
+  const auto glows = [](const base::Json& root) {
+    return ui::testing::findAll(root, [](const base::Json& n) {
+      return n.contains("fill") && n["fill"].is_object() && n["fill"].contains("radialGradient");
+    });
+  };
+  std::vector<base::Json> kept = ui::testing::ofKind(dump(), "stillLayer");
+  std::erase_if(kept, [&](const base::Json& layer) { return glows(layer).empty(); });
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(ui::testing::findAll(kept[0], [](const base::Json& n) {
-              return n.contains("fill") && n["fill"].is_object() && n["fill"].contains("radialGradient");
-            }).size(), 2u)
-      << kept[0].dump();
+  EXPECT_EQ(glows(kept[0]).size(), 2u) << kept[0].dump();
 
   enum class Shown { afresh, intoLayer, painted };
   struct Step {

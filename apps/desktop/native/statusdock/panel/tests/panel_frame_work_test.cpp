@@ -1,0 +1,248 @@
+// What a frame of the open panel costs while one source's tube ripples, counted in views and
+// layers, with 1, 8 and 64 sources: the rippling cell is the one part of the page drawn afresh,
+// what stands still around it (the backdrop, the wordmark, the other cells, the rippling tube's
+// well and logo) is painted from layers kept for it, and the sources out of sight cost nothing;
+// each frame shows what the same panel drawn afresh shows.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/num_font.h"
+#include "apps/desktop/native/statusdock/panel/panel_assets.h"
+#include "apps/desktop/native/statusdock/panel/source_cells.h"
+#include "apps/desktop/native/statusdock/panel/tube_view.h"
+#include "apps/desktop/native/statusdock/panel/wordmark.h"
+#include "apps/desktop/native/statusdock/status_controller.h"
+#include "apps/desktop/native/statusdock/store.h"
+#include "apps/desktop/native/statusdock/tests/harness.h"
+#include "apps/desktop/native/statusdock/tests/view_fixture.h"
+#include "graphics/gobject_handles.h"
+#include "platform/app_window.h"
+#include "platform/virtual_clock.h"
+#include "testkit/build_paths.h"
+#include "ui/tests/channel_gap.h"
+#include "ui/tests/host_fixture.h"
+#include "ui/window_hosting.h"
+
+namespace statusdock::panel {
+namespace {
+
+constexpr double kScale = 2;
+constexpr double kTubePeriod = 1.0 / 30;
+// A layer is painted in a step of its own: an antialiased edge may round a level or two apart.
+constexpr int kRounding = 2;
+// Where the panel's rounded corners cut through a layer, a drawing afresh lays each of its fills
+// through the curve's coverage and the layer lays them once.
+constexpr int kCornerEdgeGap = 8;
+constexpr int kCornerPixels = static_cast<int>(20 * kScale);
+
+// The first source is active (its tube ripples); after it, every other source is measured (a
+// cell in the row, which shows as many as fit) and the rest are rows of the list below the cells,
+// most of them out of sight with many sources.
+base::Json sceneView(int sources) {
+  base::Json view = statusdock::testing::validViewJson();
+  base::Json first = view["sources"][0];
+  first["active"] = true;
+  first["fill"] = 0.5;
+  view["sources"] = base::Json::array({first});
+  view["settings"]["order"] = base::Json::array({first["id"]});
+  for (int i = 1; i < sources; ++i) {
+    base::Json source = first;
+    source["id"] = "s" + std::to_string(i);
+    source["name"] = "Source " + std::to_string(i);
+    source["accessibilityLabel"] = source["name"];
+    source["active"] = false;
+    if (i % 2 == 0) {
+      source["fill"] = 0.1 + 0.8 * (i % 10) / 10.0;
+    } else {
+      source.erase("fill");
+      source["valueLabel"] = "$" + std::to_string(i) + ".00";
+    }
+    view["sources"].push_back(source);
+    view["settings"]["order"].push_back(source["id"]);
+  }
+  return view;
+}
+
+// The real panel of a status controller, opened over a scene on the virtual clock.
+class OpenedPanel {
+ public:
+  explicit OpenedPanel(int sources) {
+    std::string error;
+    const auto view = MBView::fromJson(sceneView(sources), error);
+    EXPECT_TRUE(view) << error;
+    if (view) store.apply(*view);
+    advance(0.01);
+    controller.open();
+    advance(10);  // the opening waves settle; the ripple goes on
+  }
+  void advance(double s) { EXPECT_TRUE(clock.advance(platform::seconds(s))); }
+  platform::app::WindowContent& content() { return *controller.panel()->content(); }
+  ui::ViewHost& host() { return dynamic_cast<ui::WindowHosting&>(content()).host(); }
+
+  // One period of the ripple, then the frame drawn as the panel's window draws it.
+  std::vector<std::uint32_t> nextFrame() {
+    advance(kTubePeriod);
+    const platform::Rect frame = controller.panel()->frame();
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(frame.width * kScale),
+                                                            static_cast<int>(frame.height * kScale)));
+    cairo_surface_flush(surface.get());
+    content().draw({cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_width(surface.get()),
+                    cairo_image_surface_get_height(surface.get()), cairo_image_surface_get_stride(surface.get())},
+                   kScale);
+    cairo_surface_mark_dirty(surface.get());
+    return ui::pixelsOf(surface.get());
+  }
+
+  platform::VirtualClock clock;
+  statusdock::testing::CapturedOutput output;
+  Bridge bridge = output.bridge();
+  Fmt fmt{[] { return statusdock::Date{}; }};
+  MenubarStore store{bridge, fmt};
+  StatusController controller{store, bridge};
+};
+
+// The largest gap between two frames of `width` device pixels a row, away from the panel's
+// rounded corners and on them.
+struct Gaps {
+  int inside = 0;
+  int corners = 0;
+};
+Gaps gapsBetween(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width) {
+  Gaps gaps;
+  if (a.size() != b.size() || width <= 0) return {256, 256};
+  const int height = static_cast<int>(a.size()) / width;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+    const bool onCorner = (x < kCornerPixels || x >= width - kCornerPixels) &&
+                          (y < kCornerPixels || y >= height - kCornerPixels);
+    int& most = onCorner ? gaps.corners : gaps.inside;
+    most = std::max(most, ui::channelGap(a[i], b[i]));
+  }
+  return gaps;
+}
+
+// The views a frame draws with one source, the rippling cell and the page around it; more
+// sources add the cells and rows in sight, each painted from its layer (a view drawn), and
+// nothing for those out of sight.
+constexpr double kMostGrowthWithSources = 1.25;
+
+TEST(PanelFrameWork, ARipplingFrameDrawsAfreshOnlyTheRipplingCellWhateverTheSourcesBelowIt) {
+  struct Scene {
+    const char* what;
+    int sources;
+  };
+  const Scene scenes[] = {{"one source", 1}, {"eight sources", 8}, {"sixty-four sources", 64}};
+  int oneSource = 0;
+  for (const Scene& scene : scenes) {
+    SCOPED_TRACE(scene.what);
+    OpenedPanel panel(scene.sources);
+    // The first frames draw what stands still and keep it.
+    for (int warm = 0; warm < 2; ++warm) panel.nextFrame();
+    for (int period = 0; period < 4; ++period) {
+      const std::vector<std::uint32_t> frame = panel.nextFrame();
+      const ui::DrawStats stats = panel.host().lastDrawStats();
+      // Nothing new to keep, and of the page's rows only the one holding the rippling cell is
+      // drawn afresh.
+      EXPECT_EQ(stats.layersMade, 0);
+      EXPECT_EQ(stats.rowsDrawnAfresh, 1);
+      if (oneSource == 0) oneSource = stats.viewsDrawn;
+      EXPECT_LE(stats.viewsDrawn, oneSource * kMostGrowthWithSources);
+      const ui::Bitmap fresh = panel.host().rasterize(kScale);
+      const Gaps gaps = gapsBetween(frame, fresh.pixels, fresh.width);
+      EXPECT_LE(gaps.inside, kRounding);
+      EXPECT_LE(gaps.corners, kCornerEdgeGap);
+    }
+  }
+}
+
+// Drawings that cost far more than their pixels and stand still while a tube's surface moves
+// beside or over them, each shown alone: drawn into a layer once, then painted from it at every
+// frame of the ripple, each frame what a drawing afresh shows.
+class StillDrawings : public ui::testing::HostTest {
+ protected:
+  std::vector<std::uint32_t> drawFrame() {
+    const ui::Size size = host().size();
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
+                                                            static_cast<int>(size.height * kScale)));
+    {
+      graphics::CairoPtr cr(cairo_create(surface.get()));
+      host().draw(cr.get(), kScale);
+    }
+    return ui::pixelsOf(surface.get());
+  }
+};
+
+TEST_F(StillDrawings, ArePaintedFromTheirLayersWhileATubeRipples) {
+  Tube rippling;
+  rippling.fill = 0.5;
+  rippling.active = true;
+  const auto wordmarks = std::make_shared<const WordmarkImages>(PanelAssets::process().wordmark);
+  // A source's logo: a picture drawn from its outlines, in the ink colour.
+  const std::optional<ui::ImageData> mark = ui::ImageData::fromSvg(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"><circle cx="12" cy="12" r="9"/></svg>)");
+  ASSERT_TRUE(mark);
+  const LogoFn logo = [&mark](const std::string&, ui::Color tint, double size) {
+    return ui::image(*mark, {.resizable = true, .contentMode = ui::ContentMode::fit, .isTemplate = true})
+        .foregroundColor(tint)
+        .frame(size, size);
+  };
+  MBCell source;
+  source.id = "a";
+  source.kind = "plan";
+  source.name = "Alpha";
+  source.level = "ok";
+  source.fill = 0.5;
+  source.active = true;
+  source.when = "3d";
+  struct Case {
+    const char* what;
+    std::function<ui::View()> view;
+    ui::Size size;
+    int stillDrawings;
+  };
+  const Case cases[] = {
+      // The well's gradient under its inner shadow, below the rippling surface.
+      {"a rippling tube's well", [&] { return tubeView(rippling); }, {60, 120}, 1},
+      // A large picture scaled down through a filter.
+      // The tube's well and the cell's logo, beside the rippling surface.
+      {"a cell around a rippling tube",
+       [&] {
+         return cellView(source, 0, 0, 104, [] {}, logo)
+             .environment(kNumFontKey, NumFont::registerFaces(testkit::buildBinDir()));
+       },
+       {60, 200},
+       2},
+      {"the wordmark", [&] { return wordmark().frame(std::nullopt, 13).environment(kWordmarkKey, wordmarks); }, {80, 20}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    show(c.view(), c.size);
+    advance(10);  // past a tube's opening wave; its ripple goes on
+    for (int warm = 0; warm < 2; ++warm) {
+      advance(kTubePeriod);
+      drawFrame();
+    }
+    for (int period = 0; period < 3; ++period) {
+      advance(kTubePeriod);
+      const std::vector<std::uint32_t> frame = drawFrame();
+      const ui::DrawStats stats = host().lastDrawStats();
+      EXPECT_EQ(stats.layersMade, 0);
+      EXPECT_GE(stats.layersPainted, c.stillDrawings);
+      EXPECT_LE(ui::largestChannelGap(frame, host().rasterize(kScale).pixels), kRounding);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace statusdock::panel
