@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -58,87 +59,134 @@ ui::View topBar(MenubarStore& store, const MBView& view, const std::shared_ptr<c
 }
 
 // One row of the page's scrolled column. A source without a measurement says all it shows in its
-// fields, so its row is handed on as it was while it stays; the head (headline and cells) and
-// the foot (task overview and month card) show what one build of the page worked out and are
-// known by that build.
+// fields, so its row is handed on as it was while it stays; the other rows show what one build
+// of the page worked out (the strings among it) and are known by that build, the task
+// overview's head by the tab shown too.
 struct MainRow {
-  enum class Kind { head, source, foot };
+  enum class Kind { head, source, overviewHead, activity, more, monthCard };
   Kind kind = Kind::head;
   std::string id;
   std::uint64_t build = 0;  // the page build that worked it out; 0 for a source
   double width = 0;
   double above = 0;  // a source's room above it
-  std::optional<MBCell> cell;
+  std::optional<MBCell> cell = std::nullopt;
+  TaskTab tab = TaskTab::usage;
+  std::optional<MBActivity> activity = std::nullopt;
+  bool first = false;  // the first activity of the list
+  std::size_t count = 0;  // the whole activity list, on its More row
+  bool expanded = false;
   friend bool operator==(const MainRow&, const MainRow&) = default;
 };
 
-std::vector<MainRow> columnRows(const MBView& view, std::uint64_t build, double width) {
+std::vector<MainRow> columnRows(const MenubarStore& store, const MBView& view, std::uint64_t build, double width) {
   std::vector<MainRow> rows;
-  rows.push_back(MainRow{MainRow::Kind::head, "head", build, width, 0, std::nullopt});
+  rows.push_back(MainRow{.kind = MainRow::Kind::head, .id = "head", .build = build, .width = width});
   const bool anyMeasured = std::any_of(view.sources.begin(), view.sources.end(), [](const MBCell& c) { return c.measured(); });
   bool first = true;
   for (const MBCell& cell : view.sources) {
     if (cell.measured()) continue;
-    rows.push_back(MainRow{MainRow::Kind::source, "source " + cell.id, 0, width,
-                           first ? (anyMeasured ? 4.0 : 12.0) : kUnmeasuredRowSpacing, cell});
+    rows.push_back(MainRow{.kind = MainRow::Kind::source,
+                           .id = "source " + cell.id,
+                           .width = width,
+                           .above = first ? (anyMeasured ? 4.0 : 12.0) : kUnmeasuredRowSpacing,
+                           .cell = cell});
     first = false;
   }
-  rows.push_back(MainRow{MainRow::Kind::foot, "foot", build, width, 0, std::nullopt});
+  const TaskTab tab = store.taskTab.get();
+  rows.push_back(MainRow{.kind = MainRow::Kind::overviewHead, .id = "tasks", .build = build, .width = width, .tab = tab});
+  ActivityListing listing = activityListing(store, view, tab);
+  for (std::size_t i = 0; i < listing.shown.size(); ++i) {
+    MBActivity& activity = listing.shown[i];
+    rows.push_back(MainRow{.kind = MainRow::Kind::activity,
+                           .id = "activity " + activity.sessionId,
+                           .build = build,
+                           .width = width,
+                           .activity = std::move(activity),
+                           .first = i == 0});
+  }
+  if (listing.moreCount) {
+    rows.push_back(MainRow{.kind = MainRow::Kind::more,
+                           .id = "more",
+                           .build = build,
+                           .width = width,
+                           .count = *listing.moreCount,
+                           .expanded = store.tasksExpanded.get()});
+  }
+  rows.push_back(MainRow{.kind = MainRow::Kind::monthCard, .id = "month", .build = build, .width = width});
   return rows;
 }
 
+std::string rowKind(const MainRow& r) {
+  switch (r.kind) {
+    case MainRow::Kind::source: return "source";
+    case MainRow::Kind::activity: return "activity";
+    default: return "";
+  }
+}
+
 // The column under the top bar: headline and cells, the sources without a measurement, then the
-// task overview and the month card, as a windowed list: of many sources only those that can show
-// are built.
-ui::View column(MenubarStore& store, const MBView& view, const LogoFn& logo, std::uint64_t build,
-                std::function<void(const ui::ScrollMetrics&)> onMetrics) {
-  const bool isShort = store.shortLayout.get();
-  const double width = store.narrowWidth.get();
+// task overview (its head, each activity of its list, the row that shows all) and the month
+// card, as a windowed list: of many sources or activities only those that can show are built.
+// The tab and the expanded list choose the rows, so the column follows them by itself, and the
+// page's other rows are handed on as they were.
+ui::View column(MenubarStore& store, const MBView& view, const std::shared_ptr<const PanelActions>& actions,
+                std::uint64_t build, std::function<void(const ui::ScrollMetrics&)> onMetrics) {
   // The rows are built after this build returns, as they scroll into sight: they share one copy.
   const auto shown = std::make_shared<const MBView>(view);
-  auto head = [&store, shown, logo, isShort] {
-    std::vector<MBCell> measuredCells;
-    std::copy_if(shown->sources.begin(), shown->sources.end(), std::back_inserter(measuredCells),
-                 [](const MBCell& c) { return c.measured(); });
-    std::vector<ui::View> parts;
-    parts.push_back(headline(shown->headlinePrimary, shown->headlineSecondary, shown->headlineAlert.value_or(false),
-                             isShort)
-                        .padding(ui::EdgeInsets{isShort ? 6.0 : 10.0, 20, 0, 20}));
-    if (!measuredCells.empty()) {
-      parts.push_back(cells(store, measuredCells, logo)
-                          .padding(ui::EdgeInsets::horizontal(kCellRowInset))
-                          .padding(ui::EdgeInsets{isShort ? 10.0 : 14.0, 0, 0, 0}));
-    }
-    return ui::vStack(std::move(parts), ui::HorizontalAlignment::leading(), 0);
-  };
-  auto foot = [&store, shown, isShort] {
-    return ui::vStack({taskOverview(store, *shown).padding(ui::EdgeInsets{isShort ? 12.0 : 16.0, 0, 0, 0}),
-                       monthCard(store, *shown).padding(ui::EdgeInsets{8, 12, 12, 12})},
-                      ui::HorizontalAlignment::leading(), 0);
-  };
-  auto row = [&store, logo, head, foot](const MainRow& r) -> ui::View {
-    ui::View built = ui::emptyView();
-    switch (r.kind) {
-      case MainRow::Kind::head:
-        built = head();
-        break;
-      case MainRow::Kind::source:
-        built = unmeasuredRow(*r.cell, [&store, id = r.cell->id] { store.go(Page::detail(id)); }, logo)
-                    .padding(ui::EdgeInsets::horizontal(10))
-                    .padding(ui::EdgeInsets{r.above, 0, 0, 0});
-        break;
-      case MainRow::Kind::foot:
-        built = foot();
-        break;
-    }
-    return built.frame(r.width, std::nullopt, ui::Alignment::leading());
-  };
-  return ui::windowedList<MainRow>(
-      columnRows(view, build, width), [](const MainRow& r) { return r.id; }, std::move(row),
-      {.alignment = ui::HorizontalAlignment::leading(),
-       .estimatedRowHeight = kUnmeasuredBadgeSize + 8 + kUnmeasuredRowSpacing,
-       .onMetrics = std::move(onMetrics)},
-      [](const MainRow& r) { return r.kind == MainRow::Kind::source ? std::string("source") : std::string(); });
+  return ui::component("MainColumn", [&store, shown, actions, build, onMetrics = std::move(onMetrics)](ui::Component& c) {
+    c.observe(store.taskTab);
+    c.observe(store.tasksExpanded);
+    const bool isShort = store.shortLayout.get();
+    const double width = store.narrowWidth.get();
+    const LogoFn logo = actions->logo;
+    auto head = [&store, shown, logo, isShort] {
+      std::vector<MBCell> measuredCells;
+      std::copy_if(shown->sources.begin(), shown->sources.end(), std::back_inserter(measuredCells),
+                   [](const MBCell& cell) { return cell.measured(); });
+      std::vector<ui::View> parts;
+      parts.push_back(headline(shown->headlinePrimary, shown->headlineSecondary, shown->headlineAlert.value_or(false),
+                               isShort)
+                          .padding(ui::EdgeInsets{isShort ? 6.0 : 10.0, 20, 0, 20}));
+      if (!measuredCells.empty()) {
+        parts.push_back(cells(store, measuredCells, logo)
+                            .padding(ui::EdgeInsets::horizontal(kCellRowInset))
+                            .padding(ui::EdgeInsets{isShort ? 10.0 : 14.0, 0, 0, 0}));
+      }
+      return ui::vStack(std::move(parts), ui::HorizontalAlignment::leading(), 0);
+    };
+    auto row = [&store, shown, actions, logo, head, isShort](const MainRow& r) -> ui::View {
+      ui::View built = ui::emptyView();
+      switch (r.kind) {
+        case MainRow::Kind::head:
+          built = head();
+          break;
+        case MainRow::Kind::source:
+          built = unmeasuredRow(*r.cell, [&store, id = r.cell->id] { store.go(Page::detail(id)); }, logo)
+                      .padding(ui::EdgeInsets::horizontal(10))
+                      .padding(ui::EdgeInsets{r.above, 0, 0, 0});
+          break;
+        case MainRow::Kind::overviewHead:
+          built = taskOverviewHead(store, *shown, r.tab, actions).padding(ui::EdgeInsets{isShort ? 12.0 : 16.0, 0, 0, 0});
+          break;
+        case MainRow::Kind::activity:
+          built = activityListRow(store, *r.activity, r.first, actions);
+          break;
+        case MainRow::Kind::more:
+          built = activityMoreRow(store, r.count);
+          break;
+        case MainRow::Kind::monthCard:
+          built = monthCard(store, *shown).padding(ui::EdgeInsets{8, 12, 12, 12});
+          break;
+      }
+      return built.frame(r.width, std::nullopt, ui::Alignment::leading());
+    };
+    return ui::windowedList<MainRow>(
+        columnRows(store, *shown, build, width), [](const MainRow& r) { return r.id; }, std::move(row),
+        {.alignment = ui::HorizontalAlignment::leading(),
+         .estimatedRowHeight = kUnmeasuredBadgeSize + 8 + kUnmeasuredRowSpacing,
+         .onMetrics = onMetrics},
+        rowKind);
+  });
 }
 
 }  // namespace
@@ -260,7 +308,7 @@ ui::View mainPage(MenubarStore& store, const MBView& view) {
       keepOffset(m.offset);
       keepHeight(m.contentHeight);
     };
-    ui::View scroll = column(store, view, actions->logo, ++*builds, std::move(metrics))
+    ui::View scroll = column(store, view, actions, ++*builds, std::move(metrics))
                           .frame(store.narrowWidth.get(), std::nullopt, ui::Alignment::leading());
     ui::View footRow = ui::hStack({openAppPill(store, actions), ui::spacer(0), settingsGear(store)},
                                   ui::VerticalAlignment::center(), 6)

@@ -22,6 +22,8 @@ namespace {
 
 // The total's token part needs the room of a panel with four or more measured sources.
 constexpr double kTokensWidth = 350;
+// Between the tabs and what they show.
+constexpr double kOverviewGap = 8;
 
 ui::View tabButton(MenubarStore& store, TaskTab tab, const std::string& title, std::size_t count) {
   const bool selected = store.taskTab.get() == tab;
@@ -59,32 +61,14 @@ ui::View usageContent(MenubarStore& store, const MBView& view, const std::shared
                     ui::HorizontalAlignment::leading(), 8);
 }
 
-ui::View activityContent(MenubarStore& store, TaskTab tab, const std::vector<MBActivity>& list,
-                         const std::shared_ptr<const PanelActions>& actions) {
-  const std::size_t limit = store.shortLayout.get() ? 2 : 3;
-  const bool expanded = store.tasksExpanded.get();
-  const std::size_t shown = expanded ? list.size() : std::min(limit, list.size());
-  std::vector<ui::View> rows;
-  if (list.empty()) {
-    rows.push_back(ui::text(store.s(tab == TaskTab::unread ? "noUnread" : "noOngoing"))
-                       .font(ui::Font::system(12))
-                       .foregroundColor(color(Palette::ink3))
-                       .padding(ui::EdgeInsets{16, 0, 16, 0})
-                       .frame(maxWidthFrame(ui::kInfinity, ui::Alignment::leading()))
-                       .padding(ui::EdgeInsets::horizontal(10)));
-  }
-  for (std::size_t i = 0; i < shown; ++i) {
-    const MBActivity& activity = list[i];
-    rows.push_back(activityRow(store, activity, [actions, id = activity.sessionId] {
-                     actions->emitAndClose(base::Json{{"type", "open-session"}, {"sessionId", id}});
-                   }).id(activity.sessionId));
-  }
-  if (limit < list.size()) {
-    rows.push_back(moreRow(store.s(expanded ? "collapseTasks" : "allTasks"), std::to_string(list.size()),
-                           [&store] { store.tasksExpanded.set(!store.tasksExpanded.get()); })
-                       .padding(ui::EdgeInsets::horizontal(10)));
-  }
-  return ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0).padding(ui::EdgeInsets::horizontal(10));
+ui::View emptyListNote(MenubarStore& store, TaskTab tab) {
+  return ui::text(store.s(tab == TaskTab::unread ? "noUnread" : "noOngoing"))
+      .font(ui::Font::system(12))
+      .foregroundColor(color(Palette::ink3))
+      .padding(ui::EdgeInsets{16, 0, 16, 0})
+      .frame(maxWidthFrame(ui::kInfinity, ui::Alignment::leading()))
+      .padding(ui::EdgeInsets::horizontal(10))
+      .padding(ui::EdgeInsets::horizontal(10));
 }
 
 }  // namespace
@@ -105,24 +89,68 @@ std::vector<MBActivity> ongoingActivities(const MBView& view) {
   return list;
 }
 
+ActivityListing activityListing(const MenubarStore& store, const MBView& view, TaskTab tab) {
+  if (tab == TaskTab::usage) return {};
+  std::vector<MBActivity> list = tab == TaskTab::ongoing ? ongoingActivities(view) : unreadActivities(view);
+  const std::size_t limit = store.shortLayout.get() ? 2 : 3;
+  ActivityListing listing;
+  if (limit < list.size()) listing.moreCount = list.size();
+  if (!store.tasksExpanded.get() && limit < list.size()) list.resize(limit);
+  listing.shown = std::move(list);
+  return listing;
+}
+
+ui::View taskOverviewHead(MenubarStore& store, const MBView& view, TaskTab tab,
+                          const std::shared_ptr<const PanelActions>& actions) {
+  return ui::component("TaskOverviewHead", [&store, view, tab, actions](ui::Component&) {
+    const std::vector<MBActivity> unread = unreadActivities(view);
+    const std::vector<MBActivity> ongoing = ongoingActivities(view);
+    std::vector<ui::View> parts{ui::hStack({tabButton(store, TaskTab::unread, store.s("tabUnread"), unread.size()),
+                                            tabButton(store, TaskTab::ongoing, store.s("tabOngoing"), ongoing.size()),
+                                            tabButton(store, TaskTab::usage, store.s("tabUsage"), 0), ui::spacer(0)},
+                                           ui::VerticalAlignment::center(), 16)
+                                    .padding(ui::EdgeInsets::horizontal(20))};
+    if (tab == TaskTab::usage) {
+      parts.push_back(usageContent(store, view, actions));
+    } else if ((tab == TaskTab::ongoing ? ongoing : unread).empty()) {
+      parts.push_back(emptyListNote(store, tab));
+    }
+    return ui::vStack(std::move(parts), ui::HorizontalAlignment::leading(), kOverviewGap);
+  });
+}
+
+ui::View activityListRow(MenubarStore& store, const MBActivity& activity, bool first,
+                         const std::shared_ptr<const PanelActions>& actions) {
+  return activityRow(store, activity,
+                     [actions, id = activity.sessionId] {
+                       actions->emitAndClose(base::Json{{"type", "open-session"}, {"sessionId", id}});
+                     })
+      .padding(ui::EdgeInsets::horizontal(10))
+      .padding(ui::EdgeInsets{first ? kOverviewGap : 0, 0, 0, 0});
+}
+
+ui::View activityMoreRow(MenubarStore& store, std::size_t count) {
+  const bool expanded = store.tasksExpanded.get();
+  return moreRow(store.s(expanded ? "collapseTasks" : "allTasks"), std::to_string(count),
+                 [&store] { store.tasksExpanded.set(!store.tasksExpanded.get()); })
+      .padding(ui::EdgeInsets::horizontal(10))
+      .padding(ui::EdgeInsets::horizontal(10));
+}
+
 ui::View taskOverview(MenubarStore& store, const MBView& view) {
   return ui::component("TaskOverview", [&store, view](ui::Component& c) {
     c.observe(store.taskTab);
     c.observe(store.tasksExpanded);
     const std::shared_ptr<const PanelActions> actions = panelActions(c.environment());
-    const std::vector<MBActivity> unread = unreadActivities(view);
-    const std::vector<MBActivity> ongoing = ongoingActivities(view);
     const TaskTab tab = store.taskTab.get();
-
-    ui::View tabs = ui::hStack({tabButton(store, TaskTab::unread, store.s("tabUnread"), unread.size()),
-                                tabButton(store, TaskTab::ongoing, store.s("tabOngoing"), ongoing.size()),
-                                tabButton(store, TaskTab::usage, store.s("tabUsage"), 0), ui::spacer(0)},
-                               ui::VerticalAlignment::center(), 16)
-                        .padding(ui::EdgeInsets::horizontal(20));
-    ui::View content = tab == TaskTab::usage
-                           ? usageContent(store, view, actions)
-                           : activityContent(store, tab, tab == TaskTab::ongoing ? ongoing : unread, actions);
-    return ui::vStack({tabs, content}, ui::HorizontalAlignment::leading(), 8);
+    const ActivityListing listing = activityListing(store, view, tab);
+    std::vector<ui::View> parts{taskOverviewHead(store, view, tab, actions)};
+    for (std::size_t i = 0; i < listing.shown.size(); ++i) {
+      const MBActivity& activity = listing.shown[i];
+      parts.push_back(activityListRow(store, activity, i == 0, actions).id(activity.sessionId));
+    }
+    if (listing.moreCount) parts.push_back(activityMoreRow(store, *listing.moreCount));
+    return ui::vStack(std::move(parts), ui::HorizontalAlignment::leading(), 0);
   });
 }
 

@@ -46,6 +46,19 @@ Json withSources(std::size_t count, bool measured) {
   return v;
 }
 
+// Activities at the bound, each waiting for the user.
+Json withActivities() {
+  Json v = statusdock::testing::validViewJson();
+  v["activities"] = Json::array();
+  for (std::size_t i = 0; i < kMaxViewTasks; ++i) {
+    v["activities"].push_back({{"sessionId", "a" + std::to_string(i)}, {"title", "Activity"}, {"logoSvg", "x"},
+                               {"companion", false}, {"attention", true}, {"phase", "idle"}, {"preview", "p"},
+                               {"status", "s"}, {"lastActivityAtMs", 0}});
+  }
+  v["attentionCount"] = kMaxViewTasks;
+  return v;
+}
+
 // Every text a page shows at its bound.
 Json withLongestTexts() {
   Json v = statusdock::testing::validViewJson();
@@ -74,10 +87,12 @@ TEST_F(AbsurdViews, ThePanelOpensOnThePageThatShowsThemAndIsDrawnBuildingOnlyWha
     const char* name;
     std::function<Json()> view;
     Page page;
+    bool allActivities = false;  // the task overview's list shows every activity
   };
   const Case cases[] = {
       {"measured sources at the bound", [] { return withSources(kMaxViewSources, true); }, Page::main()},
       {"sources without a measurement at the bound", [] { return withSources(kMaxViewSources, false); }, Page::main()},
+      {"activities at the bound, all of them shown", withActivities, Page::main(), true},
       {"texts at their bound on the main page", withLongestTexts, Page::main()},
       {"texts at their bound on the detail page", withLongestTexts, Page::detail("a")},
       {"texts at their bound on the manage page", withLongestTexts, Page::manage()},
@@ -91,6 +106,10 @@ TEST_F(AbsurdViews, ThePanelOpensOnThePageThatShowsThemAndIsDrawnBuildingOnlyWha
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     openOn(c.view(), c.page);
+    if (c.allActivities) {
+      store.tasksExpanded.set(true);
+      advance(1);
+    }
     const Json shown = dump();
     EXPECT_LE(nodeCount(shown), kMostViews);
     EXPECT_LE(ui::testing::ofKind(shown, "CellView").size(), 21u);

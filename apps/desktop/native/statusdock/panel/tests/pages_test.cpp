@@ -224,53 +224,161 @@ TEST_F(PanelPages, TheMainPageReportsTheCeilingOfItsTopBarContentAndFoot) {
   EXPECT_EQ(controller.panel()->frame().height, reported);
 }
 
-// Sources without a measurement to the bound, beside a measured one: only the rows that can show are placed; scrolling
-// places the rows it brings into sight, tells the page its position (the top bar's edge line
-// shows) and leaves the panel's height where it was; a row scrolled into sight opens its page.
-TEST_F(PanelPages, OfUnmeasuredSourcesAtTheBoundOnlyThoseThatCanShowArePlacedAndScrollingBringsTheNext) {
-  base::Json v = viewJson();
-  const base::Json cell = v["sources"][0];
-  for (int i = 0; i + 1 < static_cast<int>(kMaxViewSources); ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "Source %03d", i);
-    base::Json c = cell;
-    c.erase("fill");
-    c["id"] = "u" + std::to_string(i);
-    c["name"] = name;
-    c["accessibilityLabel"] = name;
-    v["sources"].push_back(c);
-  }
-  open(v);
-  const double height = controller.panel()->frame().height;
-  const std::vector<std::string> first = testing::placedLabels(dump(), "Source ");
-  ASSERT_FALSE(first.empty());
-  EXPECT_EQ(first.front(), "Source 000");
-  EXPECT_LT(first.size(), 60u) << "rows far below the panel's foot are not placed";
-  auto topEdgeLineShows = [this] {
-    const auto lines = findAll(dump(), [](const base::Json& n) {
-      return n.value("kind", "") == "shape" && n.contains("frame") && frameOf(n).height == 0.5;
-    });
-    return !lines.empty() && lines.front().value("opacity", 1.0) > 0;
+// Sources without a measurement to the bound beside a measured one, and an expanded activity
+// list of as many activities as a view may hold: only the rows that can show are placed;
+// scrolling places the rows it brings into sight, tells the page its position (the top bar's
+// edge line shows) and leaves the panel's height where it was; a row scrolled into sight does
+// what it does; at the end of the column the month card closes it.
+TEST_F(PanelPages, OfLongListsOnTheMainPageOnlyTheRowsThatCanShowArePlacedAndScrollingBringsTheNext) {
+  struct Case {
+    const char* name;
+    std::string prefix;  // of the rows' labels, each followed by its number in four digits
+    int lastNumber;
+    std::function<void(base::Json&)> fill;
+    std::function<void()> expand;  // once the panel is open
+    std::function<void(int)> opened;  // checks that a tap on row `n` opened what it shows
   };
-  EXPECT_FALSE(topEdgeLineShows());
+  auto numbered = [](const std::string& prefix, int i) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04d", i);
+    return prefix + digits;
+  };
+  const Case cases[] = {
+      {"sources without a measurement", "Source ", static_cast<int>(kMaxViewSources) - 2,
+       [&numbered](base::Json& v) {
+         const base::Json cell = v["sources"][0];
+         for (int i = 0; i + 1 < static_cast<int>(kMaxViewSources); ++i) {
+           base::Json c = cell;
+           c.erase("fill");
+           c["id"] = "u" + std::to_string(i);
+           c["name"] = numbered("Source ", i);
+           c["accessibilityLabel"] = c["name"];
+           v["sources"].push_back(c);
+         }
+       },
+       [] {},
+       [this](int n) { EXPECT_EQ(store.page.get(), Page::detail("u" + std::to_string(n))); }},
+      {"activities, all of them shown", "Activity ", static_cast<int>(kMaxViewTasks) - 1,
+       [&numbered](base::Json& v) {
+         v["activities"] = base::Json::array();
+         for (int i = 0; i < static_cast<int>(kMaxViewTasks); ++i) {
+           v["activities"].push_back({{"sessionId", "a" + std::to_string(i)}, {"title", numbered("Activity ", i)},
+                                      {"logoSvg", "x"}, {"companion", false}, {"attention", true},
+                                      {"phase", "idle"}, {"preview", "p"}, {"status", "s"},
+                                      {"lastActivityAtMs", 0}});
+         }
+         v["attentionCount"] = kMaxViewTasks;
+       },
+       [this] {
+         std::vector<std::string> few{"Activity 0000", "Activity 0001", "Activity 0002"};
+         if (store.shortLayout.get()) few.pop_back();
+         EXPECT_EQ(testing::placedLabels(dump(), "Activity "), few);
+         click("Show all");
+       },
+       [this](int n) {
+         EXPECT_EQ(linesSinceOpen(),
+                   (std::vector<std::string>{"{\"sessionId\":\"a" + std::to_string(n) + "\",\"type\":\"open-session\"}\n",
+                                             testing::kPanelClosed}));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::Json v = viewJson();
+    v["strings"]["allTasks"] = "Show all";
+    c.fill(v);
+    output.out.clear();
+    open(v);
+    c.expand();
+    advance(1);
+    const double height = controller.panel()->frame().height;
+    const std::vector<std::string> first = testing::placedLabels(dump(), c.prefix);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), numbered(c.prefix, 0));
+    EXPECT_LT(first.size(), 60u) << "rows far below the panel's foot are not placed";
+    auto topEdgeLineShows = [this] {
+      const auto lines = findAll(dump(), [](const base::Json& n) {
+        return n.value("kind", "") == "shape" && n.contains("frame") && frameOf(n).height == 0.5;
+      });
+      return !lines.empty() && lines.front().value("opacity", 1.0) > 0;
+    };
+    EXPECT_FALSE(topEdgeLineShows());
 
-  const platform::Point inside{100, height / 2};
-  content().scroll({inside, 0, 0, platform::events::ScrollPhase::began});
-  content().scroll({inside, 0, -3000, platform::events::ScrollPhase::changed});
-  content().scroll({inside, 0, 0, platform::events::ScrollPhase::ended});
-  advance(1);
-  const std::vector<std::string> later = testing::placedLabels(dump(), "Source ");
-  ASSERT_FALSE(later.empty());
-  EXPECT_LT(later.size(), 60u);
-  EXPECT_GT(later.front(), first.back()) << "the rows shown now lie below all those shown before";
-  EXPECT_TRUE(topEdgeLineShows());
-  EXPECT_EQ(controller.panel()->frame().height, height);
+    const platform::Point inside{100, height / 2};
+    auto scrollBy = [&](double dy) {
+      content().scroll({inside, 0, 0, platform::events::ScrollPhase::began});
+      content().scroll({inside, 0, dy, platform::events::ScrollPhase::changed});
+      content().scroll({inside, 0, 0, platform::events::ScrollPhase::ended});
+      advance(1);
+    };
+    scrollBy(-3000);
+    const std::vector<std::string> later = testing::placedLabels(dump(), c.prefix);
+    ASSERT_FALSE(later.empty());
+    EXPECT_LT(later.size(), 60u);
+    EXPECT_GT(later.front(), first.back()) << "the rows shown now lie below all those shown before";
+    EXPECT_TRUE(topEdgeLineShows());
+    EXPECT_EQ(controller.panel()->frame().height, height);
+    EXPECT_TRUE(ofKind(dump(), "MonthCard").empty());
 
-  // A row in the middle of those placed lies within the panel.
-  const std::string& shown = later[later.size() / 2];
-  ASSERT_TRUE(shows(shown));
-  click(shown);
-  EXPECT_EQ(store.page.get(), Page::detail("u" + std::to_string(std::stoi(shown.substr(7)))));
+    // At the end: the last rows, then the month card.
+    scrollBy(-1e6);
+    const std::vector<std::string> last = testing::placedLabels(dump(), c.prefix);
+    ASSERT_FALSE(last.empty());
+    EXPECT_LT(last.size(), 60u);
+    EXPECT_EQ(last.back(), numbered(c.prefix, c.lastNumber));
+    const auto card = ofKind(dump(), "MonthCard");
+    ASSERT_EQ(card.size(), 1u);
+    EXPECT_TRUE(shows(last.back()));
+
+    // A row in the middle of those placed lies within the panel.
+    const std::string& shown = last[last.size() / 2];
+    ASSERT_TRUE(shows(shown));
+    click(shown);
+    c.opened(std::stoi(shown.substr(c.prefix.size())));
+    if (controller.isOpen()) close();
+  }
+}
+
+// The task overview's rows are rows of the page's column: a tab tap shows the tab's list in the
+// column, and the More row shows every activity, then folds them again.
+TEST_F(PanelPages, TheColumnFollowsTheTaskTabsAndTheMoreRow) {
+  base::Json v = viewJson();
+  v["strings"].update({{"tabUnread", "Unread"}, {"tabOngoing", "Ongoing"}, {"tabUsage", "Usage"},
+                       {"allTasks", "Show all"}, {"collapseTasks", "Show less"}});
+  auto activity = [](const std::string& id, const std::string& phase, bool attention) {
+    return base::Json{{"sessionId", id}, {"title", "Activity " + id}, {"logoSvg", "x"},  {"companion", false},
+                      {"attention", attention}, {"phase", phase}, {"preview", "p"},   {"status", "s"},
+                      {"lastActivityAtMs", 0}};
+  };
+  v["activities"] = {activity("a", "needs-interaction", true), activity("b", "running", false),
+                     activity("c", "idle", true), activity("d", "idle", true), activity("e", "idle", true)};
+  v["attentionCount"] = 4;
+  open(v);
+  const std::size_t few = store.shortLayout.get() ? 2 : 3;
+  const std::vector<std::string> unread{"Activity a", "Activity c", "Activity d", "Activity e"};
+  const std::vector<std::string> unreadFew(unread.begin(), unread.begin() + static_cast<std::ptrdiff_t>(few));
+  struct Step {
+    const char* tap;
+    std::vector<std::string> activities;
+    bool taskRows;
+  };
+  const Step steps[] = {
+      {nullptr, unreadFew, false},
+      {"Show all", unread, false},
+      {"Show less", unreadFew, false},
+      {"Ongoing", {"Activity a", "Activity b"}, false},
+      {"Usage", {}, true},
+      {"Unread", unreadFew, false},
+  };
+  for (const Step& step : steps) {
+    if (step.tap) {
+      click(step.tap);
+      advance(1);
+    }
+    const std::string name = step.tap ? step.tap : "opened";
+    EXPECT_EQ(testing::placedLabels(dump(), "Activity "), step.activities) << name;
+    EXPECT_EQ(!ofKind(dump(), "TaskRow").empty(), step.taskRows) << name;
+    EXPECT_EQ(ofKind(dump(), "MonthCard").size(), 1u) << name;
+  }
 }
 
 TEST_F(PanelPages, TheGatePageReportsItsMeasuredHeightPlusOneRoundedUpAndThePanelTakesIt) {
@@ -349,7 +457,7 @@ TEST_F(PanelPages, TheColumnEndsWithTheTaskOverviewThenTheMonthCard) {
       EXPECT_EQ(nodes.size(), 1u) << kind;
       return nodes.empty() ? ui::Rect{} : frameOf(nodes[0]);
     };
-    const ui::Rect cell = frameOfOne("CellView"), overview = frameOfOne("TaskOverview"),
+    const ui::Rect cell = frameOfOne("CellView"), overview = frameOfOne("TaskOverviewHead"),
                    card = frameOfOne("MonthCard");
     const auto scroll = ofKind(d, "scroll");
     ASSERT_EQ(scroll.size(), 1u);
@@ -394,7 +502,7 @@ TEST_F(PanelPages, ExtremeMoneyLeavesTheWholeMainPage) {
     const auto scroll = ofKind(d, "scroll");
     ASSERT_EQ(scroll.size(), 1u);
     const ui::Rect column = frameOf(scroll[0]);
-    for (const char* kind : {"CellView", "TaskOverview", "MonthCard"}) {
+    for (const char* kind : {"CellView", "TaskOverviewHead", "MonthCard"}) {
       const auto nodes = ofKind(d, kind);
       ASSERT_EQ(nodes.size(), 1u) << kind;
       const ui::Rect r = frameOf(nodes[0]);
