@@ -312,6 +312,8 @@ void ViewHost::animateChanges(const Transaction& transaction) { impl_->schedule(
 
 bool ViewHost::isAnimating() const { return impl_->animator_.isAnimating(); }
 
+bool ViewHost::isMoving() const { return impl_->animator_.isMoving(); }
+
 void ViewHost::setOnFrame(std::function<void()> onFrame) { impl_->onFrame_ = std::move(onFrame); }
 
 void ViewHost::setOnPresented(std::function<void(std::shared_ptr<const RenderNode>)> onPresented) {

@@ -99,6 +99,9 @@ class ViewHost {
     releaseBuilds();
   }
   bool isAnimating() const;
+  // Whether views are on their way somewhere (springs, timed curves, transitions of views that
+  // come or go): what they hold goes once they arrive. Stepped timelines alone are not moving.
+  bool isMoving() const;
   // Works out the preferred size `sizing` asks for with each layout, and tells `changed` of
   // each new one at the end of the rebuild that brought it (so whoever follows it sees the
   // page it was worked out for); `changed` may resize the host. Nothing is told, and nothing

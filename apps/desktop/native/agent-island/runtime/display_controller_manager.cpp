@@ -67,6 +67,13 @@ void AgentIslandDisplayControllerManager::giveBackMemory() {
   for (auto& [id, controller] : controllers_) controller->giveBackMemory();
 }
 
+bool AgentIslandDisplayControllerManager::viewsMoving() const {
+  for (const auto& [id, controller] : controllers_) {
+    if (controller->viewsMoving()) return true;
+  }
+  return false;
+}
+
 bool AgentIslandDisplayControllerManager::containsAnyPanel(platform::Point screenPoint) const {
   for (const auto& [id, controller] : controllers_) {
     if (controller->contains(screenPoint)) return true;

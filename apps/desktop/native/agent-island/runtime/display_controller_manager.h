@@ -36,6 +36,8 @@ class AgentIslandDisplayControllerManager {
   void closeAll();
   // Each island lets go of what its views' host keeps for views that are gone.
   void giveBackMemory();
+  // Whether any island's views are on their way somewhere.
+  bool viewsMoving() const;
 
   // Whether a point of the screens' space lies on the island of any display.
   bool containsAnyPanel(platform::Point screenPoint) const;

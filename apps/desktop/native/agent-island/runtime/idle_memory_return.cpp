@@ -29,18 +29,37 @@ IdleMemoryReturn::GiveBack IdleMemoryReturn::lettingGoThenReturning(std::functio
 
 void IdleMemoryReturn::workDone() {
   lastWork_ = platform::monotonicNow();
+  givenBackWhileMoving_ = false;
   // A timer already waiting looks again when it falls due: work in a burst starts none.
-  if (!timer_) timer_ = platform::scheduleTimer(platform::mainQueue(), kQuiet, false, [this] { due(); });
+  if (!timer_) lookAgainIn(kQuiet);
+}
+
+void IdleMemoryReturn::lookAgainIn(platform::Duration delay) {
+  timer_ = platform::scheduleTimer(platform::mainQueue(), delay, false, [this] { due(); });
 }
 
 void IdleMemoryReturn::due() {
+  if (givenBackWhileMoving_) {
+    if (moving_()) {
+      lookAgainIn(kQuiet);
+      return;
+    }
+    timer_.reset();
+    givenBackWhileMoving_ = false;
+    giveBack_();
+    return;
+  }
   const platform::Duration quietFor = platform::monotonicNow() - lastWork_;
   if (quietFor < kQuiet) {
-    timer_ = platform::scheduleTimer(platform::mainQueue(), kQuiet - quietFor, false, [this] { due(); });
+    lookAgainIn(kQuiet - quietFor);
     return;
   }
   timer_.reset();
   giveBack_();
+  if (moving_()) {
+    givenBackWhileMoving_ = true;
+    lookAgainIn(kQuiet);
+  }
 }
 
 }  // namespace notchbar

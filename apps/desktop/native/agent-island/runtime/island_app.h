@@ -51,7 +51,8 @@ class IslandApp {
   AgentIslandDisplayControllerManager controllerManager_;
   AgentIslandSoundPlayer soundPlayer_;
   IdleMemoryReturn memoryReturn_{
-      IdleMemoryReturn::lettingGoThenReturning([this] { controllerManager_.giveBackMemory(); })};
+      IdleMemoryReturn::lettingGoThenReturning([this] { controllerManager_.giveBackMemory(); }),
+      [this] { return controllerManager_.viewsMoving(); }};
   // Decoded commands travel to the main thread through it; outlives the reader, which hands them
   // over.
   CommandHandOff handOff_{[this](HostCommand& command) { perform(command); }};

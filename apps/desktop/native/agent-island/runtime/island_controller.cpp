@@ -287,6 +287,8 @@ void AgentIslandController::giveBackMemory() {
   if (panel_) panel_->host().giveBackMemory();
 }
 
+bool AgentIslandController::viewsMoving() const { return panel_ && panel_->host().isMoving(); }
+
 void AgentIslandController::close() {
   if (closed_) return;
   // First, so that the hover report below starts neither the move monitor nor the poll again.

@@ -81,6 +81,8 @@ class AgentIslandController {
   void close();
   // Lets go of what the panel's views' host keeps for views that are gone.
   void giveBackMemory();
+  // Whether the panel's views are on their way somewhere.
+  bool viewsMoving() const;
   // What the user did on the island's views: a hover change is reported like the controller's
   // own; a tap asks what a tap on the island as drawn asks (shared with the press handling).
   void receive(const IslandViewEvent& event);

@@ -28,6 +28,7 @@ class AgentIslandPanel {
   platform::app::Window& window() { return *window_; }
   const platform::app::Window& window() const { return *window_; }
   ui::ViewHost& host() { return *host_; }
+  const ui::ViewHost& host() const { return *host_; }
 
  private:
   AgentIslandPanel(std::unique_ptr<platform::app::Window> window, std::shared_ptr<ui::ViewHost> host,

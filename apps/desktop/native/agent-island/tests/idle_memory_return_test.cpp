@@ -1,14 +1,21 @@
 // Freed memory goes back to the system once, some while after the last update: a burst starts
-// no timer per update, and nothing wakes without updates.
+// no timer per update, and nothing wakes without updates. Views still moving then hold what the
+// burst gave them until they arrive: memory goes back once more when they have stopped.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/runtime/idle_memory_return.h"
 #include "platform/virtual_clock.h"
+#include "ui/animation.h"
+#include "ui/component.h"
+#include "ui/view.h"
+#include "ui/text_view.h"
+#include "ui/view_host.h"
 
 namespace notchbar {
 namespace {
@@ -20,6 +27,7 @@ TEST(IdleMemoryReturn, GivesBackOnceAfterTheLastUpdateHasBeenQuietLongEnough) {
     const char* name;
     std::vector<double> updatesAt;     // seconds from the start
     std::vector<double> givenBackAt;   // seconds from the start
+    double movingUntil = 0;            // views move until then
   };
   const double quiet = IdleMemoryReturn::kQuietSeconds;
   const Case cases[] = {
@@ -27,13 +35,18 @@ TEST(IdleMemoryReturn, GivesBackOnceAfterTheLastUpdateHasBeenQuietLongEnough) {
       {"OneUpdate", {0.1}, {0.1 + quiet}},
       {"ABurstGivesBackOnceAfterItsLastUpdate", {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}, {0.7 + quiet}},
       {"TwoBurstsApart", {0.1, 0.2, 2.0, 2.1}, {0.2 + quiet, 2.1 + quiet}},
+      {"ViewsThatStoppedBeforeTheQuietEndedAskForNoMore", {0.1}, {0.1 + quiet}, 0.1 + quiet - kStep},
+      // Looked at each quiet while they move: the first look after they stop gives back again.
+      {"ViewsStillMovingGiveBackOnceMoreWhenTheyStop", {0.1}, {0.1 + quiet, 0.1 + 3 * quiet}, 0.1 + 2.5 * quiet},
+      {"AnUpdateWhileViewsMoveWaitsForQuietAgain", {0.1, 0.8}, {0.1 + quiet, 0.8 + quiet}, 0.9},
   };
   for (const auto& c : cases) {
     platform::VirtualClock clock;
     const platform::MonoTime start = platform::monotonicNow();
     const auto secondsSinceStart = [&] { return platform::toSeconds(platform::monotonicNow() - start); };
     std::vector<double> givenBack;
-    IdleMemoryReturn memory([&] { givenBack.push_back(secondsSinceStart()); });
+    IdleMemoryReturn memory([&] { givenBack.push_back(secondsSinceStart()); },
+                            [&] { return secondsSinceStart() < c.movingUntil - 1e-9; });
     std::size_t next = 0;
     for (int step = 0; step * kStep < 6; ++step) {
       // Each update is done in the step of the clock it falls in, as the main queue would.
@@ -48,6 +61,53 @@ TEST(IdleMemoryReturn, GivesBackOnceAfterTheLastUpdateHasBeenQuietLongEnough) {
       EXPECT_NEAR(givenBack[i], c.givenBackAt[i], 1e-6) << c.name << " #" << i;
     }
   }
+}
+
+// A churn of rows of identities never seen before, each fading out for longer than the island
+// waits before it gives memory back: once all is still, the host keeps nothing for the rows that
+// left (a give-back then finds nothing more to let go), and shows what a host that showed the
+// last rows alone shows.
+TEST(IdleMemoryReturn, ViewsThatLeftDuringAChurnKeepNothingOnceAllIsStill) {
+  platform::VirtualClock clock;
+  constexpr int kRounds = 12;
+  constexpr int kRows = 8;
+  const ui::Size size{200, 240};
+  const auto rows = [](int round) {
+    std::vector<ui::View> shown;
+    for (int i = 0; i < kRows; ++i) {
+      const std::string name = std::to_string(round) + "-" + std::to_string(i);
+      shown.push_back(ui::text("row " + name).padding(2).transition(ui::Transition::opacity()).id(name));
+    }
+    return ui::vStack(std::move(shown));
+  };
+  std::optional<ui::State<int>> round;
+  ui::ViewHost host(ui::component("Churn",
+                                  [&](ui::Component& c) {
+                                    round = c.state("round", 0);
+                                    return rows(**round);
+                                  }),
+                    size);
+  IdleMemoryReturn memory([&] { host.giveBackMemory(); }, [&] { return host.isMoving(); });
+  const auto fadeOut = ui::Animation::linear(3 * IdleMemoryReturn::kQuietSeconds);
+  for (int r = 1; r <= kRounds; ++r) {
+    round->set(r, fadeOut);
+    host.flush();
+    memory.workDone();
+    ASSERT_TRUE(clock.advance(platform::seconds(kStep)));
+  }
+  ASSERT_TRUE(host.isMoving());
+  for (int step = 0; step * kStep < 8 * IdleMemoryReturn::kQuietSeconds; ++step) {
+    ASSERT_TRUE(clock.advance(platform::seconds(kStep)));
+  }
+  ASSERT_FALSE(host.isMoving());
+
+  const ui::ViewHost::LayoutMemory keptOnceStill = host.layoutMemory();
+  host.giveBackMemory();
+  EXPECT_EQ(keptOnceStill.viewsKept, host.layoutMemory().viewsKept);
+  EXPECT_EQ(keptOnceStill.slots, keptOnceStill.viewsKept);
+  ui::ViewHost lastRowsAlone(ui::component("Churn", [&](ui::Component&) { return rows(kRounds); }), size);
+  EXPECT_EQ(host.dump(), lastRowsAlone.dump());
+  EXPECT_EQ(host.rasterize(1).pixels, lastRowsAlone.rasterize(1).pixels);
 }
 
 }  // namespace
