@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <pango/pango.h>
@@ -28,29 +31,25 @@ InkBox inkOf(PangoLayout* layout) {
           (static_cast<double>(ink.y) + ink.height) / scale};
 }
 
+Rect inkRectOf(PangoLayout* layout) {
+  const InkBox box = inkOf(layout);
+  return Rect{box.left, box.top, box.right - box.left, box.bottom - box.top};
+}
+
 // Paints the text from pixels kept in the frame memory where it was drawn alike before: the same
 // shaped text in the same colour (any fade in it), at the same scale and with its origin at the
 // same place within a device pixel (so every glyph lands on the pixels it was drawn on),
-// wherever it stands. False when it must be drawn as it is.
-bool drawnFromKept(DrawContext& dc, const TextMetrics& m, const Rgba& color, Point origin) {
-  if (!m.layout) return false;
-  const std::optional<PixelPlace> place = pixelPlaceOf(dc.cr, origin);
-  if (!place) return false;
+// wherever it stands. `ink` tells where it draws and `draw` draws it, with its origin at (0, 0).
+// False when it must be drawn as it is.
+bool drawnFromKept(DrawContext& dc, const TextMetrics& m, const Rgba& color, const PixelPlace& place,
+                   const std::function<Rect()>& ink, const std::function<void(cairo_t*)>& draw) {
   // The shaped text, held while its pixels are kept, stands for its runs, fonts and setting.
   std::string key = "text:";
   const PangoLayout* layout = m.layout.get();
   key.append(reinterpret_cast<const char*>(&layout), sizeof layout);
   key.append(reinterpret_cast<const char*>(&color), sizeof color);
-  place->appendTo(key);
-  const auto ink = [&] {
-    const InkBox box = inkOf(m.layout.get());
-    return Rect{box.left, box.top, box.right - box.left, box.bottom - box.top};
-  };
-  return paintKeptInColour(dc, key, *place, m.layout, ink, [&](cairo_t* cr) {
-    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
-    cairo_move_to(cr, 0, 0);
-    pango_cairo_show_layout(cr, m.layout.get());
-  });
+  place.appendTo(key);
+  return paintKeptInColour(dc, key, place, m.layout, ink, draw);
 }
 
 base::OrderedJson describeFont(const Font& f) {
@@ -95,11 +94,20 @@ class TextNode final : public Node {
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const auto& m = std::any_cast<const TextMetrics&>(self.data);
     const Color color = dc.alpha < 1 ? self.env->foreground.opacity(dc.alpha) : self.env->foreground;
-    // Runs of their own colours are drawn in those, which the kept pixels do not tell.
-    const bool oneColour =
-        std::none_of(runs_.begin(), runs_.end(), [](const TextRun& r) { return r.color.has_value(); });
-    if (oneColour && drawnFromKept(dc, m, color.resolve(self.env->appearance), self.frame.origin())) return;
-    drawText(dc.cr, runs_, style_, self.env->font, color, self.env->appearance, m, self.frame.origin());
+    const auto drawAt = [&](cairo_t* cr, Point origin) {
+      drawText(cr, runs_, style_, self.env->font, color, self.env->appearance, m, origin);
+    };
+    const std::optional<PixelPlace> place = m.layout ? pixelPlaceOf(dc.cr, self.frame.origin()) : std::nullopt;
+    if (place) {
+      const auto fromOrigin = [&](cairo_t* cr) { drawAt(cr, {0, 0}); };
+      // Runs of their own colours are drawn in those, which the kept pixels do not tell.
+      const bool oneColour =
+          std::none_of(runs_.begin(), runs_.end(), [](const TextRun& r) { return r.color.has_value(); });
+      const auto ink = [&] { return inkRectOf(m.layout.get()); };
+      if (oneColour && drawnFromKept(dc, m, color.resolve(self.env->appearance), *place, ink, fromOrigin)) return;
+      if (paintWhereClipCutsPixels(dc, *place, ink, fromOrigin)) return;
+    }
+    drawAt(dc.cr, self.frame.origin());
   }
   // One line in the view's own colour is one paint of its glyphs, which Cairo lays through one
   // mask where they overlap. Lines are painted one by one and may overlap, runs of their own

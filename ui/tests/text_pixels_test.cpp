@@ -1,10 +1,10 @@
 // A text drawn alike on a later frame (the same shaped text in the same colour, at the same scale
 // and the same place within a device pixel) is painted from pixels kept in the frame memory's one
 // store of kept pixels, beside shapes' and symbols' coverage: the pixels agree with the text drawn
-// afresh, on the ground and through a clip along a curve, at scales 1 and 2, opaque and
-// see-through. A text moved by part of a pixel, or changed in its words, colour, fade, scale or
-// width, is drawn afresh, never from pixels made for another; the store lets go of a text no
-// longer drawn and keeps none larger than it keeps pixels for.
+// afresh, on the ground, through a clip along a curve and cut by a clip within a device pixel, at
+// scales 1 and 2, opaque and see-through. A text moved by part of a pixel, or changed in its
+// words, colour, fade, scale or width, is drawn afresh, never from pixels made for another; the
+// store lets go of a text no longer drawn and keeps none larger than it keeps pixels for.
 
 #include <gtest/gtest.h>
 
@@ -39,11 +39,12 @@ const Color kOpaque = Color::rgb(0.1, 0.1, 0.12);
 const Color kSeeThrough = Color::white(1, 0.55);
 
 // How a label is shown: cut by a clip along a curve over a blue fill, set in a frame of a width,
-// faded.
+// faded, cut by a frame's clip that ends within a device pixel.
 struct Look {
   bool curved = false;
   double width = 0;
   double opacity = 1;
+  double cutAt = 0;  // the clipping frame's width
 };
 
 // `words` over a yellow ground.
@@ -51,6 +52,7 @@ View label(const std::string& words, Color color, Look look = {}) {
   View text = ui::text(words).font(Font::system(13, FontWeight::medium)).foregroundColor(color);
   if (look.width > 0) text = text.frame(look.width, 40, Alignment::topLeading());
   if (look.opacity < 1) text = text.opacity(look.opacity);
+  if (look.cutAt > 0) text = text.fixedSize().frame(look.cutAt, 20, Alignment::leading()).clipped();
   View shown = look.curved ? text.padding(EdgeInsets{4, 6, 4, 6})
                                  .background(fillRect(Color::rgb(0.1, 0.3, 0.9, 0.8)))
                                  .frame(70, 26, Alignment::leading())
@@ -116,7 +118,7 @@ struct MoveCase {
   const char* name;
   double scale;
   Color color;
-  bool curved;
+  Look look;
   std::vector<Point> shifts;
   std::vector<int> painted;  // texts painted from kept pixels on each frame
 };
@@ -124,10 +126,12 @@ struct MoveCase {
 class KeptText : public ::testing::TestWithParam<MoveCase> {};
 
 // Through a curve the clip's content is kept as a layer of its own from its second frame alike,
-// with the text drawn into it: the text's own pixels serve only where that layer does not.
+// with the text drawn into it: the text's own pixels serve only where that layer does not. Cut
+// by a clip's edge within a device pixel, a text shows the same pixels painted from the store as
+// drawn afresh.
 TEST_P(KeptText, IsPaintedFromTheSharedStoreWhereItDrawsAlike) {
   const MoveCase& c = GetParam();
-  const RenderTree tree = RenderTree::layout(label("Mark as read", c.color, {.curved = c.curved}), kSize);
+  const RenderTree tree = RenderTree::layout(label("Mark as read", c.color, c.look), kSize);
   std::vector<Step> steps;
   for (const Point& shift : c.shifts) steps.push_back({&tree, c.scale, shift});
   EXPECT_EQ(paintedFromKept(steps), c.painted);
@@ -136,19 +140,24 @@ TEST_P(KeptText, IsPaintedFromTheSharedStoreWhereItDrawsAlike) {
 INSTANTIATE_TEST_SUITE_P(
     ScalesColoursAndMoves, KeptText,
     ::testing::Values(
-        MoveCase{"still, scale 1, opaque", 1, kOpaque, false, kStill, {0, 1, 1, 1}},
-        MoveCase{"still, scale 2, see-through", 2, kSeeThrough, false, kStill, {0, 1, 1, 1}},
-        MoveCase{"moved by whole pixels, scale 2, opaque", 2, kOpaque, false, kWholePixels, {0, 1, 1, 1}},
-        MoveCase{"moved by whole pixels, scale 1, see-through", 1, kSeeThrough, false, kWholePixels, {0, 1, 1, 1}},
-        MoveCase{"moved by part of a pixel, then by whole pixels, scale 2, opaque", 2, kOpaque, false, kPartThenWhole,
+        MoveCase{"still, scale 1, opaque", 1, kOpaque, {}, kStill, {0, 1, 1, 1}},
+        MoveCase{"still, scale 2, see-through", 2, kSeeThrough, {}, kStill, {0, 1, 1, 1}},
+        MoveCase{"moved by whole pixels, scale 2, opaque", 2, kOpaque, {}, kWholePixels, {0, 1, 1, 1}},
+        MoveCase{"moved by whole pixels, scale 1, see-through", 1, kSeeThrough, {}, kWholePixels, {0, 1, 1, 1}},
+        MoveCase{"moved by part of a pixel, then by whole pixels, scale 2, opaque", 2, kOpaque, {}, kPartThenWhole,
                  {0, 0, 1, 1}},
-        MoveCase{"ever at a new part of a pixel, scale 1, see-through", 1, kSeeThrough, false, kEverNewParts,
+        MoveCase{"ever at a new part of a pixel, scale 1, see-through", 1, kSeeThrough, {}, kEverNewParts,
                  {0, 0, 0, 0}},
-        MoveCase{"through a curve, still, scale 2, see-through", 2, kSeeThrough, true, kStill, {0, 0, 0, 0}},
-        MoveCase{"through a curve, moved by whole pixels, scale 1, opaque", 1, kOpaque, true, kWholePixels,
+        MoveCase{"through a curve, still, scale 2, see-through", 2, kSeeThrough, {.curved = true}, kStill, {0, 0, 0, 0}},
+        MoveCase{"through a curve, moved by whole pixels, scale 1, opaque", 1, kOpaque, {.curved = true}, kWholePixels,
                  {0, 0, 0, 0}},
-        MoveCase{"through a curve, ever at a new part of a pixel, scale 2, opaque", 2, kOpaque, true, kEverNewParts,
-                 {0, 0, 0, 0}}),
+        MoveCase{"through a curve, ever at a new part of a pixel, scale 2, opaque", 2, kOpaque, {.curved = true}, kEverNewParts,
+                 {0, 0, 0, 0}},
+        // The frame's edges fall at a quarter and three quarters of a point.
+        MoveCase{"cut within a pixel, still, scale 2, see-through", 2, kSeeThrough, {.cutAt = 30.25}, kStill,
+                 {0, 1, 1, 1}},
+        MoveCase{"cut within a pixel, moved by whole pixels, scale 1, opaque", 1, kOpaque, {.cutAt = 30.25},
+                 kWholePixels, {0, 1, 1, 1}}),
     testkit::CaseName());
 
 struct ChangeCase {

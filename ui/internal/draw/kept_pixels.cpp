@@ -87,6 +87,51 @@ const KeptPixels* keptToPaint(DrawContext& dc, const std::string& key, std::shar
   return kept;
 }
 
+// Where a drawing in colours of its own is drawn into pixels: the device pixels its ink reaches,
+// from the pixel holding its origin. Empty where they would be larger than kept pixels may be.
+struct PixelBox {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+PixelBox pixelBoxOf(const PixelPlace& place, const Rect& ink) {
+  const double x0 = std::floor(place.scaleX * ink.x + place.phaseX) - kColourMargin;
+  const double y0 = std::floor(place.scaleY * ink.y + place.phaseY) - kColourMargin;
+  const double x1 = std::ceil(place.scaleX * (ink.x + ink.width) + place.phaseX) + kColourMargin;
+  const double y1 = std::ceil(place.scaleY * (ink.y + ink.height) + place.phaseY) + kColourMargin;
+  if (!((x1 - x0) * (y1 - y0) <= kMostPixelsKept)) return {};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+// The pixels of a drawing in colours of its own over `box`; none where it is empty.
+graphics::SurfacePtr drawnInColour(const PixelPlace& place, const PixelBox& box, const std::function<void(cairo_t*)>& draw) {
+  const cairo_matrix_t fromCell{place.scaleX, 0, 0, place.scaleY, place.phaseX, place.phaseY};
+  return drawnIntoPixels(CAIRO_FORMAT_ARGB32, box.x, box.y, box.width, box.height, fromCell, draw);
+}
+
+void paintPixels(cairo_t* cr, const PixelPlace& place, cairo_surface_t* pixels, int x, int y) {
+  graphics::CairoSave save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, pixels, place.cellX + x, place.cellY + y);
+  cairo_paint(cr);
+}
+
+// Whether the clip is made of whole device pixels, which Cairo keeps as such and can tell as
+// rectangles.
+bool clipOfWholePixels(cairo_t* cr) {
+  cairo_rectangle_list_t* rectangles = cairo_copy_clip_rectangle_list(cr);
+  const bool whole = rectangles->status == CAIRO_STATUS_SUCCESS;
+  cairo_rectangle_list_destroy(rectangles);
+  return whole;
+}
+
+// Whether the clip holds the device pixels from (x0, y0) to (x1, y1) whole: where it is convex,
+// as the outlines views clip to are, when it holds their corners.
+bool clipHolds(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  graphics::CairoSave save(cr);
+  cairo_identity_matrix(cr);
+  return cairo_in_clip(cr, x0, y0) && cairo_in_clip(cr, x1, y0) && cairo_in_clip(cr, x0, y1) &&
+         cairo_in_clip(cr, x1, y1);
+}
+
 }  // namespace
 
 std::optional<PixelPlace> pixelPlaceOf(cairo_t* cr, Point origin) {
@@ -128,22 +173,26 @@ bool paintKeptInColour(DrawContext& dc, const std::string& key, const PixelPlace
                        std::shared_ptr<const void> drawnFrom, const std::function<Rect()>& ink,
                        const std::function<void(cairo_t*)>& draw) {
   const KeptPixels* kept = keptToPaint(dc, key, std::move(drawnFrom), [&](int& x, int& y) {
-    const Rect r = ink();
-    const double x0 = std::floor(place.scaleX * r.x + place.phaseX) - kColourMargin;
-    const double y0 = std::floor(place.scaleY * r.y + place.phaseY) - kColourMargin;
-    const double x1 = std::ceil(place.scaleX * (r.x + r.width) + place.phaseX) + kColourMargin;
-    const double y1 = std::ceil(place.scaleY * (r.y + r.height) + place.phaseY) + kColourMargin;
-    const cairo_matrix_t fromCell{place.scaleX, 0, 0, place.scaleY, place.phaseX, place.phaseY};
-    graphics::SurfacePtr pixels = drawnIntoPixels(CAIRO_FORMAT_ARGB32, x0, y0, x1 - x0, y1 - y0, fromCell, draw);
-    x = static_cast<int>(x0);
-    y = static_cast<int>(y0);
-    return pixels;
+    const PixelBox box = pixelBoxOf(place, ink());
+    x = box.x;
+    y = box.y;
+    return drawnInColour(place, box, draw);
   });
   if (!kept) return false;
-  graphics::CairoSave save(dc.cr);
-  cairo_identity_matrix(dc.cr);
-  cairo_set_source_surface(dc.cr, kept->pixels.get(), place.cellX + kept->x, place.cellY + kept->y);
-  cairo_paint(dc.cr);
+  paintPixels(dc.cr, place, kept->pixels.get(), kept->x, kept->y);
+  return true;
+}
+
+bool paintWhereClipCutsPixels(DrawContext& dc, const PixelPlace& place, const std::function<Rect()>& ink,
+                              const std::function<void(cairo_t*)>& draw) {
+  if (cairo_get_operator(dc.cr) != CAIRO_OPERATOR_OVER || clipOfWholePixels(dc.cr)) return false;
+  const PixelBox box = pixelBoxOf(place, ink());
+  if (box.width == 0 || clipHolds(dc.cr, place.cellX + box.x, place.cellY + box.y, place.cellX + box.x + box.width,
+                                  place.cellY + box.y + box.height))
+    return false;
+  const graphics::SurfacePtr pixels = drawnInColour(place, box, draw);
+  if (!pixels) return false;
+  paintPixels(dc.cr, place, pixels.get(), box.x, box.y);
   return true;
 }
 

@@ -67,4 +67,13 @@ bool paintKeptInColour(DrawContext& dc, const std::string& key, const PixelPlace
                        std::shared_ptr<const void> drawnFrom, const std::function<Rect()>& ink,
                        const std::function<void(cairo_t*)>& draw);
 
+// A drawing in colours of its own whose ink a clip's edge crosses within a device pixel, drawn
+// into pixels and painted from them as kept ones are, keeping nothing. Cairo clips glyphs drawn
+// as they are to whole pixels, where it paints pixels by how much of each the clip covers: so
+// drawn, a text cut by a clip shows what its kept pixels, or a layer holding it, show. False,
+// having drawn nothing, where the clip leaves the pixels it draws on whole, or it is not drawn
+// over or too large: it is then drawn as it is. `ink` is asked only where a clip may cut it.
+bool paintWhereClipCutsPixels(DrawContext& dc, const PixelPlace& place, const std::function<Rect()>& ink,
+                              const std::function<void(cairo_t*)>& draw);
+
 }  // namespace ui
