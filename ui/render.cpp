@@ -149,12 +149,7 @@ void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* mem
 }
 
 void drawTreeAfresh(const RenderNode& root, cairo_t* cr, double scale, DrawStats* stats) {
-  graphics::CairoSave save(cr);
-  cairo_scale(cr, scale, scale);
-  DrawContext dc{cr, scale};
-  dc.afresh = true;
-  dc.stats = stats;
-  drawNode(root, dc);
+  drawTree(root, cr, scale, nullptr, stats);
 }
 
 Bitmap rasterizeTree(const RenderNode& root, Size size, double scale) {

@@ -227,7 +227,6 @@ TextMetrics set(const std::vector<TextRun>& runs, const TextStyle& style, const 
   auto layout = makeLayout(runs, style, baseFont, s, std::nullopt);
   TextMetrics m = metricsOf(layout.get(), s);
   m.layout = std::shared_ptr<PangoLayout>(layout.release(), graphics::GObjectDeleter());
-  m.pixels = std::make_shared<TextPixels>();
   return m;
 }
 
@@ -301,7 +300,6 @@ TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style
     none.lineCount = 1;
     none.truncated = true;
     none.layout.reset();
-    none.pixels.reset();
     return none;
   }
 

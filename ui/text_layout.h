@@ -39,24 +39,6 @@ struct TextStyle {
   friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
-// A text's glyphs kept as pixels: a label that only moves by whole device pixels, or is drawn
-// again where nothing about it changed, paints them in one go rather than asking Pango to lay
-// each glyph again. Shared by every copy of the metrics it belongs to.
-struct TextPixels {
-  struct Key {
-    double scaleX = 0, scaleY = 0;
-    double phaseX = 0, phaseY = 0;  // where the text's origin falls within a device pixel
-    Rgba color;
-    Appearance appearance = Appearance::light;
-    friend bool operator==(const Key&, const Key&) = default;
-  };
-  std::optional<Key> key;  // as last drawn; pixels are made when it is drawn alike again
-  graphics::SurfacePtr pixels;
-  int x = 0, y = 0;  // the pixels' corner, in device pixels from the one holding the origin
-  int made = 0;      // sets of pixels made so far
-  int painted = 0;   // draws served by pixels so far
-};
-
 // How a text is set for one proposal.
 struct TextMetrics {
   Size size;
@@ -70,8 +52,6 @@ struct TextMetrics {
   // The shaped text behind these numbers, so that drawing does not shape it again; absent
   // when the numbers were not read from a layout set exactly this way. It carries no colours.
   std::shared_ptr<PangoLayout> layout;
-  // Made with the layout, which the pixels are drawn from.
-  std::shared_ptr<TextPixels> pixels;
 };
 
 std::string joinedText(const std::vector<TextRun>& runs);

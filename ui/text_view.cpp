@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <pango/pango.h>
@@ -28,50 +31,25 @@ InkBox inkOf(PangoLayout* layout) {
           (static_cast<double>(ink.y) + ink.height) / scale};
 }
 
-// Draws the text from the pixels kept with its metrics where it was drawn alike before: the same
-// colour and appearance, the same scale, and its origin at the same place within a device pixel
-// (so every glyph lands on the pixels it was drawn on). A text is drawn into pixels only when
-// drawn alike a second time, so one that changes at every frame is drawn as it is; one larger
-// than kMostPixelsKept is always drawn as it is. False when it must be drawn as it is.
-bool drawFromPixels(cairo_t* cr, const TextMetrics& m, const Rgba& color, Appearance appearance, Point origin) {
-  if (!m.pixels || !m.layout || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
-  const std::optional<PixelPlace> place = pixelPlaceOf(cr, origin);
-  if (!place) return false;
-  cairo_matrix_t d;
-  cairo_get_matrix(cr, &d);
-  const double cellX = place->cellX, cellY = place->cellY;
-  const TextPixels::Key key{d.xx, d.yy, place->phaseX, place->phaseY, color, appearance};
-  TextPixels& kept = *m.pixels;
-  if (kept.key != key) {
-    kept.key = key;
-    kept.pixels.reset();
-    return false;
-  }
-  if (!kept.pixels) {
-    const InkBox ink = inkOf(m.layout.get());
-    // Antialiasing and hinting may reach a pixel past the ink.
-    constexpr int kMargin = 2;
-    const int x0 = static_cast<int>(std::floor(d.xx * (origin.x + ink.left) + d.x0)) - kMargin;
-    const int y0 = static_cast<int>(std::floor(d.yy * (origin.y + ink.top) + d.y0)) - kMargin;
-    const double x1 = std::ceil(d.xx * (origin.x + ink.right) + d.x0) + kMargin;
-    const double y1 = std::ceil(d.yy * (origin.y + ink.bottom) + d.y0) + kMargin;
-    graphics::SurfacePtr pixels = drawnIntoPixels(CAIRO_FORMAT_ARGB32, x0, y0, x1 - x0, y1 - y0, d, [&](cairo_t* at) {
-      cairo_set_source_rgba(at, color.r, color.g, color.b, color.a);
-      cairo_move_to(at, origin.x, origin.y);
-      pango_cairo_show_layout(at, m.layout.get());
-    });
-    if (!pixels) return false;
-    kept.pixels = std::move(pixels);
-    kept.x = x0 - static_cast<int>(cellX);
-    kept.y = y0 - static_cast<int>(cellY);
-    ++kept.made;
-  }
-  graphics::CairoSave save(cr);
-  cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, kept.pixels.get(), cellX + kept.x, cellY + kept.y);
-  cairo_paint(cr);
-  ++kept.painted;
-  return true;
+Rect inkRectOf(PangoLayout* layout) {
+  const InkBox box = inkOf(layout);
+  return Rect{box.left, box.top, box.right - box.left, box.bottom - box.top};
+}
+
+// Paints the text from pixels kept in the frame memory where it was drawn alike before: the same
+// shaped text in the same colour (any fade in it), at the same scale and with its origin at the
+// same place within a device pixel (so every glyph lands on the pixels it was drawn on),
+// wherever it stands. `ink` tells where it draws and `draw` draws it, with its origin at (0, 0).
+// False when it must be drawn as it is.
+bool drawnFromKept(DrawContext& dc, const TextMetrics& m, const Rgba& color, const PixelPlace& place,
+                   const std::function<Rect()>& ink, const std::function<void(cairo_t*)>& draw) {
+  // The shaped text, held while its pixels are kept, stands for its runs, fonts and setting.
+  std::string key = "text:";
+  const PangoLayout* layout = m.layout.get();
+  key.append(reinterpret_cast<const char*>(&layout), sizeof layout);
+  key.append(reinterpret_cast<const char*>(&color), sizeof color);
+  place.appendTo(key);
+  return paintKeptInColour(dc, key, place, m.layout, ink, draw);
 }
 
 base::OrderedJson describeFont(const Font& f) {
@@ -116,13 +94,20 @@ class TextNode final : public Node {
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const auto& m = std::any_cast<const TextMetrics&>(self.data);
     const Color color = dc.alpha < 1 ? self.env->foreground.opacity(dc.alpha) : self.env->foreground;
-    // Runs of their own colours are drawn in those, which the kept pixels do not tell.
-    const bool oneColour =
-        std::none_of(runs_.begin(), runs_.end(), [](const TextRun& r) { return r.color.has_value(); });
-    if (oneColour && !dc.afresh &&
-        drawFromPixels(dc.cr, m, color.resolve(self.env->appearance), self.env->appearance, self.frame.origin()))
-      return;
-    drawText(dc.cr, runs_, style_, self.env->font, color, self.env->appearance, m, self.frame.origin());
+    const auto drawAt = [&](cairo_t* cr, Point origin) {
+      drawText(cr, runs_, style_, self.env->font, color, self.env->appearance, m, origin);
+    };
+    const std::optional<PixelPlace> place = m.layout ? pixelPlaceOf(dc.cr, self.frame.origin()) : std::nullopt;
+    if (place) {
+      const auto fromOrigin = [&](cairo_t* cr) { drawAt(cr, {0, 0}); };
+      // Runs of their own colours are drawn in those, which the kept pixels do not tell.
+      const bool oneColour =
+          std::none_of(runs_.begin(), runs_.end(), [](const TextRun& r) { return r.color.has_value(); });
+      const auto ink = [&] { return inkRectOf(m.layout.get()); };
+      if (oneColour && drawnFromKept(dc, m, color.resolve(self.env->appearance), *place, ink, fromOrigin)) return;
+      if (paintWhereClipCutsPixels(dc, *place, ink, fromOrigin)) return;
+    }
+    drawAt(dc.cr, self.frame.origin());
   }
   // One line in the view's own colour is one paint of its glyphs, which Cairo lays through one
   // mask where they overlap. Lines are painted one by one and may overlap, runs of their own

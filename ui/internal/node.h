@@ -708,9 +708,6 @@ struct DrawContext {
   // its content no larger than that) are painted from layers kept for them, where such layers
   // serve. None (0) elsewhere.
   double keepsRowsUpTo = 0;
-  // Set to draw every view as it is, painting nothing an earlier drawing kept (pixels kept with
-  // a text's setting included): what a check of the kept drawing compares it with.
-  bool afresh = false;
   // Counts the views drawn, when given.
   DrawStats* stats = nullptr;
 };
@@ -1005,7 +1002,8 @@ base::OrderedJson dumpNode(const RenderNode& node);
 // bitmap or into a PNG file of `size` points.
 void drawTree(const RenderNode& root, cairo_t* cr, double scale, DrawMemory* memory = nullptr,
               DrawStats* stats = nullptr);
-// The same, every view drawn as it is (DrawContext::afresh).
+// The same with no memory: every view drawn as it is, what a check of the kept drawing compares
+// it with.
 void drawTreeAfresh(const RenderNode& root, cairo_t* cr, double scale, DrawStats* stats = nullptr);
 struct Bitmap;
 Bitmap rasterizeTree(const RenderNode& root, Size size, double scale);

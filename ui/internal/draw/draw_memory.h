@@ -37,10 +37,10 @@ class DrawMemory {
   ShadowCache shadows;
   // Subtrees drawn from layers (drawKept), by the view's identity and role.
   RecentCache<KeptLayer> layers;
-  // Leaf drawings painted from their pixels (paintKept), by what they draw: shapes and symbols.
+  // Leaf drawings painted from their pixels (paintKept, paintKeptInColour), by what they draw:
+  // shapes, symbols and texts.
   RecentCache<KeptPixels> pixels;
-  // Texts as set by earlier layouts, each with its glyphs' pixels (TextMetrics::pixels), made
-  // when it is drawn alike a second time. Layouts end its rounds, not frames: a text keeps its
+  // Texts as set by earlier layouts. Layouts end its rounds, not frames: a text keeps its
   // setting while a layout still places it.
   ShapedTextCache texts;
   // Frames ended so far: a subtree drawn twice in one frame (on either side of a curved clip's

@@ -162,7 +162,6 @@ std::optional<Offscreen> drawOffscreen(DrawContext& dc, const Rect& bounds, doub
   cairo_matrix_multiply(&m, &m, &shrink);
   cairo_set_matrix(cr.get(), &m);
   DrawContext inner{cr.get(), dc.scale / downscale};
-  inner.afresh = dc.afresh;
   content(inner);
   cairo_surface_flush(out.surface.get());
   return out;

@@ -10,8 +10,30 @@
 namespace ui {
 namespace {
 
-// Antialiasing reaches past what Cairo reckons a drawing's ink by less than a pixel.
+// Antialiasing reaches past what Cairo reckons a drawing's ink by less than a pixel; glyphs'
+// hinting and antialiasing past the ink Pango tells, by more.
 constexpr int kMargin = 1;
+constexpr int kColourMargin = 2;
+
+// New pixels of `format` over the device pixels from (x0, y0), `w` by `h`, holding what `draw`
+// draws at the transform `device` it would draw at onto the device. None where they would be
+// empty or larger than kept pixels may be, or could not be made.
+graphics::SurfacePtr drawnIntoPixels(cairo_format_t format, double x0, double y0, double w, double h, const cairo_matrix_t& device,
+                           const std::function<void(cairo_t*)>& draw) {
+  if (!(w > 0 && h > 0 && w * h <= kMostPixelsKept)) return nullptr;
+  graphics::SurfacePtr pixels(cairo_image_surface_create(format, static_cast<int>(w), static_cast<int>(h)));
+  if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  {
+    graphics::CairoPtr cr(cairo_create(pixels.get()));
+    cairo_matrix_t moved = device;
+    moved.x0 -= x0;
+    moved.y0 -= y0;
+    cairo_set_matrix(cr.get(), &moved);
+    draw(cr.get());
+  }
+  cairo_surface_flush(pixels.get());
+  return pixels;
+}
 
 // Draws `draw`'s coverage into new pixels placed from the pixel holding its origin; none where
 // they would be larger than kept pixels may be.
@@ -39,24 +61,78 @@ graphics::SurfacePtr drawCoverage(const PixelPlace& place, const std::function<v
   return pixels;
 }
 
-}  // namespace
-
-graphics::SurfacePtr drawnIntoPixels(cairo_format_t format, double x0, double y0, double w, double h, const cairo_matrix_t& device,
-                           const std::function<void(cairo_t*)>& draw) {
-  if (!(w > 0 && h > 0 && w * h <= kMostPixelsKept)) return nullptr;
-  graphics::SurfacePtr pixels(cairo_image_surface_create(format, static_cast<int>(w), static_cast<int>(h)));
-  if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  {
-    graphics::CairoPtr cr(cairo_create(pixels.get()));
-    cairo_matrix_t moved = device;
-    moved.x0 -= x0;
-    moved.y0 -= y0;
-    cairo_set_matrix(cr.get(), &moved);
-    draw(cr.get());
+// The one rule for keeping a drawing's pixels: seen once, it is drawn as it is, as a drawing that
+// changes at every frame always is; seen again on a later frame at the same place within a pixel
+// (which the key holds), `make` draws its pixels, painted from then on. The pixels to paint, or
+// none where it is drawn as it is.
+const KeptPixels* keptToPaint(DrawContext& dc, const std::string& key, std::shared_ptr<const void> drawnFrom,
+                              const std::function<graphics::SurfacePtr(int& x, int& y)>& make) {
+  if (!dc.memory || cairo_get_operator(dc.cr) != CAIRO_OPERATOR_OVER) return nullptr;
+  KeptPixels* kept = dc.memory->pixels.find(key);
+  if (!kept) {
+    dc.memory->pixels.store(key, KeptPixels{nullptr, 0, 0, dc.memory->frame, false, std::move(drawnFrom)});
+    return nullptr;
   }
-  cairo_surface_flush(pixels.get());
-  return pixels;
+  // Alike twice on one frame (drawn on both sides of a curved clip's edge) is not yet alike on
+  // two frames running.
+  if (kept->refused || (!kept->pixels && kept->firstSeen == dc.memory->frame)) return nullptr;
+  if (!kept->pixels) {
+    kept->pixels = make(kept->x, kept->y);
+    if (!kept->pixels) {
+      kept->refused = true;
+      return nullptr;
+    }
+  }
+  if (dc.stats) ++dc.stats->keptDrawingsPainted;
+  return kept;
 }
+
+// Where a drawing in colours of its own is drawn into pixels: the device pixels its ink reaches,
+// from the pixel holding its origin. Empty where they would be larger than kept pixels may be.
+struct PixelBox {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+PixelBox pixelBoxOf(const PixelPlace& place, const Rect& ink) {
+  const double x0 = std::floor(place.scaleX * ink.x + place.phaseX) - kColourMargin;
+  const double y0 = std::floor(place.scaleY * ink.y + place.phaseY) - kColourMargin;
+  const double x1 = std::ceil(place.scaleX * (ink.x + ink.width) + place.phaseX) + kColourMargin;
+  const double y1 = std::ceil(place.scaleY * (ink.y + ink.height) + place.phaseY) + kColourMargin;
+  if (!((x1 - x0) * (y1 - y0) <= kMostPixelsKept)) return {};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+// The pixels of a drawing in colours of its own over `box`; none where it is empty.
+graphics::SurfacePtr drawnInColour(const PixelPlace& place, const PixelBox& box, const std::function<void(cairo_t*)>& draw) {
+  const cairo_matrix_t fromCell{place.scaleX, 0, 0, place.scaleY, place.phaseX, place.phaseY};
+  return drawnIntoPixels(CAIRO_FORMAT_ARGB32, box.x, box.y, box.width, box.height, fromCell, draw);
+}
+
+void paintPixels(cairo_t* cr, const PixelPlace& place, cairo_surface_t* pixels, int x, int y) {
+  graphics::CairoSave save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, pixels, place.cellX + x, place.cellY + y);
+  cairo_paint(cr);
+}
+
+// Whether the clip is made of whole device pixels, which Cairo keeps as such and can tell as
+// rectangles.
+bool clipOfWholePixels(cairo_t* cr) {
+  cairo_rectangle_list_t* rectangles = cairo_copy_clip_rectangle_list(cr);
+  const bool whole = rectangles->status == CAIRO_STATUS_SUCCESS;
+  cairo_rectangle_list_destroy(rectangles);
+  return whole;
+}
+
+// Whether the clip holds the device pixels from (x0, y0) to (x1, y1) whole: where it is convex,
+// as the outlines views clip to are, when it holds their corners.
+bool clipHolds(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  graphics::CairoSave save(cr);
+  cairo_identity_matrix(cr);
+  return cairo_in_clip(cr, x0, y0) && cairo_in_clip(cr, x1, y0) && cairo_in_clip(cr, x0, y1) &&
+         cairo_in_clip(cr, x1, y1);
+}
+
+}  // namespace
 
 std::optional<PixelPlace> pixelPlaceOf(cairo_t* cr, Point origin) {
   cairo_matrix_t d;
@@ -82,29 +158,41 @@ void PixelPlace::appendTo(std::string& key) const {
 
 bool paintKept(DrawContext& dc, const std::string& key, const PixelPlace& place, const Rgba& color,
                const std::function<void(cairo_t*)>& draw) {
-  if (!dc.memory || dc.alpha != 1 || cairo_get_operator(dc.cr) != CAIRO_OPERATOR_OVER) return false;
-  KeptPixels* kept = dc.memory->pixels.find(key);
-  if (!kept) {
-    // Seen once: drawn as it is, as a drawing that changes at every frame always is.
-    dc.memory->pixels.store(key, KeptPixels{nullptr, 0, 0, dc.memory->frame, false});
-    return false;
-  }
-  // Alike twice on one frame (drawn on both sides of a curved clip's edge) is not yet alike on
-  // two frames running.
-  if (kept->refused || (!kept->pixels && kept->firstSeen == dc.memory->frame)) return false;
-  if (!kept->pixels) {
-    kept->pixels = drawCoverage(place, draw, kept->x, kept->y);
-    if (!kept->pixels) {
-      kept->refused = true;
-      return false;
-    }
-  }
+  if (dc.alpha != 1) return false;
+  const KeptPixels* kept =
+      keptToPaint(dc, key, nullptr, [&](int& x, int& y) { return drawCoverage(place, draw, x, y); });
+  if (!kept) return false;
   graphics::CairoSave save(dc.cr);
   cairo_identity_matrix(dc.cr);
-  const double x = place.cellX + kept->x, y = place.cellY + kept->y;
   cairo_set_source_rgba(dc.cr, color.r, color.g, color.b, color.a);
-  cairo_mask_surface(dc.cr, kept->pixels.get(), x, y);
-  if (dc.stats) ++dc.stats->keptDrawingsPainted;
+  cairo_mask_surface(dc.cr, kept->pixels.get(), place.cellX + kept->x, place.cellY + kept->y);
+  return true;
+}
+
+bool paintKeptInColour(DrawContext& dc, const std::string& key, const PixelPlace& place,
+                       std::shared_ptr<const void> drawnFrom, const std::function<Rect()>& ink,
+                       const std::function<void(cairo_t*)>& draw) {
+  const KeptPixels* kept = keptToPaint(dc, key, std::move(drawnFrom), [&](int& x, int& y) {
+    const PixelBox box = pixelBoxOf(place, ink());
+    x = box.x;
+    y = box.y;
+    return drawnInColour(place, box, draw);
+  });
+  if (!kept) return false;
+  paintPixels(dc.cr, place, kept->pixels.get(), kept->x, kept->y);
+  return true;
+}
+
+bool paintWhereClipCutsPixels(DrawContext& dc, const PixelPlace& place, const std::function<Rect()>& ink,
+                              const std::function<void(cairo_t*)>& draw) {
+  if (cairo_get_operator(dc.cr) != CAIRO_OPERATOR_OVER || clipOfWholePixels(dc.cr)) return false;
+  const PixelBox box = pixelBoxOf(place, ink());
+  if (box.width == 0 || clipHolds(dc.cr, place.cellX + box.x, place.cellY + box.y, place.cellX + box.x + box.width,
+                                  place.cellY + box.y + box.height))
+    return false;
+  const graphics::SurfacePtr pixels = drawnInColour(place, box, draw);
+  if (!pixels) return false;
+  paintPixels(dc.cr, place, pixels.get(), box.x, box.y);
   return true;
 }
 

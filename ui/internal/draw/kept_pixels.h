@@ -1,10 +1,12 @@
 #pragma once
 // Leaf drawings painted from pixels kept from an earlier drawing of the same thing: a small shape
 // or symbol of one colour, whose many short spans Cairo composites one by one, costs one paint of
-// its coverage. Internal to the kit.
+// its coverage; a text, whose glyphs Pango lays one by one, one paint of its pixels. Internal to
+// the kit.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,27 +38,42 @@ struct PixelPlace {
 // be told apart.
 std::optional<PixelPlace> pixelPlaceOf(cairo_t* cr, Point origin);
 
-// New pixels of `format` over the device pixels from (x0, y0), `w` by `h`, holding what `draw`
-// draws at the transform `device` it would draw at onto the device. None where they would be
-// empty or larger than kept pixels may be, or could not be made.
-graphics::SurfacePtr drawnIntoPixels(cairo_format_t format, double x0, double y0, double w, double h, const cairo_matrix_t& device,
-                           const std::function<void(cairo_t*)>& draw);
-
-// A drawing's coverage, kept under what it draws (DrawMemory::pixels).
+// A drawing's pixels, kept under what it draws (DrawMemory::pixels): its coverage (A8), painted
+// in its colour, or its pixels in their own colours (ARGB32), painted as they are.
 struct KeptPixels {
-  graphics::SurfacePtr pixels;  // coverage (A8); none until seen on a second frame
+  graphics::SurfacePtr pixels;  // none until seen on a second frame
   int x = 0, y = 0;   // the pixels' corner, in device pixels from the one holding the origin
   std::uint64_t firstSeen = 0;  // the frame (DrawMemory::frame) it was first seen on
   bool refused = false;         // larger than kept pixels may be, or drawing nothing
+  // What the key names by its address, held while it is kept: nothing made later at that
+  // address passes for it.
+  std::shared_ptr<const void> drawnFrom;
 };
 
-// Paints a drawing of one colour through the coverage kept under `key` in `dc.memory` where it
-// was drawn before, drawing that coverage first where it was seen on an earlier frame: from its
-// sighting on a second frame on, it is painted through kept coverage. `draw` draws its outline
-// with the source it is given, in the coordinates `place` was told for, its origin at (0, 0).
-// False, having drawn nothing, where it must be drawn as it is: first seen, no memory, faded, not
-// drawn over, or too large.
+// Both paint a drawing from the pixels kept under `key` in `dc.memory` where it was drawn before,
+// drawing them first where it was seen on an earlier frame: from its sighting on a second frame
+// on, it is painted from kept pixels. `draw` draws it in the coordinates `place` was told for,
+// its origin at (0, 0). False, having drawn nothing, where it must be drawn as it is: first
+// seen, no memory, not drawn over, or too large.
+
+// A drawing of one colour, painted through its coverage: `draw` draws its outline with the source
+// it is given. False too where faded, as `color` is the view's own.
 bool paintKept(DrawContext& dc, const std::string& key, const PixelPlace& place, const Rgba& color,
                const std::function<void(cairo_t*)>& draw);
+// A drawing in colours of its own (a text, its colour and any fade in `key`): `draw` sets them.
+// `ink` tells where it draws, in points from its origin, when its pixels are made; `drawnFrom`
+// is held while they are kept.
+bool paintKeptInColour(DrawContext& dc, const std::string& key, const PixelPlace& place,
+                       std::shared_ptr<const void> drawnFrom, const std::function<Rect()>& ink,
+                       const std::function<void(cairo_t*)>& draw);
+
+// A drawing in colours of its own whose ink a clip's edge crosses within a device pixel, drawn
+// into pixels and painted from them as kept ones are, keeping nothing. Cairo clips glyphs drawn
+// as they are to whole pixels, where it paints pixels by how much of each the clip covers: so
+// drawn, a text cut by a clip shows what its kept pixels, or a layer holding it, show. False,
+// having drawn nothing, where the clip leaves the pixels it draws on whole, or it is not drawn
+// over or too large: it is then drawn as it is. `ink` is asked only where a clip may cut it.
+bool paintWhereClipCutsPixels(DrawContext& dc, const PixelPlace& place, const std::function<Rect()>& ink,
+                              const std::function<void(cairo_t*)>& draw);
 
 }  // namespace ui
