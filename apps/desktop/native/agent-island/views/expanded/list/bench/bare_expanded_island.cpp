@@ -34,21 +34,27 @@ void roundedRect(cairo_t* cr, const ui::Rect& f, double r) {
 
 }  // namespace
 
-BareExpandedIsland::BareExpandedIsland(const base::Json& shown, bool inSightOnly)
-    : context_(testkit::bench::kitLikeContext()), inSightOnly_(inSightOnly) {
+BareExpandedIsland::BareExpandedIsland(const base::Json& shown, bool inSightOnly, double rowsOnPixelsAt)
+    : context_(testkit::bench::kitLikeContext()), inSightOnly_(inSightOnly), rowsOnPixelsAt_(rowsOnPixelsAt) {
   const auto lists = ui::testing::ofKind(shown, "scroll");
   if (!lists.empty()) list_ = ui::testing::frameOf(lists.front());
-  collect(shown, false);
+  collect(shown, false, 0);
 }
 
-void BareExpandedIsland::collect(const base::Json& n, bool inList) {
+void BareExpandedIsland::collect(const base::Json& n, bool inList, double shift) {
   const std::string kind = n.value("kind", "");
   const double opacity = n.value("opacity", 1.0);
-  const ui::Rect frame = ui::testing::frameOf(n);
+  ui::Rect frame = ui::testing::frameOf(n);
   if (kind == "scroll") inList = true;
+  // A session's row: known by the session's id.
+  if (inList && rowsOnPixelsAt_ > 0 && kind == "id" && n.value("key", std::string()).starts_with("s")) {
+    const double y = frame.y * rowsOnPixelsAt_;
+    shift = (std::round(y) - y) / rowsOnPixelsAt_;
+  }
+  frame.y += shift;
   if (inList && inSightOnly_ && (frame.y + frame.height < list_.y || frame.y > list_.y + list_.height)) {
     if (n.contains("children"))
-      for (const auto& child : n["children"]) collect(child, inList);
+      for (const auto& child : n["children"]) collect(child, inList, shift);
     return;
   }
   if (kind == "shape") {
@@ -77,7 +83,7 @@ void BareExpandedIsland::collect(const base::Json& n, bool inList) {
     pieces_.push_back({Kind::text, frame, c.r, c.g, c.b, c.a, 0, 1, layouts_.back().get(), inList});
   }
   if (n.contains("children"))
-    for (const auto& child : n["children"]) collect(child, inList);
+    for (const auto& child : n["children"]) collect(child, inList, shift);
 }
 
 void BareExpandedIsland::drawPiece(cairo_t* cr, const Piece& p, double dy) const {

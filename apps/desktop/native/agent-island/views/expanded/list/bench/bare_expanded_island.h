@@ -21,8 +21,9 @@ class BareExpandedIsland {
  public:
   // `shown` is the panel's render tree at rest, the list at its start. With `inSightOnly`, only
   // what shows in the list's window at its start is kept (and its texts shaped): the frame of an
-  // island whose list stays where it is.
-  explicit BareExpandedIsland(const base::Json& shown, bool inSightOnly = false);
+  // island whose list stays where it is. With `rowsOnPixelsAt`, a scale, each of the list's rows
+  // is moved to whole device pixels at that scale, as rows on their way somewhere are drawn.
+  explicit BareExpandedIsland(const base::Json& shown, bool inSightOnly = false, double rowsOnPixelsAt = 0);
   BareExpandedIsland(const BareExpandedIsland&) = delete;
   BareExpandedIsland& operator=(const BareExpandedIsland&) = delete;
 
@@ -40,11 +41,13 @@ class BareExpandedIsland {
     PangoLayout* layout = nullptr;
     bool inList = false;
   };
-  void collect(const base::Json& node, bool inList);
+  // `shift`: how far the row holding the node is moved to whole device pixels.
+  void collect(const base::Json& node, bool inList, double shift);
   void drawPiece(cairo_t* cr, const Piece& p, double dy) const;
 
   graphics::GObjectPtr<PangoContext> context_;
   bool inSightOnly_ = false;
+  double rowsOnPixelsAt_ = 0;
   std::vector<Piece> pieces_;
   std::vector<graphics::GObjectPtr<PangoLayout>> layouts_;  // the texts' layouts, which the pieces point into
   ui::Rect list_;
