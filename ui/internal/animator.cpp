@@ -241,9 +241,7 @@ std::optional<platform::MonoTime> Animator::nextStepAfter(platform::MonoTime now
 
 void Animator::presentAt(RenderNode& n, platform::MonoTime now) {
   ++stats_.viewsPresented;
-  const auto it = tracks_.find(n.id);
-  n.inMotion = it != tracks_.end();
-  if (n.inMotion) apply(n, valueAt(it->second, now, &stats_.valuesWorkedOut));
+  if (auto it = tracks_.find(n.id); it != tracks_.end()) apply(n, valueAt(it->second, now, &stats_.valuesWorkedOut));
   if (timelines_.empty()) return;
   if (const auto* timeline = asKind<SteppedTimelineNode>(n.node); timeline && isTimeline(n)) timeline->showStepAt(n, now);
 }

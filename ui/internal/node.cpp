@@ -492,17 +492,6 @@ void drawScrolledRow(const RenderNode& row, const PlacedExtent& extent, DrawCont
     return;
   }
   const double rowsBelow = std::exchange(dc.keepsRowsUpTo, 0.0);
-  graphics::CairoSave save(dc.cr);
-  // A row on its way somewhere lands on a new place within a pixel at every frame, so it would be
-  // drawn afresh at every frame. Moved by whole device pixels while it moves, it is painted from
-  // its layer from the second frame on; it comes to rest where it was placed.
-  if (row.inMotion && device.xy == 0 && device.yx == 0) {
-    Point corner = row.frame.origin();
-    cairo_user_to_device(dc.cr, &corner.x, &corner.y);
-    device.x0 += std::round(corner.x) - corner.x;
-    device.y0 += std::round(corner.y) - corner.y;
-    cairo_set_matrix(dc.cr, &device);
-  }
   drawKept(row, dc, KeepRole::scrolledRow, nullptr, [&](DrawContext& at) { drawNode(row, at); });
   dc.keepsRowsUpTo = rowsBelow;
 }

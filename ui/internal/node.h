@@ -563,7 +563,6 @@ struct RenderNode {
   std::optional<Axis> stackAxis;    // the axis of the stack it was placed in
   std::shared_ptr<const Environment> env;
   std::vector<View> built;  // content made during layout (geometry readers), kept alive here
-  bool inMotion = false;    // shown between two placements by an animation
 };
 
 template <class Base, class Value>

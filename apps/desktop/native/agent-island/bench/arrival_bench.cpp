@@ -6,7 +6,7 @@
 // - bare: the same line decoded, then the same frames drawn by hand. Each frame's pieces (where
 //   every card, text and mark of the rows in sight stands at that moment) are read from the kit's
 //   frame at the same moment before timing, and the texts shaped then, so the bare side pays for
-//   drawing alone. While the rows move it draws them on whole device pixels, as the kit does.
+//   drawing alone.
 // Before timing, each frame of both sides is compared pixel by pixel: a pair that drew different
 // islands would time different work. An arrival's cost should follow the rows in sight, not the
 // list: the closing lines give each side's ratio and the kit's cost at 200 against 60. Run:
@@ -76,16 +76,13 @@ void arrive(LiveExpandedIsland& island, const std::string& arrival, cairo_surfac
   }
 }
 
-// Rows on their way somewhere are drawn on whole device pixels, as the bare side then draws them.
-double rowsOnPixels(const LiveExpandedIsland& island) { return island.host().lastMotionStats().viewsPresented > 0 ? kScale : 0; }
-
 // The bare program's frames of one arrival, read from the kit's island at the same moments.
 std::vector<std::unique_ptr<BareExpandedIsland>> bareFrames(LiveExpandedIsland& island, const std::string& arrival) {
   std::vector<std::unique_ptr<BareExpandedIsland>> frames;
   island.applyLine(arrival);
   for (int f = 0; f < kFrames; ++f) {
     island.advance(kFrame);
-    frames.push_back(std::make_unique<BareExpandedIsland>(island.dump(), true, rowsOnPixels(island)));
+    frames.push_back(std::make_unique<BareExpandedIsland>(island.dump(), true));
   }
   settleBack(island);
   return frames;
@@ -145,7 +142,7 @@ Differences framesDiffer(std::size_t sessions) {
   island.applyLine(island.arrivalLine());
   for (int f = 0; f < kFrames; ++f) {
     island.advance(kFrame);
-    const BareExpandedIsland byHand(island.dump(), true, rowsOnPixels(island));
+    const BareExpandedIsland byHand(island.dump(), true);
     testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { island.draw(cr); });
     testkit::bench::frameOnto(bare.get(), [&](cairo_t* cr) { byHand.draw(cr, kScale, 0); });
     const double share = differingShare(kit.get(), bare.get());

@@ -34,27 +34,21 @@ void roundedRect(cairo_t* cr, const ui::Rect& f, double r) {
 
 }  // namespace
 
-BareExpandedIsland::BareExpandedIsland(const base::Json& shown, bool inSightOnly, double rowsOnPixelsAt)
-    : context_(testkit::bench::kitLikeContext()), inSightOnly_(inSightOnly), rowsOnPixelsAt_(rowsOnPixelsAt) {
+BareExpandedIsland::BareExpandedIsland(const base::Json& shown, bool inSightOnly)
+    : context_(testkit::bench::kitLikeContext()), inSightOnly_(inSightOnly) {
   const auto lists = ui::testing::ofKind(shown, "scroll");
   if (!lists.empty()) list_ = ui::testing::frameOf(lists.front());
-  collect(shown, false, 0);
+  collect(shown, false);
 }
 
-void BareExpandedIsland::collect(const base::Json& n, bool inList, double shift) {
+void BareExpandedIsland::collect(const base::Json& n, bool inList) {
   const std::string kind = n.value("kind", "");
   const double opacity = n.value("opacity", 1.0);
-  ui::Rect frame = ui::testing::frameOf(n);
+  const ui::Rect frame = ui::testing::frameOf(n);
   if (kind == "scroll") inList = true;
-  // A session's row: known by the session's id.
-  if (inList && rowsOnPixelsAt_ > 0 && kind == "id" && n.value("key", std::string()).starts_with("s")) {
-    const double y = frame.y * rowsOnPixelsAt_;
-    shift = (std::round(y) - y) / rowsOnPixelsAt_;
-  }
-  frame.y += shift;
   if (inList && inSightOnly_ && (frame.y + frame.height < list_.y || frame.y > list_.y + list_.height)) {
     if (n.contains("children"))
-      for (const auto& child : n["children"]) collect(child, inList, shift);
+      for (const auto& child : n["children"]) collect(child, inList);
     return;
   }
   if (kind == "shape") {
@@ -83,7 +77,7 @@ void BareExpandedIsland::collect(const base::Json& n, bool inList, double shift)
     pieces_.push_back({Kind::text, frame, c.r, c.g, c.b, c.a, 0, 1, layouts_.back().get(), inList});
   }
   if (n.contains("children"))
-    for (const auto& child : n["children"]) collect(child, inList, shift);
+    for (const auto& child : n["children"]) collect(child, inList);
 }
 
 void BareExpandedIsland::drawPiece(cairo_t* cr, const Piece& p, double dy) const {

@@ -21,9 +21,8 @@ class BareExpandedIsland {
  public:
   // `shown` is the panel's render tree at rest, the list at its start. With `inSightOnly`, only
   // what shows in the list's window at its start is kept (and its texts shaped): the frame of an
-  // island whose list stays where it is. With `rowsOnPixelsAt`, a scale, each of the list's rows
-  // is moved to whole device pixels at that scale, as rows on their way somewhere are drawn.
-  explicit BareExpandedIsland(const base::Json& shown, bool inSightOnly = false, double rowsOnPixelsAt = 0);
+  // island whose list stays where it is.
+  explicit BareExpandedIsland(const base::Json& shown, bool inSightOnly = false);
   BareExpandedIsland(const BareExpandedIsland&) = delete;
   BareExpandedIsland& operator=(const BareExpandedIsland&) = delete;
 
@@ -41,13 +40,11 @@ class BareExpandedIsland {
     PangoLayout* layout = nullptr;
     bool inList = false;
   };
-  // `shift`: how far the row holding the node is moved to whole device pixels.
-  void collect(const base::Json& node, bool inList, double shift);
+  void collect(const base::Json& node, bool inList);
   void drawPiece(cairo_t* cr, const Piece& p, double dy) const;
 
   graphics::GObjectPtr<PangoContext> context_;
   bool inSightOnly_ = false;
-  double rowsOnPixelsAt_ = 0;
   std::vector<Piece> pieces_;
   std::vector<graphics::GObjectPtr<PangoLayout>> layouts_;  // the texts' layouts, which the pieces point into
   ui::Rect list_;
