@@ -169,7 +169,7 @@ void Animator::apply(RenderNode& n, const std::vector<double>& v) {
     if (const auto* content = asKind<AnimatableContentNode>(n.node)) content->rebuildFor(n);
 }
 
-std::vector<double> Animator::valueAt(const Track& t, platform::MonoTime now) {
+std::vector<double> Animator::valueAt(const Track& t, platform::MonoTime now, int* workedOut) {
   const double s = seconds(t.start, now);
   if (t.keyframes) {
     std::vector<double> v = t.target;
@@ -177,15 +177,27 @@ std::vector<double> Animator::valueAt(const Track& t, platform::MonoTime now) {
     std::copy(own.begin(), own.end(), v.end() - static_cast<std::ptrdiff_t>(own.size()));
     return v;
   }
-  std::vector<double> v(t.target.size());
+  // A track moves a view's every value, most of which (its opacity, its scale, its colours when
+  // it only moves) have nothing left to go: they are at their target all along.
+  std::vector<double> v = t.target;
+  int worked = 0;
   if (t.animation.isSpring() && !t.animation.repeats()) {
     // Springs carry the velocity they were interrupted with.
     const double local = t.animation.activeTime(s);
-    for (std::size_t i = 0; i < v.size(); ++i) v[i] = t.target[i] + t.animation.springDisplacement(t.x0[i], t.v0[i], local);
-    return v;
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (t.x0[i] != 0 || t.v0[i] != 0) {
+        v[i] += t.animation.springDisplacement(t.x0[i], t.v0[i], local);
+        ++worked;
+      }
+  } else {
+    const double p = t.animation.progress(s);
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (t.x0[i] != 0) {
+        v[i] += t.x0[i] * (1 - p);
+        ++worked;
+      }
   }
-  const double p = t.animation.progress(s);
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] = t.target[i] + t.x0[i] * (1 - p);
+  if (workedOut) *workedOut += worked;
   return v;
 }
 
@@ -197,12 +209,19 @@ std::vector<double> Animator::velocityAt(const Track& t, platform::MonoTime now)
   return v;
 }
 
-bool Animator::finished(const Track& t, platform::MonoTime now) {
+bool Animator::finished(const Track& t, platform::MonoTime now, int* workedOut) {
   const double s = seconds(t.start, now);
   if (t.keyframes) return s >= sequenceLength(*t.keyframes);
-  for (std::size_t i = 0; i < t.x0.size(); ++i)
+  // Values with nothing to go settle with the rest: only what moves is asked, or, where nothing
+  // does, the animation once.
+  bool asked = false;
+  for (std::size_t i = 0; i < t.x0.size(); ++i) {
+    if (t.x0[i] == 0 && t.v0[i] == 0) continue;
+    asked = true;
+    if (workedOut) ++*workedOut;
     if (!t.animation.isFinished(s, t.x0[i], t.v0[i])) return false;
-  return true;
+  }
+  return asked || t.animation.isFinished(s, 0, 0);
 }
 
 bool Animator::isTimeline(const RenderNode& n) const {
@@ -222,7 +241,7 @@ std::optional<platform::MonoTime> Animator::nextStepAfter(platform::MonoTime now
 
 void Animator::presentAt(RenderNode& n, platform::MonoTime now) {
   ++stats_.viewsPresented;
-  if (auto it = tracks_.find(n.id); it != tracks_.end()) apply(n, valueAt(it->second, now));
+  if (auto it = tracks_.find(n.id); it != tracks_.end()) apply(n, valueAt(it->second, now, &stats_.valuesWorkedOut));
   if (timelines_.empty()) return;
   if (const auto* timeline = asKind<SteppedTimelineNode>(n.node); timeline && isTimeline(n)) timeline->showStepAt(n, now);
 }
@@ -341,9 +360,9 @@ std::vector<std::function<void()>> Animator::takeCompletions() {
 }
 
 std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
-  std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now); });
-  std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now); });
-  stats_.viewsPresented = 0;
+  stats_.viewsPresented = stats_.valuesWorkedOut = 0;
+  std::erase_if(tracks_, [&](const auto& entry) { return finished(entry.second, now, &stats_.valuesWorkedOut); });
+  std::erase_if(ghosts_, [&](const Ghost& g) { return finished(g.track, now, &stats_.valuesWorkedOut); });
   // At rest what is shown is the tree as laid out, so it is shown as it is, not copied; so it is
   // while only views drawn from the clock change, as they are drawn.
   if (!isMoving() && std::all_of(timelines_.begin(), timelines_.end(), [](const Timeline& t) { return t.node->drawsFromClock(); })) {

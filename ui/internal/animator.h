@@ -43,11 +43,14 @@ class Animator {
   // either tree walked through (paired side by side, indexed, or looked into for what left), the
   // views whose placements were compared, and whether the trees had to be indexed whole (a view
   // moved from one parent to another).
+  // And the values of moving views that the last frame worked out from their animations (where
+  // they stand, and whether they have settled): a view that only moves works out its place.
   struct Stats {
     int viewsWalked = 0;
     int viewsVisited = 0;
     bool indexedWhole = false;
     int viewsPresented = 0;
+    int valuesWorkedOut = 0;
   };
   const Stats& stats() const { return stats_; }
 
@@ -94,9 +97,10 @@ class Animator {
   static std::vector<double> channels(const RenderNode& n);
   // Sets the values and builds again what the view builds from its own numbers.
   static void apply(RenderNode& n, const std::vector<double>& values);
-  static std::vector<double> valueAt(const Track& t, platform::MonoTime now);
+  // `workedOut`, where given, counts the values worked out from the animation.
+  static std::vector<double> valueAt(const Track& t, platform::MonoTime now, int* workedOut = nullptr);
   static std::vector<double> velocityAt(const Track& t, platform::MonoTime now);
-  static bool finished(const Track& t, platform::MonoTime now);
+  static bool finished(const Track& t, platform::MonoTime now, int* workedOut = nullptr);
   // The views on the ways to the tracked views, the timelines and the parents of the ghosts of the
   // tree shown, worked out again when these change.
   const std::unordered_set<ViewId>& ways();

@@ -206,5 +206,32 @@ TEST_F(KeptLayers, AFadingLayerDrawsAsTheSameViewUnderThatOpacity) {
   }
 }
 
+// What a layer fades stays the same from frame to frame, only its opacity changes: from the
+// second frame on it is painted from a layer of its own at the opacity of the moment, not drawn
+// view by view, and each frame is the pixels of the tree drawn afresh.
+TEST_F(KeptLayers, WhatAFadingLayerShowsIsDrawnOnceAndPaintedAtEachOpacity) {
+  std::vector<View> marks;
+  for (int i = 0; i < 8; ++i)
+    marks.push_back(fill(Shape::circle(), Color::rgb(0.1 * i, 0.4, 0.4)).frame(6, 6).offset(6 * i, (i % 3) * 4));
+  const View content = zStack(std::move(marks), Alignment::topLeading()).frame(50, 20, Alignment::topLeading());
+  const LayerAnimation fade{platform::monotonicNow(), 1, {{0, {0, 0, 1, 0.2}}, {1, {0, 0, 1, 1}}}, {}};
+  show(zStack({fill(Shape::rectangle(), Color::white(0.5)), withLayerAnimation(content, fade).offset(4, 8)})
+           .frame(kSize.width, kSize.height, Alignment::topLeading()),
+       kSize);
+  settle();
+  std::vector<std::uint32_t> before;
+  for (int frame = 0; frame < 6; ++frame) {
+    SCOPED_TRACE(frame);
+    advance(0.1);
+    const std::vector<std::uint32_t> now = drawn();
+    EXPECT_LE(largestChannelGap(now, fresh()), kRounding);
+    EXPECT_FALSE(now == before) << "it fades";
+    before = now;
+    if (frame >= 2) {
+      EXPECT_LT(host().lastDrawStats().viewsDrawn, 8) << "the marks drawn one by one";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ui

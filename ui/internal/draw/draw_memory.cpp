@@ -175,6 +175,7 @@ KeepPolicy policyOf(KeepRole role) {
     case KeepRole::movedContent: return {2, kMostViewsInALayer, true, false, false};
     case KeepRole::scrolledRow: return {3, kManyViews, false, true, true};
     case KeepRole::stillLayer: return {1, kMostViewsInALayer, false, true, false};
+    case KeepRole::fadedContent: return {2, kManyViews, false, true, false};
   }
   return {};
 }

@@ -68,6 +68,9 @@ enum class KeepRole : char {
   scrolledRow = 'r',
   // A still drawing that costs far more than its pixels, under content that moves (stillLayer).
   stillLayer = 's',
+  // The one child of a view that fades it (a row fading in as it arrives), painted at the
+  // opacity of the moment.
+  fadedContent = 'f',
 };
 
 // Draws `node` and its subtree as `draw` would; its drawing lies within `bounds` (in the space

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "graphics/gobject_handles.h"
+#include "ui/internal/draw/draw_memory.h"
 
 namespace ui {
 namespace {
@@ -71,7 +72,14 @@ void drawChildrenFaded(const RenderNode& node, DrawContext& dc, double opacity) 
   graphics::CairoSave save(dc.cr);
   clipTo(dc.cr, inkBounds(node));
   cairo_push_group(dc.cr);
-  drawChildren(node, dc);
+  // What fades is mostly the same from one frame to the next, only its opacity changes: one
+  // child is drawn into the group from its layer. Above a scroll view's rows, each row is kept.
+  if (node.children.size() == 1 && dc.keepsRowsUpTo == 0) {
+    const RenderNode& only = node.children[0];
+    drawKept(only, dc, KeepRole::fadedContent, nullptr, [&](DrawContext& at) { drawNode(only, at); });
+  } else {
+    drawChildren(node, dc);
+  }
   cairo_pop_group_to_source(dc.cr);
   cairo_paint_with_alpha(dc.cr, opacity);
 }
