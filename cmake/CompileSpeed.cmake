@@ -15,3 +15,34 @@ if(NATIVE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     unset(launcher)
   endif()
 endif()
+
+# Linking with lld when the compiler can (scripts/setup installs it): the test programs are many
+# and each carries the sanitizers' runtime and its debug info, which GNU ld takes several times
+# longer to write out. NATIVE_LLD=OFF links with the compiler's default linker.
+option(NATIVE_LLD "Link with lld when it is installed" ON)
+if(NATIVE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld NATIVE_HAVE_LLD)
+  if(NATIVE_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Unity builds: a library's or program's sources are compiled a few at a time, each batch as one
+# translation unit, so that the headers they share are parsed, and the templates they share
+# instantiated and compiled, once per batch rather than once per file. A file or target whose
+# files give a file-private name two meanings compiles alone (SKIP_UNITY_BUILD_INCLUSION or
+# UNITY_BUILD OFF beside it); so do the tests (Project.cmake). Only the unoptimized builds batch:
+# an optimizer that sees a batch whole inlines across its files, and the benchmarks' figures would
+# no longer be those of the code as it ships. NATIVE_UNITY_BUILD=OFF compiles every file alone.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(unity_by_default ON)
+else()
+  set(unity_by_default OFF)
+endif()
+option(NATIVE_UNITY_BUILD "Compile each library's and program's sources in batches" ${unity_by_default})
+unset(unity_by_default)
+if(NATIVE_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()

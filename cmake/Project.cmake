@@ -86,6 +86,9 @@ function(native_test name)
     endforeach()
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  # Each test file keeps a translation unit of its own: they name their fixtures, cases and
+  # constants for themselves.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_compile_options(${name} PRIVATE ${PROJECT_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testkit_build_paths GTest::gtest GTest::gmock
                                         GTest::gtest_main)
@@ -158,6 +161,9 @@ function(native_fuzz_target name)
     set(command ${name} -runs=${ARG_MUTATIONS} -seed=1 -max_len=${ARG_MAX_LEN} ${scratch} ${corpus})
   else()
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/testkit/fuzz_driver.cpp)
+    # The driver declares the entry point that the target's source defines, which GCC will not
+    # take twice in one translation unit.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
     set(command ${name} --mutations=${ARG_MUTATIONS} --max-len=${ARG_MAX_LEN} ${corpus})
   endif()
   target_compile_options(${name} PRIVATE ${PROJECT_WARNINGS})
