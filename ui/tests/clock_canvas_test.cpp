@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "graphics/gobject_handles.h"
 #include "ui/layout.h"
 #include "ui/shape_view.h"
+#include "testkit/case_name.h"
 #include "ui/tests/host_fixture.h"
 
 namespace ui {
@@ -49,12 +51,12 @@ class ClockCanvasTest : public HostTest {
   int handedOn = 0;
   int frames = 0;
 
-  // A still backdrop and title, and the bar's canvas at (20, 20), inside a counted body and a
-  // counted layout.
-  void showBar(std::optional<double> reach = 0.0) {
+  // A still backdrop and the bar's canvas (in the middle unless told), inside a counted body and
+  // a counted layout.
+  void showBar(std::optional<double> reach = 0.0, Alignment where = Alignment::center()) {
     const CanvasClock clock{platform::monotonicNow(), platform::seconds(0.1)};
     show(component("Page",
-                   [this, clock, reach](Component&) {
+                   [this, clock, reach, where](Component&) {
                      ++bodies;
                      View bar = canvas<int>(
                          clock, barLength,
@@ -66,13 +68,39 @@ class ClockCanvasTest : public HostTest {
                          reach);
                      return layout(std::make_shared<const CountingLayout>(&laidOut),
                                    {zStack({fill(Shape::roundedRectangle(8), Color::rgb(0.2, 0.4, 0.8)),
-                                            bar.frame(40, 10)})});
+                                            bar.frame(40, 10)},
+                                           where)});
                    }),
          {200, 100});
     host().setOnFrame([this] { ++frames; });
     host().setOnPresented([this](std::shared_ptr<const RenderNode>) { ++handedOn; });
     settle();
     bodies = laidOut = handedOn = frames = 0;
+  }
+
+  // The window's pixels, drawn again where `damage` says, over what they held: what a window
+  // does with ViewHost::damage.
+  static constexpr double kScale = 2;
+  graphics::SurfacePtr window{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 200)};
+  void drawDamage(const Rect& damage) {
+    graphics::CairoPtr cr(cairo_create(window.get()));
+    cairo_rectangle(cr.get(), damage.x * kScale, damage.y * kScale, damage.width * kScale, damage.height * kScale);
+    cairo_clip(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    host().draw(cr.get(), kScale);
+    cairo_surface_flush(window.get());
+  }
+  // The window's pixels that differ from a fresh drawing of what the host shows.
+  int apartFromFresh() {
+    const Bitmap fresh = host().rasterize(kScale);
+    const auto* kept = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(window.get()));
+    const int stride = cairo_image_surface_get_stride(window.get()) / 4;
+    int apart = 0;
+    for (int y = 0; y < fresh.height; ++y)
+      for (int x = 0; x < fresh.width; ++x) apart += kept[y * stride + x] != fresh.pixels[y * fresh.width + x];
+    return apart;
   }
 };
 
@@ -88,19 +116,7 @@ TEST_F(ClockCanvasTest, AStepDrawsTheCanvasAloneAndTheHostWakesOnlyWhereItChange
 }
 
 TEST_F(ClockCanvasTest, AWindowDrawingAgainOnlyWhereItChangedShowsWhatAFreshDrawingShows) {
-  constexpr double kScale = 2;
   showBar();
-  graphics::SurfacePtr window(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 200));
-  const auto drawDamage = [&](const Rect& damage) {
-    graphics::CairoPtr cr(cairo_create(window.get()));
-    cairo_rectangle(cr.get(), damage.x * kScale, damage.y * kScale, damage.width * kScale, damage.height * kScale);
-    cairo_clip(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-    host().draw(cr.get(), kScale);
-    cairo_surface_flush(window.get());
-  };
   EXPECT_EQ(host().damage(kScale), (Rect{0, 0, 200, 100})) << "nothing drawn yet";
   drawDamage(host().damage(kScale));
   EXPECT_EQ(host().damage(kScale), Rect{}) << "drawn, and nothing moved since";
@@ -114,20 +130,49 @@ TEST_F(ClockCanvasTest, AWindowDrawingAgainOnlyWhereItChangedShowsWhatAFreshDraw
   EXPECT_EQ(damage, grown(Rect{80, 45, 40, 10}, 1));
   drawDamage(damage);
 
+  EXPECT_EQ(apartFromFresh(), 0);
   const Bitmap fresh = host().rasterize(kScale);
-  const auto* kept = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(window.get()));
-  const int stride = cairo_image_surface_get_stride(window.get()) / 4;
-  int apart = 0;
-  for (int y = 0; y < fresh.height; ++y)
-    for (int x = 0; x < fresh.width; ++x) apart += kept[y * stride + x] != fresh.pixels[y * fresh.width + x];
-  EXPECT_EQ(apart, 0);
   EXPECT_NE(fresh.at(80 * 2 + 2, 50 * 2), fresh.at(80 * 2 + 2, 40 * 2)) << "the bar is drawn";
 }
 
+// Where the step changed, the backdrop beneath is drawn again too, but its rounded rim is worked
+// out only where the window draws: not at all while the canvas lies within the backdrop's
+// interior (its straight edges on whole pixels included), and within the one corner it meets.
+struct RimCase {
+  const char* name;
+  Alignment where;
+  bool meetsRim;
+};
+
+class ClockCanvasOverBackdrop : public ClockCanvasTest, public ::testing::WithParamInterface<RimCase> {};
+
+TEST_P(ClockCanvasOverBackdrop, AStepWorksOutTheBackdropsRimOnlyWhereItChanged) {
+  showBar(0.0, GetParam().where);
+  drawDamage(host().damage(kScale));
+  advance(0.2);
+  const Rect damage = host().damage(kScale);
+  ASSERT_GT(damage.width * damage.height, 0);
+  drawDamage(damage);
+  const std::int64_t rim = host().lastDrawStats().rimPixelsRasterized;
+  if (GetParam().meetsRim) {
+    EXPECT_GT(rim, 0);
+    // One corner's square of device pixels (its radius of 8 points, and a pixel either side) at most.
+    EXPECT_LE(rim, 18 * 18);
+  } else {
+    EXPECT_EQ(rim, 0);
+  }
+  EXPECT_EQ(apartFromFresh(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, ClockCanvasOverBackdrop,
+                         ::testing::Values(RimCase{"within the interior", Alignment::center(), false},
+                                           RimCase{"along the straight bottom edge", Alignment::bottom(), false},
+                                           RimCase{"at the top left corner", Alignment::topLeading(), true},
+                                           RimCase{"at the bottom right corner", Alignment::bottomTrailing(), true}),
+                         testkit::CaseName());
+
 TEST_F(ClockCanvasTest, ACanvasThatCannotTellHowFarItDrawsChangesTheWholeWindow) {
-  constexpr double kScale = 2;
   showBar(std::nullopt);
-  graphics::SurfacePtr window(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 200));
   graphics::CairoPtr cr(cairo_create(window.get()));
   host().draw(cr.get(), kScale);
   advance(0.2);
