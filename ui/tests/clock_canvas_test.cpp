@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "ui/layout.h"
 #include "ui/shape_view.h"
 #include "testkit/case_name.h"
+#include "ui/tests/channel_gap.h"
 #include "ui/tests/host_fixture.h"
 
 namespace ui {
@@ -170,6 +172,75 @@ INSTANTIATE_TEST_SUITE_P(Placements, ClockCanvasOverBackdrop,
                                            RimCase{"at the top left corner", Alignment::topLeading(), true},
                                            RimCase{"at the bottom right corner", Alignment::bottomTrailing(), true}),
                          testkit::CaseName());
+
+// Two canvases over one another stepping at their own moments, as a dozing figure and the letters
+// rising over it: a window drawing again where the letters changed draws the figure there too.
+// Once that has happened, each new step of the figure is drawn into a layer and painted from it
+// at the letters' steps, so the figure's drawing runs once per step of its own, and the window
+// shows what a fresh drawing shows (a layer's edges round a level or two apart).
+struct Overlapping {
+  BlendMode figureBlend;
+  // How often the window's drawings run the figure's over a second of both canvases' steps (the
+  // letters' first comes after the second's first half, so 19 moments change): kept, once for
+  // each of its own ten steps and at the first step of the letters; else at every moment.
+  int figureDrawings;
+  int largestGap;
+};
+
+class OverlappingCanvases : public ClockCanvasTest, public ::testing::WithParamInterface<Overlapping> {
+ protected:
+  int figureDrawn = 0;
+
+  void showBoth(BlendMode figureBlend) {
+    const platform::MonoTime start = platform::monotonicNow();
+    const auto step = [](platform::Duration elapsed) { return static_cast<int>(elapsed / platform::seconds(0.1)); };
+    show(zStack({fill(Shape::roundedRectangle(8), Color::rgb(0.2, 0.4, 0.8)),
+                 canvas<int>(
+                     CanvasClock{start, platform::seconds(0.1)}, step,
+                     [this, figureBlend](CanvasContext& c, const int& n) {
+                       ++figureDrawn;
+                       c.setBlendMode(figureBlend);
+                       Path body;
+                       body.addEllipse({2, 2.0 + n % 3, 16, 14});
+                       c.fill(body, Color::rgb(0.9, 0.9, 0.95, 0.8));
+                     },
+                     1.0)
+                     .frame(20, 20),
+                 canvas<int>(
+                     CanvasClock{start + platform::seconds(0.05), platform::seconds(0.1)}, step,
+                     [](CanvasContext& c, const int& n) {
+                       Path letter;
+                       letter.addRect({6.0 + (n % 4), 4, 5, 5});
+                       c.fill(letter, Color::rgb(1, 1, 1, 0.6));
+                     },
+                     1.0)
+                     .frame(20, 20)}),
+         {200, 100});
+    settle();
+  }
+};
+
+TEST_P(OverlappingCanvases, TheFigureIsDrawnOnceForEachOfItsStepsAndShowsAsDrawnAfresh) {
+  showBoth(GetParam().figureBlend);
+  drawDamage(host().damage(kScale));
+  figureDrawn = 0;
+  int largestGap = 0;
+  for (int i = 0; i < 20; ++i) {
+    advance(0.05);
+    drawDamage(host().damage(kScale));
+    const int drawnInTheWindow = figureDrawn;
+    largestGap = std::max(largestGap, largestChannelGap(pixelsOf(window.get()), host().rasterize(kScale).pixels));
+    figureDrawn = drawnInTheWindow;
+  }
+  EXPECT_EQ(figureDrawn, GetParam().figureDrawings);
+  EXPECT_LE(largestGap, GetParam().largestGap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blends, OverlappingCanvases,
+    ::testing::Values(Overlapping{BlendMode::normal, 11, 2},
+                      // Drawn over what lies beneath otherwise than laid over it: never from a layer.
+                      Overlapping{BlendMode::destinationOut, 19, 0}));
 
 TEST_F(ClockCanvasTest, ACanvasThatCannotTellHowFarItDrawsChangesTheWholeWindow) {
   showBar(std::nullopt);
