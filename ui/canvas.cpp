@@ -1,6 +1,7 @@
 #include "ui/canvas.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -46,10 +47,20 @@ class ClockCanvasNode final : public Node {
   Size sizeThatFits(const Proposal& p, const LayoutScope&) const override { return p.replacingUnspecified({10, 10}); }
   void draw(const RenderNode& self, DrawContext& dc) const override {
     const std::shared_ptr<const void> frame = frameOf(stepAt(platform::monotonicNow()));
-    graphics::CairoSave save(dc.cr);
-    cairo_translate(dc.cr, self.frame.x, self.frame.y);
-    CanvasContext context(dc.cr, self.frame.size(), self.env->appearance, dc.memory ? &dc.memory->texts : nullptr);
-    drawing_.draw(context, frame.get());
+    // A step drawn into a layer keeps its texts with the host's all the same.
+    ShapedTextCache* texts = dc.memory ? &dc.memory->texts : nullptr;
+    const auto drawStep = [&](DrawContext& at) {
+      graphics::CairoSave save(at.cr);
+      cairo_translate(at.cr, self.frame.x, self.frame.y);
+      CanvasContext context(at.cr, self.frame.size(), self.env->appearance, texts);
+      drawing_.draw(context, frame.get());
+      return !context.blends();
+    };
+    if (!reach_ || !std::isfinite(*reach_) || !startsAnimations()) {
+      drawStep(dc);
+      return;
+    }
+    drawClockStep(self, dc, grown(self.frame, *reach_), drawStep);
   }
   bool containsOwnContent(const RenderNode& self, Point p) const override { return self.frame.contains(p); }
   std::optional<double> drawnOverflow(const RenderNode&) const override { return reach_; }
@@ -162,6 +173,7 @@ void CanvasContext::draw(const ImageData& image, const Rect& rect) {
 }
 
 void CanvasContext::setBlendMode(BlendMode mode) {
+  if (mode != BlendMode::normal) *blends_ = true;
   switch (mode) {
     case BlendMode::normal: cairo_set_operator(cr_, CAIRO_OPERATOR_OVER); break;
     case BlendMode::multiply: cairo_set_operator(cr_, CAIRO_OPERATOR_MULTIPLY); break;

@@ -42,6 +42,9 @@ class CanvasContext {
   void draw(const ImageData& image, const Rect& rect);
   // Applies to what is drawn after it; `clear` erases wherever later fills cover.
   void setBlendMode(BlendMode mode);
+  // Whether this context or a copy of it has set a blend mode other than `normal`: what it
+  // draws then depends on what lies beneath.
+  bool blends() const { return *blends_; }
   void clip(const Path& path);
   // One line of `text` in `font` and `color`, its box centred on `centre`, as a text view of it
   // placed there draws it. Texts are shaped once and kept while the host draws them.
@@ -63,6 +66,9 @@ class CanvasContext {
   cairo_matrix_t transform_{};
   double opacity_ = 1;
   ShapedTextCache* texts_ = nullptr;
+  // Shared with the copies, which draw into the same drawing: the first context's.
+  bool ownBlends_ = false;
+  bool* blends_ = &ownBlends_;
 };
 
 View canvas(std::function<void(CanvasContext&)> draw);

@@ -67,6 +67,9 @@ struct DrawStats {
   int layersMade = 0;
   // Small shapes of one colour painted through coverage kept from an earlier drawing of the same.
   int keptDrawingsPainted = 0;
+  // Device pixels of large filled shapes whose coverage was worked out along their outline (the
+  // pixels their interior covers whole are filled as rectangles).
+  std::int64_t rimPixelsRasterized = 0;
 };
 
 // A frame drawn with what the kit keeps against the same frame drawn afresh (ViewHost::Reuse::

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
@@ -91,8 +92,10 @@ void narrowToOutline(PixelSplit& split, const Path& path, const cairo_matrix_t& 
   split.rest = std::move(crossed);
 }
 
-// Fills the path set on `cr` with its source, as cairo_fill would.
-void fillByInterior(cairo_t* cr, const Path& path, const std::vector<Rect>& interior) {
+// Fills the path set on `cr` with its source, as cairo_fill would. Drawn again through a clip
+// (where a window changed), only the pixels the clip lets through are split: a clip within the
+// interior is one rectangle filled, and the rim elsewhere is not rasterized at all.
+void fillByInterior(cairo_t* cr, const Path& path, const std::vector<Rect>& interior, DrawStats* stats) {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   const Rect bounds = path.bounds();
@@ -101,7 +104,7 @@ void fillByInterior(cairo_t* cr, const Path& path, const std::vector<Rect>& inte
       std::abs(m.xx * m.yy) * bounds.width * bounds.height < kFewestPixelsToSplit || interior.empty() ||
               cairo_get_operator(cr) != CAIRO_OPERATOR_OVER
           ? std::nullopt
-          : splitAtInterior(m, bounds, interior);
+          : splitAtInterior(m, bounds, interior, pixelsSeenThroughClip(cr));
   if (!split) {
     cairo_fill(cr);
     return;
@@ -112,6 +115,7 @@ void fillByInterior(cairo_t* cr, const Path& path, const std::vector<Rect>& inte
   for (const PixelRect& r : split->inside) cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
   cairo_fill(cr);
   for (const PixelRect& r : split->rest) {
+    if (stats) stats->rimPixelsRasterized += static_cast<std::int64_t>(r.x1 - r.x0) * (r.y1 - r.y0);
     graphics::CairoSave save(cr);
     cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     cairo_clip(cr);
@@ -170,7 +174,7 @@ class ShapeNode final : public Node {
         setPaint(dc.cr, paint, self.frame, appearance);
         if (!fill_.innerShadow) {
           if (std::holds_alternative<Color>(paint) && fill_.rule == FillRule::nonZero && self.anim.shape == shape_.data()) {
-            fillByInterior(dc.cr, path, shape_.interior(self.frame));
+            fillByInterior(dc.cr, path, shape_.interior(self.frame), dc.stats);
             break;
           }
           cairo_fill(dc.cr);

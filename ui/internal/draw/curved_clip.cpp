@@ -97,13 +97,28 @@ PixelSplit splitPixels(const PixelRect& box, const std::vector<PixelRect>& insid
   return out;
 }
 
-std::optional<PixelSplit> splitAtInterior(const cairo_matrix_t& m, const Rect& bounds, const std::vector<Rect>& interior) {
+std::optional<PixelSplit> splitAtInterior(const cairo_matrix_t& m, const Rect& bounds, const std::vector<Rect>& interior,
+                                          std::optional<PixelRect> seen) {
   if (!(m.xy == 0 && m.yx == 0 && m.xx != 0 && m.yy != 0)) return std::nullopt;
   std::vector<PixelRect> inside;
   for (const Rect& r : interior)
     if (const PixelRect p = pixelsWithin(toDevice(m, r)); !empty(p)) inside.push_back(p);
   if (inside.empty()) return std::nullopt;
-  return splitPixels(pixelsTouching(toDevice(m, bounds)), inside);
+  PixelRect box = pixelsTouching(toDevice(m, bounds));
+  if (seen) box = {std::max(box.x0, seen->x0), std::max(box.y0, seen->y0), std::min(box.x1, seen->x1),
+                   std::min(box.y1, seen->y1)};
+  return splitPixels(box, inside);
+}
+
+PixelRect pixelsSeenThroughClip(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_identity_matrix(cr);
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  cairo_set_matrix(cr, &m);
+  // Without a clip on an unbounded surface the extents are infinite: held back as coordinates are.
+  return {whole(std::floor(x0)), whole(std::floor(y0)), whole(std::ceil(x1)), whole(std::ceil(y1))};
 }
 
 Path outlineNear(const Path& outline, const cairo_matrix_t& m, const PixelRect& r) {

@@ -42,9 +42,13 @@ void drawClippedToOutline(DrawContext& dc, const Path& outline, const std::vecto
                           const std::function<void(DrawContext&)>& draw);
 
 // The device pixels that a shape's `interior` (user space under the upright transform `m`) covers
-// whole, and the rest of those its outline's `bounds` touch; none when `m` turns rectangles or no
-// pixel lies within the interior.
-std::optional<PixelSplit> splitAtInterior(const cairo_matrix_t& m, const Rect& bounds, const std::vector<Rect>& interior);
+// whole, and the rest of those its outline's `bounds` touch, of those within `seen` alone when
+// given; none when `m` turns rectangles or no pixel lies within the interior.
+std::optional<PixelSplit> splitAtInterior(const cairo_matrix_t& m, const Rect& bounds, const std::vector<Rect>& interior,
+                                          std::optional<PixelRect> seen = std::nullopt);
+
+// The device pixels that what `cr` draws may reach through its clip.
+PixelRect pixelsSeenThroughClip(cairo_t* cr);
 
 // `outline` (user space under the upright `m`) as it meets the device pixels of `r`: each curve
 // whose control points keep off those pixels becomes the line between its ends. What lies between

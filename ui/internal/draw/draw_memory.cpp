@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/clock.h"
+
 #include "ui/internal/draw/extents.h"
 #include "ui/internal/draw/over_only.h"
 
@@ -176,6 +178,7 @@ KeepPolicy policyOf(KeepRole role) {
     case KeepRole::scrolledRow: return {3, kManyViews, false, true, true};
     case KeepRole::stillLayer: return {1, kMostViewsInALayer, false, true, false};
     case KeepRole::fadedContent: return {2, kManyViews, false, true, false};
+    case KeepRole::clockStep: return {1, 1, false, false, false};
   }
   return {};
 }
@@ -285,6 +288,62 @@ void drawKept(const RenderNode& node, DrawContext& dc, KeepRole role, const Rect
     ++dc.stats->layersPainted;
   }
   paintLayer(*kept, device, dc);
+}
+
+void drawClockStep(const RenderNode& node, DrawContext& dc, const Rect& bounds,
+                   const std::function<bool(DrawContext&)>& draw) {
+  cairo_matrix_t device;
+  cairo_get_matrix(dc.cr, &device);
+  if (!dc.memory || dc.alpha != 1 || device.xy != 0 || device.yx != 0 || !node.effect.isIdentity()) {
+    draw(dc);
+    return;
+  }
+  const platform::MonoTime now = platform::monotonicNow();
+  Point corner = node.frame.origin();
+  cairo_user_to_device(dc.cr, &corner.x, &corner.y);
+  const std::string key = layerKey(node, KeepRole::clockStep);
+  KeptLayer* kept = dc.memory->layers.find(key);
+  // Where it lands as it landed before: the same view placed alike, at the same scale and the
+  // same place within a device pixel.
+  Point then;
+  const bool samePlace = kept && kept->device.xx == device.xx && kept->device.yy == device.yy &&
+                         showsAlike(kept->placed, node) && [&] {
+                           then = kept->placed.frame.origin();
+                           cairo_matrix_transform_point(&kept->device, &then.x, &then.y);
+                           const auto fraction = [](double v) { return v - std::floor(v); };
+                           return fraction(then.x) == fraction(corner.x) && fraction(then.y) == fraction(corner.y);
+                         }();
+  const bool sameStep = samePlace && node.node->drawnAlikeAt(kept->drawnAt, now);
+  if (sameStep && kept->layer) {
+    kept->layer->x += corner.x - then.x;
+    kept->layer->y += corner.y - then.y;
+    kept->device = device;
+    if (dc.stats) ++dc.stats->layersPainted;
+    paintLayer(*kept, device, dc);
+    return;
+  }
+  const bool refused = samePlace && kept->refused;
+  if (refused || !(samePlace && (sameStep || kept->keepsSteps))) {
+    const bool over = draw(dc);
+    dc.memory->layers.store(key, KeptLayer{node, device, std::nullopt, dc.memory->frame, refused || !over, {}, now, false});
+    return;
+  }
+  bool over = true;
+  std::optional<Offscreen> layer = drawOffscreen(dc, bounds, kEdgeSlack, [&](DrawContext& at) { over = draw(at); });
+  if (!layer || !over) {
+    // What blends with what lies beneath is drawn there, now and from now on.
+    draw(dc);
+    dc.memory->layers.store(key, KeptLayer{node, device, std::nullopt, dc.memory->frame, !over, {}, now, false});
+    return;
+  }
+  trimToDrawn(*layer);
+  if (dc.stats) {
+    ++dc.stats->layersMade;
+    ++dc.stats->layersPainted;
+  }
+  const KeptLayer& made =
+      dc.memory->layers.store(key, KeptLayer{node, device, std::move(layer), dc.memory->frame, false, {}, now, true});
+  paintLayer(made, device, dc);
 }
 
 std::string layerFingerprint(const RenderNode& node) {

@@ -29,6 +29,10 @@ struct KeptLayer {
   bool refused = false;            // it draws other than over what is beneath: no layer shows it
   // The views of `placed`, held while its layer is kept (rows, placedAlike), or none.
   std::vector<std::shared_ptr<const Node>> views;
+  // A view drawn from the clock (drawClockStep): the moment it was last drawn at, and whether its
+  // steps are drawn into a layer (it has been drawn again at a step alike the one it showed).
+  platform::MonoTime drawnAt{};
+  bool keepsSteps = false;
 };
 
 class DrawMemory {
@@ -71,6 +75,8 @@ enum class KeepRole : char {
   // The one child of a view that fades it (a row fading in as it arrives), painted at the
   // opacity of the moment.
   fadedContent = 'f',
+  // A view drawn from the clock, lying where something beside it changes (drawClockStep).
+  clockStep = 'k',
 };
 
 // Draws `node` and its subtree as `draw` would; its drawing lies within `bounds` (in the space
@@ -83,6 +89,15 @@ enum class KeepRole : char {
 // it is, as is a subtree that changes at every frame.
 void drawKept(const RenderNode& node, DrawContext& dc, KeepRole role, const Rect* bounds,
               const std::function<void(DrawContext&)>& draw);
+
+// Draws `node`, a view drawn from the clock whose drawing lies within `bounds` (in the space it is
+// placed in), as `draw` does; `draw` answers whether it drew only over what lies beneath (no blend
+// mode). A window that draws again where something beside the view changed draws it again at a
+// step alike the one it shows: from then on each of its steps is drawn into a layer, and painted
+// from there while the steps it is drawn at show alike. Not kept, as drawKept, without
+// `dc.memory`, under a faded paint or a turning transform, or once it blends.
+void drawClockStep(const RenderNode& node, DrawContext& dc, const Rect& bounds,
+                   const std::function<bool(DrawContext&)>& draw);
 
 // Whether `a`, seen from corner `ca`, draws what `b` draws seen from `cb`: the same views with
 // the same frames from their corners, the same animated values and equal environments. Texts
