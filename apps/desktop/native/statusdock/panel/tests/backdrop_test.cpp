@@ -15,6 +15,7 @@
 
 #include "apps/desktop/native/statusdock/menubar_panel.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
+#include "apps/desktop/native/statusdock/panel/tests/corner_gaps.h"
 #include "apps/desktop/native/statusdock/panel_root.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
@@ -29,33 +30,9 @@ namespace {
 
 constexpr double kScale = 2;
 constexpr double kTubePeriod = 1.0 / 30;
-// A layer is painted in a step of its own: an antialiased edge may round a level or two apart.
-constexpr int kRounding = 2;
-// Where the panel's rounded corners cut through the backdrop, a drawing afresh lays each of its
-// three fills through the curve's coverage and the layer lays them once: those pixels part by a
-// few levels more.
-constexpr int kCornerEdgeGap = 8;
-constexpr double kCornerRadius = 20;
-
-// The largest gap between two frames of `width` device pixels a row, away from the rounded
-// corners of a panel of that size, and on them.
-struct Gaps {
-  int inside = 0;
-  int corners = 0;
-};
-Gaps gapsBetween(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width) {
-  Gaps gaps;
-  if (a.size() != b.size() || width <= 0) return {256, 256};
-  const int height = static_cast<int>(a.size()) / width;
-  const int corner = static_cast<int>(kCornerRadius * kScale);
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
-    const bool onCorner = (x < corner || x >= width - corner) && (y < corner || y >= height - corner);
-    int& most = onCorner ? gaps.corners : gaps.inside;
-    most = std::max(most, ui::channelGap(a[i], b[i]));
-  }
-  return gaps;
-}
+constexpr int kCornerPixels = static_cast<int>(testing::kPanelCornerRadius * kScale);
+using testing::kCornerEdgeGap;
+using testing::kRounding;
 
 class PanelBackdrop : public ui::testing::HostTest {
  protected:
@@ -149,7 +126,7 @@ TEST_F(PanelBackdrop, IsDrawnOncePerSizeAndAppearanceAndPaintedFromItsLayerWhile
       EXPECT_GE(stats.layersPainted, 1);
     }
     const ui::Bitmap fresh = host().rasterize(kScale);
-    const Gaps gaps = gapsBetween(frame, fresh.pixels, fresh.width);
+    const testing::CornerGaps gaps = testing::gapsBetween(frame, fresh.pixels, fresh.width, kCornerPixels);
     EXPECT_LE(gaps.inside, kRounding);
     EXPECT_LE(gaps.corners, kCornerEdgeGap);
   }

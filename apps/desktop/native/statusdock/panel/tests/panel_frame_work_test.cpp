@@ -20,6 +20,7 @@
 #include "apps/desktop/native/statusdock/panel/num_font.h"
 #include "apps/desktop/native/statusdock/panel/panel_assets.h"
 #include "apps/desktop/native/statusdock/panel/source_cells.h"
+#include "apps/desktop/native/statusdock/panel/tests/corner_gaps.h"
 #include "apps/desktop/native/statusdock/panel/tube_view.h"
 #include "apps/desktop/native/statusdock/panel/wordmark.h"
 #include "apps/desktop/native/statusdock/status_controller.h"
@@ -39,12 +40,9 @@ namespace {
 
 constexpr double kScale = 2;
 constexpr double kTubePeriod = 1.0 / 30;
-// A layer is painted in a step of its own: an antialiased edge may round a level or two apart.
-constexpr int kRounding = 2;
-// Where the panel's rounded corners cut through a layer, a drawing afresh lays each of its fills
-// through the curve's coverage and the layer lays them once.
-constexpr int kCornerEdgeGap = 8;
-constexpr int kCornerPixels = static_cast<int>(20 * kScale);
+constexpr int kCornerPixels = static_cast<int>(testing::kPanelCornerRadius * kScale);
+using testing::kCornerEdgeGap;
+using testing::kRounding;
 
 // The first source is active (its tube ripples); after it, every other source is measured (a
 // cell in the row, which shows as many as fit) and the rest are rows of the list below the cells,
@@ -112,26 +110,6 @@ class OpenedPanel {
   StatusController controller{store, bridge};
 };
 
-// The largest gap between two frames of `width` device pixels a row, away from the panel's
-// rounded corners and on them.
-struct Gaps {
-  int inside = 0;
-  int corners = 0;
-};
-Gaps gapsBetween(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width) {
-  Gaps gaps;
-  if (a.size() != b.size() || width <= 0) return {256, 256};
-  const int height = static_cast<int>(a.size()) / width;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
-    const bool onCorner = (x < kCornerPixels || x >= width - kCornerPixels) &&
-                          (y < kCornerPixels || y >= height - kCornerPixels);
-    int& most = onCorner ? gaps.corners : gaps.inside;
-    most = std::max(most, ui::channelGap(a[i], b[i]));
-  }
-  return gaps;
-}
-
 // The views a frame draws with one source, the rippling cell and the page around it; more
 // sources add the cells and rows in sight, each painted from its layer (a view drawn), and
 // nothing for those out of sight.
@@ -159,7 +137,7 @@ TEST(PanelFrameWork, ARipplingFrameDrawsAfreshOnlyTheRipplingCellWhateverTheSour
       if (oneSource == 0) oneSource = stats.viewsDrawn;
       EXPECT_LE(stats.viewsDrawn, oneSource * kMostGrowthWithSources);
       const ui::Bitmap fresh = panel.host().rasterize(kScale);
-      const Gaps gaps = gapsBetween(frame, fresh.pixels, fresh.width);
+      const testing::CornerGaps gaps = testing::gapsBetween(frame, fresh.pixels, fresh.width, kCornerPixels);
       EXPECT_LE(gaps.inside, kRounding);
       EXPECT_LE(gaps.corners, kCornerEdgeGap);
     }
