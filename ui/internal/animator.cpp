@@ -209,6 +209,14 @@ std::vector<double> Animator::velocityAt(const Track& t, platform::MonoTime now)
   return v;
 }
 
+bool Animator::movesPlace(const Track& t) {
+  // A keyframe sequence drives the view's own values alone; the place is its first two channels.
+  if (t.keyframes || t.x0.size() < 2) return false;
+  if (t.x0[0] != 0 || t.x0[1] != 0) return true;
+  // As valueAt: only a spring carries a velocity.
+  return t.animation.isSpring() && !t.animation.repeats() && t.v0.size() >= 2 && (t.v0[0] != 0 || t.v0[1] != 0);
+}
+
 bool Animator::finished(const Track& t, platform::MonoTime now, int* workedOut) {
   const double s = seconds(t.start, now);
   if (t.keyframes) return s >= sequenceLength(*t.keyframes);
@@ -241,7 +249,9 @@ std::optional<platform::MonoTime> Animator::nextStepAfter(platform::MonoTime now
 
 void Animator::presentAt(RenderNode& n, platform::MonoTime now) {
   ++stats_.viewsPresented;
-  if (auto it = tracks_.find(n.id); it != tracks_.end()) apply(n, valueAt(it->second, now, &stats_.valuesWorkedOut));
+  const auto it = tracks_.find(n.id);
+  n.placeMoving = it != tracks_.end() && movesPlace(it->second);
+  if (it != tracks_.end()) apply(n, valueAt(it->second, now, &stats_.valuesWorkedOut));
   if (timelines_.empty()) return;
   if (const auto* timeline = asKind<SteppedTimelineNode>(n.node); timeline && isTimeline(n)) timeline->showStepAt(n, now);
 }

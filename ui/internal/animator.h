@@ -101,6 +101,8 @@ class Animator {
   static std::vector<double> valueAt(const Track& t, platform::MonoTime now, int* workedOut = nullptr);
   static std::vector<double> velocityAt(const Track& t, platform::MonoTime now);
   static bool finished(const Track& t, platform::MonoTime now, int* workedOut = nullptr);
+  // Whether `t` moves its view's place (not only its size, opacity or colours).
+  static bool movesPlace(const Track& t);
   // The views on the ways to the tracked views, the timelines and the parents of the ghosts of the
   // tree shown, worked out again when these change.
   const std::unordered_set<ViewId>& ways();

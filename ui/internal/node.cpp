@@ -487,13 +487,30 @@ void drawScrolledRow(const RenderNode& row, const PlacedExtent& extent, DrawCont
   const double area = std::abs(device.xx * device.yy - device.xy * device.yx) * extent.ink.width * extent.ink.height;
   // Not a row itself: something that moves by the clock, or that is larger than the scroll view
   // shows (its content whole, a column of rows), whose rows lie further down.
-  if (!extent.drawnKnown || extent.layerAnimated || area > dc.keepsRowsUpTo) {
+  if (!extent.drawnKnown || extent.layerAnimated || area > dc.rowsUpTo) {
     drawNode(row, dc);
     return;
   }
-  const double rowsBelow = std::exchange(dc.keepsRowsUpTo, 0.0);
-  drawKept(row, dc, KeepRole::scrolledRow, nullptr, [&](DrawContext& at) { drawNode(row, at); });
-  dc.keepsRowsUpTo = rowsBelow;
+  const double rowsBelow = std::exchange(dc.rowsUpTo, 0.0);
+  const double keptBelow = std::exchange(dc.keepsRowsUpTo, 0.0);
+  // A row on its way somewhere (a row arrived above it) would land on a new place within a pixel
+  // at every frame, and be drawn afresh at every frame. Moved to whole device pixels while its
+  // place moves, its layer serves from the motion's second frame on; at rest it stands where it
+  // was placed. Every drawing of the same frame moves it alike.
+  const bool snapped = row.placeMoving && device.xy == 0 && device.yx == 0;
+  if (snapped) {
+    Point corner = row.frame.origin();
+    cairo_user_to_device(dc.cr, &corner.x, &corner.y);
+    cairo_matrix_t onPixels = device;
+    onPixels.x0 += std::round(corner.x) - corner.x;
+    onPixels.y0 += std::round(corner.y) - corner.y;
+    cairo_set_matrix(dc.cr, &onPixels);
+  }
+  if (keptBelow > 0) drawKept(row, dc, KeepRole::scrolledRow, nullptr, [&](DrawContext& at) { drawNode(row, at); });
+  else drawNode(row, dc);
+  if (snapped) cairo_set_matrix(dc.cr, &device);
+  dc.rowsUpTo = rowsBelow;
+  dc.keepsRowsUpTo = keptBelow;
 }
 
 }  // namespace
@@ -512,7 +529,7 @@ void drawChildren(const RenderNode& node, DrawContext& dc) {
   for (const auto& child : node.children) {
     const PlacedExtent& e = extents.each[i++];
     if (!(e.drawnKnown ? overlaps(e.drawn, seen) : mayShowIn(child, seen, dc.stats))) continue;
-    if (dc.keepsRowsUpTo > 0) drawScrolledRow(child, e, dc);
+    if (dc.rowsUpTo > 0) drawScrolledRow(child, e, dc);
     else drawNode(child, dc);
   }
 }
@@ -526,12 +543,12 @@ void drawChildrenInClip(const RenderNode& node, DrawContext& dc) {
 void drawRowsInClip(const RenderNode& node, DrawContext& dc) {
   cairo_matrix_t device;
   cairo_get_matrix(dc.cr, &device);
-  const double shown = clippedToRectangles(dc.cr)
-                           ? std::abs(device.xx * device.yy - device.xy * device.yx) * node.frame.width * node.frame.height
-                           : 0.0;
-  const double rowsAbove = std::exchange(dc.keepsRowsUpTo, shown);
+  const double shown = std::abs(device.xx * device.yy - device.xy * device.yx) * node.frame.width * node.frame.height;
+  const double rowsAbove = std::exchange(dc.rowsUpTo, shown);
+  const double keptAbove = std::exchange(dc.keepsRowsUpTo, clippedToRectangles(dc.cr) ? shown : 0.0);
   drawChildrenInClip(node, dc);
-  dc.keepsRowsUpTo = rowsAbove;
+  dc.rowsUpTo = rowsAbove;
+  dc.keepsRowsUpTo = keptAbove;
 }
 
 void drawNode(const RenderNode& node, DrawContext& dc) {

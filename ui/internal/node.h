@@ -554,6 +554,9 @@ struct RenderNode {
   double opacity = 1;       // product of the opacities above and at it
   bool hitTestable = true;  // false when it or an ancestor refuses hit testing
   std::uint8_t holds = 0;   // SubtreeHolds of it and all below it
+  // Its place is on its way from one placement to the next (an animation moves it): drawn as a
+  // row of a list, it stands on whole device pixels meanwhile (drawRowsInClip).
+  bool placeMoving = false;
   PresentationEffect effect;
   PlacedChildren children;
   KeptExtent extent;
@@ -704,9 +707,11 @@ struct DrawContext {
   double alpha = 1;
   // Set below a view that clips (a scroll view): the views wholly outside the clip are not drawn.
   bool leavesUnseen = false;
-  // Set below a scroll view to the device area it shows: the rows it moves (the first views down
-  // its content no larger than that) are painted from layers kept for them, where such layers
-  // serve. None (0) elsewhere.
+  // Set below a scroll view or a row list to the device area it shows, whatever clips it: its
+  // rows are the first views down its content no larger than that. None (0) elsewhere.
+  double rowsUpTo = 0;
+  // As rowsUpTo, where the rows are painted from layers kept for them, where such layers serve.
+  // None (0) elsewhere, and through a clip along a curve.
   double keepsRowsUpTo = 0;
   // Counts the views drawn, when given.
   DrawStats* stats = nullptr;
@@ -987,7 +992,9 @@ void drawChildrenInClip(const RenderNode& node, DrawContext& dc);
 // time (a scroll view's content, a list being reordered): each row that shows as it did is
 // painted from a layer kept for it. Through a clip along a curve a layer would be painted through
 // the clip's coverage once where its views each are, and the edge would blend otherwise: there
-// the rows are drawn as they are.
+// the rows are drawn as they are. A row whose place is on its way somewhere (placeMoving) is
+// drawn moved to whole device pixels, by every drawing of it, kept or afresh, clipped or not: it
+// would land on a new place within a pixel at every frame, and no layer kept for it would serve.
 void drawRowsInClip(const RenderNode& node, DrawContext& dc);
 // Whether anything `node` and its children draw may fall inside `seen`, a rectangle of the space
 // it is placed in: false only when all of it is known to fall outside.

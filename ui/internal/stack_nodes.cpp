@@ -151,9 +151,10 @@ class StackNode final : public Node {
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["spacing"] = spacing_; }
 
   // A row list's rows move as they are (one dragged over the others) or stay: each that shows
-  // as it did is painted from a layer, as a scroll view's rows are.
+  // as it did is painted from a layer, as a scroll view's rows are. Drawn afresh, its rows are
+  // still rows: one on its way stands where a kept drawing puts it.
   void draw(const RenderNode& self, DrawContext& dc) const override {
-    if (!keepsRows_ || !dc.memory) {
+    if (!keepsRows_) {
       drawChildren(self, dc);
       return;
     }

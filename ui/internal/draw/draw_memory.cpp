@@ -101,8 +101,11 @@ bool sameEffect(const PresentationEffect& a, const PresentationEffect& b) {
 
 bool placedAlike(const RenderNode& a, Point ca, const RenderNode& b, Point cb) {
   if (a.node != b.node || !sameAnimated(a.anim, b.anim) || !sameEffect(a.effect, b.effect)) return false;
-  if (a.frame.x - ca.x != b.frame.x - cb.x || a.frame.y - ca.y != b.frame.y - cb.y ||
-      a.frame.width != b.frame.width || a.frame.height != b.frame.height)
+  // Views that move together are each interpolated on their own: their places from a corner that
+  // moved with them differ in the last bits of a double, far below what a pixel shows.
+  const auto near = [](double u, double v) { return std::abs(u - v) <= 1e-9; };
+  if (!near(a.frame.x - ca.x, b.frame.x - cb.x) || !near(a.frame.y - ca.y, b.frame.y - cb.y) ||
+      !near(a.frame.width, b.frame.width) || !near(a.frame.height, b.frame.height))
     return false;
   if (a.env != b.env && !(a.env && b.env && *a.env == *b.env)) return false;
   if (a.children.size() != b.children.size()) return false;
