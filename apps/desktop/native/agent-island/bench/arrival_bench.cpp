@@ -6,7 +6,7 @@
 // - bare: the same line decoded, then the same frames drawn by hand. Each frame's pieces (where
 //   every card, text and mark of the rows in sight stands at that moment) are read from the kit's
 //   frame at the same moment before timing, and the texts shaped then, so the bare side pays for
-//   drawing alone.
+//   drawing alone. While the rows move it draws them on whole device pixels, as the kit does.
 // Before timing, each frame of both sides is compared pixel by pixel: a pair that drew different
 // islands would time different work. An arrival's cost should follow the rows in sight, not the
 // list: the closing lines give each side's ratio and the kit's cost at 200 against 60. Run:
@@ -76,13 +76,23 @@ void arrive(LiveExpandedIsland& island, const std::string& arrival, cairo_surfac
   }
 }
 
+// Where the rows stand once the arrival has played.
+BareExpandedIsland::RowPlaces placesAfter(LiveExpandedIsland& island, const std::string& arrival) {
+  island.applyLine(arrival);
+  island.advance(1);
+  BareExpandedIsland::RowPlaces places = BareExpandedIsland::rowPlacesOf(island.dump());
+  settleBack(island);
+  return places;
+}
+
 // The bare program's frames of one arrival, read from the kit's island at the same moments.
-std::vector<std::unique_ptr<BareExpandedIsland>> bareFrames(LiveExpandedIsland& island, const std::string& arrival) {
+std::vector<std::unique_ptr<BareExpandedIsland>> bareFrames(LiveExpandedIsland& island, const std::string& arrival,
+                                                            const BareExpandedIsland::RowPlaces& resting) {
   std::vector<std::unique_ptr<BareExpandedIsland>> frames;
   island.applyLine(arrival);
   for (int f = 0; f < kFrames; ++f) {
     island.advance(kFrame);
-    frames.push_back(std::make_unique<BareExpandedIsland>(island.dump(), true));
+    frames.push_back(std::make_unique<BareExpandedIsland>(island.dump(), true, &resting, kScale));
   }
   settleBack(island);
   return frames;
@@ -104,7 +114,8 @@ void arrivalBare(benchmark::State& state, std::size_t sessions) {
   LiveExpandedIsland island(sessions);
   const graphics::SurfacePtr surface = surfaceFor(island);
   const std::string arrival = island.arrivalLine();
-  const auto frames = bareFrames(island, arrival);
+  const BareExpandedIsland::RowPlaces resting = placesAfter(island, arrival);
+  const auto frames = bareFrames(island, arrival, resting);
   for (auto _ : state) {
     HostCommand command = interpretHostLine(arrival);
     benchmark::DoNotOptimize(command);
@@ -139,10 +150,11 @@ Differences framesDiffer(std::size_t sessions) {
     testkit::bench::frameOnto(bare.get(), [&](cairo_t* cr) { still.draw(cr, kScale, 0); });
     d.atRest = differingShare(kit.get(), bare.get());
   }
+  const BareExpandedIsland::RowPlaces resting = placesAfter(island, island.arrivalLine());
   island.applyLine(island.arrivalLine());
   for (int f = 0; f < kFrames; ++f) {
     island.advance(kFrame);
-    const BareExpandedIsland byHand(island.dump(), true);
+    const BareExpandedIsland byHand(island.dump(), true, &resting, kScale);
     testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { island.draw(cr); });
     testkit::bench::frameOnto(bare.get(), [&](cairo_t* cr) { byHand.draw(cr, kScale, 0); });
     const double share = differingShare(kit.get(), bare.get());

@@ -34,21 +34,49 @@ void roundedRect(cairo_t* cr, const ui::Rect& f, double r) {
 
 }  // namespace
 
-BareExpandedIsland::BareExpandedIsland(const base::Json& shown, bool inSightOnly)
-    : context_(testkit::bench::kitLikeContext()), inSightOnly_(inSightOnly) {
-  const auto lists = ui::testing::ofKind(shown, "scroll");
-  if (!lists.empty()) list_ = ui::testing::frameOf(lists.front());
-  collect(shown, false);
+namespace {
+
+// A session's row of the list: known by the session's id.
+bool isSessionRow(const base::Json& n, const std::string& kind) {
+  return kind == "id" && n.value("key", std::string()).starts_with("s");
 }
 
-void BareExpandedIsland::collect(const base::Json& n, bool inList) {
+}  // namespace
+
+BareExpandedIsland::RowPlaces BareExpandedIsland::rowPlacesOf(const base::Json& shown) {
+  RowPlaces places;
+  const auto walk = [&](const auto& self, const base::Json& n, bool inList) -> void {
+    const std::string kind = n.value("kind", "");
+    inList = inList || kind == "scroll";
+    if (inList && isSessionRow(n, kind)) places.emplace(n.value("key", std::string()), ui::testing::frameOf(n).y);
+    if (n.contains("children"))
+      for (const auto& child : n["children"]) self(self, child, inList);
+  };
+  walk(walk, shown, false);
+  return places;
+}
+
+BareExpandedIsland::BareExpandedIsland(const base::Json& shown, bool inSightOnly, const RowPlaces* resting, double scale)
+    : context_(testkit::bench::kitLikeContext()), inSightOnly_(inSightOnly), resting_(resting), scale_(scale) {
+  const auto lists = ui::testing::ofKind(shown, "scroll");
+  if (!lists.empty()) list_ = ui::testing::frameOf(lists.front());
+  collect(shown, false, 0);
+}
+
+void BareExpandedIsland::collect(const base::Json& n, bool inList, double shift) {
   const std::string kind = n.value("kind", "");
   const double opacity = n.value("opacity", 1.0);
-  const ui::Rect frame = ui::testing::frameOf(n);
+  ui::Rect frame = ui::testing::frameOf(n);
   if (kind == "scroll") inList = true;
+  if (inList && resting_ && isSessionRow(n, kind)) {
+    const auto rest = resting_->find(n.value("key", std::string()));
+    const double y = frame.y * scale_;
+    shift = rest != resting_->end() && rest->second != frame.y ? (std::round(y) - y) / scale_ : 0;
+  }
+  frame.y += shift;
   if (inList && inSightOnly_ && (frame.y + frame.height < list_.y || frame.y > list_.y + list_.height)) {
     if (n.contains("children"))
-      for (const auto& child : n["children"]) collect(child, inList);
+      for (const auto& child : n["children"]) collect(child, inList, shift);
     return;
   }
   if (kind == "shape") {
@@ -77,7 +105,7 @@ void BareExpandedIsland::collect(const base::Json& n, bool inList) {
     pieces_.push_back({Kind::text, frame, c.r, c.g, c.b, c.a, 0, 1, layouts_.back().get(), inList});
   }
   if (n.contains("children"))
-    for (const auto& child : n["children"]) collect(child, inList);
+    for (const auto& child : n["children"]) collect(child, inList, shift);
 }
 
 void BareExpandedIsland::drawPiece(cairo_t* cr, const Piece& p, double dy) const {

@@ -9,6 +9,7 @@
 #include <pango/pangocairo.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/json.h"
@@ -19,10 +20,17 @@ namespace notchbar::bench {
 
 class BareExpandedIsland {
  public:
+  // Where each session's row of the list stands, by the session's id.
+  using RowPlaces = std::unordered_map<std::string, double>;
+  static RowPlaces rowPlacesOf(const base::Json& shown);
+
   // `shown` is the panel's render tree at rest, the list at its start. With `inSightOnly`, only
   // what shows in the list's window at its start is kept (and its texts shaped): the frame of an
-  // island whose list stays where it is.
-  explicit BareExpandedIsland(const base::Json& shown, bool inSightOnly = false);
+  // island whose list stays where it is. With `resting`, where the rows come to rest, `shown` is
+  // a frame of their motion: a row not yet at rest is moved to whole device pixels at `scale`,
+  // as rows on their way somewhere are drawn.
+  explicit BareExpandedIsland(const base::Json& shown, bool inSightOnly = false, const RowPlaces* resting = nullptr,
+                              double scale = 2);
   BareExpandedIsland(const BareExpandedIsland&) = delete;
   BareExpandedIsland& operator=(const BareExpandedIsland&) = delete;
 
@@ -40,11 +48,14 @@ class BareExpandedIsland {
     PangoLayout* layout = nullptr;
     bool inList = false;
   };
-  void collect(const base::Json& node, bool inList);
+  // `shift`: how far the row holding the node is moved to whole device pixels.
+  void collect(const base::Json& node, bool inList, double shift);
   void drawPiece(cairo_t* cr, const Piece& p, double dy) const;
 
   graphics::GObjectPtr<PangoContext> context_;
   bool inSightOnly_ = false;
+  const RowPlaces* resting_ = nullptr;
+  double scale_ = 2;
   std::vector<Piece> pieces_;
   std::vector<graphics::GObjectPtr<PangoLayout>> layouts_;  // the texts' layouts, which the pieces point into
   ui::Rect list_;
