@@ -116,6 +116,48 @@ TEST_F(SixtySessions, EachFrameOfScrollsAndUpdatesDrawnCheckedShowsWhatTheFrameD
   EXPECT_GT(island.host().lastDrawStats().layersPainted, 0) << "the frames were drawn with what was kept";
 }
 
+// A session arriving at the top of the list, at sixty sessions and at two hundred: the rows in
+// sight make room for it with the island's spring. Each frame, drawn with the host checking it
+// against the frame drawn afresh, shows what that shows. The row that arrived may be drawn
+// afresh at every frame; each row that only moves is drawn afresh a few times over the motion
+// (as it sets out, as it comes to rest at its place within a pixel, into its layer again) and
+// otherwise painted from its layer, not drawn at every frame.
+TEST(SessionArrival, TheRowsMakingRoomArePaintedFromTheirLayersAndEachFrameShowsWhatTheFrameDrawnAfreshShows) {
+  constexpr int kRounding = 2;
+  constexpr int kFewestRowsInSight = 4;
+  constexpr int kAfreshPerMovingRow = 3;
+  for (const std::size_t sessions : {std::size_t{60}, std::size_t{200}}) {
+    SCOPED_TRACE(sessions);
+    LiveExpandedIsland island(sessions);
+    island.advance(1);
+    island.host().setReuse(ui::Reuse::checked);
+    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(island.width() * kScale),
+                                                      static_cast<int>(island.height() * kScale)));
+    const auto draw = [&] {
+      graphics::CairoPtr cr(cairo_create(surface.get()));
+      island.draw(cr.get());
+    };
+    draw();
+    draw();
+    island.applyLine(island.arrivalLine());
+    int frames = 0, afresh = 0, mostInSight = 0;
+    for (; island.host().isMoving() && frames < 120; ++frames) {
+      SCOPED_TRACE(frames);
+      island.advance(1.0 / 60);
+      draw();
+      const ui::DrawnApart apart = island.host().lastDrawnApart();
+      EXPECT_LE(apart.largestGap, kRounding) << "first apart at " << apart.firstX << ", " << apart.firstY;
+      const ui::DrawStats stats = island.host().lastDrawStats();
+      const int inSight = stats.rowsDrawnAfresh + stats.layersPainted;
+      EXPECT_GE(inSight, kFewestRowsInSight);
+      afresh += stats.rowsDrawnAfresh;
+      mostInSight = std::max(mostInSight, inSight);
+    }
+    EXPECT_GT(frames, 10) << "the spring plays over many frames";
+    EXPECT_LE(afresh, frames + kAfreshPerMovingRow * mostInSight) << frames << " frames, " << mostInSight << " in sight";
+  }
+}
+
 // Only the rows that come within the list's window are built; the rest of a step runs the
 // scroll view's body alone.
 TEST_F(SixtySessions, AScrollStepRunsNoBodyButTheScrollViewsOwn) {
