@@ -34,7 +34,7 @@ class RecentCache {
   }
   // Values kept, of this round and the one before.
   std::size_t size() const { return entries_.size(); }
-  // Ends a round: what it did not use goes at the end of the next.
+  // Ends a round: what it did not use goes now, and what it used stays for the next round to find.
   void endRound() {
     std::erase_if(entries_, [this](const auto& entry) { return entry.second.used != round_; });
     ++round_;

@@ -178,46 +178,35 @@ class ScrollNode final : public Node {
     return std::make_shared<ScrollNode>(std::move(children.at(0)), offset_, onMetrics_, axis_);
   }
 
+  // Each length is the proposal's where it gives one, or else the content's own: across the axis
+  // as the content would be unconstrained, along it as the content is at that length across.
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     const LayoutScope inner = scope.inStack(std::nullopt);
-    if (axis_ == Axis::horizontal) {
-      const double height = p.height ? *p.height : measure(content_, {}, inner).height;
-      if (p.width) return {*p.width, height};
-      return {measure(content_, {std::nullopt, height}, inner).width, height};
-    }
-    const double width = p.width ? *p.width : measure(content_, {}, inner).width;
-    if (p.height) return {width, *p.height};
-    return {width, measure(content_, {width, std::nullopt}, inner).height};
+    const bool horizontal = axis_ == Axis::horizontal;
+    const std::optional<double> across = horizontal ? p.height : p.width;
+    const std::optional<double> along = horizontal ? p.width : p.height;
+    const double acrossLength = across ? *across : lengthAcross(measure(content_, {}, inner));
+    const double alongLength = along ? *along : lengthAlong(measure(content_, offerAcross(acrossLength), inner));
+    return horizontal ? Size{alongLength, acrossLength} : Size{acrossLength, alongLength};
   }
 
   void place(RenderNode& self, const LayoutScope& scope) const override {
     const LayoutScope inner = scope.inStack(std::nullopt);
+    const bool horizontal = axis_ == Axis::horizontal;
+    const Proposal offer = offerAcross(lengthAcross(self.frame.size()));
+    const Size s = measure(content_, offer, inner);
     ScrollMetrics m;
     m.viewportHeight = self.frame.height;
     m.viewportWidth = self.frame.width;
-    if (axis_ == Axis::horizontal) {
-      const Proposal offer{std::nullopt, self.frame.height};
-      const Size s = measure(content_, offer, inner);
-      m.contentHeight = s.height;
-      m.contentWidth = s.width;
-      m.offset = std::clamp(offset_, 0.0, std::max(0.0, s.width - self.frame.width));
-      self.data = m;
-      self.anim.values = {m.offset};
-      // Content shorter than the viewport sits in its middle.
-      placeChild(self, content_, {self.frame.x, self.frame.midY() - s.height / 2, s.width, s.height}, inner,
-                 kNextSlot, offer);
-      return;
-    }
-    const Proposal offer{self.frame.width, std::nullopt};
-    const Size s = measure(content_, offer, inner);
     m.contentHeight = s.height;
     m.contentWidth = s.width;
-    m.offset = std::clamp(offset_, 0.0, std::max(0.0, s.height - self.frame.height));
+    m.offset = std::clamp(offset_, 0.0, std::max(0.0, lengthAlong(s) - lengthAlong(self.frame.size())));
     self.data = m;
     self.anim.values = {m.offset};
-    // Content narrower than the viewport sits in its middle.
-    placeChild(self, content_, {self.frame.midX() - s.width / 2, self.frame.y, s.width, s.height}, inner, kNextSlot,
-               offer);
+    // Content that is shorter across the axis than the viewport sits in its middle.
+    const Rect placed = horizontal ? Rect{self.frame.x, self.frame.midY() - s.height / 2, s.width, s.height}
+                                   : Rect{self.frame.midX() - s.width / 2, self.frame.y, s.width, s.height};
+    placeChild(self, content_, placed, inner, kNextSlot, offer);
   }
 
   // The content is placed as if not scrolled and moved by the offset as it is drawn and hit,
@@ -262,6 +251,13 @@ class ScrollNode final : public Node {
   }
 
  private:
+  double lengthAlong(Size s) const { return axis_ == Axis::horizontal ? s.width : s.height; }
+  double lengthAcross(Size s) const { return axis_ == Axis::horizontal ? s.height : s.width; }
+  // The content is offered the viewport's length across the axis and all it wants along it.
+  Proposal offerAcross(double length) const {
+    return axis_ == Axis::horizontal ? Proposal{std::nullopt, length} : Proposal{length, std::nullopt};
+  }
+
   View content_;
   double offset_;
   std::function<void(const ScrollMetrics&)> onMetrics_;

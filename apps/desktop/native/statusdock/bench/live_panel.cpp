@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "apps/desktop/native/statusdock/tests/view_fixture.h"
 #include "platform/app_window.h"
 #include "platform/clock.h"
 #include "platform/window_content.h"
@@ -37,24 +38,8 @@ const char* const kView = R"({
 // The scene's sources: the first as in the view above, the others still.
 base::Json sceneView(const PanelScene& scene) {
   base::Json view = base::Json::parse(kView);
-  base::Json& sources = view["sources"];
-  sources[0]["active"] = scene.rippling;
-  for (int i = 1; i < scene.sources; ++i) {
-    const std::string id = "s" + std::to_string(i);
-    base::Json source = sources[0];
-    source["id"] = id;
-    source["name"] = "Source " + std::to_string(i);
-    source["accessibilityLabel"] = source["name"];
-    source["active"] = false;
-    if (i % 2 == 0) {
-      source["fill"] = 0.1 + 0.8 * (i % 10) / 10.0;
-    } else {
-      source.erase("fill");
-      source["valueLabel"] = "$" + std::to_string(i) + ".00";
-    }
-    sources.push_back(source);
-    view["settings"]["order"].push_back(id);
-  }
+  view["sources"][0]["active"] = scene.rippling;
+  statusdock::testing::addStillSources(view, scene.sources);
   return view;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A complete, valid view record that tests change one field at a time.
+// A complete, valid view record that tests change one field at a time, and the many-sources
+// scenes that tests and benches open the panel over.
 
 #include <string>
 
@@ -43,6 +44,29 @@ inline base::Json validViewJson() {
     "settings": {"enabled": true, "order": ["a"], "hidden": [], "shown": [],
                  "statusText": "today", "lowAlert": false, "privacy": false, "scope": "all"}
   })");
+}
+
+// Adds sources after the view's first until it has `total`, each a still copy of the first: every
+// other one measured (a cell in the row, which shows as many as fit) and the rest unmeasured (a
+// row each in the list below the cells, most of them out of sight with many sources).
+inline void addStillSources(base::Json& view, int total) {
+  base::Json& sources = view["sources"];
+  const base::Json first = sources[0];
+  for (int i = 1; i < total; ++i) {
+    base::Json source = first;
+    source["id"] = "s" + std::to_string(i);
+    source["name"] = "Source " + std::to_string(i);
+    source["accessibilityLabel"] = source["name"];
+    source["active"] = false;
+    if (i % 2 == 0) {
+      source["fill"] = 0.1 + 0.8 * (i % 10) / 10.0;
+    } else {
+      source.erase("fill");
+      source["valueLabel"] = "$" + std::to_string(i) + ".00";
+    }
+    sources.push_back(source);
+    view["settings"]["order"].push_back(source["id"]);
+  }
 }
 
 }  // namespace statusdock::testing

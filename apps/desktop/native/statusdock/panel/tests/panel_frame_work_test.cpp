@@ -44,31 +44,13 @@ constexpr int kCornerPixels = static_cast<int>(testing::kPanelCornerRadius * kSc
 using testing::kCornerEdgeGap;
 using testing::kRounding;
 
-// The first source is active (its tube ripples); after it, every other source is measured (a
-// cell in the row, which shows as many as fit) and the rest are rows of the list below the cells,
-// most of them out of sight with many sources.
+// The first source is active (its tube ripples); the others stand still after it.
 base::Json sceneView(int sources) {
   base::Json view = statusdock::testing::validViewJson();
-  base::Json first = view["sources"][0];
+  base::Json& first = view["sources"][0];
   first["active"] = true;
   first["fill"] = 0.5;
-  view["sources"] = base::Json::array({first});
-  view["settings"]["order"] = base::Json::array({first["id"]});
-  for (int i = 1; i < sources; ++i) {
-    base::Json source = first;
-    source["id"] = "s" + std::to_string(i);
-    source["name"] = "Source " + std::to_string(i);
-    source["accessibilityLabel"] = source["name"];
-    source["active"] = false;
-    if (i % 2 == 0) {
-      source["fill"] = 0.1 + 0.8 * (i % 10) / 10.0;
-    } else {
-      source.erase("fill");
-      source["valueLabel"] = "$" + std::to_string(i) + ".00";
-    }
-    view["sources"].push_back(source);
-    view["settings"]["order"].push_back(source["id"]);
-  }
+  statusdock::testing::addStillSources(view, sources);
   return view;
 }
 
