@@ -41,6 +41,17 @@ class CustomLayoutNode final : public Node {
     return std::make_shared<CustomLayoutNode>(layout_, std::move(children));
   }
 
+  bool holdsRows() const override { return layout_->keepsRows(); }
+  // Below a scroll view its rows are kept as the scroll view keeps its rows; elsewhere, as a row
+  // list's.
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    if (!layout_->keepsRows() || !dc.memory || dc.keepsRowsUpTo > 0) {
+      drawChildren(self, dc);
+      return;
+    }
+    drawRowsInClip(self, dc);
+  }
+
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {
     const LayoutScope inner = scope.inStack(std::nullopt);
     std::vector<LayoutSubview> subviews;
