@@ -39,7 +39,7 @@ constexpr ui::Size kHostSize{kWidth, 600};
 // but the first. A view that only passes its child through costs every layout, frame and hit
 // test of the list once per row.
 constexpr int kMostViewsPerRow = 44;
-// The views around the rows: the tile, the list's component, padding and stack, and what the
+// The views around the rows: the list's components, its scroll view and column, and what the
 // panel sets around the list.
 constexpr int kMostListViews = 12;
 
@@ -56,9 +56,10 @@ bool holdsLabel(const ui::RenderNode& n, const std::string& label) {
   return std::any_of(n.children.begin(), n.children.end(), [&](const ui::RenderNode& c) { return holdsLabel(c, label); });
 }
 
-// The list's stack: the first view holding a child for each row.
+// The list's column: the first view holding a child for each row, and the tile behind them and
+// the rows around them.
 const ui::RenderNode* listStack(const ui::RenderNode& n) {
-  if (n.children.size() == kRows) return &n;
+  if (n.children.size() > kRows) return &n;
   for (const ui::RenderNode& c : n.children)
     if (const ui::RenderNode* found = listStack(c)) return found;
   return nullptr;
@@ -122,7 +123,7 @@ class ManageDragWork : public testing::PanelHostTest {
     actions = a;
   }
   ui::View list() {
-    return tile(sourceList(store), 14)
+    return sourceList(store, {.width = kWidth})
         .frame(kWidth, std::nullopt, ui::Alignment::topLeading())
         .environment(kPanelActionsKey, actions);
   }
@@ -166,6 +167,22 @@ class ManageDragWork : public testing::PanelHostTest {
     for (const ui::RenderNode& placed : list->children)
       if (holdsLabel(placed, row)) return viewsIn(placed);
     return 0;
+  }
+  // The views of the list's column kept as rows apart from the sources: the tile behind them and
+  // the rows around them.
+  int keptBesideSources() const {
+    const ui::RenderNode* list = listStack(*presented);
+    return list ? static_cast<int>(list->children.size()) - kRows : 0;
+  }
+  // The views placed in all the column's rows, the tile behind them included: those a frame
+  // that keeps them draws into or paints from their layers.
+  int viewsInKeptRows() const {
+    const ui::RenderNode* list = listStack(*presented);
+    int views = 0;
+    if (list) {
+      for (const ui::RenderNode& row : list->children) views += viewsIn(row);
+    }
+    return views;
   }
   // Where the row now at `place` (top to bottom) is centred.
   ui::Point placeOf(int place) const { return centreOf(titlesInOrder().at(static_cast<std::size_t>(place))); }
@@ -247,8 +264,9 @@ TEST_F(ManageDragWork, EveryFrameOfADragDrawnCheckedShowsWhatTheFrameDrawnAfresh
   EXPECT_GT(host().lastDrawStats().layersPainted, 0) << "the frames were drawn with what was kept";
 }
 
-// A frame of a list at rest draws each of the list's own views once, and paints every row from
-// the layer the frame before drew it into; what it paints is the host's own frame.
+// A frame of a list at rest draws each of the list's own views once, and paints every row (and
+// the tile behind them) from the layer the frame before drew it into; what it paints is the
+// host's own frame.
 TEST_F(ManageDragWork, AFrameOfAListAtRestPaintsEveryRowFromItsLayerAndWhatTheHostPaints) {
   showList();
   lift(title(5));
@@ -267,11 +285,9 @@ TEST_F(ManageDragWork, AFrameOfAListAtRestPaintsEveryRowFromItsLayerAndWhatTheHo
   const std::vector<std::uint8_t> counted =
       pixels(kHostSize, [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory, &stats); });
   EXPECT_LE(largestGap(counted, hostPixels()), kRounding);
-  EXPECT_EQ(stats.layersPainted, kRows);
+  EXPECT_EQ(stats.layersPainted, kRows + keptBesideSources());
   EXPECT_EQ(stats.rowsDrawnAfresh, 0);
-  int rowViewsAll = 0;
-  for (int i = 0; i < kRows; ++i) rowViewsAll += rowViews(title(i));
-  EXPECT_EQ(stats.viewsDrawn, viewsIn(*presented) - rowViewsAll) << "each of the list's own views drawn once";
+  EXPECT_EQ(stats.viewsDrawn, viewsIn(*presented) - viewsInKeptRows()) << "each of the list's own views drawn once";
   EXPECT_LE(stats.viewsDrawn, kMostListViews);
 }
 
@@ -295,7 +311,7 @@ TEST_F(ManageDragWork, EachDragStepDrawsAfreshTheTwoRowsThatTradePlacesAndShowsW
   for (int frame = 0; frame < 2; ++frame) {
     ui::DrawStats stats;
     drawCounted(stats);
-    EXPECT_EQ(stats.rowsDrawnAfresh, kRows);
+    EXPECT_EQ(stats.rowsDrawnAfresh, kRows + keptBesideSources());
   }
 
   struct Step {
@@ -321,15 +337,13 @@ TEST_F(ManageDragWork, EachDragStepDrawsAfreshTheTwoRowsThatTradePlacesAndShowsW
     ui::DrawStats stats;
     const std::vector<std::uint8_t> counted = drawCounted(stats);
     EXPECT_EQ(stats.rowsDrawnAfresh, step.afresh);
-    EXPECT_EQ(stats.layersPainted, kRows - step.afresh);
+    EXPECT_EQ(stats.layersPainted, kRows + keptBesideSources() - step.afresh);
     // The views drawn are the list's own and those of the two rows that moved, each once (a row
     // drawn into its layer is drawn there, not onto the frame).
     const std::vector<std::string> order = titlesInOrder();
     const int moved = rowViews(order[static_cast<std::size_t>(step.below) - 1]) +
                       rowViews(order[static_cast<std::size_t>(step.below)]);
-    int listOwn = viewsIn(*presented);
-    for (int i = 0; i < kRows; ++i) listOwn -= rowViews(title(i));
-    EXPECT_EQ(stats.viewsDrawn, listOwn + moved);
+    EXPECT_EQ(stats.viewsDrawn, viewsIn(*presented) - viewsInKeptRows() + moved);
 
     const std::vector<std::uint8_t> shown = hostPixels();
     const std::vector<std::uint8_t> fresh = freshPixels(title(5));
