@@ -61,6 +61,9 @@ class Layout {
   // shows as it did on an earlier frame, at the same place within a device pixel, is painted from
   // a layer kept for it, also where the container is a scroll view's whole content.
   virtual bool keepsRows() const { return false; }
+  // Whether it and all inside it are drawn at every frame, never painted from a layer kept for a
+  // row of a scroll view: a large shape that costs less to draw than to paint (a tile behind rows).
+  virtual bool drawnAfresh() const { return false; }
 };
 
 // The views of `subviews` in the container `layout`. Views keyed with View::id keep their

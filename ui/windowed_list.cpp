@@ -85,6 +85,20 @@ double fraction(const HorizontalAlignment& a) {
   return 0;
 }
 
+// The backdrop framed as the list places it, drawn as it is at every frame: one shape behind many
+// rows costs less to fill again than to paint from a layer.
+class BackdropFrame final : public Layout {
+ public:
+  Size sizeThatFits(const Proposal& proposal, std::span<const LayoutSubview>) const override {
+    return {proposal.width.value_or(0), proposal.height.value_or(0)};
+  }
+  void placeSubviews(const Rect& bounds, const Proposal&, std::span<const LayoutSubview> subviews) const override {
+    for (const LayoutSubview& s : subviews) s.place(bounds.origin(), {bounds.width, bounds.height});
+  }
+  bool sameAs(const Layout&) const override { return true; }
+  bool drawnAfresh() const override { return true; }
+};
+
 // A row of one content as a row of another: one a rebuilt content that compares equal holds on
 // to, whose layout then records the measures of the rows it was made with.
 bool sameRow(const BuiltRow& a, const BuiltRow& b) { return a.inputs == b.inputs && a.assumedHeight == b.assumedHeight; }
@@ -259,7 +273,7 @@ View windowedList(WindowedRowSource rows, std::optional<State<double>> given, Wi
     if (!(alike && top == m.top && below == m.below && run == m.run && backdrop == m.backdrop)) {
       std::vector<View> views;
       views.reserve(built->size() + 1);
-      if (run) views.push_back(style.backdrop->view);
+      if (run) views.push_back(layout(BackdropFrame{}, {style.backdrop->view}));
       for (const BuiltRow& row : *built) views.push_back(row.view);
       m.content = layout(WindowLayout(memo, built, top, below, style.spacing, style.alignment, run), std::move(views));
       m.top = top;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <typeinfo>
+#include <utility>
 
 #include "ui/layout.h"
 #include "ui/internal/node.h"
@@ -41,10 +42,16 @@ class CustomLayoutNode final : public Node {
     return std::make_shared<CustomLayoutNode>(layout_, std::move(children));
   }
 
-  bool holdsRows() const override { return layout_->keepsRows(); }
+  bool holdsRows() const override { return layout_->keepsRows() || layout_->drawnAfresh(); }
   // Below a scroll view its rows are kept as the scroll view keeps its rows; elsewhere, as a row
   // list's.
   void draw(const RenderNode& self, DrawContext& dc) const override {
+    if (layout_->drawnAfresh()) {
+      const double rows = std::exchange(dc.keepsRowsUpTo, 0.0);
+      drawChildren(self, dc);
+      dc.keepsRowsUpTo = rows;
+      return;
+    }
     if (!layout_->keepsRows() || !dc.memory || dc.keepsRowsUpTo > 0) {
       drawChildren(self, dc);
       return;

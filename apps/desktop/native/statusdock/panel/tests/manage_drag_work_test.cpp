@@ -39,9 +39,9 @@ constexpr ui::Size kHostSize{kWidth, 600};
 // but the first. A view that only passes its child through costs every layout, frame and hit
 // test of the list once per row.
 constexpr int kMostViewsPerRow = 44;
-// The views around the rows: the list's components, its scroll view and column, and what the
-// panel sets around the list.
-constexpr int kMostListViews = 12;
+// The views around the rows, each once whatever the number of rows: the list's components, its
+// scroll view and column, the tile behind the rows, and what the panel sets around the list.
+constexpr int kMostListViews = 14;
 
 // The views placed at and below `n`.
 int viewsIn(const ui::RenderNode& n) {
@@ -168,19 +168,20 @@ class ManageDragWork : public testing::PanelHostTest {
       if (holdsLabel(placed, row)) return viewsIn(placed);
     return 0;
   }
-  // The views of the list's column kept as rows apart from the sources: the tile behind them and
-  // the rows around them.
+  // The rows of the list's column kept apart from the sources: the rows around them. The tile
+  // behind them, the column's first view, is drawn at every frame: one shape costs less to fill
+  // than to paint.
   int keptBesideSources() const {
     const ui::RenderNode* list = listStack(*presented);
-    return list ? static_cast<int>(list->children.size()) - kRows : 0;
+    return list ? static_cast<int>(list->children.size()) - 1 - kRows : 0;
   }
-  // The views placed in all the column's rows, the tile behind them included: those a frame
-  // that keeps them draws into or paints from their layers.
+  // The views placed in all the column's rows: those a frame that keeps them draws into or paints
+  // from their layers.
   int viewsInKeptRows() const {
     const ui::RenderNode* list = listStack(*presented);
     int views = 0;
     if (list) {
-      for (const ui::RenderNode& row : list->children) views += viewsIn(row);
+      for (std::size_t i = 1; i < list->children.size(); ++i) views += viewsIn(list->children[i]);
     }
     return views;
   }
@@ -264,9 +265,9 @@ TEST_F(ManageDragWork, EveryFrameOfADragDrawnCheckedShowsWhatTheFrameDrawnAfresh
   EXPECT_GT(host().lastDrawStats().layersPainted, 0) << "the frames were drawn with what was kept";
 }
 
-// A frame of a list at rest draws each of the list's own views once, and paints every row (and
-// the tile behind them) from the layer the frame before drew it into; what it paints is the
-// host's own frame.
+// A frame of a list at rest draws each of the list's own views once (the tile behind the rows
+// among them), and paints every row from the layer the frame before drew it into; what it paints
+// is the host's own frame.
 TEST_F(ManageDragWork, AFrameOfAListAtRestPaintsEveryRowFromItsLayerAndWhatTheHostPaints) {
   showList();
   lift(title(5));
