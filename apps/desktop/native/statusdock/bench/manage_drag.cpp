@@ -70,7 +70,8 @@ KitManageDrag::KitManageDrag()
   host_ = std::make_unique<ui::ViewHost>(root, ui::Size{kListWidth + 2 * kTileMargin, 600});
   clock_.advance(platform::Duration::zero());
   size_ = {kListWidth, *height};
-  host_->setSize({kListWidth + 2 * kTileMargin, *height});
+  // A window is a whole number of points high.
+  host_->setSize({kListWidth + 2 * kTileMargin, std::ceil(*height)});
   clock_.advance(platform::Duration::zero());
   // The press on the dragged row, and the move that lifts it.
   const ui::Point start = place(kDraggedRow);
