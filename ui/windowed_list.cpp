@@ -25,6 +25,17 @@ struct BuiltRow {
   double assumedHeight = 0;
 };
 
+// Where a backdrop's run meets the window: its first and last rows built (indices within the
+// window), and the room its rows above and below the window take, with the spacing between them.
+struct BackdropRun {
+  std::size_t from = 0;
+  std::size_t to = 0;
+  double above = 0;
+  double below = 0;
+  double inset = 0;  // of the run's rows from the list's sides
+  bool operator==(const BackdropRun&) const = default;
+};
+
 struct Measured {
   std::shared_ptr<const detail::ComponentInputs> inputs;
   double width = 0;
@@ -46,6 +57,8 @@ struct Memo {
   std::optional<View> content;
   double top = 0;
   double below = 0;
+  std::optional<BackdropRun> run;
+  const void* backdrop = nullptr;  // the node of the backdrop view the content holds
 
   void record(const BuiltRow& row, double width, double height) {
     measured.insert_or_assign(row.id, Measured{row.inputs, width, height});
@@ -72,16 +85,36 @@ double fraction(const HorizontalAlignment& a) {
   return 0;
 }
 
+// The backdrop framed as the list places it, drawn as it is at every frame: one shape behind many
+// rows costs less to fill again than to paint from a layer.
+class BackdropFrame final : public Layout {
+ public:
+  Size sizeThatFits(const Proposal& proposal, std::span<const LayoutSubview>) const override {
+    return {proposal.width.value_or(0), proposal.height.value_or(0)};
+  }
+  void placeSubviews(const Rect& bounds, const Proposal&, std::span<const LayoutSubview> subviews) const override {
+    for (const LayoutSubview& s : subviews) s.place(bounds.origin(), {bounds.width, bounds.height});
+  }
+  bool sameAs(const Layout&) const override { return true; }
+  bool drawnAfresh() const override { return true; }
+};
+
+// A row of one content as a row of another: one a rebuilt content that compares equal holds on
+// to, whose layout then records the measures of the rows it was made with.
+bool sameRow(const BuiltRow& a, const BuiltRow& b) { return a.inputs == b.inputs && a.assumedHeight == b.assumedHeight; }
+
 // The rows of the window one above the other, below the room the rows above them take and above
 // the room of those below: as tall as the whole list. Each row laid out is measured into the memo.
+// With a run on a backdrop, the backdrop is the first subview: drawn first, behind the rows.
 class WindowLayout final : public Layout {
  public:
   WindowLayout(std::shared_ptr<Memo> memo, std::shared_ptr<const std::vector<BuiltRow>> rows, double top, double below,
-               double spacing, HorizontalAlignment alignment)
+               double spacing, HorizontalAlignment alignment, std::optional<BackdropRun> run)
       : memo_(std::move(memo)), rows_(std::move(rows)), top_(top), below_(below), spacing_(spacing),
-        alignment_(std::move(alignment)) {}
+        alignment_(std::move(alignment)), run_(run) {}
 
-  Size sizeThatFits(const Proposal& proposal, std::span<const LayoutSubview> subviews) const override {
+  Size sizeThatFits(const Proposal& proposal, std::span<const LayoutSubview> all) const override {
+    const std::span<const LayoutSubview> subviews = all.subspan(run_ ? 1 : 0);
     double width = 0;
     if (proposal.width) {
       width = *proposal.width;
@@ -90,7 +123,7 @@ class WindowLayout final : public Layout {
     }
     double height = top_ + below_;
     for (std::size_t k = 0; k < subviews.size(); ++k) {
-      const double h = subviews[k].sizeThatFits({width, std::nullopt}).height;
+      const double h = subviews[k].sizeThatFits({width - 2 * insetOf(k), std::nullopt}).height;
       if (proposal.width) {
         if (const std::shared_ptr<Memo> memo = memo_.lock()) memo->record((*rows_)[k], width, h);
       }
@@ -99,18 +132,35 @@ class WindowLayout final : public Layout {
     return {width, height};
   }
 
-  void placeSubviews(const Rect& bounds, const Proposal&, std::span<const LayoutSubview> subviews) const override {
+  void placeSubviews(const Rect& bounds, const Proposal&, std::span<const LayoutSubview> all) const override {
+    const std::span<const LayoutSubview> subviews = all.subspan(run_ ? 1 : 0);
     double y = bounds.y + top_;
-    for (const LayoutSubview& s : subviews) {
-      const Size size = s.sizeThatFits({bounds.width, std::nullopt});
-      s.place({bounds.x + (bounds.width - size.width) * fraction(alignment_), y}, {bounds.width, size.height});
+    double runTop = 0, runBottom = 0;
+    for (std::size_t k = 0; k < subviews.size(); ++k) {
+      const LayoutSubview& s = subviews[k];
+      const double inset = insetOf(k);
+      const double width = bounds.width - 2 * inset;
+      const Size size = s.sizeThatFits({width, std::nullopt});
+      s.place({bounds.x + inset + (width - size.width) * fraction(alignment_), y}, {width, size.height});
+      if (run_ && k == run_->from) runTop = y - run_->above;
+      if (run_ && k == run_->to) runBottom = y + size.height + run_->below;
       y += size.height + spacing_;
     }
+    // Placed by the rows as laid out: a built row of the run measured at another height than it
+    // was told moves the backdrop's edge with it.
+    if (run_) all[0].place({bounds.x, runTop}, {bounds.width, runBottom - runTop});
   }
+
+  double insetOf(std::size_t row) const { return run_ && row >= run_->from && row <= run_->to ? run_->inset : 0; }
+
+  // Its rows are the scroll view's rows even where the list is shorter than the viewport: a
+  // change that moves some of them draws only those.
+  bool keepsRows() const override { return true; }
 
   bool sameAs(const Layout& other) const override {
     const auto& o = static_cast<const WindowLayout&>(other);
-    return top_ == o.top_ && below_ == o.below_ && spacing_ == o.spacing_ && alignment_ == o.alignment_;
+    return top_ == o.top_ && below_ == o.below_ && spacing_ == o.spacing_ && alignment_ == o.alignment_ &&
+           run_ == o.run_ && std::ranges::equal(*rows_, *o.rows_, sameRow);
   }
 
  private:
@@ -120,6 +170,7 @@ class WindowLayout final : public Layout {
   double below_;  // the rows below it, each with the spacing before it
   double spacing_;
   HorizontalAlignment alignment_;
+  std::optional<BackdropRun> run_;
 };
 
 // Forgets the measures of rows no longer in the list, once they outnumber those in it.
@@ -200,17 +251,35 @@ View windowedList(WindowedRowSource rows, std::optional<State<double>> given, Wi
       } else {
         built->push_back({ids[i], kinds[i], rows.hold(i), rows.row(i).id(ids[i]), heights[i]});
       }
-      alike = alike && &built->back().view.node() == &before[i - first].view.node();
+      // The content's layout measures its rows against the heights they were placed by: a row
+      // told another height than the content holds needs a content that holds the new one.
+      alike = alike && &built->back().view.node() == &before[i - first].view.node() &&
+              built->back().assumedHeight == before[i - first].assumedHeight;
     }
     double below = 0;
     for (std::size_t i = end; i < n; ++i) below += style.spacing + heights[i];
-    if (!(alike && top == m.top && below == m.below)) {
+
+    // A backdrop whose run meets the window, with the room of the run's rows beyond it.
+    std::optional<BackdropRun> run;
+    const void* backdrop = nullptr;
+    if (const std::optional<RowsBackdrop>& b = style.backdrop;
+        b && b->first <= b->last && b->last < n && b->first < end && b->last >= first) {
+      BackdropRun r{.from = std::max(b->first, first) - first, .to = std::min(b->last, end - 1) - first, .inset = b->rowInset};
+      for (std::size_t i = b->first; i < first; ++i) r.above += heights[i] + style.spacing;
+      for (std::size_t i = end; i <= b->last; ++i) r.below += style.spacing + heights[i];
+      run = r;
+      backdrop = &b->view.node();
+    }
+    if (!(alike && top == m.top && below == m.below && run == m.run && backdrop == m.backdrop)) {
       std::vector<View> views;
-      views.reserve(built->size());
+      views.reserve(built->size() + 1);
+      if (run) views.push_back(layout(BackdropFrame{}, {style.backdrop->view}));
       for (const BuiltRow& row : *built) views.push_back(row.view);
-      m.content = layout(WindowLayout(memo, built, top, below, style.spacing, style.alignment), std::move(views));
+      m.content = layout(WindowLayout(memo, built, top, below, style.spacing, style.alignment, run), std::move(views));
       m.top = top;
       m.below = below;
+      m.run = run;
+      m.backdrop = backdrop;
     }
     m.built = std::move(built);
     m.stale = false;

@@ -17,11 +17,16 @@
 // Rows out of the window are not placed: they are not drawn, dumped, read by accessibility nor
 // moved by an animation. A row that an animated change moves by less than the margin into
 // sight was in the window before, so it moves in from where it was.
+//
+// A run of rows may sit on one backdrop (a tile whose rows are cut from one shape): the list
+// places it behind them, framed from the top of the run's first row to the bottom of its last,
+// whichever of them are built.
 
 #include <concepts>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +36,19 @@
 #include "ui/view.h"
 
 namespace ui {
+
+// A view behind rows `first` to `last` (indices, both included), as wide as the list. Its frame
+// is worked out from the places and heights of those rows, built or not, so the shape is drawn
+// whole and alike whichever part of it shows; it is placed while any row of the run is. Its node
+// is compared by identity: hold it across builds to leave the list's content as it was.
+struct RowsBackdrop {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  View view;
+  // The run's rows are offered the list's width less this on either side, and placed within it:
+  // a tile's margin and padding, without a view around each row.
+  double rowInset = 0;
+};
 
 struct WindowedListStyle {
   HorizontalAlignment alignment = HorizontalAlignment::leading();
@@ -45,6 +63,7 @@ struct WindowedListStyle {
   // Told the scroll view's metrics after each layout, as `scrollView`'s `onMetrics` is: an owner
   // that lays out around the list reads its content height and position here.
   std::function<void(const ScrollMetrics&)> onMetrics = nullptr;
+  std::optional<RowsBackdrop> backdrop = std::nullopt;
 };
 
 namespace detail {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <typeinfo>
+#include <utility>
 
 #include "ui/layout.h"
 #include "ui/internal/node.h"
@@ -39,6 +40,24 @@ class CustomLayoutNode final : public Node {
   std::optional<std::span<const View>> heldChildren() const override { return std::span<const View>(children_); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
     return std::make_shared<CustomLayoutNode>(layout_, std::move(children));
+  }
+
+  bool holdsRows() const override { return layout_->keepsRows() || layout_->drawnAfresh(); }
+  // Below a scroll view its rows are kept as the scroll view keeps its rows; elsewhere, as a row
+  // list's. Drawn afresh its rows are still rows, as a row list's are, so that a row on its way
+  // stands where a kept drawing puts it.
+  void draw(const RenderNode& self, DrawContext& dc) const override {
+    if (layout_->drawnAfresh()) {
+      const double rows = std::exchange(dc.keepsRowsUpTo, 0.0);
+      drawChildren(self, dc);
+      dc.keepsRowsUpTo = rows;
+      return;
+    }
+    if (!layout_->keepsRows() || dc.rowsUpTo > 0) {
+      drawChildren(self, dc);
+      return;
+    }
+    drawRowsInClip(self, dc);
   }
 
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override {

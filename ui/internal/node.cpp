@@ -486,8 +486,9 @@ void drawScrolledRow(const RenderNode& row, const PlacedExtent& extent, DrawCont
   cairo_get_matrix(dc.cr, &device);
   const double area = std::abs(device.xx * device.yy - device.xy * device.yx) * extent.ink.width * extent.ink.height;
   // Not a row itself: something that moves by the clock, or that is larger than the scroll view
-  // shows (its content whole, a column of rows), whose rows lie further down.
-  if (!extent.drawnKnown || extent.layerAnimated || area > dc.rowsUpTo) {
+  // shows (its content whole, a column of rows), or that says it holds rows, whose rows lie
+  // further down.
+  if (!extent.drawnKnown || extent.layerAnimated || area > dc.rowsUpTo || row.node->holdsRows()) {
     drawNode(row, dc);
     return;
   }

@@ -779,6 +779,9 @@ class Node : public std::enable_shared_from_this<Node> {
   // Whether it draws from the clock rather than from how it is placed (a layer animation): no
   // drawing of it, or of a subtree holding it, is kept for a later frame.
   virtual bool drawsFromClock() const { return false; }
+  // Whether its children are the rows below a scroll view (a windowed list's): never a row
+  // itself, however little of the scroll view it fills, so each of them is kept on its own.
+  virtual bool holdsRows() const { return false; }
   // For a view drawn from the clock in steps (a canvas drawn from the clock): the start of the
   // first step after `now` drawn otherwise than the step `now` falls in; none when it is drawn
   // alike from then on. The host wakes then, and redraws the view alone.

@@ -213,6 +213,39 @@ TEST_F(WindowedListTest, ARowThatGrowsIsMeasuredAgainAndPushesTheRowsBelow) {
   EXPECT_EQ(placedRows(dump()), names(0, 6)) << "the window chosen again by the new height";
 }
 
+// Told an estimate on the first build, the rows in sight are measured and the list builds once
+// more to stand them where they are. From then on a change within one row (its own state) runs
+// that row alone: the list's body does not run again to measure it.
+TEST_F(WindowedListTest, OnceMeasuredAChangeWithinARowLeavesTheListsBodyAlone) {
+  std::optional<State<bool>> lit;
+  int listBodies = 0;  // each of the list's body runs asks every row's id
+  auto idOf = [&listBodies](const Row& r) {
+    if (r.id == "row 0") ++listBodies;
+    return r.id;
+  };
+  auto row = [&lit](const Row& r) {
+    return component("Row", r, [&lit](Component& c, const Row& in) {
+      const State<bool> on = c.state("lit", false);
+      if (in.id == "row 1") lit = on;
+      return fillRect(*on ? Color::rgb(1, 0, 0) : Color::rgb(0, 0, 1))
+          .frame(kViewport.width, in.height)
+          .accessibilityLabel(in.id);
+    });
+  };
+  show(windowedList<Row>(rowsOf(3, {30}), idOf, row, {.margin = 40, .expectedViewportHeight = kViewport.height}),
+       kViewport);
+  settle();
+  ASSERT_TRUE(lit);
+  EXPECT_GE(listBodies, 2) << "built by the estimate, then by the measured heights";
+  for (const bool on : {true, false, true}) {
+    listBodies = 0;
+    lit->set(on);
+    settle();
+    EXPECT_EQ(listBodies, 0) << on;
+    EXPECT_EQ(host().lastBuildStats().bodiesRun, 1) << on;
+  }
+}
+
 // A row arrives at the top of a long list scrolled to its middle, with an animation. The
 // rebuild walks and compares the rows of the window, not the list, and a frame presents the same
 // views at 60 rows and at 600; a row that the arrival takes out of sight is where it goes, and

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 
 #include "apps/desktop/native/statusdock/palette.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kPad = 3;  // the list's padding inside the tile
+constexpr double kTileMargin = 12;  // the page's room beside the tile
 
 MBView manageView() {
   MBView v;
@@ -37,9 +40,14 @@ MBView manageView() {
   return v;
 }
 
-// The page's source list in its tile.
-ui::View sourceList(MenubarStore& store) {
-  return panel::tile(panel::sourceList(store), 14).frame(kListWidth, std::nullopt, ui::Alignment::topLeading());
+// The page's source list on its tile, in the page's column; `height` is told the column's.
+ui::View sourceList(MenubarStore& store, std::function<void(double)> height) {
+  const double width = kListWidth + 2 * kTileMargin;
+  return panel::sourceList(store, {.width = width,
+                                   .onMetrics = [height = std::move(height)](const ui::ScrollMetrics& m) {
+                                     height(m.contentHeight);
+                                   }})
+      .frame(width, std::nullopt, ui::Alignment::topLeading());
 }
 
 }  // namespace
@@ -52,16 +60,18 @@ KitManageDrag::KitManageDrag()
   auto actions = std::make_shared<panel::PanelActions>();
   actions->logo = [](const std::string&, ui::Color, double size) { return ui::emptyView().frame(size, size); };
   // The frame measured is the one the move lands in: no spring in between.
-  ui::View root = sourceList(store_)
+  auto height = std::make_shared<double>(0);
+  ui::View root = sourceList(store_, [height](double h) { *height = h; })
                       .environment(panel::kPanelActionsKey, std::shared_ptr<const panel::PanelActions>(actions))
                       .transaction([](ui::Transaction& t) {
                         t.animation.reset();
                         t.disablesAnimations = true;
                       });
-  host_ = std::make_unique<ui::ViewHost>(root, ui::Size{kListWidth, 600});
+  host_ = std::make_unique<ui::ViewHost>(root, ui::Size{kListWidth + 2 * kTileMargin, 600});
   clock_.advance(platform::Duration::zero());
-  size_ = {kListWidth, host_->dump()["frame"][3].get<double>()};
-  host_->setSize(size_);
+  size_ = {kListWidth, *height};
+  // A window is a whole number of points high.
+  host_->setSize({kListWidth + 2 * kTileMargin, std::ceil(*height)});
   clock_.advance(platform::Duration::zero());
   // The press on the dragged row, and the move that lifts it.
   const ui::Point start = place(kDraggedRow);
@@ -72,7 +82,7 @@ KitManageDrag::KitManageDrag()
 
 ui::Point KitManageDrag::place(int index) const {
   const double rowHeight = (size_.height - 2 * kPad) / kManageRows;
-  return {kListWidth / 2, kPad + rowHeight * (index + 0.5)};
+  return {kTileMargin + kListWidth / 2, kPad + rowHeight * (index + 0.5)};
 }
 
 ui::Size KitManageDrag::size() const { return size_; }
@@ -83,7 +93,13 @@ void KitManageDrag::step() {
   clock_.advance(platform::Duration::zero());  // the delegate's move, and the build it asks for
 }
 
-void KitManageDrag::draw(cairo_t* cr, double scale) const { host_->draw(cr, scale); }
+// The tile at the frame's corner, as the bare program draws it.
+void KitManageDrag::draw(cairo_t* cr, double scale) const {
+  cairo_save(cr);
+  cairo_translate(cr, -kTileMargin * scale, 0);
+  host_->draw(cr, scale);
+  cairo_restore(cr);
+}
 
 std::vector<std::string> KitManageDrag::order() const {
   std::vector<std::string> titles;

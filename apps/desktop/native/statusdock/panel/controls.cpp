@@ -117,12 +117,22 @@ ui::View inkPillButton(InkPillOptions options) {
   });
 }
 
-ui::View tile(ui::View content, double radius) {
+namespace {
+ui::View tileEdge(const ui::Shape& shape) {
   ui::StrokeStyle hair;
   hair.lineWidth = 0.5;
+  return ui::strokeBorder(shape, color(Palette::line), hair).allowsHitTesting(false);
+}
+}  // namespace
+
+ui::View tile(ui::View content, double radius) {
   const ui::Shape shape = ui::Shape::roundedRectangle(radius);
-  return content.background(ui::fill(shape, color(Palette::tile)))
-      .overlay(ui::strokeBorder(shape, color(Palette::line), hair).allowsHitTesting(false));
+  return content.background(ui::fill(shape, color(Palette::tile))).overlay(tileEdge(shape));
+}
+
+ui::View tileBackdrop(double radius) {
+  const ui::Shape shape = ui::Shape::roundedRectangle(radius);
+  return ui::fill(shape, color(Palette::tile)).overlay(tileEdge(shape));
 }
 
 ui::View hairline() { return ui::fillRect(color(Palette::line)).frame(std::nullopt, kHairline); }

@@ -47,6 +47,8 @@ ui::View pressScaleButton(std::function<void()> action, std::function<ui::View(b
 ui::View pressScaled(ui::View label, bool pressed, double scale = 0.97);
 
 ui::View tile(ui::View content, double radius = 14);
+// The tile's fill and edge alone, for a backdrop framed apart from the views it lies behind.
+ui::View tileBackdrop(double radius = 14);
 ui::View hairline();
 // A hairline that fades in and out and keeps its space while hidden.
 ui::View edgeLine(bool visible);

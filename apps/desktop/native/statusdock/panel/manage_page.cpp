@@ -1,6 +1,7 @@
 #include "apps/desktop/native/statusdock/panel/manage_page.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,16 +121,22 @@ ui::View footer(MenubarStore& store, const std::shared_ptr<const PanelActions>& 
       .padding(ui::EdgeInsets{14, 18, 16, 18});
 }
 
-ui::View content(MenubarStore& store, const MBView& view, const std::shared_ptr<const PanelActions>& actions) {
+// The sources' section header, above their tile.
+ui::View sourcesHeader(MenubarStore& store, const MBView& view) {
   const auto shown = std::count_if(view.manage.begin(), view.manage.end(), [](const MBManageRow& r) { return !r.hidden; });
   const std::string counts =
       store.s("sourcesShown", {{"a", std::to_string(shown)}, {"b", std::to_string(view.manage.size())}});
+  return section(store.s("sources"), counts);
+}
+
+// Everything below the sources' tile: the status item's text and preview, the other settings
+// and the footer.
+ui::View belowSources(MenubarStore& store, const MBView& view, const std::shared_ptr<const PanelActions>& actions) {
   std::vector<ChoiceOption> modes;
   for (const char* mode : kStatusTextModes) modes.push_back({mode, store.s(std::string("statusIconMode.") + mode)});
   const std::string statusIcon = store.s("statusIcon");
   return ui::vStack(
-      {section(store.s("sources"), counts), tile(sourceList(store), 14).padding(ui::EdgeInsets::horizontal(12)),
-       section(statusIcon), statusPreview(store, view).padding(ui::EdgeInsets::horizontal(12)),
+      {section(statusIcon), statusPreview(store, view).padding(ui::EdgeInsets::horizontal(12)),
        choiceGrid({.label = statusIcon,
                    .options = std::move(modes),
                    .selected = view.settings.statusText,
@@ -148,6 +155,8 @@ ui::View managePage(MenubarStore& store, const MBView& view) {
     const ui::State<double> contentHeight = c.state("contentHeight", 0.0);
     const ui::State<double> headerHeight = c.state("headerHeight", 0.0);
     const ui::State<double> asked = c.state("askedHeight", 0.0);
+    // Counted with each build of the page, which a step of scrolling or of a drag does not run.
+    const std::shared_ptr<std::uint64_t> builds = *c.state("builds", std::make_shared<std::uint64_t>(0));
 
     auto report = [asked, contentHeight, headerHeight](const double&, const double&) {
       askHeight(asked, wantedHeight(*headerHeight, *contentHeight, 0));
@@ -157,9 +166,17 @@ ui::View managePage(MenubarStore& store, const MBView& view) {
     auto keep = [](ui::State<double> state) { return [state](const double& h) { if (*state != h) state.set(h); }; };
 
     const auto headerKey = heightKey("manageHeader");
-    ui::View scroll = trackedScroll(content(store, view, actions)
-                                        .frame(store.narrowWidth.get(), std::nullopt, ui::Alignment::leading()),
-                                    keep(offset), keep(contentHeight));
+    const double width = store.narrowWidth.get();
+    ui::View scroll = sourceList(store, {.above = sourcesHeader(store, view),
+                                         .below = belowSources(store, view, actions),
+                                         .build = ++*builds,
+                                         .width = width,
+                                         .onMetrics = [keepOffset = keep(offset), keepHeight = keep(contentHeight)](
+                                                          const ui::ScrollMetrics& m) {
+                                           keepOffset(m.offset);
+                                           keepHeight(m.contentHeight);
+                                         }})
+                          .frame(width, std::nullopt, ui::Alignment::leading());
     ui::View page = ui::vStack({measured(header(store), headerKey), edgeLine(*offset > 2), scroll},
                                ui::HorizontalAlignment::center(), 0)
                         .onPreferenceChange(headerKey, keep(headerHeight));

@@ -2,9 +2,10 @@
 // The manage page: the order and visibility of the usage sources, the text beside the status
 // icon with a preview of it, two on/off settings and the usage scope. It owns no settings: it
 // shows the view it was built with and sends every change to the host as a settings patch;
-// the host's next view brings the new values. Its source list alone holds the drag state its
-// rows share and follows the draft order, so a drag runs nothing else; the page asks the panel
-// for its natural height.
+// the host's next view brings the new values. Its scrolled column is the source list's, which
+// builds only the rows that can show of many sources, alone holds the drag state its rows share
+// and follows the draft order, so a drag runs nothing else; the page asks the panel for its
+// natural height.
 
 #include <array>
 

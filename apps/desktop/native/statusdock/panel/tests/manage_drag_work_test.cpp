@@ -39,9 +39,9 @@ constexpr ui::Size kHostSize{kWidth, 600};
 // but the first. A view that only passes its child through costs every layout, frame and hit
 // test of the list once per row.
 constexpr int kMostViewsPerRow = 44;
-// The views around the rows: the tile, the list's component, padding and stack, and what the
-// panel sets around the list.
-constexpr int kMostListViews = 12;
+// The views around the rows, each once whatever the number of rows: the list's components, its
+// scroll view and column, the tile behind the rows, and what the panel sets around the list.
+constexpr int kMostListViews = 14;
 
 // The views placed at and below `n`.
 int viewsIn(const ui::RenderNode& n) {
@@ -56,9 +56,10 @@ bool holdsLabel(const ui::RenderNode& n, const std::string& label) {
   return std::any_of(n.children.begin(), n.children.end(), [&](const ui::RenderNode& c) { return holdsLabel(c, label); });
 }
 
-// The list's stack: the first view holding a child for each row.
+// The list's column: the first view holding a child for each row, and the tile behind them and
+// the rows around them.
 const ui::RenderNode* listStack(const ui::RenderNode& n) {
-  if (n.children.size() == kRows) return &n;
+  if (n.children.size() > kRows) return &n;
   for (const ui::RenderNode& c : n.children)
     if (const ui::RenderNode* found = listStack(c)) return found;
   return nullptr;
@@ -122,7 +123,7 @@ class ManageDragWork : public testing::PanelHostTest {
     actions = a;
   }
   ui::View list() {
-    return tile(sourceList(store), 14)
+    return sourceList(store, {.width = kWidth})
         .frame(kWidth, std::nullopt, ui::Alignment::topLeading())
         .environment(kPanelActionsKey, actions);
   }
@@ -166,6 +167,23 @@ class ManageDragWork : public testing::PanelHostTest {
     for (const ui::RenderNode& placed : list->children)
       if (holdsLabel(placed, row)) return viewsIn(placed);
     return 0;
+  }
+  // The rows of the list's column kept apart from the sources: the rows around them. The tile
+  // behind them, the column's first view, is drawn at every frame: one shape costs less to fill
+  // than to paint.
+  int keptBesideSources() const {
+    const ui::RenderNode* list = listStack(*presented);
+    return list ? static_cast<int>(list->children.size()) - 1 - kRows : 0;
+  }
+  // The views placed in all the column's rows: those a frame that keeps them draws into or paints
+  // from their layers.
+  int viewsInKeptRows() const {
+    const ui::RenderNode* list = listStack(*presented);
+    int views = 0;
+    if (list) {
+      for (std::size_t i = 1; i < list->children.size(); ++i) views += viewsIn(list->children[i]);
+    }
+    return views;
   }
   // Where the row now at `place` (top to bottom) is centred.
   ui::Point placeOf(int place) const { return centreOf(titlesInOrder().at(static_cast<std::size_t>(place))); }
@@ -247,8 +265,9 @@ TEST_F(ManageDragWork, EveryFrameOfADragDrawnCheckedShowsWhatTheFrameDrawnAfresh
   EXPECT_GT(host().lastDrawStats().layersPainted, 0) << "the frames were drawn with what was kept";
 }
 
-// A frame of a list at rest draws each of the list's own views once, and paints every row from
-// the layer the frame before drew it into; what it paints is the host's own frame.
+// A frame of a list at rest draws each of the list's own views once (the tile behind the rows
+// among them), and paints every row from the layer the frame before drew it into; what it paints
+// is the host's own frame.
 TEST_F(ManageDragWork, AFrameOfAListAtRestPaintsEveryRowFromItsLayerAndWhatTheHostPaints) {
   showList();
   lift(title(5));
@@ -267,11 +286,9 @@ TEST_F(ManageDragWork, AFrameOfAListAtRestPaintsEveryRowFromItsLayerAndWhatTheHo
   const std::vector<std::uint8_t> counted =
       pixels(kHostSize, [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory, &stats); });
   EXPECT_LE(largestGap(counted, hostPixels()), kRounding);
-  EXPECT_EQ(stats.layersPainted, kRows);
+  EXPECT_EQ(stats.layersPainted, kRows + keptBesideSources());
   EXPECT_EQ(stats.rowsDrawnAfresh, 0);
-  int rowViewsAll = 0;
-  for (int i = 0; i < kRows; ++i) rowViewsAll += rowViews(title(i));
-  EXPECT_EQ(stats.viewsDrawn, viewsIn(*presented) - rowViewsAll) << "each of the list's own views drawn once";
+  EXPECT_EQ(stats.viewsDrawn, viewsIn(*presented) - viewsInKeptRows()) << "each of the list's own views drawn once";
   EXPECT_LE(stats.viewsDrawn, kMostListViews);
 }
 
@@ -295,7 +312,7 @@ TEST_F(ManageDragWork, EachDragStepDrawsAfreshTheTwoRowsThatTradePlacesAndShowsW
   for (int frame = 0; frame < 2; ++frame) {
     ui::DrawStats stats;
     drawCounted(stats);
-    EXPECT_EQ(stats.rowsDrawnAfresh, kRows);
+    EXPECT_EQ(stats.rowsDrawnAfresh, kRows + keptBesideSources());
   }
 
   struct Step {
@@ -321,15 +338,13 @@ TEST_F(ManageDragWork, EachDragStepDrawsAfreshTheTwoRowsThatTradePlacesAndShowsW
     ui::DrawStats stats;
     const std::vector<std::uint8_t> counted = drawCounted(stats);
     EXPECT_EQ(stats.rowsDrawnAfresh, step.afresh);
-    EXPECT_EQ(stats.layersPainted, kRows - step.afresh);
+    EXPECT_EQ(stats.layersPainted, kRows + keptBesideSources() - step.afresh);
     // The views drawn are the list's own and those of the two rows that moved, each once (a row
     // drawn into its layer is drawn there, not onto the frame).
     const std::vector<std::string> order = titlesInOrder();
     const int moved = rowViews(order[static_cast<std::size_t>(step.below) - 1]) +
                       rowViews(order[static_cast<std::size_t>(step.below)]);
-    int listOwn = viewsIn(*presented);
-    for (int i = 0; i < kRows; ++i) listOwn -= rowViews(title(i));
-    EXPECT_EQ(stats.viewsDrawn, listOwn + moved);
+    EXPECT_EQ(stats.viewsDrawn, viewsIn(*presented) - viewsInKeptRows() + moved);
 
     const std::vector<std::uint8_t> shown = hostPixels();
     const std::vector<std::uint8_t> fresh = freshPixels(title(5));

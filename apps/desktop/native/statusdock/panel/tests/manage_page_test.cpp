@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "apps/desktop/native/statusdock/list_bounds.h"
 #include "apps/desktop/native/statusdock/logos.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/status_preview.h"
+#include "apps/desktop/native/statusdock/panel/tests/open_panel.h"
 #include "apps/desktop/native/statusdock/panel/tests/panel_host.h"
 #include "apps/desktop/native/statusdock/status_controller.h"
 #include "apps/desktop/native/statusdock/store.h"
@@ -93,6 +96,69 @@ TEST_F(ManagePage, AsksForTheCeilingOfItsHeaderAndContentPlusOneAndCountsItsSour
     controller.close();
     advance(1);
   }
+}
+
+// Sources to the bound: only the rows that can show are placed; scrolling places those further
+// down and no longer the first, the page keeps its height, and at the end the last rows, the
+// tile's end and the settings below it show. A row placed by scrolling takes a press of its
+// switch as any row does.
+TEST_F(ManagePage, OfSourcesAtTheBoundOnlyTheRowsThatCanShowArePlacedAndScrollingBringsTheNext) {
+  auto title = [](std::size_t i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "Source %03zu", i);
+    return std::string(text);
+  };
+  base::Json v = withRows(0);
+  v["strings"]["showSource"] = "Show {{name}}";
+  v["strings"]["manageFoot"] = "Provider settings";
+  for (std::size_t i = 0; i < kMaxViewSources; ++i) {
+    const std::string id = "s" + std::to_string(i);
+    v["manage"].push_back({{"id", id}, {"logoSvg", "x"}, {"title", title(i)}, {"subtitle", "plan"}, {"value", "1%"},
+                           {"hidden", false}});
+    v["settings"]["order"].push_back(id);
+  }
+  openOnManage(v);
+  const double height = controller.panel()->frame().height;
+  const std::vector<std::string> first = testing::placedLabels(dump(), "Source ");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front(), title(0));
+  EXPECT_LT(first.size(), 40u) << "rows far below the panel's foot are not placed";
+  EXPECT_EQ(ofKind(dump(), "ManageRow").size(), first.size()) << "nor built";
+  EXPECT_TRUE(textNode(dump(), "Provider settings").empty());
+
+  const platform::Point inside{100, height / 2};
+  auto scrollBy = [&](double dy) {
+    content().scroll({inside, 0, 0, platform::events::ScrollPhase::began});
+    content().scroll({inside, 0, dy, platform::events::ScrollPhase::changed});
+    content().scroll({inside, 0, 0, platform::events::ScrollPhase::ended});
+    advance(1);
+  };
+  scrollBy(-3000);
+  const std::vector<std::string> later = testing::placedLabels(dump(), "Source ");
+  ASSERT_FALSE(later.empty());
+  EXPECT_GT(later.front(), first.back()) << "the rows placed now lie below all those placed before";
+  EXPECT_LT(later.size(), 40u);
+  EXPECT_EQ(controller.panel()->frame().height, height);
+
+  scrollBy(-1e6);
+  const std::vector<std::string> last = testing::placedLabels(dump(), "Source ");
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(last.back(), title(kMaxViewSources - 1));
+  EXPECT_LT(last.size(), 40u);
+  EXPECT_FALSE(textNode(dump(), "Provider settings").empty());
+  EXPECT_EQ(controller.panel()->frame().height, height);
+
+  const std::string& shown = last[last.size() / 2];
+  const auto knob = content().frameOfLabel("Show " + shown);
+  ASSERT_TRUE(knob) << shown;
+  const platform::Point at{knob->x + knob->width / 2, knob->y + knob->height / 2};
+  output.out.clear();
+  content().pointer({platform::app::PointerPhase::down, at});
+  content().pointer({platform::app::PointerPhase::up, at});
+  advance(0.01);
+  ASSERT_EQ(output.out.size(), 1u);
+  EXPECT_NE(output.out[0].find("\"hidden\":[\"s" + std::to_string(std::stoi(shown.substr(7))) + "\"]"), std::string::npos)
+      << output.out[0];
 }
 
 // A square of one colour, as a host's icon.

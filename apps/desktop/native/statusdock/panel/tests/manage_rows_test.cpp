@@ -280,9 +280,10 @@ TEST_F(ManageRows, ADragFrameRunsOnlyTheRowsWhoseLooksChanged) {
   }
 }
 
-// On the whole page a drag runs the source list's body and the rows whose looks changed, as
-// above, and nothing else: the header, the preview, the chips and the settings tile keep what
-// they placed. The drag goes through the pointer, as a user's does, from the lift to the drop.
+// On the whole page a drag runs the source list's body (its own and its windowed list's) and the
+// rows whose looks changed, as above, and nothing else: the header, the preview, the chips and
+// the settings tile keep what they placed. The drag goes through the pointer, as a user's does,
+// from the lift to the drop.
 TEST_F(ManageRows, ADragOnThePageRunsOnlyTheSourceListAndTheRowsWhoseLooksChanged) {
   const std::vector<MBManageRow> rows{{"a", "x", "Alpha", "", "1%", false},
                                       {"b", "x", "Beta", "", "2%", false},
@@ -296,8 +297,8 @@ TEST_F(ManageRows, ADragOnThePageRunsOnlyTheSourceListAndTheRowsWhoseLooksChange
   ASSERT_GE(perRow, 1);
 
   show(managePage(store, *store.view.get()).environment(kPanelActionsKey, actions), {368, 1000});
+  ASSERT_GT(host().lastBuildStats().bodiesRun, 2 + static_cast<int>(rows.size()) * perRow) << "the page has more than its list";
   settle();
-  ASSERT_GT(host().lastBuildStats().bodiesRun, 1 + static_cast<int>(rows.size()) * perRow) << "the page has more than its list";
   std::vector<ui::Point> places;
   for (const MBManageRow& row : rows) places.push_back(centreOf(row.title));
   const ui::Point start = places[2];
@@ -326,7 +327,7 @@ TEST_F(ManageRows, ADragOnThePageRunsOnlyTheSourceListAndTheRowsWhoseLooksChange
     SCOPED_TRACE(step.name);
     host().pointer(step.pointer);
     settle();
-    EXPECT_EQ(host().lastBuildStats().bodiesRun, 1 + step.rowsRun * perRow);
+    EXPECT_EQ(host().lastBuildStats().bodiesRun, 2 + step.rowsRun * perRow);
     advance(1);  // the rows' move to their new places
     std::vector<std::pair<double, std::string>> placed;
     for (const MBManageRow& row : rows) placed.emplace_back(frame(row.title).y, row.title);
