@@ -1,9 +1,11 @@
 # Settings that make the build quicker without changing what it produces.
 
 # A compiler cache, when ccache is installed (scripts/setup installs it). Paths under the source
-# tree are hashed relative to it, and the debug info names the source tree ".", so that a clean
-# clone in another directory reuses what an earlier checkout compiled and its objects stay
-# correct. NATIVE_CCACHE=OFF compiles without it; a launcher given on the command line wins.
+# tree are hashed relative to it, and the debug info and __FILE__ name the source tree ".", so that
+# a clean clone in another directory reuses what an earlier checkout compiled and its objects stay
+# correct: a batch includes its files by their full paths, so every test's __FILE__ would
+# otherwise differ between clones. NATIVE_CCACHE=OFF compiles without it; a launcher given on the
+# command line wins.
 option(NATIVE_CCACHE "Compile through ccache when it is installed" ON)
 if(NATIVE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(NATIVE_CCACHE_PROGRAM ccache)
@@ -11,7 +13,7 @@ if(NATIVE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} ${NATIVE_CCACHE_PROGRAM})
     set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
-    add_compile_options(-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
+    add_compile_options(-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=. -fmacro-prefix-map=${PROJECT_SOURCE_DIR}=.)
     unset(launcher)
   endif()
 endif()
@@ -28,19 +30,21 @@ if(NATIVE_LLD)
   endif()
 endif()
 
-# Unity builds: a library's or program's sources are compiled a few at a time, each batch as one
-# translation unit, so that the headers they share are parsed, and the templates they share
-# instantiated and compiled, once per batch rather than once per file. A file or target whose
-# files give a file-private name two meanings compiles alone (SKIP_UNITY_BUILD_INCLUSION or
-# UNITY_BUILD OFF beside it); so do the tests (Project.cmake). Only the unoptimized builds batch:
-# an optimizer that sees a batch whole inlines across its files, and the benchmarks' figures would
-# no longer be those of the code as it ships. NATIVE_UNITY_BUILD=OFF compiles every file alone.
+# Unity builds: the sources of each library, program and test are compiled a few at a time, each
+# batch as one translation unit, so that the headers they share are parsed, and the templates they
+# share instantiated and compiled, once per batch rather than once per file. Tests register their
+# cases statically (TEST, INSTANTIATE_*), which works alike in a batch. A file that gives a
+# file-private name another meaning than a file batched before it compiles alone
+# (SKIP_UNITY_BUILD_INCLUSION beside its target); so does a file under heavy change, whose every
+# edit would otherwise recompile its whole batch. Only the unoptimized builds batch: an optimizer
+# that sees a batch whole inlines across its files, and the benchmarks' figures would no longer be
+# those of the code as it ships. NATIVE_UNITY_BUILD=OFF compiles every file alone.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(unity_by_default ON)
 else()
   set(unity_by_default OFF)
 endif()
-option(NATIVE_UNITY_BUILD "Compile each library's and program's sources in batches" ${unity_by_default})
+option(NATIVE_UNITY_BUILD "Compile the sources of each target in batches" ${unity_by_default})
 unset(unity_by_default)
 if(NATIVE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)

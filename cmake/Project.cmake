@@ -86,9 +86,6 @@ function(native_test name)
     endforeach()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  # Each test file keeps a translation unit of its own: they name their fixtures, cases and
-  # constants for themselves.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_compile_options(${name} PRIVATE ${PROJECT_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testkit_build_paths GTest::gtest GTest::gmock
                                         GTest::gtest_main)
