@@ -100,6 +100,9 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     std::vector<std::function<void()>> work = preferences_.collect(tree->rootNode());
     animator_.retarget(std::move(tree), transaction, platform::monotonicNow());
     ++retargets_;
+    // Views that left are drawn while their removal plays, and laid out no more.
+    for (const auto& left : animator_.takeLeaving())
+      for (const auto& node : left->nodes()) layoutMemory_->forget(*node);
     for (auto& w : store_->endBuild()) work.push_back(std::move(w));
     for (auto& w : animator_.takeCompletions()) work.push_back(std::move(w));
     for (auto& w : work) w();

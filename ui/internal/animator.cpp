@@ -379,8 +379,8 @@ std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
     frames_ = {};
     return std::shared_ptr<const RenderNode>(target_, &target_->rootNode());
   }
-  // What is shown keeps alive the trees its views were placed from.
-  std::vector<std::shared_ptr<const RenderTree>> owners{target_};
+  // What is shown keeps alive the tree its views were placed from, and what the views leaving it hold.
+  std::vector<std::shared_ptr<const void>> owners{target_};
   for (const auto& g : ghosts_) owners.push_back(g.owner);
   const auto copyOfTarget = [&] {
     return std::shared_ptr<RenderNode>(new RenderNode(target_->rootNode()),
@@ -746,9 +746,11 @@ class Animator::Pass {
   void addGhost(ViewId parent, std::size_t index, const RenderNode& c, const Effective& e, Way parentWay,
                 const StillPlaced& stillPlaced) {
     const Transition transition = transitionOf(c);
-    Ghost g{parent, index, c, a_.target_, {}, std::move(parentWay)};
+    Ghost g{parent, index, c, nullptr, {}, std::move(parentWay)};
     dropMovedSources(g.node, stillPlaced);
     refuseHits(g.node);
+    g.owner = std::make_shared<const LeavingViews>(g.node, a_.target_);
+    a_.leaving_.push_back(g.owner);
     RenderNode to = c;
     to.effect = effectFor(transition.removal(), transition, c.frame);
     const std::vector<double> from = channels(c), goal = channels(to);

@@ -11,9 +11,11 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
+#include "ui/internal/leaving_hold.h"
 #include "ui/internal/node.h"
 #include "ui/render.h"
 #include "ui/internal/stepped_timeline_node.h"
@@ -38,6 +40,9 @@ class Animator {
   // The completions of the transactions whose animations have all finished (or were taken
   // over) by the last retarget or present, for the host to call.
   std::vector<std::function<void()>> takeCompletions();
+  // The views that left at the retargets since last asked and play their removal, each with the
+  // nodes it holds meanwhile: no layout asks those again.
+  std::vector<std::shared_ptr<const LeavingViews>> takeLeaving() { return std::exchange(leaving_, {}); }
 
   // What the last retarget looked at and the last frame presented made its own: the views of
   // either tree walked through (paired side by side, indexed, or looked into for what left), the
@@ -82,7 +87,7 @@ class Animator {
     ViewId parent = 0;
     std::size_t index = 0;
     RenderNode node;
-    std::shared_ptr<const RenderTree> owner;
+    std::shared_ptr<const LeavingViews> owner;  // what its views were placed from
     Track track;
     Way parentWay{};  // to the view it is drawn under
   };
@@ -156,6 +161,7 @@ class Animator {
   std::array<Frame, 2> frames_;
   std::size_t nextFrame_ = 0;
   std::vector<std::shared_ptr<Completion>> completions_;
+  std::vector<std::shared_ptr<const LeavingViews>> leaving_;
   Stats stats_;
 };
 

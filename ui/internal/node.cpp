@@ -215,6 +215,10 @@ void MeasureCache::giveBack() {
   stayedSinceFullSweep_ = 0;
 }
 
+void MeasureCache::forget(const Node& node) {
+  if (const Memory* memory = memoryOf(&node)) release(static_cast<std::uint32_t>(memory - slots_.data()));
+}
+
 void Node::place(RenderNode&, const LayoutScope&) const {}
 
 std::shared_ptr<const Node> Node::withChildren(std::vector<View>) const { return nullptr; }

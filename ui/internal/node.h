@@ -131,6 +131,10 @@ class MeasureCache {
   // idle, whose next layout may be far off: between layouts, sweeps keep gone nodes' slots and
   // their room for the nodes that come next. Never during a layout.
   void giveBack();
+  // Lets go at once of what was kept for `node`, which is still held but laid out no more (a view
+  // playing its removal, which is drawn as it was placed): sweeps would keep it for as long as it
+  // is held, and look at it only once all is swept after that. Never during a layout.
+  void forget(const Node& node);
   // Starts a layout; ends one.
   void beginRound();
   void endRound();

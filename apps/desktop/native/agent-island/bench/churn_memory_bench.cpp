@@ -3,8 +3,9 @@
 // idle. The host writes from a process of its own, a line every millisecond, and marks where
 // the churn starts and ends on a second pipe; this process samples its resident memory from
 // /proc/self/statm meanwhile. The closing lines give the resident memory before, at the height
-// of and after the churn, and how far after is from before; the allocator's own count after it
-// tells memory in use from memory it holds freed. Run (release build):
+// of and after the churn, and how far after is from before; the allocator's own counts (in use
+// before, at its height during and after; held freed after) tell memory in use from memory it
+// holds freed. Run (release build):
 //   build/release/bin/notchbar_churn_memory_bench [updates]
 
 #include <fcntl.h>
@@ -41,11 +42,19 @@ void check(bool ok, const char* what) {
   }
 }
 
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
 double residentMegabytes() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
   statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / kMegabyte;
+}
+
+// What the program has allocated and not freed, small blocks and those mapped apart alike.
+double inUseMegabytes() {
+  const struct mallinfo2 heap = ::mallinfo2();
+  return static_cast<double>(heap.uordblks + heap.hblkhd) / kMegabyte;
 }
 
 std::string session(const std::string& id, int n) {
@@ -114,7 +123,7 @@ int main(int argc, char** argv) {
   ::close(markPipe[1]);
   const testkit::UniqueFd input(linePipe[0]), marks(markPipe[0]);
 
-  std::atomic<double> before{0}, peak{0}, after{0};
+  std::atomic<double> before{0}, peak{0}, after{0}, inUsePeak{0};
   std::thread sampler([&] {
     bool churning = false;
     for (;;) {
@@ -124,19 +133,22 @@ int main(int argc, char** argv) {
         if (::read(marks.get(), &mark, 1) != 1) return;
         if (mark == 'b') {
           before = residentMegabytes();
-          std::printf("before: allocated in use %.1f MB\n", static_cast<double>(::mallinfo2().uordblks) / (1024.0 * 1024.0));
+          std::printf("before: allocated in use %.1f MB\n", inUseMegabytes());
           churning = true;
         } else if (mark == 'e') {
           after = residentMegabytes();
           const struct mallinfo2 heap = ::mallinfo2();
-          constexpr double kMegabyte = 1024.0 * 1024.0;
+          std::printf("during: allocated in use at most %.1f MB\n", inUsePeak.load());
           std::printf("after: allocated in use %.1f MB, held freed %.1f MB, mapped apart %.1f MB\n",
-                      static_cast<double>(heap.uordblks) / kMegabyte, static_cast<double>(heap.fordblks) / kMegabyte,
-                      static_cast<double>(heap.hblkhd) / kMegabyte);
+                      static_cast<double>(heap.uordblks + heap.hblkhd) / kMegabyte,
+                      static_cast<double>(heap.fordblks) / kMegabyte, static_cast<double>(heap.hblkhd) / kMegabyte);
           return;
         }
       }
-      if (churning) peak = std::max(peak.load(), residentMegabytes());
+      if (churning) {
+        peak = std::max(peak.load(), residentMegabytes());
+        inUsePeak = std::max(inUsePeak.load(), inUseMegabytes());
+      }
     }
   });
 

@@ -1,6 +1,7 @@
 #include "apps/desktop/native/agent-island/runtime/idle_memory_return.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/memory.h"
 
@@ -13,17 +14,21 @@ const platform::Duration kQuiet = platform::seconds(IdleMemoryReturn::kQuietSeco
 }  // namespace
 
 IdleMemoryReturn::GiveBack IdleMemoryReturn::lettingGoThenReturning(std::function<void()> letGo) {
+  return lettingGoThenReturning(std::move(letGo), {platform::freedMemoryHeld, platform::returnFreedMemory});
+}
+
+IdleMemoryReturn::GiveBack IdleMemoryReturn::lettingGoThenReturning(std::function<void()> letGo, FreedMemory freed) {
   // What the allocator held freed once it had given memory back (or before any): freed memory
   // sharing its pages with memory in use stays held, and is no reason to give back again.
-  return [letGo = std::move(letGo), heldAfterReturn = std::size_t{0}]() mutable {
+  return [letGo = std::move(letGo), freed = std::move(freed), heldAfterReturn = std::size_t{0}](Occasion why) mutable {
     letGo();
-    const std::size_t held = platform::freedMemoryHeld();
-    if (held < heldAfterReturn + kWorthReturning) {
+    const std::size_t held = freed.held();
+    if (why == Occasion::quiet && held < heldAfterReturn + kWorthReturning) {
       heldAfterReturn = std::min(heldAfterReturn, held);
       return;
     }
-    platform::returnFreedMemory();
-    heldAfterReturn = platform::freedMemoryHeld();
+    freed.giveBack();
+    heldAfterReturn = freed.held();
   };
 }
 
@@ -46,7 +51,7 @@ void IdleMemoryReturn::due() {
     }
     timer_.reset();
     givenBackWhileMoving_ = false;
-    giveBack_();
+    giveBack_(Occasion::stopped);
     return;
   }
   const platform::Duration quietFor = platform::monotonicNow() - lastWork_;
@@ -55,7 +60,7 @@ void IdleMemoryReturn::due() {
     return;
   }
   timer_.reset();
-  giveBack_();
+  giveBack_(Occasion::quiet);
   if (moving_()) {
     givenBackWhileMoving_ = true;
     lookAgainIn(kQuiet);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ TEST(IdleMemoryReturn, GivesBackOnceAfterTheLastUpdateHasBeenQuietLongEnough) {
     const platform::MonoTime start = platform::monotonicNow();
     const auto secondsSinceStart = [&] { return platform::toSeconds(platform::monotonicNow() - start); };
     std::vector<double> givenBack;
-    IdleMemoryReturn memory([&] { givenBack.push_back(secondsSinceStart()); },
+    IdleMemoryReturn memory([&](IdleMemoryReturn::Occasion) { givenBack.push_back(secondsSinceStart()); },
                             [&] { return secondsSinceStart() < c.movingUntil - 1e-9; });
     std::size_t next = 0;
     for (int step = 0; step * kStep < 6; ++step) {
@@ -59,6 +60,44 @@ TEST(IdleMemoryReturn, GivesBackOnceAfterTheLastUpdateHasBeenQuietLongEnough) {
     ASSERT_EQ(givenBack.size(), c.givenBackAt.size()) << c.name;
     for (std::size_t i = 0; i < givenBack.size(); ++i) {
       EXPECT_NEAR(givenBack[i], c.givenBackAt[i], 1e-6) << c.name << " #" << i;
+    }
+  }
+}
+
+// What the island gives back: after a quiet, freed memory goes back only where enough was freed
+// since it last went back; once views that were still moving have stopped, it goes back whatever
+// they freed, as it lies on pages what stays left alone.
+TEST(IdleMemoryReturn, FreedMemoryGoesBackAfterAQuietWhenEnoughWasFreedAndOnceViewsHaveStopped) {
+  using Occasion = IdleMemoryReturn::Occasion;
+  constexpr std::size_t kMegabyte = 1024 * 1024;
+  struct Step {
+    Occasion occasion;
+    std::size_t freedSince;  // since the last step
+    bool givenBack;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"AQuietAfterMuchWasFreed", {{Occasion::quiet, 8 * kMegabyte, true}}},
+      {"AQuietAfterLittleWasFreed", {{Occasion::quiet, kMegabyte / 4, false}}},
+      {"LittleMoreSinceTheLastReturn", {{Occasion::quiet, 8 * kMegabyte, true}, {Occasion::quiet, kMegabyte / 4, false}}},
+      {"ViewsThatStoppedFreedLittle", {{Occasion::quiet, 8 * kMegabyte, true}, {Occasion::stopped, kMegabyte / 4, true}}},
+      {"ViewsThatStoppedFreedNothing", {{Occasion::quiet, 8 * kMegabyte, true}, {Occasion::stopped, 0, true}}},
+  };
+  for (const Case& c : cases) {
+    std::size_t held = 0;
+    int letGo = 0, returned = 0;
+    auto giveBack = IdleMemoryReturn::lettingGoThenReturning(
+        [&] { ++letGo; }, {[&] { return held; }, [&] { ++returned; }});
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      held += step.freedSince;
+      const int before = returned;
+      giveBack(step.occasion);
+      EXPECT_EQ(letGo, static_cast<int>(i + 1)) << c.name << " #" << i << ": the hosts let go each time";
+      EXPECT_EQ(returned - before, step.givenBack ? 1 : 0) << c.name << " #" << i;
     }
   }
 }
@@ -87,7 +126,7 @@ TEST(IdleMemoryReturn, ViewsThatLeftDuringAChurnKeepNothingOnceAllIsStill) {
                                     return rows(**round);
                                   }),
                     size);
-  IdleMemoryReturn memory([&] { host.giveBackMemory(); }, [&] { return host.isMoving(); });
+  IdleMemoryReturn memory([&](IdleMemoryReturn::Occasion) { host.giveBackMemory(); }, [&] { return host.isMoving(); });
   const auto fadeOut = ui::Animation::linear(3 * IdleMemoryReturn::kQuietSeconds);
   for (int r = 1; r <= kRounds; ++r) {
     round->set(r, fadeOut);
