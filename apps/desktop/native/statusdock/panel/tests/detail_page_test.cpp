@@ -255,9 +255,7 @@ TEST_F(DetailPage, OfFactsAtTheBoundOnlyTheRowsThatCanShowArePlacedAndScrollingB
   EXPECT_LT(first.size(), kMaxDetailParts - 10) << "cards far below the action row are not placed";
 
   const platform::Point inside{100, height / 2};
-  content().scroll({inside, 0, 0, platform::events::ScrollPhase::began});
-  content().scroll({inside, 0, -5000, platform::events::ScrollPhase::changed});
-  content().scroll({inside, 0, 0, platform::events::ScrollPhase::ended});
+  testing::scrollGesture(content(), inside, -5000);
   advance(1);
   const std::vector<std::string> later = testing::placedLabels(dump(), "Fact ", "text");
   ASSERT_FALSE(later.empty());

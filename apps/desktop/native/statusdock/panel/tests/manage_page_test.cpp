@@ -128,9 +128,7 @@ TEST_F(ManagePage, OfSourcesAtTheBoundOnlyTheRowsThatCanShowArePlacedAndScrollin
 
   const platform::Point inside{100, height / 2};
   auto scrollBy = [&](double dy) {
-    content().scroll({inside, 0, 0, platform::events::ScrollPhase::began});
-    content().scroll({inside, 0, dy, platform::events::ScrollPhase::changed});
-    content().scroll({inside, 0, 0, platform::events::ScrollPhase::ended});
+    testing::scrollGesture(content(), inside, dy);
     advance(1);
   };
   scrollBy(-3000);

@@ -92,6 +92,13 @@ inline std::vector<std::string> placedLabels(const base::Json& dump, const std::
   return labels;
 }
 
+// One scroll gesture over the panel's content at `at`, moving it by `dy` points.
+inline void scrollGesture(platform::app::WindowContent& content, platform::Point at, double dy) {
+  content.scroll({at, 0, 0, platform::events::ScrollPhase::began});
+  content.scroll({at, 0, dy, platform::events::ScrollPhase::changed});
+  content.scroll({at, 0, 0, platform::events::ScrollPhase::ended});
+}
+
 inline const std::string kPanelClosed = "{\"open\":false,\"type\":\"panel\"}\n";
 
 }  // namespace statusdock::panel::testing

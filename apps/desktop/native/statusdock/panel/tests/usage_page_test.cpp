@@ -339,9 +339,7 @@ TEST_F(UsagePanel, OfTwoThousandTasksOnlyThoseThatCanShowArePlacedAndScrollingBr
   EXPECT_FALSE(edgeLineShows());
 
   const platform::Point inside{100, height - 60};
-  content().scroll({inside, 0, 0, platform::events::ScrollPhase::began});
-  content().scroll({inside, 0, -3000, platform::events::ScrollPhase::changed});
-  content().scroll({inside, 0, 0, platform::events::ScrollPhase::ended});
+  testing::scrollGesture(content(), inside, -3000);
   advance(1);
   const std::vector<std::string> later = testing::placedLabels(dump(), "Task ");
   ASSERT_FALSE(later.empty());
