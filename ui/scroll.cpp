@@ -11,8 +11,6 @@
 namespace ui {
 namespace {
 
-inline const StateKey<double> kPosition{"position"};
-
 View scrollBody(Component& c, const View& content, State<double> position, Axis axis) {
   // How far it can scroll, as the last layout found; told without a rebuild.
   const auto most = *c.state("most", std::make_shared<double>(0));
@@ -43,7 +41,7 @@ View scrollViewKeepingPosition(View content, Axis axis) {
   // placed, rows and all.
   View kept = component("scrollContent", [content = std::move(content)](Component&) { return content; });
   return component("scrollView", [kept = std::move(kept), axis](Component& c) {
-    return scrollBody(c, kept, c.state(kPosition, 0.0), axis);
+    return scrollBody(c, kept, c.state(kScrollPosition, 0.0), axis);
   });
 }
 

@@ -72,7 +72,6 @@ struct Memo {
 };
 
 inline const StateKey<std::shared_ptr<Memo>> kMemo{"windowedListMemo"};
-inline const StateKey<double> kPosition{"position"};
 inline const StateKey<int> kRemeasured{"remeasured"};
 
 double fraction(const HorizontalAlignment& a) {
@@ -190,7 +189,7 @@ namespace detail {
 
 View windowedList(WindowedRowSource rows, std::optional<State<double>> given, WindowedListStyle style) {
   return ui::component("scrollView", [rows = std::move(rows), given, style](Component& c) {
-    const State<double> position = given ? *given : c.state(kPosition, 0.0);
+    const State<double> position = given ? *given : c.state(kScrollPosition, 0.0);
     const State<int> remeasured = c.state(kRemeasured, 0);
     const std::shared_ptr<Memo> memo = *c.state(kMemo, std::make_shared<Memo>());
     Memo& m = *memo;

@@ -67,6 +67,12 @@ bool mayShowOnTheWay(const RenderNode& a, const RenderNode& b, const Rect& seen)
 
 double seconds(platform::MonoTime from, platform::MonoTime to) { return platform::toSeconds(to - from); }
 
+}  // namespace
+
+// Named rather than file-private: the animator's pass holds the index as a member, and a class
+// with a member of a file-private type warns when the file is compiled in a batch.
+namespace animator_parts {
+
 // The views of a placed tree by identity, the first placed where two share one. A sorted list:
 // a tree is indexed twice on every rebuild and holds a few dozen views.
 class ViewsById {
@@ -101,6 +107,10 @@ class ViewsById {
   }
   std::vector<std::pair<ViewId, Entry>> views_;
 };
+
+}  // namespace animator_parts
+
+namespace {
 
 // The transition of the view that comes or goes: its own, or the first down its chain of
 // single children; a fade without one.
@@ -423,6 +433,8 @@ std::shared_ptr<const RenderNode> Animator::present(platform::MonoTime now) {
 // pairing cannot tell apart) the side-by-side walk cannot pair it, and each view is found in an
 // index of both whole trees instead.
 class Animator::Pass {
+  using ViewsById = animator_parts::ViewsById;
+
  public:
   Pass(Animator& animator, const RenderNode& root, const RenderNode* laid, const RenderNode* shown,
        std::shared_ptr<Completion> completion, platform::MonoTime now)

@@ -11,7 +11,7 @@
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
 
-namespace ui {
+namespace ui::animation_values_test {
 namespace {
 
 using testing::HostTest;
@@ -250,4 +250,4 @@ TEST_F(StateTypeDeathTest, AskingForStateAsAnotherTypeStopsADebugBuild) {
 #endif
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::animation_values_test

@@ -11,7 +11,7 @@
 #include "ui/render.h"
 #include "ui/shape_view.h"
 
-namespace ui {
+namespace ui::clear_shadow_test {
 namespace {
 
 constexpr Size kSize{60, 40};
@@ -65,4 +65,4 @@ TEST(ClearShadow, AClearShadowDrawsNoMaskAndLeavesTheContentAsItIs) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::clear_shadow_test

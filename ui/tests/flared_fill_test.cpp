@@ -17,7 +17,7 @@
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"
 
-namespace ui {
+namespace ui::flared_fill_test {
 namespace {
 
 constexpr Size kSize{200, 140};
@@ -103,4 +103,4 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::CaseName());
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::flared_fill_test

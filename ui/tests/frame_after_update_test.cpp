@@ -25,7 +25,7 @@
 #include "ui/text_view.h"
 #include "ui/view_host.h"
 
-namespace ui {
+namespace ui::frame_after_update_test {
 namespace {
 
 constexpr Size kSize{240, 300};
@@ -196,4 +196,4 @@ TEST(FrameAfterUpdate, DrawsWhatTheFrameAtRestDrawsAndOnlyTheRowsChangedInSightA
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::frame_after_update_test

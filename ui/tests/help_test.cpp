@@ -14,7 +14,7 @@
 #include "ui/text_view.h"
 #include "ui/window_hosting.h"
 
-namespace ui {
+namespace ui::help_test {
 namespace {
 
 class Help : public ::testing::Test {
@@ -106,4 +106,4 @@ TEST_F(Help, AnElementWithoutAHintOfItsOwnReadsTheHelpGivenItAsItsHint) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::help_test

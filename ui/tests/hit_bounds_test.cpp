@@ -22,7 +22,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::hit_bounds_test {
 namespace {
 
 using testing::HostTest;
@@ -227,4 +227,4 @@ TEST_F(HitBoundsTest, TwoThreadsHitTestOneShownTreeAtOnce) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::hit_bounds_test

@@ -22,7 +22,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::host_proportion_test {
 namespace {
 
 constexpr Size kSize{400, 2400};
@@ -301,4 +301,4 @@ TEST_F(HostProportion, AViewMovingBetweenTwoParentsStillMoves) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::host_proportion_test

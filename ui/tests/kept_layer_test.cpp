@@ -21,7 +21,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::kept_layer_test {
 namespace {
 
 using testing::HostTest;
@@ -165,9 +165,9 @@ TEST_F(KeptLayers, AViewMovingOnItsLayerInsideTheClipIsDrawnWhereItIsNow) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::kept_layer_test
 
-namespace ui {
+namespace ui::kept_layer_test {
 namespace {
 
 // A layer that fades draws its view as an opacity of the pose's value above it would: a shape
@@ -234,4 +234,4 @@ TEST_F(KeptLayers, WhatAFadingLayerShowsIsDrawnOnceAndPaintedAtEachOpacity) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::kept_layer_test

@@ -19,7 +19,7 @@
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"
 
-namespace ui {
+namespace ui::kept_pixels_test {
 namespace {
 
 using testkit::PrintTo;
@@ -233,4 +233,4 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::CaseName());
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::kept_pixels_test

@@ -22,7 +22,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::kept_placement_test {
 namespace {
 
 constexpr Size kSize{300, 400};
@@ -236,4 +236,4 @@ TEST_F(KeptPlacement, AnAnimatedChangeOfOneRowWalksOnlyWhatWasPlacedAnew) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::kept_placement_test

@@ -19,7 +19,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::kept_rows_work_test {
 namespace {
 
 constexpr Size kSize{260, 640};
@@ -211,4 +211,4 @@ TEST_F(KeptRowsWork, RowsKeptAsBuiltStillSeeAnEnvironmentThatChangedAboveThem) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::kept_rows_work_test

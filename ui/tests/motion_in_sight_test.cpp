@@ -16,7 +16,7 @@
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
 
-namespace ui {
+namespace ui::motion_in_sight_test {
 namespace {
 
 constexpr double kRowHeight = 20;
@@ -135,4 +135,4 @@ TEST_F(MotionInSight, RowsOutOfSightAreWhereTheyGoAndRowsComingIntoSightMoveFrom
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::motion_in_sight_test

@@ -24,7 +24,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::moved_content_test {
 namespace {
 
 using testing::frameOf;
@@ -253,4 +253,4 @@ TEST_F(MovingOffset, AMovingSubtreeIsPaintedFromItsKeptLayerWithThePixelsDrawnAf
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::moved_content_test

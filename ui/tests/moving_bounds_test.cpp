@@ -26,7 +26,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::moving_bounds_test {
 namespace {
 
 using testing::HostTest;
@@ -328,4 +328,4 @@ TEST_F(MovingBoundsTest, ARowChangedWhereItIsHeldAloneIsDrawnWhereItNowIs) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::moving_bounds_test

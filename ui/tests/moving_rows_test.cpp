@@ -24,7 +24,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::moving_rows_test {
 namespace {
 
 // Rows a little over twenty points apart, so that no row stands on whole pixels at scale 2.
@@ -159,4 +159,4 @@ TEST_F(MovingRows, RowsMovedByASpringArePaintedFromTheirLayersAndShowWhatAHostKe
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::moving_rows_test

@@ -21,7 +21,7 @@
 #include "ui/text_view.h"
 #include "ui/view_host.h"
 
-namespace ui {
+namespace ui::one_child_test {
 namespace {
 
 // A placed square of the view `leaf` at `x`; the one at 0 holds a preference value.
@@ -200,4 +200,4 @@ TEST(OneChildViews, ARebuildHoldsEachOneChildAloneAndShowsWhatAFreshHostShows) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::one_child_test

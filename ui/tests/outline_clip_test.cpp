@@ -22,7 +22,7 @@
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"
 
-namespace ui {
+namespace ui::outline_clip_test {
 namespace {
 
 constexpr Size kSize{140, 100};
@@ -141,4 +141,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::outline_clip_test

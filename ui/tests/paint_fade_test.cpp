@@ -14,7 +14,7 @@
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"
 
-namespace ui {
+namespace ui::paint_fade_test {
 namespace {
 
 // A layer rounds its pixels to whole levels before it is laid down faded, and the ground is
@@ -77,4 +77,4 @@ TEST(PaintFade, AFadedViewShowsAsTheViewFadedThroughALayer) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::paint_fade_test

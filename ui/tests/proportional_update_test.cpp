@@ -23,7 +23,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::proportional_update_test {
 namespace {
 
 constexpr Size kSize{400, 2000};
@@ -1203,4 +1203,4 @@ TEST_F(ProportionalUpdates, AnEnvironmentChangeRunsTheRowsItReaches) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::proportional_update_test

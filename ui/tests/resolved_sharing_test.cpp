@@ -20,7 +20,7 @@
 #include "ui/text_view.h"
 #include "ui/view_host.h"
 
-namespace ui {
+namespace ui::resolved_sharing_test {
 namespace {
 
 // Each text a host shows, in order, with its frame.
@@ -97,4 +97,4 @@ TEST(ResolvedSharing, AStackResolvedSharesEveryChunkWithNoComponentAndShowsWhatI
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::resolved_sharing_test

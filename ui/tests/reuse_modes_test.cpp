@@ -17,7 +17,7 @@
 #include "ui/text_view.h"
 #include "ui/view_host.h"
 
-namespace ui {
+namespace ui::reuse_modes_test {
 namespace {
 
 constexpr Size kSize{120, 40};
@@ -153,4 +153,4 @@ TEST(ReuseFromEnvironment, TheVariablesTurnTheModesOn) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::reuse_modes_test

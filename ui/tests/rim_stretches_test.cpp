@@ -18,7 +18,7 @@
 #include "ui/shape_view.h"
 #include "ui/tests/channel_gap.h"
 
-namespace ui {
+namespace ui::rim_stretches_test {
 namespace {
 
 constexpr Size kPanel{300, 240};
@@ -113,4 +113,4 @@ TEST(RimStretches, AScrollViewInTheMiddleOfARoundedPanelDrawsItsRowsInNoStretchO
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::rim_stretches_test

@@ -22,7 +22,7 @@
 #include "ui/tests/kept_frame.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::row_layer_pixels_test {
 namespace {
 
 constexpr double kWidth = 120;
@@ -122,4 +122,4 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::CaseName());
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::row_layer_pixels_test

@@ -21,7 +21,7 @@
 #include "ui/tests/kept_frame.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::row_layers_test {
 namespace {
 
 constexpr double kWidth = 120;
@@ -142,4 +142,4 @@ TEST(RowLayers, TheLayersKeptAreThoseOfTheRowsLatelyShown) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::row_layers_test

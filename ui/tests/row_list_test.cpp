@@ -24,7 +24,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::row_list_test {
 namespace {
 
 constexpr double kWidth = 120;
@@ -178,4 +178,4 @@ TEST_F(RowListInAHost, RowsReorderedByABodyBuiltAgainArePaintedFromTheirLayers) 
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::row_list_test

@@ -17,7 +17,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::scroll_step_test {
 namespace {
 
 using testing::HostTest;
@@ -113,4 +113,4 @@ TEST(ScrolledFrames, HitTestsAndAccessibilityTellTheRowsWhereTheyShow) {
 INSTANTIATE_TEST_SUITE_P(Lengths, ScrollStepTest, ::testing::Values(std::size_t{60}, std::size_t{600}));
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::scroll_step_test

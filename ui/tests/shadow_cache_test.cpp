@@ -17,7 +17,7 @@
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
 
-namespace ui {
+namespace ui::shadow_cache_test {
 namespace {
 
 constexpr Size kSize{80, 60};
@@ -118,4 +118,4 @@ TEST(KeptShadows, RowsThatChangePlacesKeepTheirShadows) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::shadow_cache_test

@@ -18,7 +18,7 @@
 #include "ui/tests/channel_gap.h"
 #include "ui/tests/host_fixture.h"
 
-namespace ui {
+namespace ui::still_layer_test {
 namespace {
 
 using testing::HostTest;
@@ -132,4 +132,4 @@ TEST_F(StillLayers, AreDrawnOncePerSizeAndAppearanceAndPaintedWhileTheRestMoves)
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::still_layer_test

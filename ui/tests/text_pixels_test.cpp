@@ -26,7 +26,7 @@
 #include "ui/text_view.h"
 #include "ui/view_host.h"
 
-namespace ui {
+namespace ui::text_pixels_test {
 namespace {
 
 using testkit::PrintTo;
@@ -275,4 +275,4 @@ TEST(KeptTextStore, TextsAlikeButForTheirColourEachShowTheirOwn) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::text_pixels_test

@@ -17,7 +17,7 @@
 #include "ui/text_view.h"
 #include "ui/window_hosting.h"
 
-namespace ui {
+namespace ui::update_work_test {
 namespace {
 
 constexpr Size kSize{300, 400};
@@ -153,4 +153,4 @@ TEST(ListUpdateWork, AnEnvironmentHandedDownFollowsTheOneGiven) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::update_work_test

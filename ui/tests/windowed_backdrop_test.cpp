@@ -19,7 +19,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/windowed_list.h"
 
-namespace ui {
+namespace ui::windowed_backdrop_test {
 namespace {
 
 constexpr Size kViewport{200, 300};
@@ -180,4 +180,4 @@ TEST_F(WindowedBackdrop, IsPlacedOnlyWhileTheRunMeetsTheWindow) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::windowed_backdrop_test

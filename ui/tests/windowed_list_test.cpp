@@ -17,7 +17,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/windowed_list.h"
 
-namespace ui {
+namespace ui::windowed_list_test {
 namespace {
 
 constexpr Size kViewport{200, 100};
@@ -298,4 +298,4 @@ TEST_F(WindowedListTest, AnArrivalCostsTheRowsInSightAndARowComingIntoSightMoves
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::windowed_list_test
