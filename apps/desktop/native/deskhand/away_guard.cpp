@@ -2,12 +2,12 @@
 
 #include <csignal>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/native/deskhand/entry.h"
 #include "apps/desktop/native/deskhand/gate_events.h"
+#include "apps/desktop/native/deskhand/process_end.h"
 #include "apps/desktop/native/deskhand/session_lock.h"
 #include "platform/clock.h"
 #include "platform/runloop.h"
@@ -16,9 +16,6 @@ namespace deskhand {
 namespace {
 
 namespace ev = platform::events;
-
-// Every line is written whole when its write returns, so nothing waits in a buffer.
-[[noreturn]] void endProcess(int status) { std::_Exit(status); }
 
 double uptimeSeconds() { return platform::toSeconds(platform::monotonicNow().time_since_epoch()); }
 

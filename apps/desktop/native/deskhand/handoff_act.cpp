@@ -19,7 +19,6 @@ namespace events = platform::events;
 namespace {
 
 constexpr std::size_t kMaxRefCharacters = 512;
-constexpr std::size_t kMaxTextUnits = 4096;
 namespace keys = platform::keys;
 
 // Typed characters ride on the A key: the characters an event carries replace what its key types.

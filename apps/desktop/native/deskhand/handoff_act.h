@@ -3,6 +3,7 @@
 // making sure the reference still leads to the same kind of element. Also the keyboard and
 // focus primitives that the pointer operation shares.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -11,6 +12,9 @@
 #include "platform/events.h"
 
 namespace deskhand::handoff {
+
+// The longest text, in UTF-16 units, that an act or a pointer operation types.
+inline constexpr std::size_t kMaxTextUnits = 4096;
 
 Reply act(const HandoffState& state, const Request& request);
 

@@ -18,7 +18,6 @@ namespace {
 
 // Time for the window to settle after activation before its position is judged.
 constexpr auto kActivationSettle = std::chrono::milliseconds(120);
-constexpr std::size_t kMaxTextUnits = 4096;
 
 // The minimum edges belong to the area, the maximum edges do not; an area given with a
 // negative width or height covers the same ground as its standardised form.

@@ -1,21 +1,18 @@
 #include "apps/desktop/native/deskhand/input_stream.h"
 
 #include <csignal>
-#include <cstdlib>
 #include <mutex>
 
 #include "apps/desktop/native/deskhand/entry.h"
 #include "apps/desktop/native/deskhand/input_synthesis.h"
+#include "apps/desktop/native/deskhand/process_end.h"
 #include "platform/permissions.h"
 
 namespace deskhand {
 namespace {
 
 // The three threads of the stream may each end the process; whichever does holds `lock` (or
-// has just released everything under it), so nothing is posted after the release. Every line
-// is written whole when its write returns, so nothing waits in a buffer.
-[[noreturn]] void endProcess(int status) { std::_Exit(status); }
-
+// has just released everything under it), so nothing is posted after the release.
 void watchdogTick(StreamState& state, const native_caller::DesktopInputCaller& caller, platform::LineWriter& out) {
   std::lock_guard guard(state.lock);
   if (!caller.code()) {

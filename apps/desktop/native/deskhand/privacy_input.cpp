@@ -1,6 +1,5 @@
 #include "apps/desktop/native/deskhand/privacy_input.h"
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 #include "apps/desktop/native/deskhand/entry.h"
 #include "apps/desktop/native/deskhand/gate_events.h"
 #include "apps/desktop/native/deskhand/privacy_gate.h"
+#include "apps/desktop/native/deskhand/process_end.h"
 #include "platform/applications.h"
 #include "platform/clock.h"
 #include "platform/permissions.h"
@@ -17,9 +17,6 @@ namespace deskhand {
 namespace {
 
 namespace ev = platform::events;
-
-// Every line is written whole when its write returns, so nothing waits in a buffer.
-[[noreturn]] void endProcess(int status) { std::_Exit(status); }
 
 [[noreturn]] void fail(platform::LineWriter& out) {
   out.writeLine("error");

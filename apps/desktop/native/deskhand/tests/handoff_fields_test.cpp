@@ -4,7 +4,7 @@
 
 #include "apps/desktop/native/deskhand/tests/handoff_fixture.h"
 
-namespace deskhand_test {
+namespace deskhand_test::handoff_fields_test {
 namespace {
 
 constexpr int kLoginPid = 710;
@@ -126,4 +126,4 @@ TEST_F(HandoffTest, ExposePageOnAnApplicationThatDoesNotAnswerChangesNothing) {
 }
 
 }  // namespace
-}  // namespace deskhand_test
+}  // namespace deskhand_test::handoff_fields_test

@@ -5,7 +5,7 @@
 
 #include "apps/desktop/native/deskhand/tests/handoff_act_world.h"
 
-namespace deskhand_test {
+namespace deskhand_test::handoff_pointer_test {
 namespace {
 
 const base::Json kOk = base::Json::parse(R"({"ok":true})");
@@ -169,4 +169,4 @@ TEST_F(HandoffPointerTest, TypeAddsTheTextAndSubmitsOnRequest) {
 }
 
 }  // namespace
-}  // namespace deskhand_test
+}  // namespace deskhand_test::handoff_pointer_test
