@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "apps/desktop/native/agent-island/runtime/uptime.h"
 #include "apps/desktop/native/agent-island/scene/constants.h"
 
 namespace notchbar {
@@ -15,8 +16,6 @@ namespace {
 
 constexpr double kDragDebugInterval = 0.08;
 constexpr double kSnapPositionTolerance = 0.5;
-
-double uptime() { return platform::toSeconds(platform::monotonicNow().time_since_epoch()); }
 
 bool travelled(const PanelDragInteraction& i, platform::Point at) {
   return std::abs(at.x - i.startMouseX) > kAgentIslandClickDragTolerance ||

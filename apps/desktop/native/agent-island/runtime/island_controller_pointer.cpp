@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "apps/desktop/native/agent-island/runtime/island_controller.h"
+#include "apps/desktop/native/agent-island/runtime/uptime.h"
 #include "apps/desktop/native/agent-island/scene/constants.h"
 
 namespace notchbar {
@@ -22,8 +23,6 @@ constexpr app::EventTypeMask kMoveMask = app::kMouseMovedMask | app::kLeftMouseD
 constexpr double kHoverInterval = 0.016;
 constexpr double kPollInterval = 1.0 / 60;
 constexpr double kScreenMetricsDelay = 0.2;
-
-double uptime() { return platform::toSeconds(platform::monotonicNow().time_since_epoch()); }
 
 bool leftButtonDown() { return (app::pressedMouseButtons() & 1u) != 0; }
 

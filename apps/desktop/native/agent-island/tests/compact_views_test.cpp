@@ -20,7 +20,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_layout.h"
 
-namespace notchbar {
+namespace notchbar::compact_views_test {
 namespace {
 
 using testkit::PrintTo;
@@ -399,4 +399,4 @@ INSTANTIATE_TEST_SUITE_P(Phases, Motion,
                          testkit::CaseName());
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::compact_views_test

@@ -18,7 +18,7 @@
 #include "testkit/sim_desktop.h"
 #include "testkit/temp_dir.h"
 
-namespace notchbar {
+namespace notchbar::display_controller_manager_test {
 namespace {
 
 using platform::Rect;
@@ -338,4 +338,4 @@ TEST(IslandController, WithoutScreensUsesFallbackMetricsAndRawFrame) {
 }
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::display_controller_manager_test

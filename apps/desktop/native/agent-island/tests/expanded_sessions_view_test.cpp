@@ -19,7 +19,7 @@
 #include "testkit/case_name.h"
 #include "ui/tests/host_fixture.h"
 
-namespace notchbar {
+namespace notchbar::expanded_sessions_view_test {
 namespace {
 
 using base::Json;
@@ -302,4 +302,4 @@ TEST_F(ExpandedList, ShownAgainAfterItWasRemovedItReportsItsHeightAgain) {
 }
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::expanded_sessions_view_test

@@ -16,7 +16,7 @@
 #include "testkit/case_name.h"
 #include "ui/tests/dump_queries.h"
 
-namespace notchbar {
+namespace notchbar::island_scene_test {
 namespace {
 
 using platform::Rect;
@@ -228,4 +228,4 @@ TEST_F(IslandScenes, ATapAsksToExpandOnlyACompactIslandAndOnlyOncePerClick) {
 }
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::island_scene_test

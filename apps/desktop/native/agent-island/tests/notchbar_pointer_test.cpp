@@ -13,7 +13,7 @@
 #include "apps/desktop/native/agent-island/tests/started_notchbar.h"
 #include "testkit/program.h"
 
-namespace notchbar {
+namespace notchbar::notchbar_pointer_test {
 namespace {
 
 using base::Json;
@@ -363,4 +363,4 @@ TEST_F(NotchbarPointer, AnIslandAtRestWakesItsProcessZeroTimesOverTenSeconds) {
 }
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::notchbar_pointer_test

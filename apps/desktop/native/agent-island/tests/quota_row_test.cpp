@@ -18,7 +18,7 @@
 #include "ui/observable.h"
 #include "ui/tests/host_fixture.h"
 
-namespace notchbar {
+namespace notchbar::quota_row_test {
 namespace {
 
 using testkit::PrintTo;
@@ -244,4 +244,4 @@ TEST_F(QuotaRowView, AnimatesOnlyWhenTheChosenChipsChange) {
 }
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::quota_row_test

@@ -10,7 +10,7 @@
 
 #include "apps/desktop/native/agent-island/tests/screen_fixtures.h"
 
-namespace notchbar {
+namespace notchbar::width_rules_test {
 namespace {
 
 using testing::notchedMetrics;
@@ -150,4 +150,4 @@ TEST(WidthRules, TheLayoutPreferenceReportsTheCentreRatioAndTheBadgeFreeDefaultW
 }
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::width_rules_test

@@ -23,7 +23,7 @@
 #include "ui/layout.h"
 #include "ui/view_host.h"
 
-namespace notchbar {
+namespace notchbar::mascot_steps_test {
 namespace {
 
 constexpr double kSize = 16;  // as the idle island shows it
@@ -123,4 +123,4 @@ INSTANTIATE_TEST_SUITE_P(Skins, DozingMascot,
                          [](const auto& param) { return param.index == 0 ? std::string("vector") : std::string("sprite"); });
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::mascot_steps_test

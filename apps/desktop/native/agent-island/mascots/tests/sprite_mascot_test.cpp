@@ -17,7 +17,7 @@
 #include "ui/tests/dump_queries.h"
 #include "ui/view_host.h"
 
-namespace notchbar {
+namespace notchbar::sprite_mascot_test {
 namespace {
 
 using State = AgentIslandMascotAnimationState;
@@ -186,4 +186,4 @@ TEST(AgentIslandMascotView, SpriteSkinsShowTheirPictureMascotAndEveryOtherIdTheV
 }
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::sprite_mascot_test

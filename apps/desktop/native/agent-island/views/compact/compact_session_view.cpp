@@ -27,8 +27,8 @@ constexpr double kRegularTitleSize = 11;
 constexpr double kNotchTitleSize = 10;
 
 // A running session's texts carry the sweeping band; every other phase's are plain.
-ui::View compactText(const std::string& text, double fontSize, ui::FontWeight weight, ui::Color color,
-                     double baseOpacity, bool running) {
+ui::View phaseText(const std::string& text, double fontSize, ui::FontWeight weight, ui::Color color,
+                   double baseOpacity, bool running) {
   const ui::Font font = ui::Font::system(fontSize, weight);
   if (running) return waveText({text, font, color, baseOpacity, 1, ui::TruncationMode::tail, 0, kAgentIslandTextWaveBandWidth});
   ui::TextStyle oneLine;
@@ -105,11 +105,11 @@ class Body {
     return statusDot(StatusDot{view_.session, true, true, view_.mascotSkin, view_.runningMascotNamespace, std::nullopt});
   }
   ui::View title(double fontSize) const {
-    return compactText(title_, fontSize, ui::FontWeight::semibold, identity_, running_ ? 0.66 : 1.0, running_);
+    return phaseText(title_, fontSize, ui::FontWeight::semibold, identity_, running_ ? 0.66 : 1.0, running_);
   }
   ui::View detail(double fontSize, double baseOpacity) const {
-    return compactText(view_.session.compactDetail, fontSize, ui::FontWeight::regular, ui::Color::white(1),
-                       baseOpacity, running_);
+    return phaseText(view_.session.compactDetail, fontSize, ui::FontWeight::regular, ui::Color::white(1),
+                     baseOpacity, running_);
   }
 
   ui::View regularBody() const {

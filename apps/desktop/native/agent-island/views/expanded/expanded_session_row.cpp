@@ -14,15 +14,13 @@
 #include "apps/desktop/native/agent-island/views/expanded/row/session_summary.h"
 #include "apps/desktop/native/agent-island/views/expanded/row/summary_line.h"
 #include "apps/desktop/native/agent-island/views/marks/companion_avatar.h"
+#include "apps/desktop/native/agent-island/views/hover_state.h"
 #include "apps/desktop/native/agent-island/views/marks/status_dot.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
 
 namespace notchbar {
 namespace {
-
-const ui::StateKey<bool> kIsHovered{"isHovered"};
-const ui::Animation kHoverAnimation = ui::Animation::easeOut(0.12);
 
 ui::View leadingMarker(const ExpandedSessionRow& row) {
   const AgentIslandSession& s = *row.session;

@@ -106,9 +106,9 @@ struct Shown {
   ExpandedContentFollowing following;
 };
 
-class Body {
+class SessionsBody {
  public:
-  Body(const Shown& view, std::shared_ptr<const ExpandedIslandContent> content, BuiltRows& built)
+  SessionsBody(const Shown& view, std::shared_ptr<const ExpandedIslandContent> content, BuiltRows& built)
       : view_(view), held_(std::move(content)), content_(*held_), built_(built) {}
 
   ui::View build() const {
@@ -223,7 +223,7 @@ ui::View expandedSessionsView(std::shared_ptr<const ExpandedIslandContent> conte
                          const auto lastReported = *c.state(kLastReportedContentHeight, std::make_shared<double>(0));
                          const auto built = *c.state(kBuiltRows, std::make_shared<BuiltRows>());
                          const EventSink& sink = view.eventSink;
-                         return Body(view, std::move(now), *built)
+                         return SessionsBody(view, std::move(now), *built)
                              .build()
                              .background(expandedContentHeightReader())
                              .onPreferenceChange(expandedContentHeightPreferenceKey(),

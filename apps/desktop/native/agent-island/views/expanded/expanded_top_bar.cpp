@@ -24,9 +24,9 @@ ui::FlexibleFrame barFrame(bool fixedHeight) {
   return f;
 }
 
-class Body {
+class TopBarBody {
  public:
-  explicit Body(const ExpandedIslandTopBar& bar) : bar_(bar) {}
+  explicit TopBarBody(const ExpandedIslandTopBar& bar) : bar_(bar) {}
 
   ui::View build() const {
     if (bar_.layout.expanded && bar_.layout.hasHardwareNotch) {
@@ -103,7 +103,7 @@ class Body {
 
 ui::View expandedIslandTopBar(const ExpandedIslandTopBar& given) {
   return ui::component("ExpandedIslandTopBar", given, [](ui::Component&, const ExpandedIslandTopBar& bar) {
-    return Body(bar).build();
+    return TopBarBody(bar).build();
   });
 }
 

@@ -1,6 +1,7 @@
 #include "apps/desktop/native/agent-island/views/idle/idle_create_conversation_row.h"
 
 #include "apps/desktop/native/agent-island/scene/constants.h"
+#include "apps/desktop/native/agent-island/views/hover_state.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
 #include "ui/symbols.h"
@@ -9,8 +10,6 @@
 namespace notchbar {
 
 namespace {
-
-const ui::StateKey<bool> kHovered{"isHovered"};
 
 // A value while hovered, another otherwise.
 struct Hovered {
@@ -25,7 +24,7 @@ ui::View oneLine(const std::string& text, ui::Font font, double opacity) {
   return ui::text({ui::TextRun{text, font, std::nullopt}}, style).foregroundColor(ui::Color::white(1, opacity));
 }
 
-ui::View card(const AgentIslandStrings& strings, Hovered h) {
+ui::View conversationCard(const AgentIslandStrings& strings, Hovered h) {
   const ui::Font mono = ui::Font::system(12, ui::FontWeight::bold, ui::FontDesign::monospaced);
   ui::View disc = ui::zStack({ui::fill(ui::Shape::circle(), ui::Color::white(1, h(0.13, 0.075))),
                               ui::symbol("plus")
@@ -58,8 +57,8 @@ ui::View card(const AgentIslandStrings& strings, Hovered h) {
 
 ui::View idleCreateConversationRow(const IdleCreateConversationRow& row) {
   return ui::component("IdleCreateConversationRow", [row](ui::Component& c) {
-    const ui::State<bool> hovered = c.state(kHovered, false);
-    ui::View face = card(row.strings, Hovered{*hovered}).animation(ui::Animation::easeOut(0.12), *hovered);
+    const ui::State<bool> hovered = c.state(kIsHovered, false);
+    ui::View face = conversationCard(row.strings, Hovered{*hovered}).animation(ui::Animation::easeOut(0.12), *hovered);
     // A plain button: pressing shows nothing of its own, and only the card's outline takes the
     // click.
     return face.onTap(row.action)

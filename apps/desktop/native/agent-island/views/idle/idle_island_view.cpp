@@ -22,9 +22,9 @@ namespace {
 
 constexpr double kPadding = kExpandedIslandCardHorizontalPadding;
 
-class Body {
+class IdleIslandBody {
  public:
-  explicit Body(const IdleIslandView& view) : view_(view) {}
+  explicit IdleIslandBody(const IdleIslandView& view) : view_(view) {}
 
   ui::View build() const {
     std::vector<ui::View> layers{idleContent()};
@@ -116,7 +116,7 @@ class Body {
 
 ui::View idleIslandView(const IdleIslandView& view) {
   return ui::component("IdleIslandView", [view](ui::Component&) {
-    return Body(view).build();
+    return IdleIslandBody(view).build();
   });
 }
 

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "apps/desktop/native/agent-island/views/expanded/row/card_text.h"
 #include "apps/desktop/native/agent-island/views/expanded/row/session_summary.h"
 #include "base/text.h"
 
 namespace notchbar {
 namespace {
-
-constexpr const char* kSeparator = " \u00B7 ";
-
-std::string trimmed(std::string_view text) { return std::string(base::trimWhiteSpace(text)); }
 
 bool waitsForInput(const AgentIslandSession& session) { return session.phase == "needs-interaction"; }
 
@@ -42,7 +39,7 @@ std::string expandedMetaText(const AgentIslandSession& session, double updatedAt
   parts.push_back(elapsedLabel(session.startedAt, updatedAt));
   std::string out;
   for (const auto& part : parts) {
-    if (!out.empty()) out += kSeparator;
+    if (!out.empty()) out += kCardSeparator;
     out += part;
   }
   return out;

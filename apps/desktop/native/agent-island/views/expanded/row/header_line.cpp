@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/views/expanded/row/card_rules.h"
+#include "apps/desktop/native/agent-island/views/expanded/row/card_text.h"
 #include "apps/desktop/native/agent-island/views/expanded/row/permission_buttons.h"
 #include "apps/desktop/native/agent-island/views/marks/status_dot.h"
 #include "ui/text_view.h"
@@ -12,7 +13,6 @@
 namespace notchbar {
 namespace {
 
-constexpr const char* kSeparator = " \u00B7 ";
 
 ui::View trailingItem(const ExpandedSessionHeaderLine& line) {
   const AgentIslandSession& s = line.session;
@@ -30,14 +30,14 @@ ui::View expandedSessionHeaderLine(const ExpandedSessionHeaderLine& line) {
   const std::optional<std::string> groupName = companionGroupName(s);
   std::vector<ui::TextRun> runs{{title, std::nullopt, ui::Color::white(1, 0.92)}};
   if (s.groupChat && s.groupChat->mentionLabel) {
-    runs.push_back({kSeparator + *s.groupChat->mentionLabel, std::nullopt, ui::Color::white(1, 0.65)});
+    runs.push_back({kCardSeparator + *s.groupChat->mentionLabel, std::nullopt, ui::Color::white(1, 0.65)});
   } else if (groupName) {
-    runs.push_back({kSeparator + *groupName, std::nullopt, ui::Color::white(1, 0.42)});
+    runs.push_back({kCardSeparator + *groupName, std::nullopt, ui::Color::white(1, 0.42)});
   }
   ui::View titleText = ui::text(std::move(runs), {.lineLimit = 1, .truncation = ui::TruncationMode::tail})
                            .font(ui::Font::system(line.titleFontSize, ui::FontWeight::medium))
                            .layoutPriority(1)
-                           .help(groupName ? title + kSeparator + *groupName : title);
+                           .help(groupName ? title + kCardSeparator + *groupName : title);
   return ui::hStack({std::move(titleText), ui::spacer(8), trailingItem(line)}, ui::VerticalAlignment::center(), 8);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "apps/desktop/native/agent-island/views/expanded/row/leading_frame.h"
+#include "apps/desktop/native/agent-island/views/hover_state.h"
 #include "apps/desktop/native/agent-island/views/marks/mark_colors.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
@@ -11,8 +12,6 @@
 
 namespace notchbar {
 namespace {
-
-const ui::StateKey<bool> kIsHovered{"isHovered"};
 
 // A symbol and a one-line label in a capsule that grows with the label rather than wrap it.
 ui::View capsuleLabel(const std::string& symbol, const std::string& label, double spacing, double padding,

@@ -5,12 +5,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "apps/desktop/native/agent-island/views/expanded/row/card_text.h"
 #include "base/text.h"
 
 namespace notchbar {
 namespace {
-
-std::string trimmed(std::string_view text) { return std::string(base::trimWhiteSpace(text)); }
 
 // Placeholders are plain ASCII, so only ASCII letters need folding to compare with them.
 std::string lowerCased(std::string_view text) {

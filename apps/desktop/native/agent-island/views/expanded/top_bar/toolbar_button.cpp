@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "apps/desktop/native/agent-island/views/hover_state.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
 #include "ui/symbols.h"
 
 namespace notchbar {
-
-namespace {
-
-const ui::StateKey<bool> kHovered{"isHovered"};
-const ui::Animation kHoverAnimation = ui::Animation::easeOut(0.12);
-
-}  // namespace
 
 double toolbarIconOpacity(double iconOpacity, bool hovered) {
   return hovered ? std::min(iconOpacity + 0.18, 0.82) : iconOpacity;
@@ -21,7 +15,7 @@ double toolbarIconOpacity(double iconOpacity, bool hovered) {
 
 ui::View expandedIslandToolbarButton(const ExpandedIslandToolbarButton& button) {
   return ui::component("ExpandedIslandToolbarButton", [button](ui::Component& c) {
-    const ui::State<bool> hovered = c.state(kHovered, false);
+    const ui::State<bool> hovered = c.state(kIsHovered, false);
     const bool over = *hovered;
     const ui::Color disc = ui::Color::white(1, over ? 0.12 : 0.045);
     ui::View face = ui::symbol(button.systemName)

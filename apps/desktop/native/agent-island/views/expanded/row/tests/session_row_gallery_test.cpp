@@ -23,7 +23,7 @@
 #include "ui/shape_view.h"
 #include "ui/window_hosting.h"
 
-namespace notchbar {
+namespace notchbar::session_row_gallery_test {
 namespace {
 
 namespace app = platform::app;
@@ -139,4 +139,4 @@ TEST(SessionRowGallery, EveryPhaseOnTheIslandsBlackInLightAndDark) {
 }
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::session_row_gallery_test

@@ -22,7 +22,7 @@
 #include "ui/tests/dump_queries.h"
 #include "ui/window_hosting.h"
 
-namespace notchbar {
+namespace notchbar::session_row_test {
 namespace {
 
 using platform::app::AccessibleElement;
@@ -659,4 +659,4 @@ TEST(SessionRowEquality, SessionTimeStringsAndSkinCountTheClosuresDoNot) {
 }
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::session_row_test

@@ -26,7 +26,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
 
-namespace notchbar {
+namespace notchbar::swipe_frame_pixels_test {
 namespace {
 
 constexpr double kWidth = 220;
@@ -187,4 +187,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::swipe_frame_pixels_test
