@@ -12,6 +12,7 @@
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/looping.h"
 #include "apps/desktop/native/statusdock/panel/metrics.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/shapes.h"
 #include "apps/desktop/native/statusdock/store.h"
@@ -23,12 +24,6 @@ namespace statusdock::panel {
 namespace {
 
 const ui::Animation kPulse = ui::Animation::easeOut(2.2).repeatForever(false);
-
-ui::TextStyle oneLine() {
-  ui::TextStyle s;
-  s.lineLimit = 1;
-  return s;
-}
 
 // Whole minutes toward zero, held inside the 64-bit range for ages no host can send.
 std::int64_t wholeMinutes(double seconds) {

@@ -14,6 +14,7 @@
 #include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/num_font.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/rings_view.h"
 #include "apps/desktop/native/statusdock/store.h"
@@ -35,14 +36,6 @@ constexpr double kFactSpacing = 8;
 constexpr double kFactInset = 14;
 // A row of fact cards before one is measured: three lines and the card's insets.
 constexpr double kEstimatedFactRowHeight = 64;
-
-ui::TextStyle oneLine(double minimumScale = 1, double tracking = 0) {
-  ui::TextStyle s;
-  s.lineLimit = 1;
-  s.minimumScaleFactor = minimumScale;
-  s.tracking = tracking;
-  return s;
-}
 
 ui::View header(MenubarStore& store, const MBDetail& detail, const LogoFn& logo) {
   return ui::hStack({iconButton({.systemName = "chevron.left",

@@ -6,6 +6,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/metrics.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/setting_controls.h"
 #include "apps/desktop/native/statusdock/store.h"
@@ -22,12 +23,6 @@ const ui::Animation kHover = ui::Animation::easeOut(0.15);
 const ui::Animation kSwing = ui::Animation::easeInOut(0.06).repeatCount(4, true);
 const ui::Animation kSettle = ui::Animation::easeOut(0.05);
 constexpr double kDimmed = 0.4;
-
-ui::TextStyle oneLine() {
-  ui::TextStyle s;
-  s.lineLimit = 1;
-  return s;
-}
 
 // Everything a row shows, so that a list built again runs only the rows whose looks changed
 // (a drag that moves rows moves them without running a body). Its handlers reach the store

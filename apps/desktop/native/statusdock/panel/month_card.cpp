@@ -7,6 +7,7 @@
 #include "apps/desktop/native/statusdock/panel/count_up.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/num_font.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/usage_chart.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
@@ -21,16 +22,6 @@ constexpr double kRadius = 14;
 constexpr double kChartHeight = 28;
 constexpr double kAmountDelay = 0.2;
 
-template <class T>
-std::vector<T> lastOf(const std::vector<T>& list, std::size_t count) {
-  return std::vector<T>(list.end() - static_cast<std::ptrdiff_t>(std::min(count, list.size())), list.end());
-}
-
-ui::TextStyle oneLine() {
-  ui::TextStyle style;
-  style.lineLimit = 1;
-  return style;
-}
 
 }  // namespace
 

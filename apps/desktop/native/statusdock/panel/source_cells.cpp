@@ -9,6 +9,7 @@
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/num_font.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/tube_view.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
@@ -23,14 +24,6 @@ namespace {
 const ui::Animation kCellHover = ui::Animation::timingCurve(0.22, 1, 0.36, 1, 0.25);
 const ui::Animation kCellPress = ui::Animation::easeOut(0.1);
 const ui::Animation kCellRelease = ui::Animation::spring(0.35, 0.55);
-const ui::Animation kRowHover = ui::Animation::easeOut(0.15);
-
-ui::TextStyle oneLine(double minimumScale = 1) {
-  ui::TextStyle s;
-  s.lineLimit = 1;
-  s.minimumScaleFactor = minimumScale;
-  return s;
-}
 
 ui::View valueLabel(const MBCell& cell, int index, int fillToken, const NumFont& numbers) {
   if (!cell.reserve && cell.value) {

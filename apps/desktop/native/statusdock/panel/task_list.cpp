@@ -11,6 +11,7 @@
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/looping.h"
 #include "apps/desktop/native/statusdock/panel/num_font.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
@@ -19,21 +20,13 @@
 namespace statusdock::panel {
 namespace {
 
-const ui::Animation kRowHover = ui::Animation::easeOut(0.15);
 const ui::Animation kBreath = ui::Animation::easeInOut(0.8).repeatForever(true);
 constexpr platform::Duration kShimmerFrame = std::chrono::microseconds(33'334);
 constexpr double kShimmerPeriod = 1.8;
 // Seconds from 1970 to the reference date the shimmer's phase counts from, 1 January 2001.
-constexpr double kReferenceDate = 978'307'200;
+constexpr double kReferenceDateSeconds = 978'307'200;
 // The smallest total the shares are taken of.
 constexpr double kLeastTotal = 0.0001;
-
-ui::TextStyle oneLine(double tracking = 0) {
-  ui::TextStyle s;
-  s.lineLimit = 1;
-  s.tracking = tracking;
-  return s;
-}
 
 double secondsSince1970(platform::WallTime t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 
@@ -66,7 +59,7 @@ ui::View shimmerCapsule(double phase) {
 }
 
 double shimmerPhase(platform::WallTime now) {
-  return std::fmod(secondsSince1970(now) - kReferenceDate, kShimmerPeriod) / kShimmerPeriod;
+  return std::fmod(secondsSince1970(now) - kReferenceDateSeconds, kShimmerPeriod) / kShimmerPeriod;
 }
 
 ui::View shareBar(ui::Size rowSize, double share, ui::View fill) {
@@ -132,7 +125,7 @@ ui::View taskRow(MenubarStore& store, const MBTask& task, double share, std::fun
     const std::string money = store.fmt().money(task.value);
     const ui::Shape rounded = ui::Shape::roundedRectangle(12);
 
-    ui::View line1 = ui::hStack({ui::text(task.title, oneLine(-0.1))
+    ui::View line1 = ui::hStack({ui::text(task.title, oneLine(1, -0.1))
                                      .font(ui::Font::system(12.5, ui::FontWeight::semibold))
                                      .frame(maxWidthFrame(ui::kInfinity, ui::Alignment::leading())),
                                  countUpText(money, numbers.font(14, ui::FontWeight::semibold), store.fillToken.get(), 0.12)

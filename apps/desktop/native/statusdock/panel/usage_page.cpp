@@ -12,6 +12,7 @@
 #include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/num_font.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/segmented_picker.h"
 #include "apps/desktop/native/statusdock/panel/task_list.h"
@@ -31,21 +32,10 @@ constexpr std::array<int, 3> kRanges = {7, 30, 90};
 constexpr double kSmallestTotal = 0.0001;
 const std::string kDot = " \u00B7 ";
 
-template <class T>
-std::vector<T> lastOf(const std::vector<T>& list, std::size_t count) {
-  return std::vector<T>(list.end() - static_cast<std::ptrdiff_t>(std::min(count, list.size())), list.end());
-}
-
-ui::TextStyle oneLine(double minimumScale = 1) {
-  ui::TextStyle s;
-  s.lineLimit = 1;
-  s.minimumScaleFactor = minimumScale;
-  return s;
-}
 
 ui::FlexibleFrame fullWidth() { return maxWidthFrame(ui::kInfinity, ui::Alignment::leading()); }
 
-ui::View header(MenubarStore& store) {
+ui::View usageHeader(MenubarStore& store) {
   std::vector<std::string> titles;
   std::optional<std::size_t> chosen;
   for (std::size_t i = 0; i < kRanges.size(); ++i) {
@@ -365,7 +355,7 @@ ui::View usagePage(MenubarStore& store, const MBView& view) {
         [](const UsageRow& r) { return r.kind == UsageRow::Kind::task ? std::string("task") : std::string(); });
 
     const auto top = heightKey("usageHeader");
-    ui::View page = ui::vStack({measured(header(store), top), edgeLine(*offset > 2),
+    ui::View page = ui::vStack({measured(usageHeader(store), top), edgeLine(*offset > 2),
                                 std::move(content)},
                                ui::HorizontalAlignment::center(), 0)
                         .frame(ui::fillingFrame(ui::Alignment::top()))

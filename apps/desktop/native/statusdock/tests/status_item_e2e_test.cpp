@@ -16,7 +16,7 @@
 #include "testkit/program.h"
 #include "testkit/temp_dir.h"
 
-namespace statusdock {
+namespace statusdock::status_item_e2e_test {
 namespace {
 
 using testkit::Program;
@@ -266,4 +266,4 @@ TEST_F(StatusItem, CommandKeysRefreshOpenTheAppAndClose) {
 }
 
 }  // namespace
-}  // namespace statusdock
+}  // namespace statusdock::status_item_e2e_test

@@ -35,7 +35,7 @@
 #include "ui/tests/host_fixture.h"
 #include "ui/window_hosting.h"
 
-namespace statusdock::panel {
+namespace statusdock::panel::panel_frame_work_test {
 namespace {
 
 constexpr double kScale = 2;
@@ -205,4 +205,4 @@ TEST_F(StillDrawings, ArePaintedFromTheirLayersWhileATubeRipples) {
 }
 
 }  // namespace
-}  // namespace statusdock::panel
+}  // namespace statusdock::panel::panel_frame_work_test

@@ -17,9 +17,10 @@
 #include "ui/text_view.h"
 #include "testkit/build_paths.h"
 
-namespace statusdock::panel {
+namespace statusdock::panel::source_cells_test {
 namespace {
 
+using statusdock::Date;
 using testing::PanelHostTest;
 using ui::testing::findAll;
 using ui::testing::frameOf;
@@ -258,4 +259,4 @@ TEST_F(SourceCells, AnUnmeasuredRowShowsItsNameMetaAndChevronAndLightsUpUnderThe
 }
 
 }  // namespace
-}  // namespace statusdock::panel
+}  // namespace statusdock::panel::source_cells_test

@@ -24,9 +24,10 @@
 #include "platform/virtual_clock.h"
 #include "ui/accessibility.h"
 
-namespace statusdock::panel {
+namespace statusdock::panel::task_overview_test {
 namespace {
 
+using statusdock::Date;
 using testing::PanelHostTest;
 using ui::testing::findAll;
 using ui::testing::frameOf;
@@ -692,4 +693,4 @@ TEST_F(TaskOverview, ThePartsStandAtTheirMeasures) {
 }
 
 }  // namespace
-}  // namespace statusdock::panel
+}  // namespace statusdock::panel::task_overview_test
