@@ -8,7 +8,7 @@
 #include "base/base64.h"
 #include "testkit/case_name.h"
 
-namespace typewright_test {
+namespace typewright_test::termination_test {
 namespace {
 
 using base::Json;
@@ -73,4 +73,4 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringPaste,
                          testkit::CaseName());
 
 }  // namespace
-}  // namespace typewright_test
+}  // namespace typewright_test::termination_test

@@ -6,7 +6,7 @@
 #include "apps/desktop/native/typewright/text_context.h"
 #include "testkit/case_name.h"
 
-namespace typewright {
+namespace typewright::text_context_test {
 namespace {
 
 using testkit::PrintTo;
@@ -67,4 +67,4 @@ TEST(BuildTextContext, TextMarkersWithoutARangeKnowNoSelection) {
 }
 
 }  // namespace
-}  // namespace typewright
+}  // namespace typewright::text_context_test

@@ -16,7 +16,7 @@
 #include "platform/sim/keychain_store.h"
 #include "testkit/build_paths.h"
 
-namespace keyward_test {
+namespace keyward_test::keyward_viewer_test {
 namespace {
 
 constexpr const char* kViewerDevice = "viewer-device";
@@ -619,4 +619,4 @@ TEST_F(ViewerRole, ThePanelInEachLocaleAndAppearance) {
 }
 
 }  // namespace
-}  // namespace keyward_test
+}  // namespace keyward_test::keyward_viewer_test

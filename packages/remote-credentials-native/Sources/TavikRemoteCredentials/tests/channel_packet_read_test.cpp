@@ -6,7 +6,7 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/channel_packet_read.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/written_form_damage.h"
 
-namespace credentials {
+namespace credentials::channel_packet_read_test {
 namespace {
 
 using testing::replaced;
@@ -138,4 +138,4 @@ TEST(ChannelPacketRead, TruncatedAndDamagedPacketsReadAsTheSharedReaderReadsThem
 }
 
 }  // namespace
-}  // namespace credentials
+}  // namespace credentials::channel_packet_read_test

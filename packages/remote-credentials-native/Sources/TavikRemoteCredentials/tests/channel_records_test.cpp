@@ -5,7 +5,7 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/channel_records.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/test_bytes.h"
 
-namespace credentials {
+namespace credentials::channel_records_test {
 namespace {
 
 const IdentityPublicKey kKey{"EC", "P-256", std::string(testing::kRfc6979X), std::string(testing::kRfc6979Y)};
@@ -164,4 +164,4 @@ TEST(ChannelRecords, KnowsExactlyTheSevenPurposes) {
 }
 
 }  // namespace
-}  // namespace credentials
+}  // namespace credentials::channel_records_test

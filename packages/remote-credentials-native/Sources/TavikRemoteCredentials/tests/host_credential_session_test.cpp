@@ -12,7 +12,7 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/identity_id.h"
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/tests/channel_test_support.h"
 
-namespace credentials {
+namespace credentials::host_credential_session_test {
 namespace {
 
 using testing::Installation;
@@ -230,4 +230,4 @@ TEST_F(HostSession, AVerificationThatOutlivesItsChannelKeepsNoVerdict) {
 }
 
 }  // namespace
-}  // namespace credentials
+}  // namespace credentials::host_credential_session_test
