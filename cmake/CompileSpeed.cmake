@@ -33,12 +33,14 @@ endif()
 # Unity builds: the sources of each library, program and test are compiled a few at a time, each
 # batch as one translation unit, so that the headers they share are parsed, and the templates they
 # share instantiated and compiled, once per batch rather than once per file. Tests register their
-# cases statically (TEST, INSTANTIATE_*), which works alike in a batch. A file that gives a
-# file-private name another meaning than a file batched before it compiles alone
-# (SKIP_UNITY_BUILD_INCLUSION beside its target); so does a file under heavy change, whose every
-# edit would otherwise recompile its whole batch. Only the unoptimized builds batch: an optimizer
-# that sees a batch whole inlines across its files, and the benchmarks' figures would no longer be
-# those of the code as it ships. NATIVE_UNITY_BUILD=OFF compiles every file alone.
+# cases statically (TEST, INSTANTIATE_*), which works alike in a batch. No file-private name may
+# mean two things in one batch: a test keeps its helpers in a namespace named after its file
+# (`namespace ui::kept_layer_test`), and where two sources hold the same helper, one header in
+# their folder serves both. A file under heavy change compiles alone (SKIP_UNITY_BUILD_INCLUSION
+# beside its target), so that its every edit does not recompile its whole batch. Only the
+# unoptimized builds batch: an optimizer that sees a batch whole inlines across its files, and the
+# benchmarks' figures would no longer be those of the code as it ships. NATIVE_UNITY_BUILD=OFF
+# compiles every file alone.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(unity_by_default ON)
 else()
