@@ -8,6 +8,7 @@
 #include "ui/component.h"
 #include "graphics/gobject_handles.h"
 #include "ui/gallery/flow_layout.h"
+#include "ui/gallery/palette.h"
 #include "ui/gallery/reorderable_list.h"
 #include "ui/render.h"
 #include "ui/scroll.h"
@@ -22,9 +23,6 @@ constexpr double kPageWidth = 840;
 constexpr double kMargin = 20;
 constexpr double kColumn = 250;
 constexpr double kGap = 25;
-
-const Color kInk = Color::dynamic(Color::hex(0x1c1c1e), Color::hex(0xf2f2f7));
-const Color kBack = Color::dynamic(Color::hex(0xf2f2f5), Color::hex(0x2c2c2e));
 
 const std::vector<std::string> kTags{"C++",    "notch",   "island", "menu bar", "agents", "tubes",  "springs",
                                      "layout", "gesture", "flow",   "chips",    "scroll", "reorder", "namespaces"};

@@ -8,6 +8,7 @@
 #include "ui/font_registry.h"
 #include "ui/image.h"
 #include "ui/render.h"
+#include "ui/gallery/palette.h"
 #include "ui/gallery/sample_images.h"
 #include "ui/shape_view.h"
 #include "ui/symbols.h"
@@ -16,23 +17,15 @@
 namespace ui::gallery {
 namespace {
 
-const Color kInk = Color::dynamic(Color::hex(0x1c1c1e), Color::hex(0xf2f2f7));
-const Color kTileBack = Color::dynamic(Color::hex(0xf2f2f5), Color::hex(0x2c2c2e));
-const Color kBlue = Color::hex(0x0a84ff);
-const Color kOrange = Color::hex(0xff9f0a);
-const Color kGreen = Color::hex(0x30d158);
-const Color kPink = Color::hex(0xff375f);
-const Color kPurple = Color::hex(0xbf5af2);
-
-View caption(const std::string& s) {
+View tileCaption(const std::string& s) {
   return text(s).font(Font::system(11, FontWeight::medium)).foregroundColor(kInk.opacity(0.7));
 }
 
 View tile(const std::string& title, View content) {
   return vStack({content.frame(190, 110)
-                     .background(fill(Shape::roundedRectangle(12, CornerStyle::continuous), kTileBack))
+                     .background(fill(Shape::roundedRectangle(12, CornerStyle::continuous), kBack))
                      .clipShape(Shape::roundedRectangle(12, CornerStyle::continuous)),
-                 caption(title)},
+                 tileCaption(title)},
                 HorizontalAlignment::leading(), 5)
       .accessibilityLabel(title);
 }
@@ -317,7 +310,7 @@ std::vector<View> layoutTiles() {
     rows.push_back(text("Row " + std::to_string(i + 1)).font(Font::system(12)).foregroundColor(kInk)
                        .frame(FlexibleFrame{{}, {}, kInfinity, {}, {}, {}, Alignment::leading()})
                        .padding(EdgeInsets{4, 8, 4, 8})
-                       .background(fillRect(i % 2 ? kTileBack : Color::clear())));
+                       .background(fillRect(i % 2 ? kBack : Color::clear())));
   auto wide = hStack({chip("Alpha", kBlue), chip("Beta", kGreen), chip("Gamma", kPink), chip("Delta", kPurple)}, {}, 4);
   auto narrow = hStack({chip("Alpha", kBlue), chip("+3", kInk.opacity(0.5))}, {}, 4);
   return {
@@ -402,7 +395,7 @@ View panelScene(bool shadow) {
                        HorizontalAlignment::leading(), 5)},
                VerticalAlignment::center(), 10)
             .padding(10)
-            .background(fill(Shape::roundedRectangle(12, CornerStyle::continuous), kTileBack))
+            .background(fill(Shape::roundedRectangle(12, CornerStyle::continuous), kBack))
             .accessibilityLabel("card"));
   }
   View header = hStack({symbol("chevron.left"), text("Usage").font(Font::system(15, FontWeight::bold)), spacer(),

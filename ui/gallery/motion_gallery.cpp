@@ -6,6 +6,7 @@
 #include "platform/virtual_clock.h"
 #include "ui/component.h"
 #include "graphics/gobject_handles.h"
+#include "ui/gallery/palette.h"
 #include "ui/render.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
@@ -17,11 +18,6 @@ namespace {
 constexpr Size kCell{150, 70};
 constexpr double kTitleWidth = 150;
 constexpr int kFrames = 8;
-
-const Color kInk = Color::dynamic(Color::hex(0x1c1c1e), Color::hex(0xf2f2f7));
-const Color kBack = Color::dynamic(Color::hex(0xf2f2f5), Color::hex(0x2c2c2e));
-const Color kBlue = Color::hex(0x0a84ff);
-const Color kOrange = Color::hex(0xff9f0a);
 
 // One row: a scene with a switch, thrown at time 0 with `animation`, drawn every `step` seconds.
 struct Row {
