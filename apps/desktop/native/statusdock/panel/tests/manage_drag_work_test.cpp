@@ -26,7 +26,7 @@
 #include "ui/input.h"
 #include "ui/internal/node.h"
 
-namespace statusdock::panel {
+namespace statusdock::panel::manage_drag_work_test {
 namespace {
 
 constexpr int kRows = 12;
@@ -354,4 +354,4 @@ TEST_F(ManageDragWork, EachDragStepDrawsAfreshTheTwoRowsThatTradePlacesAndShowsW
 }
 
 }  // namespace
-}  // namespace statusdock::panel
+}  // namespace statusdock::panel::manage_drag_work_test

@@ -23,7 +23,7 @@
 #include "ui/render.h"
 #include "ui/tests/dump_queries.h"
 
-namespace statusdock::panel {
+namespace statusdock::panel::manage_page_test {
 namespace {
 
 using ui::testing::findAll;
@@ -328,4 +328,4 @@ TEST_F(Preview, TheClockStepsEveryThirtySecondsInTheViewsLocale) {
 }
 
 }  // namespace
-}  // namespace statusdock::panel
+}  // namespace statusdock::panel::manage_page_test

@@ -25,7 +25,7 @@
 #include "ui/component.h"
 #include "ui/render.h"
 
-namespace statusdock::panel {
+namespace statusdock::panel::manage_rows_test {
 namespace {
 
 using testing::PanelHostTest;
@@ -476,4 +476,4 @@ TEST_F(Chips, AssistiveTechnologyReadsARadioGroupOfTheOptions) {
 }
 
 }  // namespace
-}  // namespace statusdock::panel
+}  // namespace statusdock::panel::manage_rows_test
