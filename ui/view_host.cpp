@@ -112,6 +112,19 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
     tellPreferred(transaction);
   }
 
+  // Lays the tree shown out once more into a new layout memory. What a burst of layouts kept for
+  // the views that stay lies where those layouts left it, scattered over all the memory the burst
+  // took, with answers to proposals no layout asks any more; a page that holds one answer stays
+  // with the process however much around it was freed. Laid out afresh, the answers the tree
+  // needs take new storage side by side, and the old go whole. Only a still tree: views on their
+  // way somewhere are laid out again as they move.
+  void layOutAfresh() {
+    layoutMemory_ = std::make_unique<MeasureCache>();
+    freshLayout_ = true;
+    dirty_ = true;
+    rebuild();
+  }
+
   std::optional<Proposal> idealProposal() const {
     switch (sizing_) {
       case PreferredSizing::none: return std::nullopt;
@@ -451,10 +464,16 @@ Reuse reuseFromEnvironment() {
   return Reuse::kept;
 }
 
-void ViewHost::giveBackMemory() { impl_->layoutMemory_->giveBack(); }
+void ViewHost::giveBackMemory() {
+  if (impl_->laidOut_ && impl_->held_ == 0 && !impl_->animator_.isMoving()) {
+    impl_->layOutAfresh();
+  } else {
+    impl_->layoutMemory_->giveBack();
+  }
+}
 
 ViewHost::LayoutMemory ViewHost::layoutMemory() const {
-  return {impl_->layoutMemory_->nodesKept(), impl_->layoutMemory_->slotCount()};
+  return {impl_->layoutMemory_->nodesKept(), impl_->layoutMemory_->slotCount(), impl_->layoutMemory_->answersKept()};
 }
 
 void ViewHost::setReuse(Reuse reuse) {

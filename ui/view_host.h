@@ -133,13 +133,16 @@ class ViewHost {
   // What the last frame drawn (draw) cost.
   DrawStats lastDrawStats() const;
   // Gives back what the host keeps for views that are gone: for its owner to call once the host
-  // has been idle a while, as the next layout may be far off.
+  // has been idle a while, as the next layout may be far off. A host whose views are still lays
+  // its tree out once more, keeping only what that layout asks, in new storage; what it shows
+  // stays as it is.
   void giveBackMemory();
-  // What the host keeps of layout: the views whose answers it keeps, and the slots kept for them,
-  // free ones included.
+  // What the host keeps of layout: the views whose answers it keeps, the slots kept for them,
+  // free ones included, and the answers kept.
   struct LayoutMemory {
     std::size_t viewsKept = 0;
     std::size_t slots = 0;
+    std::size_t answers = 0;
   };
   LayoutMemory layoutMemory() const;
   // What the host keeps from here on; the next rebuild lays out afresh.

@@ -35,6 +35,17 @@ Value& keepAnswer(std::vector<std::pair<Question, Value>>& answers, const Questi
 
 }  // namespace
 
+MeasureCache::~MeasureCache() {
+  for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
+    const Memory& memory = slots_[slot];
+    if (!memory.node || memory.listed) continue;
+    if (const auto held = memory.owner.lock()) {
+      std::uint32_t mine = slot;
+      held->measureSlot_.compare_exchange_strong(mine, Node::kNoSlot, std::memory_order_relaxed);
+    }
+  }
+}
+
 const MeasureCache::Memory* MeasureCache::memoryOf(const Node* node) const {
   const std::uint32_t slot = node->measureSlot_.load(std::memory_order_relaxed);
   if (slot < slots_.size() && slots_[slot].node == node) return &slots_[slot];
@@ -213,6 +224,12 @@ void MeasureCache::giveBack() {
   follow(young_);
   follow(lookedAtOnce_);
   stayedSinceFullSweep_ = 0;
+}
+
+std::size_t MeasureCache::answersKept() const {
+  std::size_t answers = 0;
+  for (const Memory& m : slots_) answers += m.sizes.size() + m.texts.size() + m.plans.size() + m.guides.size();
+  return answers;
 }
 
 void MeasureCache::forget(const Node& node) {

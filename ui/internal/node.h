@@ -96,6 +96,11 @@ class MeasureCache {
  public:
   // `texts`, when given, keeps shaped texts beyond this layout.
   explicit MeasureCache(ShapedTextCache* texts = nullptr) : shaped_(texts) {}
+  // Hands the slot numbers it gave back to the nodes that outlive it, so that the memory that
+  // lays them out next numbers them itself rather than listing them apart.
+  ~MeasureCache();
+  MeasureCache(const MeasureCache&) = delete;
+  MeasureCache& operator=(const MeasureCache&) = delete;
   ShapedTextCache* shapedTexts() const { return shaped_; }
   void setShapedTexts(ShapedTextCache* texts) { shaped_ = texts; }
   struct Key {
@@ -126,6 +131,8 @@ class MeasureCache {
   // The nodes whose answers are kept, and the slots kept for them, free ones included.
   std::size_t nodesKept() const { return slots_.size() - free_.size(); }
   std::size_t slotCount() const { return slots_.size(); }
+  // The answers kept, of every sort, for all nodes. Walks every slot.
+  std::size_t answersKept() const;
   // Gives back all that was kept for nodes that are gone, with their storage and the room of
   // their slots: the slots left are those of the nodes still held, side by side. For a host gone
   // idle, whose next layout may be far off: between layouts, sweeps keep gone nodes' slots and

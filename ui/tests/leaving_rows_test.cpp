@@ -17,7 +17,7 @@
 #include "ui/transition.h"
 #include "ui/view_host.h"
 
-namespace ui {
+namespace ui::leaving_rows_test {
 namespace {
 
 const Size kSize{160, 100};
@@ -131,4 +131,4 @@ TEST_F(LeavingRows, ABurstShowsWhatAHostKeepingNothingShows) {
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::leaving_rows_test

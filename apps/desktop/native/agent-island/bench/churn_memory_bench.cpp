@@ -5,8 +5,10 @@
 // /proc/self/statm meanwhile. The closing lines give the resident memory before, at the height
 // of and after the churn, and how far after is from before; the allocator's own counts (in use
 // before, at its height during and after; held freed after) tell memory in use from memory it
-// holds freed. Run (release build):
-//   build/release/bin/notchbar_churn_memory_bench [updates]
+// holds freed. With --mappings, the mappings that hold more than 256 kB resident are listed before
+// and after (the main heap, other threads' arenas, files), and the allocator's state per arena
+// after. Run (release build):
+//   build/release/bin/notchbar_churn_memory_bench [updates] [--mappings]
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -16,12 +18,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <thread>
 
 #include "apps/desktop/native/agent-island/runtime/event_writer.h"
@@ -57,6 +61,24 @@ double inUseMegabytes() {
   return static_cast<double>(heap.uordblks + heap.hblkhd) / kMegabyte;
 }
 
+// Each mapping holding more than 256 kB resident: resident and anonymous kilobytes, and its line.
+void listMappings(const char* when) {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line, mapping;
+  long resident = 0;
+  std::printf("mappings %s (kB resident, kB anonymous):\n", when);
+  while (std::getline(smaps, line)) {
+    // A mapping's line starts with its address range; the lines of its counts with a name.
+    if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+      mapping = line;
+    } else if (line.rfind("Rss:", 0) == 0) {
+      resident = std::atol(line.c_str() + 4);
+    } else if (line.rfind("Anonymous:", 0) == 0 && resident > 256) {
+      std::printf("  %7ld %7ld  %s\n", resident, std::atol(line.c_str() + 10), mapping.c_str());
+    }
+  }
+}
+
 std::string session(const std::string& id, int n) {
   const std::string k = std::to_string(n);
   return R"({"sessionId":")" + id + R"(","title":"Task )" + id + R"(","detail":"Running step )" + k +
@@ -90,8 +112,10 @@ void writeAll(int fd, std::string_view bytes) {
   }
 }
 
-// The host: the first state, a pause, the churn, a pause; each stage marked on `marks`.
-[[noreturn]] void host(int lines, int marks, int updates) {
+// The host: the first state, a pause, the churn, a pause; each stage marked on `marks`. It keeps
+// its end of the lines open until the memory after has been read from `measured`: the island
+// stops with its input, and what it frees as it stops is not what it keeps at rest.
+[[noreturn]] void host(int lines, int marks, int measured, int updates) {
   writeAll(lines, updateLine(0));
   std::this_thread::sleep_for(kSettle);
   writeAll(marks, "b");
@@ -102,26 +126,41 @@ void writeAll(int fd, std::string_view bytes) {
   writeAll(marks, "c");
   std::this_thread::sleep_for(kSettle);
   writeAll(marks, "e");
+  char done = 0;
+  [[maybe_unused]] const ssize_t read = ::read(measured, &done, 1);
   ::_exit(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int updates = argc > 1 ? std::atoi(argv[1]) : 5000;
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  int updates = 5000;
+  bool mappings = false;
+  for (const std::string_view argument : arguments) {
+    if (argument == "--mappings") {
+      mappings = true;
+    } else {
+      updates = std::atoi(std::string(argument).c_str());
+    }
+  }
   platform::initProcess(argc, argv);
-  int linePipe[2], markPipe[2];
-  check(::pipe2(linePipe, O_CLOEXEC) == 0 && ::pipe2(markPipe, O_CLOEXEC) == 0, "pipe");
+  int linePipe[2], markPipe[2], measuredPipe[2];
+  check(::pipe2(linePipe, O_CLOEXEC) == 0 && ::pipe2(markPipe, O_CLOEXEC) == 0 &&
+            ::pipe2(measuredPipe, O_CLOEXEC) == 0,
+        "pipe");
   const pid_t writer = ::fork();
   check(writer >= 0, "fork");
   if (writer == 0) {
     ::close(linePipe[0]);
     ::close(markPipe[0]);
-    host(linePipe[1], markPipe[1], updates);
+    ::close(measuredPipe[1]);
+    host(linePipe[1], markPipe[1], measuredPipe[0], updates);
   }
   ::close(linePipe[1]);
   ::close(markPipe[1]);
-  const testkit::UniqueFd input(linePipe[0]), marks(markPipe[0]);
+  ::close(measuredPipe[0]);
+  const testkit::UniqueFd input(linePipe[0]), marks(markPipe[0]), measured(measuredPipe[1]);
 
   std::atomic<double> before{0}, peak{0}, after{0}, inUsePeak{0};
   std::thread sampler([&] {
@@ -133,15 +172,21 @@ int main(int argc, char** argv) {
         if (::read(marks.get(), &mark, 1) != 1) return;
         if (mark == 'b') {
           before = residentMegabytes();
+          if (mappings) listMappings("before");
           std::printf("before: allocated in use %.1f MB\n", inUseMegabytes());
           churning = true;
         } else if (mark == 'e') {
           after = residentMegabytes();
           const struct mallinfo2 heap = ::mallinfo2();
+          if (mappings) {
+            listMappings("after");
+            ::malloc_info(0, stdout);
+          }
           std::printf("during: allocated in use at most %.1f MB\n", inUsePeak.load());
           std::printf("after: allocated in use %.1f MB, held freed %.1f MB, mapped apart %.1f MB\n",
                       static_cast<double>(heap.uordblks + heap.hblkhd) / kMegabyte,
                       static_cast<double>(heap.fordblks) / kMegabyte, static_cast<double>(heap.hblkhd) / kMegabyte);
+          writeAll(measured.get(), "m");
           return;
         }
       }

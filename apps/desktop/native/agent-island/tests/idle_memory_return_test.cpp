@@ -18,7 +18,7 @@
 #include "ui/text_view.h"
 #include "ui/view_host.h"
 
-namespace notchbar {
+namespace notchbar::idle_memory_return_test {
 namespace {
 
 constexpr double kStep = 0.05;
@@ -150,4 +150,4 @@ TEST(IdleMemoryReturn, ViewsThatLeftDuringAChurnKeepNothingOnceAllIsStill) {
 }
 
 }  // namespace
-}  // namespace notchbar
+}  // namespace notchbar::idle_memory_return_test
