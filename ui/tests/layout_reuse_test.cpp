@@ -311,6 +311,59 @@ TEST(MeasureCacheMemory, GivesBackWhatGoneViewsTookOnceTheHostIsIdle) {
 // The slot a node carries belongs to the first memory that kept answers for it. Another memory
 // that lays out the same node, a copy of the node, and a node that takes a gone node's slot must
 // each be answered only with what was kept for them.
+// Views that stay from one build to the next (the same nodes) under a frame whose width each
+// build changes: every layout asks them at a width no layout asked before.
+View narrowing(const View& kept, double width) {
+  return vStack({kept.frame(width, std::nullopt), text("footer")});
+}
+
+// The same at one width, in a component of the same name, as a host that only ever showed it.
+View stillAt(const View& kept, double width) {
+  return component("Narrowing", [=](Component&) { return narrowing(kept, width); });
+}
+
+// Once it gives memory back, a host keeps the answers its tree needs now, not those a run of
+// earlier layouts asked of views that stayed.
+TEST(MeasureCacheMemory, AStillHostGivingBackKeepsOnlyTheAnswersItsTreeShownNeeds) {
+  constexpr Size kRoom{220, 90};
+  platform::VirtualClock clock;
+  const View kept = vStack({text("A title that wraps at narrow widths"), hStack({text("left"), text("right")})})
+                        .padding(4)
+                        .background(fill(Shape::roundedRectangle(6), Color::rgb(0.2, 0.4, 0.8)));
+  constexpr double kWidest = 200;
+  constexpr int kWidths = 40;
+  std::optional<State<double>> width;
+  ViewHost host(component("Narrowing",
+                          [&](Component& c) {
+                            width = c.state("width", kWidest);
+                            return narrowing(kept, **width);
+                          }),
+                kRoom);
+  for (int i = 1; i <= kWidths; ++i) {
+    width->set(kWidest - 2.5 * i);
+    host.flush();
+  }
+  const double last = kWidest - 2.5 * kWidths;
+  ViewHost fresh(stillAt(kept, last), kRoom);
+  const ViewHost::LayoutMemory needed = fresh.layoutMemory();
+  ASSERT_GT(host.layoutMemory().answers, 2 * needed.answers) << "the layouts do not pile up answers";
+  const Shown before = shownBy(host);
+  ASSERT_EQ(before, shownBy(fresh));
+
+  host.giveBackMemory();
+  const ViewHost::LayoutMemory givenBack = host.layoutMemory();
+  EXPECT_EQ(givenBack.answers, needed.answers);
+  EXPECT_EQ(givenBack.viewsKept, needed.viewsKept);
+  EXPECT_EQ(givenBack.slots, givenBack.viewsKept);
+  EXPECT_EQ(shownBy(host), before);
+
+  // What the host kept answers the next layout as a fresh host would.
+  width->set(kWidest);
+  host.flush();
+  ViewHost widened(stillAt(kept, kWidest), kRoom);
+  EXPECT_EQ(shownBy(host), shownBy(widened));
+}
+
 TEST(MeasureCacheMemory, AnswersEachNodeWithWhatWasKeptForItAlone) {
   const auto key = [](const View& v) { return MeasureCache::Key{&v.node(), Font::system(12), -1, 100, 20}; };
   MeasureCache first, second;
