@@ -254,6 +254,20 @@ TEST(MeasureCacheMemory, KeepsWhatLiveNodesAnsweredAndForgetsTheGoneOnes) {
   EXPECT_EQ(answered, 2000);
 }
 
+// Has `host` give memory back, and checks that it then keeps what `fresh`, a host that only ever
+// showed the same tree, keeps (answers, views and a slot per view) and shows the same as before.
+void givesBackToWhatAFreshHostKeeps(ViewHost& host, const ViewHost& fresh) {
+  const Shown before = shownBy(host);
+  ASSERT_EQ(before, shownBy(fresh));
+  const ViewHost::LayoutMemory needed = fresh.layoutMemory();
+  host.giveBackMemory();
+  const ViewHost::LayoutMemory givenBack = host.layoutMemory();
+  EXPECT_EQ(givenBack.answers, needed.answers);
+  EXPECT_EQ(givenBack.viewsKept, needed.viewsKept);
+  EXPECT_EQ(givenBack.slots, givenBack.viewsKept);
+  EXPECT_EQ(shownBy(host), before);
+}
+
 // A burst of trees whose views are all new, then a small tree left shown: once the host has
 // given back what it keeps, its layout memory holds what a host that only ever showed the small
 // tree holds, in as many slots, and nothing shown changes, then or at the next rebuild.
@@ -289,16 +303,8 @@ TEST(MeasureCacheMemory, GivesBackWhatGoneViewsTookOnceTheHostIsIdle) {
   }
   const ViewHost::LayoutMemory churned = host.layoutMemory();
   ViewHost fresh(shownOnly(kBurst, "Title"), kSize);
-  const ViewHost::LayoutMemory needed = fresh.layoutMemory();
   ASSERT_GT(churned.slots, std::size_t{kWide}) << "the burst does not fill the layout memory";
-  const Shown before = shownBy(host);
-  ASSERT_EQ(before, shownBy(fresh));
-
-  host.giveBackMemory();
-  const ViewHost::LayoutMemory givenBack = host.layoutMemory();
-  EXPECT_EQ(givenBack.viewsKept, needed.viewsKept);
-  EXPECT_EQ(givenBack.slots, givenBack.viewsKept);
-  EXPECT_EQ(shownBy(host), before);
+  givesBackToWhatAFreshHostKeeps(host, fresh);
 
   // The views kept answer the next layout from the slots they moved to.
   title->set("Retitled");
@@ -347,15 +353,7 @@ TEST(MeasureCacheMemory, AStillHostGivingBackKeepsOnlyTheAnswersItsTreeShownNeed
   ViewHost fresh(stillAt(kept, last), kRoom);
   const ViewHost::LayoutMemory needed = fresh.layoutMemory();
   ASSERT_GT(host.layoutMemory().answers, 2 * needed.answers) << "the layouts do not pile up answers";
-  const Shown before = shownBy(host);
-  ASSERT_EQ(before, shownBy(fresh));
-
-  host.giveBackMemory();
-  const ViewHost::LayoutMemory givenBack = host.layoutMemory();
-  EXPECT_EQ(givenBack.answers, needed.answers);
-  EXPECT_EQ(givenBack.viewsKept, needed.viewsKept);
-  EXPECT_EQ(givenBack.slots, givenBack.viewsKept);
-  EXPECT_EQ(shownBy(host), before);
+  givesBackToWhatAFreshHostKeeps(host, fresh);
 
   // What the host kept answers the next layout as a fresh host would.
   width->set(kWidest);
