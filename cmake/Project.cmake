@@ -56,12 +56,47 @@ function(native_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# A program. Usage: native_program(name SOURCES ... LIBS ...)
+# The packing allocator, for programs that build and drop whole trees of views as their host
+# writes (the island, and what measures it): jemalloc keeps the blocks of one size together and
+# fills the lowest free place first, so what a burst leaves live packs into few pages and the rest
+# goes back when the program gives memory back (platform::returnFreedMemory). glibc's allocator
+# leaves it scattered over every page the burst took.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(JEMALLOC REQUIRED IMPORTED_TARGET jemalloc)
+
+function(native_link_packing_allocator executable)
+  target_sources(${executable} PRIVATE ${PROJECT_SOURCE_DIR}/platform/sim/allocator/allocator_settings.cpp)
+  # Ahead of the C library, whose allocator it takes the place of for every library loaded.
+  target_link_libraries(${executable} PRIVATE PkgConfig::JEMALLOC)
+endfunction()
+
+# The sanitizer and fuzz builds keep the allocator the sanitizers bring.
+function(native_use_packing_allocator executable)
+  if(NOT NATIVE_SANITIZE AND NOT NATIVE_FUZZ)
+    native_link_packing_allocator(${executable})
+  endif()
+endfunction()
+
+# A target built without the sanitizers in the sanitizer build too. It may take no library of the
+# project, which the sanitizers built: only sources of its own and outside libraries.
+function(native_without_sanitizers target)
+  set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS ${PROJECT_WARNINGS})
+  set_property(TARGET ${target} PROPERTY LINK_OPTIONS "")
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  list(REMOVE_ITEM libraries native_sanitizer_defaults)
+  set_property(TARGET ${target} PROPERTY LINK_LIBRARIES ${libraries})
+endfunction()
+
+# A program of the project. PACKING_ALLOCATOR: it allocates through the packing allocator above.
+# Usage: native_program(name [PACKING_ALLOCATOR] SOURCES ... LIBS ...)
 function(native_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PACKING_ALLOCATOR" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${PROJECT_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(ARG_PACKING_ALLOCATOR)
+    native_use_packing_allocator(${name})
+  endif()
 endfunction()
 
 # A GoogleTest executable. Its cases are listed when CTest starts (again whenever the executable
@@ -71,10 +106,11 @@ endfunction()
 #   - END_TO_END: one test per case, named <suite>.<case>, each in its own process, for cases
 #     that start programs, hold the process's simulated desktop or change its environment.
 # Every test gets the label "unit" or "end-to-end" besides LABELS.
-# Usage: native_test(name [END_TO_END] SOURCES ... LIBS ... [LABELS ...])
+# PACKING_ALLOCATOR: the test allocates through the packing allocator, as the programs that take it.
+# Usage: native_test(name [END_TO_END] [PACKING_ALLOCATOR] SOURCES ... LIBS ... [LABELS ...])
 set(NATIVE_TEST_DISCOVERY_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestDiscovery.cmake)
 function(native_test name)
-  cmake_parse_arguments(ARG "END_TO_END;EACH_CASE" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "END_TO_END;EACH_CASE;PACKING_ALLOCATOR" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NATIVE_SKIP_INCOMPLETE_TESTS)
     # Development aid while several people edit one tree: leave out a test whose files are
     # not all written yet instead of failing the whole configure step.
@@ -89,6 +125,9 @@ function(native_test name)
   target_compile_options(${name} PRIVATE ${PROJECT_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testkit_build_paths GTest::gtest GTest::gmock
                                         GTest::gtest_main)
+  if(ARG_PACKING_ALLOCATOR)
+    native_use_packing_allocator(${name})
+  endif()
   if(NATIVE_FUZZ)
     # The fuzz build runs its fuzz targets only.
     return()

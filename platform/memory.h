@@ -9,6 +9,9 @@ namespace platform {
 // allocator's free lists.
 std::size_t freedMemoryHeld();
 
+// Bytes the process has allocated and not yet freed.
+std::size_t memoryInUse();
+
 // Gives the system back the pages of the freed memory the allocator holds. The allocator keeps
 // what the process frees for its next allocations: after a burst of work that freed much, a
 // process at rest would otherwise hold its peak for good. It costs a walk of the allocator's free

@@ -6,12 +6,10 @@
 // of and after the churn, and how far after is from before; the allocator's own counts (in use
 // before, at its height during and after; held freed after) tell memory in use from memory it
 // holds freed. With --mappings, the mappings that hold more than 256 kB resident are listed before
-// and after (the main heap, other threads' arenas, files), and the allocator's state per arena
-// after. Run (release build):
+// and after (the allocator's heap and arenas, files). Run (release build):
 //   build/release/bin/notchbar_churn_memory_bench [updates] [--mappings]
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +28,7 @@
 
 #include "apps/desktop/native/agent-island/runtime/event_writer.h"
 #include "apps/desktop/native/agent-island/runtime/island_app.h"
+#include "platform/memory.h"
 #include "platform/process.h"
 #include "testkit/unique_fd.h"
 
@@ -55,11 +54,7 @@ double residentMegabytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / kMegabyte;
 }
 
-// What the program has allocated and not freed, small blocks and those mapped apart alike.
-double inUseMegabytes() {
-  const struct mallinfo2 heap = ::mallinfo2();
-  return static_cast<double>(heap.uordblks + heap.hblkhd) / kMegabyte;
-}
+double inUseMegabytes() { return static_cast<double>(platform::memoryInUse()) / kMegabyte; }
 
 // Each mapping holding more than 256 kB resident: resident and anonymous kilobytes, and its line.
 void listMappings(const char* when) {
@@ -177,15 +172,10 @@ int main(int argc, char** argv) {
           churning = true;
         } else if (mark == 'e') {
           after = residentMegabytes();
-          const struct mallinfo2 heap = ::mallinfo2();
-          if (mappings) {
-            listMappings("after");
-            ::malloc_info(0, stdout);
-          }
+          if (mappings) listMappings("after");
           std::printf("during: allocated in use at most %.1f MB\n", inUsePeak.load());
-          std::printf("after: allocated in use %.1f MB, held freed %.1f MB, mapped apart %.1f MB\n",
-                      static_cast<double>(heap.uordblks + heap.hblkhd) / kMegabyte,
-                      static_cast<double>(heap.fordblks) / kMegabyte, static_cast<double>(heap.hblkhd) / kMegabyte);
+          std::printf("after: allocated in use %.1f MB, held freed %.1f MB\n", inUseMegabytes(),
+                      static_cast<double>(platform::freedMemoryHeld()) / kMegabyte);
           writeAll(measured.get(), "m");
           return;
         }
