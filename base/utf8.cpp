@@ -1,56 +1,55 @@
-// The UTF-8 and UTF-16 codecs: a small decoder that every function here shares, so that they
+// The UTF-8 and UTF-16 codecs: one decoder that every function here shares, so that they
 // agree on what well-formed means.
 #include "base/text.h"
 
 #include <cstdint>
 #include <cstring>
 
+#include "base/utf8_char.h"
+
 namespace base {
-namespace {
 
-struct Decoded {
-  char32_t codePoint;
-  std::size_t length;  // bytes consumed; 0 when the bytes are ill-formed
-};
-
-// Decodes one character at `pos` following the well-formed byte sequences of Unicode table 3-7.
-Decoded decodeAt(std::string_view text, std::size_t pos) {
+Utf8Char decodeUtf8At(std::string_view text, std::size_t pos) {
   const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[pos + i]); };
   const std::size_t left = text.size() - pos;
   const std::uint8_t b0 = byte(0);
-  if (b0 < 0x80) return {b0, 1};
+  if (b0 < 0x80) return {b0, 1, true};
 
   std::size_t length = 0;
   char32_t cp = 0;
+  bool wellFormed = true;
   std::uint8_t lo = 0x80;
   std::uint8_t hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
+  if (b0 >= 0xC0 && b0 <= 0xDF) {
     length = 2;
     cp = b0 & 0x1Fu;
+    wellFormed = b0 >= 0xC2;  // 0xC0 and 0xC1 start only overlong forms
   } else if (b0 >= 0xE0 && b0 <= 0xEF) {
     length = 3;
     cp = b0 & 0x0Fu;
     if (b0 == 0xE0) lo = 0xA0;  // overlong
     if (b0 == 0xED) hi = 0x9F;  // surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+  } else if (b0 >= 0xF0 && b0 <= 0xF7) {
     length = 4;
     cp = b0 & 0x07u;
+    wellFormed = b0 <= 0xF4;    // above U+10FFFF
     if (b0 == 0xF0) lo = 0x90;  // overlong
     if (b0 == 0xF4) hi = 0x8F;  // above U+10FFFF
   } else {
-    return {0, 0};
+    return {};
   }
-  if (left < length) return {0, 0};
+  if (left < length) return {};
   for (std::size_t i = 1; i < length; ++i) {
     const std::uint8_t b = byte(i);
-    if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) return {0, 0};
+    if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) wellFormed = false;
     cp = (cp << 6) | (b & 0x3Fu);
   }
-  return {cp, length};
+  return {cp, length, wellFormed};
 }
 
-std::size_t utf16Units(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
+namespace {
 
+std::size_t utf16Units(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
 
 bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -108,8 +107,8 @@ bool isValidUtf8(std::string_view text) {
       ++pos;
       continue;
     }
-    const auto d = decodeAt(text, pos);
-    if (d.length == 0) return false;
+    const Utf8Char d = decodeUtf8At(text, pos);
+    if (!d.wellFormed) return false;
     pos += d.length;
   }
   return true;
@@ -118,8 +117,8 @@ bool isValidUtf8(std::string_view text) {
 std::optional<std::size_t> utf16Length(std::string_view text) {
   std::size_t units = 0;
   for (std::size_t pos = 0; pos < text.size();) {
-    const auto d = decodeAt(text, pos);
-    if (d.length == 0) return std::nullopt;
+    const Utf8Char d = decodeUtf8At(text, pos);
+    if (!d.wellFormed) return std::nullopt;
     units += utf16Units(d.codePoint);
     pos += d.length;
   }
@@ -131,7 +130,7 @@ std::optional<std::size_t> utf8OffsetOfUtf16(std::string_view text, std::size_t 
   std::size_t units = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const auto d = decodeAt(text, pos);
+    const Utf8Char d = decodeUtf8At(text, pos);
     const std::size_t next = units + utf16Units(d.codePoint);
     if (next > utf16Offset) return pos;  // exact start, or between the halves of a pair
     units = next;
@@ -146,7 +145,7 @@ std::optional<std::size_t> utf16OffsetOfUtf8(std::string_view text, std::size_t 
   std::size_t units = 0;
   std::size_t pos = 0;
   while (pos < byteOffset) {
-    const auto d = decodeAt(text, pos);
+    const Utf8Char d = decodeUtf8At(text, pos);
     units += utf16Units(d.codePoint);
     pos += d.length;
   }
@@ -158,8 +157,8 @@ std::optional<std::u16string> utf8ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
-    const auto d = decodeAt(text, pos);
-    if (d.length == 0) return std::nullopt;
+    const Utf8Char d = decodeUtf8At(text, pos);
+    if (!d.wellFormed) return std::nullopt;
     if (d.codePoint >= 0x10000) {
       const char32_t v = d.codePoint - 0x10000;
       out += static_cast<char16_t>(0xD800 + (v >> 10));

@@ -1,5 +1,7 @@
 #include "base/text.h"
 
+#include "base/utf8_char.h"
+
 namespace base {
 namespace {
 
@@ -10,19 +12,17 @@ bool isWhiteSpace(char32_t c) {
          c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// Decodes the code point that starts at `i`; `length` gets its byte count. Ill-formed bytes
-// count as one byte that is not white space.
-char32_t decodeAt(std::string_view s, std::size_t i, std::size_t& length) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) {
+// The code point that starts at `i`, read as its bits spell it; `length` gets its byte count. A
+// byte that starts no sequence, or one cut short by the end, counts as one byte that is not white
+// space.
+char32_t codePointAt(std::string_view s, std::size_t i, std::size_t& length) {
+  const Utf8Char c = decodeUtf8At(s, i);
+  if (c.length == 0) {
     length = 1;
     return 0xFFFD;
   }
-  char32_t c = n == 1 ? b : b & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  length = n;
-  return c;
+  length = c.length;
+  return c.codePoint;
 }
 
 // The start of the code point that ends just before `end`.
@@ -42,14 +42,14 @@ std::string_view trimWhiteSpace(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t length = 0;
-    if (!isWhiteSpace(decodeAt(text, begin, length))) break;
+    if (!isWhiteSpace(codePointAt(text, begin, length))) break;
     begin += length;
   }
   std::size_t end = text.size();
   while (end > begin) {
     const std::size_t start = previousStart(text, end);
     std::size_t length = 0;
-    const char32_t c = decodeAt(text, start, length);
+    const char32_t c = codePointAt(text, start, length);
     if (start + length != end || !isWhiteSpace(c)) break;
     end = start;
   }

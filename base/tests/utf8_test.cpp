@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "base/utf8_char.h"
 #include "testkit/case_name.h"
 
 namespace base {
@@ -96,6 +97,71 @@ TEST(Utf16ToUtf8, UnpairedSurrogatesAreRefusedOrReplaced) {
     EXPECT_EQ(utf16ToUtf8Lossy(cases[i]), lossy[i]) << i;
   }
   EXPECT_EQ(utf16ToUtf8Lossy(u"\xD83D\xDE00"), "\xF0\x9F\x98\x80");
+}
+
+// One character read at a position: well-formed sequences; sequences their first byte announces
+// that are ill-formed, read as their bits spell them; and bytes that start no sequence or
+// sequences cut short by the end, which are read as nothing.
+TEST(Utf8CharAt, ReadsWhatTheFirstByteAnnouncesAndSaysWhetherItIsWellFormed) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t pos;
+    Utf8Char expected;
+  };
+  const Case cases[] = {
+      {"Ascii", "A", 0, {0x41, 1, true}},
+      {"Nul", std::string(1, '\0'), 0, {0, 1, true}},
+      {"TwoByte", "\xC3\xA9", 0, {0xE9, 2, true}},
+      {"ThreeByte", "\xE2\x82\xAC", 0, {0x20AC, 3, true}},
+      {"FourByte", "\xF0\x9F\x98\x80", 0, {0x1F600, 4, true}},
+      {"MaxCodePoint", "\xF4\x8F\xBF\xBF", 0, {0x10FFFF, 4, true}},
+      {"AtAPositionInside", "a\xC3\xA9z", 1, {0xE9, 2, true}},
+      {"OnlyItsOwnBytes", "\xC3\xA9\xA9", 0, {0xE9, 2, true}},
+      {"OverlongTwoByte", "\xC0\xAF", 0, {0x2F, 2, false}},
+      {"OverlongC1", "\xC1\xBF", 0, {0x7F, 2, false}},
+      {"OverlongThreeByte", "\xE0\x80\xAF", 0, {0x2F, 3, false}},
+      {"OverlongFourByte", "\xF0\x80\x80\xAF", 0, {0x2F, 4, false}},
+      {"HighSurrogate", "\xED\xA0\x80", 0, {0xD800, 3, false}},
+      {"AboveMax", "\xF4\x90\x80\x80", 0, {0x110000, 4, false}},
+      {"F7Lead", "\xF7\xBF\xBF\xBF", 0, {0x1FFFFF, 4, false}},
+      {"ContinuationMissing", "\xE2\x82z", 0, {0x20BA, 3, false}},
+      {"LoneContinuation", "\x80", 0, {}},
+      {"F8Lead", "\xF8\x88\x80\x80\x80", 0, {}},
+      {"FFByte", "\xFF", 0, {}},
+      {"TwoByteCutShort", "a\xC3", 1, {}},
+      {"FourByteCutShort", "\xF0\x9F\x98", 0, {}},
+  };
+  for (const Case& c : cases) {
+    const Utf8Char got = decodeUtf8At(c.bytes, c.pos);
+    EXPECT_EQ(got.codePoint, c.expected.codePoint) << c.name;
+    EXPECT_EQ(got.length, c.expected.length) << c.name;
+    EXPECT_EQ(got.wellFormed, c.expected.wellFormed) << c.name;
+  }
+}
+
+// White space at either end goes, up to the first character that is not; a byte that starts no
+// sequence, or a separator cut short by the end, is not white space; an ill-formed sequence is
+// read as its bits spell it.
+TEST(TrimWhiteSpace, RemovesSeparatorsAndBreaksAtBothEndsUpToTheFirstOtherCharacter) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string trimmed;
+  };
+  const Case cases[] = {
+      {"Nothing", "word", "word"},
+      {"AsciiBothEnds", "  word \n", "word"},
+      {"Separators", "\t\u00a0\u2028\u3000\u0085x\u200a\r", "x"},
+      {"Inside", " a b ", "a b"},
+      {"OnlyWhiteSpace", " \n\t \u3000", ""},
+      {"ZeroWidthIsNoSpace", "\u200bx\u200b", "\u200bx\u200b"},
+      {"IllFormedByteStops", " \xFF x \xFF ", "\xFF x \xFF"},
+      {"SeparatorCutShort", " \xE3\x80", "\xE3\x80"},
+      {"LeadCutShort", " \xE3 ", "\xE3"},
+      {"OverlongSpace", "\xC0\xA0x\xC0\xA0", "x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(trimWhiteSpace(c.text), c.trimmed) << c.name;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/metrics.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
@@ -16,14 +17,11 @@ namespace statusdock::panel {
 ui::View choiceChip(std::string label, bool selected, std::function<void()> action) {
   return ui::component("ChoiceChip", [label = std::move(label), selected, action = std::move(action)](ui::Component& c) {
     const ui::State<bool> hovering = c.state("hovering", false);
-    ui::TextStyle style;
-    style.lineLimit = 1;
-    style.minimumScaleFactor = 0.85;
     const ui::Shape capsule = ui::Shape::capsule();
     const ui::Color fill = selected ? color(Palette::ink) : *hovering ? color(Palette::ink5) : color(Palette::tile);
     ui::StrokeStyle hair;
     hair.lineWidth = 0.5;
-    ui::View face = ui::text(label, style)
+    ui::View face = ui::text(label, oneLine(0.85))
                         .font(ui::Font::system(12, selected ? ui::FontWeight::semibold : ui::FontWeight::regular))
                         .frame(maxWidthFrame(ui::kInfinity))
                         .frame(std::nullopt, kChoiceHeight)

@@ -7,6 +7,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/metrics.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/shapes.h"
 #include "platform/runloop.h"
 #include "ui/component.h"
@@ -93,10 +94,8 @@ ui::View inkPillButton(InkPillOptions options) {
                           .animation(kMarkRelease, over)
                           .padding(ui::EdgeInsets{0, 0, 0, -2}));
       }
-      ui::TextStyle oneLine;
-      oneLine.lineLimit = 1;
       // The pill hugs its texts: they are never cut to make room for the page around it.
-      row.push_back(ui::text(options.title, oneLine).font(ui::Font::system(12, ui::FontWeight::semibold)).fixedSize());
+      row.push_back(ui::text(options.title, oneLine()).font(ui::Font::system(12, ui::FontWeight::semibold)).fixedSize());
       if (options.shortcut) {
         row.push_back(
             ui::text(*options.shortcut).font(ui::Font::system(12, ui::FontWeight::medium)).opacity(0.55).fixedSize());

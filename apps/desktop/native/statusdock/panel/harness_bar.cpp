@@ -6,6 +6,7 @@
 #include "apps/desktop/native/statusdock/panel/controls.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/metrics.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/task_list.h"
 #include "ui/component.h"
 #include "ui/shape_view.h"
@@ -88,12 +89,10 @@ ui::View usageTaskRow(const MBTask& task, std::string runningLabel, std::string 
     } else {
       dot = ui::fill(ui::Shape::circle(), tint).frame(kHarnessDotSize, kHarnessDotSize);
     }
-    ui::TextStyle oneLine;
-    oneLine.lineLimit = 1;
     const ui::Shape rounded = ui::Shape::roundedRectangle(8);
     ui::View face = ui::hStack({dot,
-                                ui::text(task.title, oneLine).frame(maxWidthFrame(ui::kInfinity, ui::Alignment::leading())),
-                                ui::text(money, oneLine).font(ui::Font::system(12, ui::FontWeight::semibold).withMonospacedDigits())},
+                                ui::text(task.title, oneLine()).frame(maxWidthFrame(ui::kInfinity, ui::Alignment::leading())),
+                                ui::text(money, oneLine()).font(ui::Font::system(12, ui::FontWeight::semibold).withMonospacedDigits())},
                                ui::VerticalAlignment::center(), 8)
                         .font(ui::Font::system(12).withMonospacedDigits())
                         .padding(ui::EdgeInsets::horizontal(8))

@@ -18,6 +18,7 @@
 #include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/month_card.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/remote_control_card.h"
 #include "apps/desktop/native/statusdock/panel/source_cells.h"
 #include "apps/desktop/native/statusdock/panel/task_overview.h"
@@ -39,14 +40,8 @@ const ui::Animation kRefreshTurn = ui::Animation::timingCurve(0.4, 0.1, 0.3, 1.0
 std::string wholeNumber(double value) { return std::to_string(static_cast<long long>(value)); }
 
 ui::View topBar(MenubarStore& store, const MBView& view, const std::shared_ptr<const PanelActions>& actions) {
-  ui::TextStyle oneLine;
-  oneLine.lineLimit = 1;
   ui::View age = ui::timeline(kAgeLinePeriod, [&store, updatedAtMs = view.updatedAtMs](platform::WallTime now) {
-    return ui::text(ageText(store, updatedAtMs, now), [] {
-             ui::TextStyle s;
-             s.lineLimit = 1;
-             return s;
-           }())
+    return ui::text(ageText(store, updatedAtMs, now), oneLine())
         .font(ui::Font::system(11))
         .foregroundColor(color(Palette::ink3))
         .padding(ui::EdgeInsets{0, 8, 0, 0});

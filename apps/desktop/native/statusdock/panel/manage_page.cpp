@@ -14,6 +14,7 @@
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/metrics.h"
 #include "apps/desktop/native/statusdock/panel/page_height.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/setting_controls.h"
 #include "apps/desktop/native/statusdock/panel/source_list.h"
@@ -27,14 +28,12 @@ namespace statusdock::panel {
 namespace {
 
 ui::View header(MenubarStore& store) {
-  ui::TextStyle oneLine;
-  oneLine.lineLimit = 1;
   auto back = [&store] { store.go(Page::main()); };
   const std::string done = store.s("done");
   ui::View doneButton =
       pressScaleButton(back,
-                       [done, oneLine](bool) {
-                         return ui::text(done, oneLine)
+                       [done](bool) {
+                         return ui::text(done, oneLine())
                              .font(ui::Font::system(12, ui::FontWeight::semibold))
                              .foregroundColor(color(Palette::onInk))
                              .padding(ui::EdgeInsets::horizontal(12))
@@ -49,19 +48,17 @@ ui::View header(MenubarStore& store) {
           })
           .accessibilityLabel(done);
   return ui::hStack({iconButton({.systemName = "chevron.left", .label = store.s("back"), .action = back}),
-                     ui::text(store.s("manageTitle"), oneLine).font(ui::Font::system(13, ui::FontWeight::bold)),
+                     ui::text(store.s("manageTitle"), oneLine()).font(ui::Font::system(13, ui::FontWeight::bold)),
                      ui::spacer(0), doneButton},
                     ui::VerticalAlignment::center(), 4)
       .padding(ui::EdgeInsets{12, 10, 8, 14});
 }
 
 ui::View section(const std::string& title, std::optional<std::string> detail = std::nullopt) {
-  ui::TextStyle oneLine;
-  oneLine.lineLimit = 1;
   std::vector<ui::View> parts{
-      ui::text(title, oneLine).font(ui::Font::system(12.5, ui::FontWeight::semibold)).fixedSize(), ui::spacer(0)};
+      ui::text(title, oneLine()).font(ui::Font::system(12.5, ui::FontWeight::semibold)).fixedSize(), ui::spacer(0)};
   if (detail) {
-    parts.push_back(ui::text(*detail, oneLine)
+    parts.push_back(ui::text(*detail, oneLine())
                         .font(ui::Font::system(11).withMonospacedDigits())
                         .foregroundColor(color(Palette::ink3)));
   }

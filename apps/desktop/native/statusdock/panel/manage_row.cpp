@@ -19,7 +19,6 @@
 namespace statusdock::panel {
 namespace {
 
-const ui::Animation kHover = ui::Animation::easeOut(0.15);
 const ui::Animation kSwing = ui::Animation::easeInOut(0.06).repeatCount(4, true);
 const ui::Animation kSettle = ui::Animation::easeOut(0.05);
 constexpr double kDimmed = 0.4;
@@ -99,7 +98,7 @@ ui::View manageRow(MenubarStore& store, const MBManageRow& source, bool showDivi
     auto down = [&store, id] { store.moveBy(id, 1); };
     // The row's handlers in one view: a list of rows is walked past them at every layout, frame
     // and pointer event.
-    ui::InputHandlers handlers{.hover = [hovering](bool inside) { hovering.set(inside, kHover); },
+    ui::InputHandlers handlers{.hover = [hovering](bool inside) { hovering.set(inside, kRowHover); },
                                .drop = held.drag.drop,
                                .dragItem = held.drag.item,
                                .contextMenu = {ui::Command{in.moveUp, up}, ui::Command{in.moveDown, down}},

@@ -3,6 +3,7 @@
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
 
@@ -18,12 +19,10 @@ constexpr PanelColor kFace = PanelColor::dynamic(greyColor(1.0, 0.95), hexColor(
 
 ui::View segmentedPicker(std::vector<std::string> titles, std::optional<std::size_t> selected,
                          std::function<void(std::size_t)> choose) {
-  ui::TextStyle oneLine;
-  oneLine.lineLimit = 1;
   std::vector<ui::View> segments;
   for (std::size_t i = 0; i < titles.size(); ++i) {
     const bool chosen = selected == i;
-    ui::View face = ui::text(titles[i], oneLine)
+    ui::View face = ui::text(titles[i], oneLine())
                         .font(ui::Font::system(11, chosen ? ui::FontWeight::semibold : ui::FontWeight::medium))
                         .foregroundColor(color(chosen ? Palette::ink : Palette::ink2))
                         .padding(ui::EdgeInsets::horizontal(9))

@@ -3,6 +3,7 @@
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
 
@@ -40,11 +41,9 @@ ui::View settingSwitch(bool on, std::string label, std::function<void(bool)> set
 ui::View segmentedPicker(std::vector<Segment> segments, std::string selected,
                          std::function<void(const std::string&)> choose) {
   std::vector<ui::View> cells;
-  ui::TextStyle oneLine;
-  oneLine.lineLimit = 1;
   for (const Segment& s : segments) {
     const bool chosen = s.tag == selected;
-    ui::View cell = ui::text(s.label, oneLine)
+    ui::View cell = ui::text(s.label, oneLine())
                         .font(ui::Font::system(11, chosen ? ui::FontWeight::medium : ui::FontWeight::regular))
                         .foregroundColor(color(chosen ? Palette::ink : Palette::ink2))
                         .padding(ui::EdgeInsets::horizontal(9))

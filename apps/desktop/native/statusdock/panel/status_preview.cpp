@@ -16,6 +16,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/metrics.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "ui/component.h"
@@ -103,21 +104,19 @@ ui::View statusPreview(MenubarStore& store, const MBView& view) {
     }
     const Scheme s = scheme(dark);
 
-    ui::TextStyle oneLine;
-    oneLine.lineLimit = 1;
     std::vector<ui::View> chipParts;
     if (found->second) chipParts.push_back(statusIcon(*found->second));
     if (!title.empty()) {
-      chipParts.push_back(ui::text(title, oneLine).font(ui::Font::system(13).withMonospacedDigits()).fixedSize());
+      chipParts.push_back(ui::text(title, oneLine()).font(ui::Font::system(13).withMonospacedDigits()).fixedSize());
     }
     ui::View chip = ui::hStack(std::move(chipParts), ui::VerticalAlignment::center(), 5)
                         .padding(ui::EdgeInsets::horizontal(7))
                         .frame(std::nullopt, kStatusChipHeight)
                         .background(ui::fill(ui::Shape::roundedRectangle(6, ui::CornerStyle::continuous), s.chip));
     const std::string locale = store.locale();
-    ui::View clock = ui::timeline(kClockPeriod, [locale, oneLine](platform::WallTime now) {
+    ui::View clock = ui::timeline(kClockPeriod, [locale](platform::WallTime now) {
       const Date date = std::chrono::time_point_cast<std::chrono::milliseconds>(now);
-      return ui::text(Fmt::clockTime(date, locale), oneLine)
+      return ui::text(Fmt::clockTime(date, locale), oneLine())
           .font(ui::Font::system(12, ui::FontWeight::medium).withMonospacedDigits())
           .opacity(0.8)
           .padding(ui::EdgeInsets::horizontal(6));

@@ -9,6 +9,7 @@
 #include "apps/desktop/native/statusdock/panel/caption.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/metrics.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/task_list.h"
 #include "apps/desktop/native/statusdock/store.h"
@@ -27,11 +28,9 @@ constexpr double kOverviewGap = 8;
 
 ui::View tabButton(MenubarStore& store, TaskTab tab, const std::string& title, std::size_t count) {
   const bool selected = store.taskTab.get() == tab;
-  ui::TextStyle oneLine;
-  oneLine.lineLimit = 1;
-  std::vector<ui::View> parts{ui::text(title, oneLine).foregroundColor(color(selected ? Palette::ink : Palette::ink3))};
+  std::vector<ui::View> parts{ui::text(title, oneLine()).foregroundColor(color(selected ? Palette::ink : Palette::ink3))};
   if (count >= 1) {
-    parts.push_back(ui::text(std::to_string(count), oneLine)
+    parts.push_back(ui::text(std::to_string(count), oneLine())
                         .font(ui::Font::system(12, ui::FontWeight::medium).withMonospacedDigits())
                         .foregroundColor(color(Palette::ink3)));
   }

@@ -4,6 +4,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/metrics.h"
+#include "apps/desktop/native/statusdock/panel/page_parts.h"
 #include "apps/desktop/native/statusdock/panel/panel_assets.h"
 #include "apps/desktop/native/statusdock/panel/shapes.h"
 #include "ui/component.h"
@@ -25,10 +26,7 @@ ui::View nameText(ui::TextStyle style = {}) {
 ui::View wordmark() {
   return ui::component("Wordmark", [](ui::Component& c) {
     if (HostBrand::usesCustomName()) {
-      ui::TextStyle oneLine;
-      oneLine.lineLimit = 1;
-      oneLine.minimumScaleFactor = 0.7;
-      return nameText(oneLine);
+      return nameText(oneLine(0.7));
     }
     const auto images = c.environment().get(kWordmarkKey);
     const ui::ImageData* picture =

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/file.h"
 #include "testkit/accounts.h"
 #include "testkit/host_bundle.h"
 #include "testkit/program.h"
@@ -22,6 +24,18 @@ inline constexpr const char* kUserGuid = "0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9";
 inline constexpr const char* kRecordId = "0a1b2c3d-4e5f-4061-8293-a4b5c6d7e8f9";
 // A password of the simulated account only.
 inline constexpr const char* kPassword = "Tr0ub4dor&3 horse";
+
+// The bytes of every file below `dirs`, one file after another: where a secret that reached the
+// disk would show.
+inline std::string textOfFilesBelow(const std::vector<std::filesystem::path>& dirs) {
+  std::string text;
+  for (const auto& dir : dirs) {
+    for (const auto& file : std::filesystem::recursive_directory_iterator(dir)) {
+      if (file.is_regular_file()) text += base::readFile(file.path().string()).value_or("");
+    }
+  }
+  return text;
+}
 
 inline base::Json sessionKeys(std::uint32_t uid = kUser) {
   return {{"kCGSSessionUserIDKey", uid}, {"kCGSSessionOnConsoleKey", true}, {"kCGSessionLoginDoneKey", true}};

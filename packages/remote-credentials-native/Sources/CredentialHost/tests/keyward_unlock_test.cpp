@@ -2,9 +2,6 @@
 // started by its signed host) and a viewer installation built on the library. It relays the
 // descriptors, offers and sealed packets, and watches the simulated login window and session.
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "packages/remote-credentials-native/Sources/CredentialHost/tests/keyward_fixture.h"
@@ -249,13 +246,6 @@ TEST_F(HostRole, ALoginWindowTheUnlockerMustNotTrustLeavesTheAttemptRefusedWithI
   }
 }
 
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST_F(HostRole, NoPasswordAppearsInAnyOutputLineLogOrFile) {
   auto p = startHost();
   TestViewer viewer("viewer-1");
@@ -270,11 +260,7 @@ TEST_F(HostRole, NoPasswordAppearsInAnyOutputLineLogOrFile) {
   everything += p.readAllErrors();
   EXPECT_EQ(p.wait(), testkit::ExitStatus::exited(0));
   for (const auto& entry : p.control().log()) everything += entry.dump();
-  for (const auto& dir : {std::filesystem::path(storage_.path()), std::filesystem::path(stateDir_->path())}) {
-    for (const auto& file : std::filesystem::recursive_directory_iterator(dir)) {
-      if (file.is_regular_file()) everything += fileText(file.path());
-    }
-  }
+  everything += textOfFilesBelow({storage_.path(), stateDir_->path()});
   EXPECT_FALSE(everything.empty());
   for (const char* password : {"first wrong guess", kPassword}) {
     EXPECT_EQ(everything.find(password), std::string::npos) << password;

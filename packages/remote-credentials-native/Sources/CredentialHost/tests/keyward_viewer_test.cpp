@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "packages/remote-credentials-native/Sources/CredentialHost/tests/keyward_fixture.h"
@@ -534,13 +532,6 @@ TEST_F(ViewerRole, EveryRefusalOfTheViewerAsATable) {
   EXPECT_EQ(v.readJsonLine()->at("error"), "CREDENTIAL_CANCELLED");
 }
 
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST_F(ViewerRole, NoPasswordAppearsInAnyLineLogDumpSnapshotOrFile) {
   auto h = startHost();
   auto v = startViewer();
@@ -563,11 +554,7 @@ TEST_F(ViewerRole, NoPasswordAppearsInAnyLineLogDumpSnapshotOrFile) {
     EXPECT_EQ(p->wait(), testkit::ExitStatus::exited(0));
     for (const auto& entry : p->control().log()) everything += entry.dump();
   }
-  for (const auto& dir : {viewerState_.path(), hostState_.path(), viewerStorage_.path(), storage_.path(), pictures.path()}) {
-    for (const auto& file : std::filesystem::recursive_directory_iterator(dir)) {
-      if (file.is_regular_file()) everything += fileText(file.path());
-    }
-  }
+  everything += textOfFilesBelow({viewerState_.path(), hostState_.path(), viewerStorage_.path(), storage_.path(), pictures.path()});
   EXPECT_GT(everything.size(), 1000U);
   EXPECT_EQ(everything.find(kPassword), std::string::npos);
   EXPECT_EQ(everything.find("Tr0ub4dor"), std::string::npos);

@@ -113,8 +113,7 @@ TEST_F(AbsurdViews, ThePanelOpensOnThePageThatShowsThemAndIsDrawnBuildingOnlyWha
     const Json shown = dump();
     EXPECT_LE(nodeCount(shown), kMostViews);
     EXPECT_LE(ui::testing::ofKind(shown, "CellView").size(), 21u);
-    std::vector<std::uint8_t> pixels(400 * 800 * 4);
-    content().draw(platform::app::PixelBuffer{pixels.data(), 400, 800, 400 * 4}, 1);
+    testing::drawnPixels(content(), {400, 800}, 1);
     close();
   }
 }

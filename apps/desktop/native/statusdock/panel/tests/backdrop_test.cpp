@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -16,13 +14,12 @@
 #include "apps/desktop/native/statusdock/menubar_panel.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/tests/corner_gaps.h"
+#include "apps/desktop/native/statusdock/panel/tests/panel_host.h"
 #include "apps/desktop/native/statusdock/panel_root.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
-#include "graphics/gobject_handles.h"
 #include "ui/layout.h"
-#include "ui/tests/channel_gap.h"
 #include "ui/tests/host_fixture.h"
 
 namespace statusdock::panel {
@@ -56,14 +53,7 @@ class PanelBackdrop : public ui::testing::HostTest {
   // One period of the ripple, then the frame drawn with what the host keeps; what it cost.
   ui::DrawStats nextFrame() {
     advance(kTubePeriod);
-    const ui::Size size = host().size();
-    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
-                                                      static_cast<int>(size.height * kScale)));
-    {
-      graphics::CairoPtr cr(cairo_create(surface.get()));
-      host().draw(cr.get(), kScale);
-    }
-    frame = ui::pixelsOf(surface.get());
+    frame = testing::drawnPixels(host(), kScale);
     return host().lastDrawStats();
   }
 

@@ -8,7 +8,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,9 +21,9 @@
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
 #include "ui/internal/draw/draw_memory.h"
-#include "graphics/gobject_handles.h"
 #include "ui/input.h"
 #include "ui/internal/node.h"
+#include "ui/tests/channel_gap.h"
 
 namespace statusdock::panel::manage_drag_work_test {
 namespace {
@@ -67,25 +66,16 @@ const ui::RenderNode* listStack(const ui::RenderNode& n) {
 
 std::string title(int i) { return "Source " + std::to_string(i + 1); }
 
-// The pixels of what `draw` paints at kScale onto a clear surface of `size`.
-template <class Draw>
-std::vector<std::uint8_t> pixels(ui::Size size, Draw draw) {
-  const int w = static_cast<int>(std::ceil(size.width * kScale)), h = static_cast<int>(std::ceil(size.height * kScale));
-  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-  {
-    graphics::CairoPtr cr(cairo_create(surface.get()));
-    draw(cr.get());
-  }
-  cairo_surface_flush(surface.get());
-  const std::uint8_t* data = cairo_image_surface_get_data(surface.get());
-  return {data, data + static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get())) * h};
-}
+// The four channels of a pixel.
+constexpr std::size_t kChannels = 4;
 
-// How many bytes of two drawings of one size differ.
-long differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+// How many channels of the pixels of two drawings of one size differ.
+long differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
   if (a.size() != b.size()) return -1;
   long n = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (std::size_t c = 0; c < kChannels; ++c) n += ((a[i] >> (8 * c)) & 0xff) != ((b[i] >> (8 * c)) & 0xff) ? 1 : 0;
+  }
   return n;
 }
 
@@ -94,15 +84,6 @@ long differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_
 // two where two rows' layers share a pixel. A row drawn at a wrong place, or in wrong looks, is
 // tens of levels apart.
 constexpr int kRounding = 2;
-
-// The largest difference of one channel of one pixel between two drawings of one size, 0 to
-// 255; 256 for drawings of different sizes.
-int largestGap(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  if (a.size() != b.size()) return 256;
-  int most = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(int(a[i]) - int(b[i])));
-  return most;
-}
 
 // The manage page's list of twelve sources in its tile, as the panel shows it, with a host of
 // its own for each showing.
@@ -135,7 +116,7 @@ class ManageDragWork : public testing::PanelHostTest {
   }
   // What a host of its own shows of the list in the store's draft order with the row titled
   // `row` lifted, drawn once, without the shown host's frames before.
-  std::vector<std::uint8_t> freshPixels(const std::string& row) {
+  std::vector<std::uint32_t> freshPixels(const std::string& row) {
     ui::ViewHost fresh(list(), kHostSize);
     settle();
     const ui::Point at = centreOf(row);  // both hosts place the list alike
@@ -143,7 +124,7 @@ class ManageDragWork : public testing::PanelHostTest {
     fresh.pointer({ui::PointerPhase::dragged, {at.x, at.y + ui::kDragItemDistance + 1}});
     settle();
     advance(1);
-    return pixels(kHostSize, [&](cairo_t* cr) { fresh.draw(cr, kScale); });
+    return testing::drawnPixels(fresh, kScale);
   }
   // Presses on the row titled `row` and moves far enough to carry it: the row is dimmed, no row moves.
   void lift(const std::string& row) {
@@ -152,8 +133,8 @@ class ManageDragWork : public testing::PanelHostTest {
     host().pointer({ui::PointerPhase::dragged, {start.x, start.y + ui::kDragItemDistance + 1}});
     settle();
   }
-  std::vector<std::uint8_t> hostPixels() {
-    return pixels(kHostSize, [this](cairo_t* cr) { host().draw(cr, kScale); });
+  std::vector<std::uint32_t> hostPixels() {
+    return testing::drawnPixels(host(), kScale);
   }
   std::vector<std::string> titlesInOrder() const {
     std::vector<std::string> titles;
@@ -231,15 +212,15 @@ TEST_F(ManageDragWork, ADragStepLaysOutOnlyTheRowsThatTradePlacesAndShowsWhatAFr
     // Once the rows have moved to their new places, a host of its own shows the list in the
     // draft order with the same row lifted; the drag goes on in it from here.
     advance(1);
-    const std::vector<std::uint8_t> stepped = hostPixels();
+    const std::vector<std::uint32_t> stepped = hostPixels();
     showList();
     lift(title(5));
     advance(1);
     EXPECT_EQ(titlesInOrder(), expected) << "the lift moves nothing";
-    const std::vector<std::uint8_t> fresh = hostPixels();
-    EXPECT_LE(largestGap(fresh, stepped), kRounding);
+    const std::vector<std::uint32_t> fresh = hostPixels();
+    EXPECT_LE(ui::largestChannelGap(fresh, stepped), kRounding);
     // The layers' rounding touches the rows' antialiased edges alone.
-    EXPECT_LT(differing(fresh, stepped), static_cast<long>(fresh.size() / 1000));
+    EXPECT_LT(differing(fresh, stepped), static_cast<long>(fresh.size() * kChannels / 1000));
   }
 }
 
@@ -279,13 +260,13 @@ TEST_F(ManageDragWork, AFrameOfAListAtRestPaintsEveryRowFromItsLayerAndWhatTheHo
   // painted from them.
   ui::DrawMemory memory;
   for (int frame = 0; frame < 2; ++frame) {
-    pixels(kHostSize, [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory); });
+    testing::drawnPixels(kHostSize, kScale, [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory); });
     memory.endFrame();
   }
   ui::DrawStats stats;
-  const std::vector<std::uint8_t> counted =
-      pixels(kHostSize, [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory, &stats); });
-  EXPECT_LE(largestGap(counted, hostPixels()), kRounding);
+  const std::vector<std::uint32_t> counted =
+      testing::drawnPixels(kHostSize, kScale, [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory, &stats); });
+  EXPECT_LE(ui::largestChannelGap(counted, hostPixels()), kRounding);
   EXPECT_EQ(stats.layersPainted, kRows + keptBesideSources());
   EXPECT_EQ(stats.rowsDrawnAfresh, 0);
   EXPECT_EQ(stats.viewsDrawn, viewsIn(*presented) - viewsInKeptRows()) << "each of the list's own views drawn once";
@@ -303,8 +284,8 @@ TEST_F(ManageDragWork, EachDragStepDrawsAfreshTheTwoRowsThatTradePlacesAndShowsW
   ASSERT_TRUE(presented);
   ui::DrawMemory memory;
   const auto drawCounted = [&](ui::DrawStats& stats) {
-    const std::vector<std::uint8_t> drawn =
-        pixels(kHostSize, [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory, &stats); });
+    const std::vector<std::uint32_t> drawn =
+        testing::drawnPixels(kHostSize, kScale, [&](cairo_t* cr) { ui::drawTree(*presented, cr, kScale, &memory, &stats); });
     memory.endFrame();
     return drawn;
   };
@@ -336,7 +317,7 @@ TEST_F(ManageDragWork, EachDragStepDrawsAfreshTheTwoRowsThatTradePlacesAndShowsW
     settle();
     advance(1);  // the rows glide to their new places
     ui::DrawStats stats;
-    const std::vector<std::uint8_t> counted = drawCounted(stats);
+    const std::vector<std::uint32_t> counted = drawCounted(stats);
     EXPECT_EQ(stats.rowsDrawnAfresh, step.afresh);
     EXPECT_EQ(stats.layersPainted, kRows + keptBesideSources() - step.afresh);
     // The views drawn are the list's own and those of the two rows that moved, each once (a row
@@ -346,10 +327,10 @@ TEST_F(ManageDragWork, EachDragStepDrawsAfreshTheTwoRowsThatTradePlacesAndShowsW
                       rowViews(order[static_cast<std::size_t>(step.below)]);
     EXPECT_EQ(stats.viewsDrawn, viewsIn(*presented) - viewsInKeptRows() + moved);
 
-    const std::vector<std::uint8_t> shown = hostPixels();
-    const std::vector<std::uint8_t> fresh = freshPixels(title(5));
-    EXPECT_LE(largestGap(counted, fresh), kRounding);
-    EXPECT_LE(largestGap(shown, fresh), kRounding) << "the host's own frame";
+    const std::vector<std::uint32_t> shown = hostPixels();
+    const std::vector<std::uint32_t> fresh = freshPixels(title(5));
+    EXPECT_LE(ui::largestChannelGap(counted, fresh), kRounding);
+    EXPECT_LE(ui::largestChannelGap(shown, fresh), kRounding) << "the host's own frame";
   }
 }
 

@@ -48,29 +48,7 @@ base::Json withRows(int count, std::vector<int> hidden = {}) {
   return v;
 }
 
-class ManagePage : public ::testing::Test {
- protected:
-  void openOnManage(const base::Json& json) {
-    std::string error;
-    auto view = MBView::fromJson(json, error);
-    ASSERT_TRUE(view) << error;
-    store.apply(*view);
-    controller.open();
-    advance(1);
-    store.go(Page::manage());
-    advance(1);
-  }
-  void advance(double s) { ASSERT_TRUE(clock.advance(platform::seconds(s))); }
-  platform::app::WindowContent& content() { return *controller.panel()->content(); }
-  base::Json dump() { return content().dump(); }
-
-  platform::VirtualClock clock;
-  statusdock::testing::CapturedOutput output;
-  Bridge bridge = output.bridge();
-  Fmt fmt{[] { return statusdock::Date{}; }};
-  MenubarStore store{bridge, fmt};
-  StatusController controller{store, bridge};
-};
+class ManagePage : public testing::OpenPanel {};
 
 // The page asks for the ceiling of its header and its scrolled content plus one point, whatever
 // the number of rows, and its sources header counts the view's shown rows and all of them.
@@ -82,7 +60,7 @@ TEST_F(ManagePage, AsksForTheCeilingOfItsHeaderAndContentPlusOneAndCountsItsSour
   };
   const Case cases[] = {{0, {}, "0 of 0 shown"}, {3, {1}, "2 of 3 shown"}, {12, {0, 11}, "10 of 12 shown"}};
   for (const Case& c : cases) {
-    openOnManage(withRows(c.rows, c.hidden));
+    openOn(withRows(c.rows, c.hidden), Page::manage());
     const base::Json page = dump();
     ASSERT_EQ(ofKind(page, "ManagePage").size(), 1u) << c.rows;
     EXPECT_FALSE(textNode(page, c.counts).empty()) << c.rows;
@@ -93,8 +71,7 @@ TEST_F(ManagePage, AsksForTheCeilingOfItsHeaderAndContentPlusOneAndCountsItsSour
     const double contentHeight = scroll[0]["contentHeight"].get<double>();
     const double asked = content().preferredSize().value_or(platform::Size{}).height;
     EXPECT_EQ(asked, std::ceil(header + contentHeight + 1)) << c.rows << ": " << header << " + " << contentHeight;
-    controller.close();
-    advance(1);
+    close();
   }
 }
 
@@ -117,7 +94,7 @@ TEST_F(ManagePage, OfSourcesAtTheBoundOnlyTheRowsThatCanShowArePlacedAndScrollin
                            {"hidden", false}});
     v["settings"]["order"].push_back(id);
   }
-  openOnManage(v);
+  openOn(v, Page::manage());
   const double height = controller.panel()->frame().height;
   const std::vector<std::string> first = testing::placedLabels(dump(), "Source ");
   ASSERT_FALSE(first.empty());
@@ -147,13 +124,8 @@ TEST_F(ManagePage, OfSourcesAtTheBoundOnlyTheRowsThatCanShowArePlacedAndScrollin
   EXPECT_EQ(controller.panel()->frame().height, height);
 
   const std::string& shown = last[last.size() / 2];
-  const auto knob = content().frameOfLabel("Show " + shown);
-  ASSERT_TRUE(knob) << shown;
-  const platform::Point at{knob->x + knob->width / 2, knob->y + knob->height / 2};
   output.out.clear();
-  content().pointer({platform::app::PointerPhase::down, at});
-  content().pointer({platform::app::PointerPhase::up, at});
-  advance(0.01);
+  click("Show " + shown);
   ASSERT_EQ(output.out.size(), 1u);
   EXPECT_NE(output.out[0].find("\"hidden\":[\"s" + std::to_string(std::stoi(shown.substr(7))) + "\"]"), std::string::npos)
       << output.out[0];

@@ -1,11 +1,14 @@
 #pragma once
 // The real panel of a status controller on the virtual clock, for tests of the pages it shows:
 // apply a view, open the panel, go to a page, click views found by their accessibility label,
-// and read the dump, the lines written and the height the page asks for.
+// and read the dump, the lines written, the height the page asks for and the pixels it draws.
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,13 +16,25 @@
 #include "apps/desktop/native/statusdock/status_controller.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
+#include "graphics/gobject_handles.h"
 #include "platform/app_window.h"
 #include "platform/virtual_clock.h"
+#include "ui/tests/channel_gap.h"
 #include "ui/tests/dump_queries.h"
 
 namespace statusdock::panel::testing {
 
-class OpenPanel : public ::testing::Test {
+// A status controller with its store and the lines it writes, on the virtual clock.
+struct ControlledPanel {
+  platform::VirtualClock clock;
+  statusdock::testing::CapturedOutput output;
+  Bridge bridge = output.bridge();
+  Fmt fmt{[] { return statusdock::Date{}; }};
+  MenubarStore store{bridge, fmt};
+  StatusController controller{store, bridge};
+};
+
+class OpenPanel : public ::testing::Test, protected ControlledPanel {
  protected:
   void apply(const base::Json& json) {
     std::string error;
@@ -28,11 +43,15 @@ class OpenPanel : public ::testing::Test {
     store.apply(*view);
     advance(0.01);
   }
-  // Applies `json`, opens the panel and shows `page` once the panel has settled.
-  void openOn(const base::Json& json, const Page& page) {
+  // Applies `json` and opens the panel on the page it starts on, settled.
+  void open(const base::Json& json) {
     apply(json);
     controller.open();
     advance(1);
+  }
+  // Applies `json`, opens the panel and shows `page` once the panel has settled.
+  void openOn(const base::Json& json, const Page& page) {
+    open(json);
     store.go(page);
     advance(1);
   }
@@ -64,13 +83,6 @@ class OpenPanel : public ::testing::Test {
     EXPECT_EQ(nodes.size(), 1u) << kind;
     return nodes.size() == 1 ? nodes[0] : base::Json::object();
   }
-
-  platform::VirtualClock clock;
-  statusdock::testing::CapturedOutput output;
-  Bridge bridge = output.bridge();
-  Fmt fmt{[] { return statusdock::Date{}; }};
-  MenubarStore store{bridge, fmt};
-  StatusController controller{store, bridge};
 };
 
 // The labels (or another field's texts) starting with `prefix` of the views placed now, top to
@@ -97,6 +109,20 @@ inline void scrollGesture(platform::app::WindowContent& content, platform::Point
   content.scroll({at, 0, 0, platform::events::ScrollPhase::began});
   content.scroll({at, 0, dy, platform::events::ScrollPhase::changed});
   content.scroll({at, 0, 0, platform::events::ScrollPhase::ended});
+}
+
+// What `content` draws at `scale` into a clear buffer of `size` points, as its window has it
+// drawn: the pixels, row after row.
+inline std::vector<std::uint32_t> drawnPixels(const platform::app::WindowContent& content, platform::Size size,
+                                              double scale) {
+  graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * scale),
+                                                          static_cast<int>(size.height * scale)));
+  cairo_surface_flush(surface.get());
+  content.draw({cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_width(surface.get()),
+                cairo_image_surface_get_height(surface.get()), cairo_image_surface_get_stride(surface.get())},
+               scale);
+  cairo_surface_mark_dirty(surface.get());
+  return ui::pixelsOf(surface.get());
 }
 
 inline const std::string kPanelClosed = "{\"open\":false,\"type\":\"panel\"}\n";

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "apps/desktop/native/deskhand/handoff_snapshot.h"
-#include "apps/desktop/native/statusdock/status_controller.h"
-#include "apps/desktop/native/statusdock/tests/harness.h"
+#include "apps/desktop/native/statusdock/panel/tests/open_panel.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
 #include "platform/accessibility.h"
 #include "platform/applications.h"
@@ -32,17 +31,8 @@ std::ostream& operator<<(std::ostream& os, const Node& n) {
   return os << n.role << " | " << n.desc << " | " << n.value << " | " << n.help;
 }
 
-class PanelAccessibility : public ::testing::Test {
+class PanelAccessibility : public testing::OpenPanel {
  protected:
-  void open(const base::Json& json) {
-    std::string error;
-    auto view = MBView::fromJson(json, error);
-    ASSERT_TRUE(view) << error;
-    store.apply(*view);
-    ASSERT_TRUE(clock.advance(platform::seconds(0.01)));
-    controller.open();
-    ASSERT_TRUE(clock.advance(platform::seconds(1)));
-  }
   base::Json snapshot() {
     const auto reply =
         deskhand::handoff::snapshot({{"op", "snapshot"}, {"pid", platform::currentProcessId()}});
@@ -56,13 +46,6 @@ class PanelAccessibility : public ::testing::Test {
     }
     return out;
   }
-
-  platform::VirtualClock clock;
-  statusdock::testing::CapturedOutput output;
-  Bridge bridge = output.bridge();
-  Fmt fmt{[] { return statusdock::Date{}; }};
-  MenubarStore store{bridge, fmt};
-  StatusController controller{store, bridge};
 };
 
 TEST_F(PanelAccessibility, TheMainAndGatePagesReadAsTheirElementsWithRolesLabelsValuesAndHints) {
@@ -111,8 +94,7 @@ TEST_F(PanelAccessibility, TheMainAndGatePagesReadAsTheirElementsWithRolesLabels
       return n.role == "AXStaticText" && std::find(c.expected.begin(), c.expected.end(), n) == c.expected.end();
     });
     EXPECT_EQ(got, c.expected);
-    controller.close();
-    ASSERT_TRUE(clock.advance(platform::seconds(1)));
+    close();
   }
 }
 
@@ -165,9 +147,7 @@ TEST_F(PanelAccessibility, TheStatusTextChoiceReadsAsARadioGroupOfCheckedRadioBu
                   {"statusIconMode.lowest", "Lowest"},     {"statusIconMode.today", "Spent today"},
                   {"statusIconMode.task", "Current task"}};
   v["settings"]["statusText"] = "today";
-  open(v);
-  store.go(Page::manage());
-  ASSERT_TRUE(clock.advance(platform::seconds(1)));
+  openOn(v, Page::manage());
   const base::Json snap = snapshot();
   ASSERT_TRUE(snap.is_object());
   std::vector<Radio> got;

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -21,13 +19,14 @@
 #include "apps/desktop/native/statusdock/panel/panel_assets.h"
 #include "apps/desktop/native/statusdock/panel/source_cells.h"
 #include "apps/desktop/native/statusdock/panel/tests/corner_gaps.h"
+#include "apps/desktop/native/statusdock/panel/tests/open_panel.h"
+#include "apps/desktop/native/statusdock/panel/tests/panel_host.h"
 #include "apps/desktop/native/statusdock/panel/tube_view.h"
 #include "apps/desktop/native/statusdock/panel/wordmark.h"
 #include "apps/desktop/native/statusdock/status_controller.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
-#include "graphics/gobject_handles.h"
 #include "platform/app_window.h"
 #include "platform/virtual_clock.h"
 #include "testkit/build_paths.h"
@@ -55,7 +54,7 @@ base::Json sceneView(int sources) {
 }
 
 // The real panel of a status controller, opened over a scene on the virtual clock.
-class OpenedPanel {
+class OpenedPanel : public testing::ControlledPanel {
  public:
   explicit OpenedPanel(int sources) {
     std::string error;
@@ -74,22 +73,8 @@ class OpenedPanel {
   std::vector<std::uint32_t> nextFrame() {
     advance(kTubePeriod);
     const platform::Rect frame = controller.panel()->frame();
-    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(frame.width * kScale),
-                                                            static_cast<int>(frame.height * kScale)));
-    cairo_surface_flush(surface.get());
-    content().draw({cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_width(surface.get()),
-                    cairo_image_surface_get_height(surface.get()), cairo_image_surface_get_stride(surface.get())},
-                   kScale);
-    cairo_surface_mark_dirty(surface.get());
-    return ui::pixelsOf(surface.get());
+    return testing::drawnPixels(content(), {frame.width, frame.height}, kScale);
   }
-
-  platform::VirtualClock clock;
-  statusdock::testing::CapturedOutput output;
-  Bridge bridge = output.bridge();
-  Fmt fmt{[] { return statusdock::Date{}; }};
-  MenubarStore store{bridge, fmt};
-  StatusController controller{store, bridge};
 };
 
 // The views a frame draws with one source, the rippling cell and the page around it; more
@@ -131,16 +116,7 @@ TEST(PanelFrameWork, ARipplingFrameDrawsAfreshOnlyTheRipplingCellWhateverTheSour
 // frame of the ripple, each frame what a drawing afresh shows.
 class StillDrawings : public ui::testing::HostTest {
  protected:
-  std::vector<std::uint32_t> drawFrame() {
-    const ui::Size size = host().size();
-    graphics::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(size.width * kScale),
-                                                            static_cast<int>(size.height * kScale)));
-    {
-      graphics::CairoPtr cr(cairo_create(surface.get()));
-      host().draw(cr.get(), kScale);
-    }
-    return ui::pixelsOf(surface.get());
-  }
+  std::vector<std::uint32_t> drawFrame() { return testing::drawnPixels(host(), kScale); }
 };
 
 TEST_F(StillDrawings, ArePaintedFromTheirLayersWhileATubeRipples) {

@@ -10,8 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "apps/desktop/native/statusdock/status_controller.h"
-#include "apps/desktop/native/statusdock/tests/harness.h"
+#include "apps/desktop/native/statusdock/panel/tests/open_panel.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
 #include "platform/sim/desktop.h"
 #include "platform/virtual_clock.h"
@@ -21,17 +20,8 @@ namespace {
 
 using platform::sim::Desktop;
 
-class PanelTooltips : public ::testing::Test {
+class PanelTooltips : public testing::OpenPanel {
  protected:
-  void open(const base::Json& json) {
-    std::string error;
-    auto view = MBView::fromJson(json, error);
-    ASSERT_TRUE(view) << error;
-    store.apply(*view);
-    ASSERT_TRUE(clock.advance(platform::seconds(0.01)));
-    controller.open();
-    ASSERT_TRUE(clock.advance(platform::seconds(1)));
-  }
   // A control request that waits for the main thread, which the test plays meanwhile.
   base::Json control(base::Json request) {
     std::atomic<bool> done = false;
@@ -61,13 +51,6 @@ class PanelTooltips : public ::testing::Test {
     }
     return {};
   }
-
-  platform::VirtualClock clock;
-  statusdock::testing::CapturedOutput output;
-  Bridge bridge = output.bridge();
-  Fmt fmt{[] { return statusdock::Date{}; }};
-  MenubarStore store{bridge, fmt};
-  StatusController controller{store, bridge};
 };
 
 TEST_F(PanelTooltips, RestingOnAViewShowsItsHelpAndTheStatusButtonItsHeadline) {

@@ -15,6 +15,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
 #include "apps/desktop/native/statusdock/panel/shapes.h"
+#include "apps/desktop/native/statusdock/panel/tests/panel_host.h"
 #include "apps/desktop/native/statusdock/panel/tube_driver.h"
 #include "apps/desktop/native/statusdock/panel/tube_motion.h"
 #include "apps/desktop/native/statusdock/panel/tube_view.h"
@@ -373,17 +374,9 @@ TEST_F(TubeViewTest, UnderReduceMotionTheLiquidIsThereAtOnceAndNothingMoves) {
 // and the liquid's, gives the top of the liquid in a column to a fraction of a point.
 class DrawnLiquid {
  public:
-  DrawnLiquid(const ui::ViewHost& host, ui::Size size) {
-    const int w = static_cast<int>(size.width * kScale), h = static_cast<int>(size.height * kScale);
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(surface_);
-    host.draw(cr, kScale);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface_);
-  }
-  ~DrawnLiquid() { cairo_surface_destroy(surface_); }
-  DrawnLiquid(const DrawnLiquid&) = delete;
-  DrawnLiquid& operator=(const DrawnLiquid&) = delete;
+  DrawnLiquid(const ui::ViewHost& host, ui::Size size)
+      : width_(static_cast<int>(size.width * kScale)),
+        pixels_(testing::drawnPixels(size, kScale, [&host](cairo_t* cr) { host.draw(cr, kScale); })) {}
 
   // The top of the liquid in the pixel column under x, between `from` (well) and `to` (liquid).
   double topAt(double x, double from, double to) const {
@@ -404,12 +397,11 @@ class DrawnLiquid {
   static constexpr double kLiquidBlue = 0x15;  // Palette.warn is #F3A115
 
   double blue(int column, int row) const {
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    const auto* line = reinterpret_cast<const std::uint32_t*>(data + row * cairo_image_surface_get_stride(surface_));
-    return line[column] & 0xFF;
+    return pixels_[static_cast<std::size_t>(row * width_ + column)] & 0xFF;
   }
 
-  cairo_surface_t* surface_;
+  int width_;
+  std::vector<std::uint32_t> pixels_;
 };
 
 // The liquid's top line at u points from its left edge, for a ripple of amplitude `ripple` at
