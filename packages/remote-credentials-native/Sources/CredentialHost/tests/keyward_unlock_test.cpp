@@ -260,8 +260,9 @@ TEST_F(HostRole, NoPasswordAppearsInAnyOutputLineLogOrFile) {
   everything += p.readAllErrors();
   EXPECT_EQ(p.wait(), testkit::ExitStatus::exited(0));
   for (const auto& entry : p.control().log()) everything += entry.dump();
-  everything += textOfFilesBelow({storage_.path(), stateDir_->path()});
-  EXPECT_FALSE(everything.empty());
+  const std::string stored = textOfFilesBelow({storage_.path(), stateDir_->path()});
+  EXPECT_FALSE(stored.empty()) << "nothing was stored to search";
+  everything += stored;
   for (const char* password : {"first wrong guess", kPassword}) {
     EXPECT_EQ(everything.find(password), std::string::npos) << password;
   }

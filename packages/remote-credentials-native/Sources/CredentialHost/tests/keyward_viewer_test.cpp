@@ -554,7 +554,10 @@ TEST_F(ViewerRole, NoPasswordAppearsInAnyLineLogDumpSnapshotOrFile) {
     EXPECT_EQ(p->wait(), testkit::ExitStatus::exited(0));
     for (const auto& entry : p->control().log()) everything += entry.dump();
   }
-  everything += textOfFilesBelow({viewerState_.path(), hostState_.path(), viewerStorage_.path(), storage_.path(), pictures.path()});
+  const std::string stored =
+      textOfFilesBelow({viewerState_.path(), hostState_.path(), viewerStorage_.path(), storage_.path(), pictures.path()});
+  EXPECT_FALSE(stored.empty()) << "nothing was stored to search";
+  everything += stored;
   EXPECT_GT(everything.size(), 1000U);
   EXPECT_EQ(everything.find(kPassword), std::string::npos);
   EXPECT_EQ(everything.find("Tr0ub4dor"), std::string::npos);
