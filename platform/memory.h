@@ -6,7 +6,7 @@
 namespace platform {
 
 // Bytes the allocator holds freed, kept for the process's next allocations. Costs a walk of the
-// allocator's free lists.
+// allocator's free lists or a refresh of its counts.
 std::size_t freedMemoryHeld();
 
 // Bytes the process has allocated and not yet freed.
