@@ -121,7 +121,6 @@ class ViewHost::Impl final : public detail::Invalidator, public std::enable_shar
   void layOutAfresh() {
     layoutMemory_ = std::make_unique<MeasureCache>();
     freshLayout_ = true;
-    dirty_ = true;
     rebuild();
   }
 

@@ -58,7 +58,7 @@ ui::View conversationCard(const AgentIslandStrings& strings, Hovered h) {
 ui::View idleCreateConversationRow(const IdleCreateConversationRow& row) {
   return ui::component("IdleCreateConversationRow", [row](ui::Component& c) {
     const ui::State<bool> hovered = c.state(kIsHovered, false);
-    ui::View face = conversationCard(row.strings, Hovered{*hovered}).animation(ui::Animation::easeOut(0.12), *hovered);
+    ui::View face = conversationCard(row.strings, Hovered{*hovered}).animation(kHoverAnimation, *hovered);
     // A plain button: pressing shows nothing of its own, and only the card's outline takes the
     // click.
     return face.onTap(row.action)

@@ -13,7 +13,6 @@
 namespace notchbar {
 namespace {
 
-
 ui::View trailingItem(const ExpandedSessionHeaderLine& line) {
   const AgentIslandSession& s = line.session;
   if (s.phase == "needs-interaction" && !s.permissionAction) return interactionInlineButton({line.strings.review, line.onFocus});
