@@ -1,6 +1,7 @@
 #include "apps/desktop/native/statusdock/status_controller.h"
 
 #include <cmath>
+#include <string>
 
 #include "apps/desktop/native/statusdock/host_brand.h"
 #include "apps/desktop/native/statusdock/menubar_panel.h"
@@ -67,6 +68,7 @@ StatusController::StatusController(MenubarStore& store, Bridge& bridge)
 StatusController::~StatusController() {
   // The panel's content reaches back into the controller; it goes first.
   removeMonitors();
+  displayOptions_.reset();
   panel_.reset();
   hosting_.reset();
 }
@@ -179,7 +181,14 @@ app::Window* StatusController::ensurePanel() {
                                             environment);
   // The panel does not follow its content: the content's preferred height is the height the
   // shown page asks for, which the controller places within the screen.
-  panel_->setContent(std::make_shared<ui::WindowHosting>(hosting_, environment, ui::PreferredSizing::heightAtWidth));
+  auto content = std::make_shared<ui::WindowHosting>(hosting_, environment, ui::PreferredSizing::heightAtWidth);
+  panel_->setContent(content);
+  // Every view of the panel sees the setting as it stands, not as it was when the panel was made.
+  displayOptions_ = app::observeNotifications(
+      app::NotificationCenter::workspace, std::string(app::kAccessibilityDisplayOptionsChanged),
+      [weak = std::weak_ptr<ui::WindowHosting>(content)](const app::Notification&) {
+        if (auto shown = weak.lock()) shown->setReduceMotion(app::reduceMotion());
+      });
   panel_->setDelegate(app::WindowDelegate{.didResignKey =
                                               [weak] {
                                                 if (auto self = weak.lock()) (*self)->windowDidResignKey();

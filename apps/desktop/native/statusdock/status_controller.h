@@ -17,6 +17,7 @@
 #include "platform/app_window.h"
 #include "platform/clock.h"
 #include "platform/event_monitors.h"
+#include "platform/notifications.h"
 #include "platform/status_item.h"
 #include "ui/observable.h"
 
@@ -111,6 +112,8 @@ class StatusController {
   std::unique_ptr<platform::app::StatusItem> statusItem_;
   std::shared_ptr<ui::ViewHost> hosting_;
   std::unique_ptr<platform::app::Window> panel_;
+  // The person's Reduce Motion setting, handed to the panel's views as it changes.
+  std::unique_ptr<platform::app::NotificationObserver> displayOptions_;
   std::unique_ptr<platform::app::EventMonitor> outsideMonitor_;
   std::unique_ptr<platform::app::EventMonitor> keyMonitor_;
   std::vector<ui::Subscription> subscriptions_;

@@ -26,4 +26,10 @@ inline const ui::EnvironmentKey<bool> kAgentIslandMascotAnimationsActive{"agentI
 // Mascots restart their animation whenever this changes.
 inline const ui::EnvironmentKey<std::int64_t> kAgentIslandMascotAnimationEpoch{"agentIslandMascotAnimationEpoch", 0};
 
+// Whether what moves with the mascots may move here: the host lets them animate, and the person
+// has not asked for less motion. Under Reduce Motion they stand still as with animations off.
+inline bool mascotsAnimate(const ui::Environment& environment) {
+  return environment.get(kAgentIslandMascotAnimationsActive) && !environment.reduceMotion;
+}
+
 }  // namespace notchbar

@@ -37,7 +37,8 @@ double mascotReferenceSeconds() {
 }
 
 MascotClock::MascotClock(ui::Component& component, AgentIslandMascotAnimationState state)
-    : animationsActive_(component.environment().get(kAgentIslandMascotAnimationsActive)),
+    : animationsActive_(mascotsAnimate(component.environment())),
+      reduceMotion_(component.environment().reduceMotion),
       epoch_(component.environment().get(kAgentIslandMascotAnimationEpoch)),
       state_(state) {
   // A view that appears has just started its scene, so its first inputs are where it started:
@@ -87,6 +88,7 @@ std::string MascotClock::scheduleKey(double periodSeconds) const {
 }
 
 std::optional<ui::Animation> MascotClock::glowAnimation(bool on) const {
+  if (reduceMotion_) return std::nullopt;
   if (!animationsActive_) return ui::Animation::easeInOut();
   if (!on) return std::nullopt;
   return ui::Animation::easeInOut(kGlowHalfPeriodSeconds).repeatForever(true);

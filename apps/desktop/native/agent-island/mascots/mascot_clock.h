@@ -1,8 +1,9 @@
 #pragma once
 // The clock every mascot view runs its scenes on. Inside a mascot component's body it reads
-// the two animation values of the environment, keeps when the scene started (`timelineStart`)
-// and whether the view has settled since (`alive`), and starts the scene over when the view
-// appears, when its state changes and when the animation epoch moves.
+// the two animation values of the environment and the person's Reduce Motion setting, keeps
+// when the scene started (`timelineStart`) and whether the view has settled since (`alive`),
+// and starts the scene over when the view appears, when its state changes and when the
+// animation epoch moves. Under Reduce Motion it stands paused, as with animations off.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,7 @@ class MascotClock {
  public:
   MascotClock(ui::Component& component, AgentIslandMascotAnimationState state);
 
+  // The host lets the mascots animate and the person has not asked for less motion.
   bool animationsActive() const { return animationsActive_; }
   // False for a twentieth of a second after every restart; the alert glow starts on its flip.
   bool alive() const { return alive_; }
@@ -49,7 +51,8 @@ class MascotClock {
 
   // How the alert glow follows its flag (`alive` while animations run): it pulses up from
   // nothing when it comes on; a restart puts it out at once, so that every restart pulses from
-  // nothing again; with animations switched off it fades out.
+  // nothing again; with animations switched off it fades out, and under Reduce Motion it goes
+  // out at once.
   std::optional<ui::Animation> glowAnimation(bool on) const;
 
  private:
@@ -59,6 +62,7 @@ class MascotClock {
   std::string scheduleKey(double periodSeconds) const;
 
   bool animationsActive_;
+  bool reduceMotion_;
   std::int64_t epoch_;
   AgentIslandMascotAnimationState state_;
   bool alive_ = false;

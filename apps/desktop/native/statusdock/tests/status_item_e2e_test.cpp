@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "apps/desktop/native/statusdock/tests/host_lines.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
 #include "platform/key_codes.h"
 #include "testkit/program.h"
 #include "testkit/temp_dir.h"
+#include "ui/tests/dump_queries.h"
 
 namespace statusdock::status_item_e2e_test {
 namespace {
@@ -263,6 +265,40 @@ TEST_F(StatusItem, CommandKeysRefreshOpenTheAppAndClose) {
   EXPECT_EQ(program().readLine(), kClosed);
   key(kW, kCommand);  // closed: the keys are no longer watched
   expectNothingWritten();
+}
+
+// The panel's views take the person's Reduce Motion setting as it stands each time the panel
+// opens, not as it stood when the panel was first made: the figures (two task costs and the
+// month's total) roll up from $0.00 with the setting off and show at once with it on.
+TEST_F(StatusItem, ThePanelsFiguresFollowReduceMotionAsItChanges) {
+  // The money texts drawn, top to bottom; a rolling figure's final text is there but invisible.
+  const auto figures = [this] {
+    std::vector<std::string> out;
+    for (const auto& n : ui::testing::ofKind(panel()["content"], "text")) {
+      const std::string text = n["text"];
+      if (n["opacity"].get<double>() > 0 && text.starts_with("$")) out.push_back(text);
+    }
+    return out;
+  };
+  const std::vector<std::string> rolling{"$0.00", "$0.00", "$0.00"}, settled{"$1.50", "$1.50", "$6.00"};
+  struct Opening {
+    bool reduceMotion;
+    std::vector<std::string> atOnce;
+  };
+  // The panel is made on the first opening; the setting changes between the later ones.
+  for (const Opening& o : {Opening{false, rolling}, Opening{true, settled}, Opening{false, rolling}}) {
+    SCOPED_TRACE(o.reduceMotion ? "Reduce Motion on" : "Reduce Motion off");
+    control().set("appShell", {{"reduceMotion", o.reduceMotion}});
+    control().sync();
+    clickButton();
+    ASSERT_EQ(program().readLine(), kOpened);
+    EXPECT_EQ(figures(), o.atOnce);
+    advance(2);
+    EXPECT_EQ(figures(), settled);
+    clickButton();
+    ASSERT_EQ(program().readLine(), kClosed);
+    advance(1);
+  }
 }
 
 }  // namespace

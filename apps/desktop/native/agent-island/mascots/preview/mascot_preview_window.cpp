@@ -1,6 +1,7 @@
 #include "apps/desktop/native/agent-island/mascots/preview/mascot_preview_window.h"
 
 #include <cstdio>
+#include <string>
 
 #include "apps/desktop/native/agent-island/mascots/preview/mascot_preview_view.h"
 #include "platform/application.h"
@@ -30,7 +31,13 @@ std::unique_ptr<AgentIslandMascotPreview> AgentIslandMascotPreview::present() {
   environment.appearance = app::effectiveAppearance() == app::Appearance::dark ? ui::Appearance::dark : ui::Appearance::light;
   environment.reduceMotion = app::reduceMotion();
   preview->host_ = std::make_shared<ui::ViewHost>(agentIslandMascotPreviewView(*preview->model_), content.size(), environment);
-  window.setContent(std::make_shared<ui::WindowHosting>(preview->host_, environment));
+  auto hosting = std::make_shared<ui::WindowHosting>(preview->host_, environment);
+  window.setContent(hosting);
+  preview->displayOptions_ = app::observeNotifications(
+      app::NotificationCenter::workspace, std::string(app::kAccessibilityDisplayOptionsChanged),
+      [weak = std::weak_ptr<ui::WindowHosting>(hosting)](const app::Notification&) {
+        if (auto shown = weak.lock()) shown->setReduceMotion(app::reduceMotion());
+      });
 
   // Centred a little above the middle of the main screen's visible area, as windows are.
   const auto screens = platform::currentScreens();

@@ -6,6 +6,7 @@
 
 #include "apps/desktop/native/agent-island/mascots/preview/mascot_preview_model.h"
 #include "platform/app_window.h"
+#include "platform/notifications.h"
 #include "ui/view_host.h"
 
 namespace notchbar {
@@ -30,6 +31,8 @@ class AgentIslandMascotPreview {
   std::unique_ptr<AgentIslandMascotPreviewModel> model_;
   std::shared_ptr<ui::ViewHost> host_;
   std::unique_ptr<platform::app::Window> window_;
+  // The person's Reduce Motion setting, followed as it changes while the window shows.
+  std::unique_ptr<platform::app::NotificationObserver> displayOptions_;
 };
 
 }  // namespace notchbar

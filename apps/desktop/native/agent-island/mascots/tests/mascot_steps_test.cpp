@@ -1,7 +1,7 @@
 // What a dozing mascot costs its host on virtual time: its steps draw its canvases again and
 // build and lay out nothing, the host wakes exactly at the steps that show something new (the
 // figure breathes at every step of its own; the letters only while one shows), and with
-// animations off nothing wakes at all.
+// animations off or under Reduce Motion nothing wakes at all.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "platform/virtual_clock.h"
 #include "ui/component.h"
 #include "ui/layout.h"
+#include "ui/render.h"
 #include "ui/view_host.h"
 
 namespace notchbar::mascot_steps_test {
@@ -75,9 +76,35 @@ class DozingMascot : public ::testing::TestWithParam<Skin> {
   int handedOn = 0;
   int wakes = 0;
 
-  void show(bool animationsActive) {
+  // `reduceMotion` is the person's setting as the island's window hands it to its host.
+  void show(bool animationsActive, bool reduceMotion = false) {
+    host_ = makeHost(animationsActive, reduceMotion);
+    host_->setOnFrame([this] { ++wakes; });
+    host_->setOnPresented([this](std::shared_ptr<const ui::RenderNode>) { ++handedOn; });
+    // Past the mascot's settling after it appeared.
+    advance(0.1);
+    bodies = laidOut = handedOn = wakes = 0;
+  }
+  // The person changes the setting while the mascot shows.
+  void setReduceMotion(bool reduceMotion) {
+    ui::Environment environment;
+    environment.reduceMotion = reduceMotion;
+    host_->setEnvironment(environment);
+  }
+  void advance(double seconds) { ASSERT_TRUE(clock_.advance(platform::seconds(seconds))); }
+  ui::Bitmap pixels() const { return host_->rasterize(2); }
+  // The same mascot shown still from its start, in a host of its own.
+  ui::Bitmap stillFromTheStart() {
+    const auto still = makeHost(false, false);
+    return still->rasterize(2);
+  }
+
+ private:
+  std::unique_ptr<ui::ViewHost> makeHost(bool animationsActive, bool reduceMotion) {
     const std::string skin = GetParam().id;
-    host_ = std::make_unique<ui::ViewHost>(
+    ui::Environment environment;
+    environment.reduceMotion = reduceMotion;
+    return std::make_unique<ui::ViewHost>(
         ui::component("Island",
                       [this, skin, animationsActive](ui::Component&) {
                         ++bodies;
@@ -85,16 +112,9 @@ class DozingMascot : public ::testing::TestWithParam<Skin> {
                                           {agentIslandMascotView(skin, AgentIslandMascotAnimationState::idle, kSize)})
                             .environment(kAgentIslandMascotAnimationsActive, animationsActive);
                       }),
-        ui::Size{kSize, kSize});
-    host_->setOnFrame([this] { ++wakes; });
-    host_->setOnPresented([this](std::shared_ptr<const ui::RenderNode>) { ++handedOn; });
-    // Past the mascot's settling after it appeared.
-    advance(0.1);
-    bodies = laidOut = handedOn = wakes = 0;
+        ui::Size{kSize, kSize}, environment);
   }
-  void advance(double seconds) { ASSERT_TRUE(clock_.advance(platform::seconds(seconds))); }
 
- private:
   platform::VirtualClock clock_;
   std::unique_ptr<ui::ViewHost> host_;
 };
@@ -115,6 +135,31 @@ TEST_P(DozingMascot, WithAnimationsOffItNeverWakesItsHost) {
   show(false);
   advance(10);
   EXPECT_EQ(wakes, 0);
+}
+
+// Under Reduce Motion, from the start or from a change mid-breath, it stands at its resting pose
+// (the still frame of its start, eyes open and no letters) and wakes nothing; turned off again,
+// it breathes on.
+TEST_P(DozingMascot, UnderReduceMotionItRestsAndNeverWakesItsHost) {
+  const ui::Bitmap resting = stillFromTheStart();
+  for (const bool turnedOnWhileShown : {false, true}) {
+    SCOPED_TRACE(turnedOnWhileShown ? "turned on mid-breath" : "on from the start");
+    show(true, !turnedOnWhileShown);
+    if (turnedOnWhileShown) {
+      advance(2.3);  // eyes shut, a letter rising
+      ASSERT_FALSE(pixels().pixels == resting.pixels) << "not mid-breath";
+      setReduceMotion(true);
+      advance(0);
+      wakes = 0;
+    }
+    EXPECT_TRUE(pixels().pixels == resting.pixels) << "not at its resting pose";
+    advance(10);
+    EXPECT_EQ(wakes, 0);
+    EXPECT_TRUE(pixels().pixels == resting.pixels) << "it moved";
+  }
+  setReduceMotion(false);
+  advance(1);
+  EXPECT_GT(wakes, 0) << "turned off again, it stayed still";
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, DozingMascot,

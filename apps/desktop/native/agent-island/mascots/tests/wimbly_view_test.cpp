@@ -1,6 +1,6 @@
 // The vector mascot on the view kit, on virtual time: what each scene draws where, how its
-// clock restarts, and that with animations off it shows the still frame of time 0 and nothing
-// moves.
+// clock restarts, and that with animations off or under Reduce Motion it shows the still frame
+// of time 0 and nothing moves.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,7 @@ struct Mascot {
   State state = State::working;
   bool animationsActive = true;
   std::int64_t epoch = 0;
+  bool reduceMotion = false;  // the person's setting, as the window hands it down
 };
 
 class WimblyView : public ::testing::Test {
@@ -44,7 +45,8 @@ class WimblyView : public ::testing::Test {
     for (const auto& m : mascots) {
       views.push_back(wimblyMascotView(kSize, m.state)
                           .environment(kAgentIslandMascotAnimationsActive, m.animationsActive)
-                          .environment(kAgentIslandMascotAnimationEpoch, m.epoch));
+                          .environment(kAgentIslandMascotAnimationEpoch, m.epoch)
+                          .environment("reduceMotion", [r = m.reduceMotion](ui::Environment& e) { e.reduceMotion = r; }));
     }
     ui::View root = ui::hStack(std::move(views), ui::VerticalAlignment::center(), 0);
     const ui::Size size{kSize * static_cast<double>(mascots.size()), kSize};
@@ -86,7 +88,9 @@ class WimblyView : public ::testing::Test {
   return ::testing::AssertionFailure() << "got " << ui::toHex(got) << ", want " << ui::toHex(want);
 }
 
-TEST_F(WimblyView, AnimationsOffShowTheStillFrameOfTimeZeroAndNothingMoves) {
+// Animations switched off by the host, or the person's Reduce Motion setting: either way the
+// same still frame, and no glow.
+TEST_F(WimblyView, AnimationsOffOrReduceMotionShowTheStillFrameOfTimeZeroAndNothingMoves) {
   struct Probe {
     const char* what;
     double x, y;
@@ -110,14 +114,17 @@ TEST_F(WimblyView, AnimationsOffShowTheStillFrameOfTimeZeroAndNothingMoves) {
         {"no glow beside the shell", 1.6, 8, kNothing}}},
       {State::completed, {{"standing, no badge over the face", 8, 7, kFace}, {"white eye", 6.05, 6.74, kWhite}}},
   };
-  for (const auto& c : cases) {
-    show(Mascot{.state = c.state, .animationsActive = false});
-    const ui::Bitmap before = pixels();
-    advance(1.5);
-    for (const auto& p : c.probes) {
-      EXPECT_TRUE(near(at(p.x, p.y), p.want)) << static_cast<int>(c.state) << ": " << p.what;
+  for (const bool reduceMotion : {false, true}) {
+    SCOPED_TRACE(reduceMotion ? "Reduce Motion" : "animations off");
+    for (const auto& c : cases) {
+      show(Mascot{.state = c.state, .animationsActive = reduceMotion, .reduceMotion = reduceMotion});
+      const ui::Bitmap before = pixels();
+      advance(1.5);
+      for (const auto& p : c.probes) {
+        EXPECT_TRUE(near(at(p.x, p.y), p.want)) << static_cast<int>(c.state) << ": " << p.what;
+      }
+      EXPECT_EQ(pixels().pixels, before.pixels) << static_cast<int>(c.state) << ": nothing moved";
     }
-    EXPECT_EQ(pixels().pixels, before.pixels) << static_cast<int>(c.state) << ": nothing moved";
   }
 }
 

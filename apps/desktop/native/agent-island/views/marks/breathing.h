@@ -13,9 +13,7 @@ inline constexpr double kBreathingSeconds = 0.75;
 
 // Whether marks may breathe here: the mascots animate, and the person has not asked for less
 // motion.
-inline bool marksAnimate(const ui::Environment& environment) {
-  return environment.get(kAgentIslandMascotAnimationsActive) && !environment.reduceMotion;
-}
+inline bool marksAnimate(const ui::Environment& environment) { return mascotsAnimate(environment); }
 
 // What a change of the breathing flag moves with: the endless pulse while it should pulse,
 // otherwise the ordinary short ease, which also ends a pulse under way.

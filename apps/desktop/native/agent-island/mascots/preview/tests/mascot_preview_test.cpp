@@ -54,11 +54,12 @@ class MascotPreview : public ::testing::Test {
     fs::remove_all(pictures_, ignored);
   }
 
-  void start(bool dark = false) {
+  void start(bool dark = false, bool reduceMotion = false) {
     testkit::LaunchOptions options;
     options.program = testkit::binaryPath("notchbar");
     options.args = {"--mascot-preview"};
     options.scenario = testing::twoDisplays(dark);
+    (*options.scenario)["appShell"]["reduceMotion"] = reduceMotion;
     program_.emplace(Program::start(std::move(options)));
     ASSERT_TRUE(program_->control().waitForLog("window-ordered-in"));
     program_->control().sync();
@@ -327,6 +328,36 @@ TEST_F(MascotPreview, PauseHoldsTheMascotsAndReplayRestartsThem) {
   EXPECT_FALSE(later == restarted);
   click("重新播放");
   EXPECT_FALSE(snapshot("replay-again") == later) << "a second replay did not restart the animations";
+}
+
+// Under the person's Reduce Motion setting, from the start or turned on while the mascots run,
+// every mascot stands still (the glow of those waiting too) and the process wakes zero times,
+// whatever the toolbar's play choice says.
+TEST_F(MascotPreview, UnderReduceMotionEveryMascotStandsStill) {
+  for (const bool turnedOnWhileShown : {false, true}) {
+    SCOPED_TRACE(turnedOnWhileShown ? "turned on while shown" : "on from the start");
+    ASSERT_NO_FATAL_FAILURE(start(false, !turnedOnWhileShown));
+    click("40 设置页");
+    program_->control().advance(1.3);
+    program_->control().sync();
+    if (turnedOnWhileShown) {
+      program_->control().set("appShell", {{"reduceMotion", true}});
+      program_->control().sync();
+    }
+    const auto before = program_->control().dump("clock")["fired"].get<std::uint64_t>();
+    const auto a = snapshot("reduced-a");
+    program_->control().advance(0.7);
+    program_->control().sync();
+    EXPECT_TRUE(snapshot("reduced-b") == a) << "a mascot moved";
+    program_->control().advance(5);
+    EXPECT_EQ(program_->control().dump("clock")["fired"].get<std::uint64_t>(), before) << "the still preview woke";
+    click("重新播放");
+    const auto replayed = snapshot("reduced-replayed");
+    program_->control().advance(1.1);
+    program_->control().sync();
+    EXPECT_TRUE(snapshot("reduced-replayed-later") == replayed) << "a replayed mascot moved";
+    program_.reset();
+  }
 }
 
 // Two replays pressed at different moments of the running scenes (the alert glow part-way
