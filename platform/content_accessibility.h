@@ -20,12 +20,16 @@ namespace platform::app {
 
 struct AccessibleElement {
   std::string role;  // the accessibility role, e.g. "AXButton", "AXStaticText", "AXHeading"
+  // The kind of that role it is, e.g. "AXSecureTextField" or "AXSwitch"; empty for none.
+  std::string subrole;
   std::string label;
   std::optional<std::string> value;
   std::optional<std::string> hint;
   // What the element is, besides its role: "button", "header", "selected", "image",
   // "staticText", in that order when present.
   std::vector<std::string> traits;
+  // Has the keyboard focus of its window.
+  bool focused = false;
   base::Rect frame;  // points from the content's top left, y down
   // "AXPress" when pressing it does what a click does, then its named actions.
   std::vector<std::string> actions;

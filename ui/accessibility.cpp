@@ -74,7 +74,7 @@ std::string joined(const std::vector<std::string>& labels) {
 }
 
 void finish(Built& b, AccessibilityTraits traits, AccessibilityTraits removed, const std::optional<std::string>& value,
-            bool group, const Contents& c, std::optional<AccessibilityRole> role = std::nullopt) {
+            bool group, const Contents& c, std::optional<AccessibilityRole> role = std::nullopt, bool focused = false) {
   AccessibleElement& e = b.element;
   if (b.doings.tap) traits |= traitBits(AccessibilityTrait::button);
   traits = static_cast<AccessibilityTraits>(traits & ~removed);
@@ -88,6 +88,12 @@ void finish(Built& b, AccessibilityTraits traits, AccessibilityTraits removed, c
     e.role = "AXRadioGroup";
   } else if (role == AccessibilityRole::radioButton) {
     e.role = "AXRadioButton";
+  } else if (role == AccessibilityRole::secureTextField) {
+    e.role = "AXTextField";
+    e.subrole = "AXSecureTextField";
+  } else if (role == AccessibilityRole::toggleSwitch) {
+    e.role = "AXCheckBox";
+    e.subrole = "AXSwitch";
   } else if (has(AccessibilityTrait::header)) {
     e.role = "AXHeading";
   } else if (has(AccessibilityTrait::button)) {
@@ -106,9 +112,12 @@ void finish(Built& b, AccessibilityTraits traits, AccessibilityTraits removed, c
                                     {AccessibilityTrait::staticText, "staticText"}}) {
     if (has(trait)) e.traits.emplace_back(name);
   }
-  // A text's words are its value, as the texts of a window are read.
+  e.focused = focused;
+  // A text's words are its value, as the texts of a window are read. A secure text field has
+  // none, whatever it was given, as the system offers none for one.
   e.value = value;
   if (!e.value && (e.role == "AXStaticText" || e.role == "AXHeading") && !e.label.empty()) e.value = e.label;
+  if (role == AccessibilityRole::secureTextField) e.value.reset();
   if (b.doings.tap) e.actions.emplace_back("AXPress");
   for (const auto& command : b.doings.named) e.actions.push_back(command.title);
 }
@@ -157,6 +166,7 @@ Built propertiesElement(const RenderNode& n, const std::string* help) {
       if (inner->hint) p.hint = inner->hint;
       if (inner->children) p.children = inner->children;
       if (inner->role) p.role = inner->role;
+      p.focused = p.focused || inner->focused;
       p.addTraits |= inner->addTraits;
       p.removeTraits |= inner->removeTraits;
     }
@@ -181,7 +191,7 @@ Built propertiesElement(const RenderNode& n, const std::string* help) {
     b.element.label = joined(c.labels);
   }
   b.element.hint = p.hint ? p.hint : helpOf(ownHelp, help, c);
-  finish(b, p.addTraits, p.removeTraits, p.value, mode == AccessibilityChildren::contain, c, p.role);
+  finish(b, p.addTraits, p.removeTraits, p.value, mode == AccessibilityChildren::contain, c, p.role, p.focused);
   for (auto& child : b.children) b.element.children.push_back(child.element);
   return b;
 }

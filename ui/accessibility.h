@@ -10,7 +10,8 @@
 // - a view that takes taps, outside such an element, is a button read the same way, and one
 //   that offers named actions is one element;
 // - otherwise texts are static texts and images are images.
-// A role given to an element (radio group, radio button) names it whatever its traits.
+// A role given to an element (radio group, radio button, secure text field, switch) names it
+// whatever its traits.
 // An element that takes taps can be pressed ("AXPress"), which runs the tap at its centre.
 // An element without a hint of its own reads the help text (View::help) given to it, or around
 // it, or else the first one inside it, as its hint.
@@ -43,8 +44,10 @@ constexpr AccessibilityTraits traitBits(AccessibilityTrait t) { return static_ca
 
 // What an element is when its traits do not say it: a control of its own kind.
 enum class AccessibilityRole {
-  radioGroup,   // a single choice among the radio buttons inside it
-  radioButton,  // one choice of a radio group; its value is "1" when chosen, else "0"
+  radioGroup,       // a single choice among the radio buttons inside it
+  radioButton,      // one choice of a radio group; its value is "1" when chosen, else "0"
+  secureTextField,  // a text field whose text is never offered: it has no value
+  toggleSwitch,     // an on/off switch, a kind of check box; its value is "1" when on, else "0"
 };
 
 // How the views inside an element are read.
@@ -64,6 +67,7 @@ struct AccessibilityProperties {
   AccessibilityTraits removeTraits = 0;
   std::optional<AccessibilityChildren> children{};
   std::optional<AccessibilityRole> role{};
+  bool focused = false;  // has the keyboard focus of its window
   bool operator==(const AccessibilityProperties&) const = default;
 };
 

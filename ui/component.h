@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/secret_bytes.h"
 #include "platform/clock.h"
 #include "ui/animation.h"
 #include "ui/environment.h"
@@ -236,14 +237,18 @@ View component(std::string kind, Inputs inputs,
 View timeline(platform::Duration period, std::function<View(platform::WallTime)> content);
 
 struct TextFieldOptions {
-  bool secure = false;      // shows a bullet for each character, and never gives its text away
   bool autofocus = false;   // takes typing while no other field has been clicked
   std::function<void()> onSubmit{};  // Return
 };
 // One line of editable text kept in `text`; `placeholder` shows while it is empty and labels it.
 // With the focus it shows a blinking caret, or its selection; it takes typing, the arrow keys
 // (with Shift to select, with Command to the ends), a press to place the caret and a drag to
-// select, and Command-A, -V, and (unless secure) -C and -X through the general pasteboard.
+// select, and Command-A, -C, -X and -V through the general pasteboard.
 View textField(std::string placeholder, State<std::string> text, TextFieldOptions options = {});
+// A text field for a password: it shows a bullet for each character, never gives its text away
+// (not to the pasteboard, nor to assistive technology, which reads it as a secure text field),
+// and keeps it in storage that is wiped before it is let go of, on every edit; its owner lets go
+// of the text by setting an empty one.
+View secureField(std::string placeholder, State<base::SecretBytes> text, TextFieldOptions options = {});
 
 }  // namespace ui

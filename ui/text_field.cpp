@@ -1,9 +1,11 @@
-// The text field: one line of text, its caret and selection, as a component.
+// The text field: one line of text, its caret and selection, as a component; and the secure
+// field, the same over text kept in storage that is wiped before it is let go of.
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "base/secret_bytes.h"
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/pasteboard.h"
@@ -22,20 +24,24 @@ constexpr std::size_t kAtEnd = std::numeric_limits<std::size_t>::max();
 
 constexpr Color kSelection = Color::dynamic(Color::hex(0xB3D7FF), Color::hex(0x3F638B));
 
+std::string_view textOf(const std::string& text) { return text; }
+std::string_view textOf(const base::SecretBytes& text) { return text.text(); }
+
 // What the field keeps between builds, and the one way it changes: an edit that also restarts
-// the caret's blinking.
+// the caret's blinking. `Text` is std::string, or base::SecretBytes for a secure field.
+template <class Text>
 struct Field {
-  State<std::string> text;
+  State<Text> text;
   State<std::size_t> anchor;
   State<std::size_t> caret;
   State<platform::MonoTime> caretShown;
 
-  TextEditing editing() const { return TextEditing(*text, *anchor, *caret); }
+  TextEditing editing() const { return TextEditing(textOf(*text), *anchor, *caret); }
   template <class Edit>
   void edit(Edit change) const {
     TextEditing e = editing();
     change(e);
-    if (e.text() != *text) text.set(e.text());
+    if (e.text() != textOf(*text)) text.set(Text(e.text()));
     anchor.set(e.anchor());
     caret.set(e.caret());
     caretShown.set(platform::monotonicNow());
@@ -56,8 +62,8 @@ void copyToPasteboard(const std::string& text) {
 }
 
 // What the field shows for `value`: the text, or a bullet for each of its characters.
-std::string shownText(const std::string& value, bool secure) {
-  if (!secure) return value;
+std::string shownText(std::string_view value, bool secure) {
+  if (!secure) return std::string(value);
   std::string bullets;
   for (std::size_t i = base::graphemeCount(value); i > 0; --i) bullets += "\u2022";
   return bullets;
@@ -83,15 +89,14 @@ View bar(Color color, double x, double width) {
   return fillRect(color).frame(width, std::nullopt).offset(x, 0).allowsHitTesting(false);
 }
 
-}  // namespace
-
-View textField(std::string placeholder, State<std::string> text, TextFieldOptions options) {
-  return component("textField", [placeholder = std::move(placeholder), text, options](Component& c) {
-    const Field field{text, c.state<std::size_t>("anchor", kAtEnd), c.state<std::size_t>("caret", kAtEnd),
+template <class Text>
+View lineField(std::string placeholder, State<Text> text, TextFieldOptions options, bool secure) {
+  return component("textField", [placeholder = std::move(placeholder), text, options, secure](Component& c) {
+    const Field<Text> field{text, c.state<std::size_t>("anchor", kAtEnd), c.state<std::size_t>("caret", kAtEnd),
                       c.state("caretShown", platform::monotonicNow())};
     const State<bool> focused = c.state("focused", false);
     const TextEditing editing = field.editing();
-    const TextEditing shown(shownText(editing.text(), options.secure), editing.anchor(), editing.caret());
+    const TextEditing shown(shownText(editing.text(), secure), editing.anchor(), editing.caret());
     const std::vector<double> offsets = caretOffsets(shown, c.environment().font);
 
     // The selection behind the text, the caret over it; both in place (empty) without the focus,
@@ -107,7 +112,7 @@ View textField(std::string placeholder, State<std::string> text, TextFieldOption
       if (phases % 2 == 0) caret = bar(c.environment().foreground, offsets[editing.caret()], kCaretWidth);
       c.rebuildAt(*field.caretShown + (phases + 1) * kBlinkHalfPeriod);
     }
-    View line = editing.text().empty() ? ui::text(placeholder).opacity(0.35) : ui::text(shown.text());
+    View line = editing.text().empty() ? ui::text(placeholder).opacity(0.35) : ui::text(std::string(shown.text()));
     line = line.background(selection, Alignment::leading()).overlay(caret, Alignment::leading());
 
     InputHandlers handlers;
@@ -139,7 +144,7 @@ View textField(std::string placeholder, State<std::string> text, TextFieldOption
       }
       return false;
     };
-    handlers.editCommand = [field, secure = options.secure](EditCommand command) {
+    handlers.editCommand = [field, secure](EditCommand command) {
       const TextEditing before = field.editing();
       switch (command) {
         case EditCommand::selectAll: field.edit([](TextEditing& e) { e.selectAll(); }); return true;
@@ -162,8 +167,25 @@ View textField(std::string placeholder, State<std::string> text, TextFieldOption
     FlexibleFrame wide;
     wide.maxWidth = kInfinity;
     wide.alignment = Alignment::leading();
-    return line.frame(wide).contentShape(Shape::rectangle()).onInput(std::move(handlers)).accessibilityLabel(placeholder);
+    // Read out as a text field that has the focus while it takes typing; a secure one is read
+    // as such, and never with its text.
+    View element = line.frame(wide)
+                       .contentShape(Shape::rectangle())
+                       .onInput(std::move(handlers))
+                       .accessibilityLabel(placeholder)
+                       .accessibilityFocused(*focused);
+    return secure ? element.accessibilityRole(AccessibilityRole::secureTextField) : element;
   });
+}
+
+}  // namespace
+
+View textField(std::string placeholder, State<std::string> text, TextFieldOptions options) {
+  return lineField(std::move(placeholder), std::move(text), std::move(options), false);
+}
+
+View secureField(std::string placeholder, State<base::SecretBytes> text, TextFieldOptions options) {
+  return lineField(std::move(placeholder), std::move(text), std::move(options), true);
 }
 
 }  // namespace ui

@@ -97,6 +97,8 @@ class View {
   View accessibilityAddTraits(AccessibilityTrait trait) const;
   View accessibilityRemoveTraits(AccessibilityTraits traits) const;
   View accessibilityRole(AccessibilityRole role) const;
+  // Says the view has the keyboard focus of its window, as a text field taking typing has.
+  View accessibilityFocused(bool focused = true) const;
   // Makes the view one element, its children read as `children` says.
   View accessibilityElement(AccessibilityChildren children = AccessibilityChildren::ignore) const;
   // Hides the view and what is inside it from assistive technology.

@@ -59,6 +59,18 @@ std::optional<Parsed> parse(std::string_view identity) {
   return out;
 }
 
+bool isSecureField(const AccessibleElement& e) { return e.subrole == "AXSecureTextField"; }
+
+// The path to the first element, in reading order, that has the focus; false when none has.
+bool focusedPath(const AccessibleElements& level, std::vector<std::size_t>& path) {
+  for (std::size_t i = 0; i < level.size(); ++i) {
+    path.push_back(i);
+    if (level[i].focused || focusedPath(level[i].children, path)) return true;
+    path.pop_back();
+  }
+  return false;
+}
+
 // A window that assistive technology sees: shown, with a content.
 bool readable(const WindowRecord& w) { return w.visible && w.content && !w.statusButton; }
 
@@ -127,8 +139,9 @@ class OwnAccessibility final : public PlayedAccessibility {
     }
     names = {"AXRole", "AXPosition", "AXSize", "AXChildren", "AXParent", "AXWindow", "AXTopLevelUIElement", "AXEnabled"};
     const AccessibleElement& e = *at->element;
+    if (!e.subrole.empty()) names.emplace_back("AXSubrole");
     if (!e.label.empty() && e.value != e.label) names.emplace_back("AXDescription");
-    if (e.value) names.emplace_back("AXValue");
+    if (e.value && !isSecureField(e)) names.emplace_back("AXValue");
     if (e.hint) names.emplace_back("AXHelp");
     if (e.has("selected")) names.emplace_back("AXSelected");
     return ax::Error::success;
@@ -228,6 +241,18 @@ class OwnAccessibility final : public PlayedAccessibility {
     return ax::Element::make(ax::Element::Kind::node, pid, windowIdentity(windows.front()->number));
   }
 
+  // The element with the keyboard focus in the window that has it, as the application's
+  // focused element is found.
+  std::optional<ax::Element> focusedElement(ProcessId pid) const {
+    const auto window = keyOrFirstWindow(pid);
+    if (!window) return std::nullopt;
+    const auto at = find(*window);
+    if (!at) return std::nullopt;
+    std::vector<std::size_t> path;
+    if (!focusedPath(*at->tree, path)) return std::nullopt;
+    return ax::Element::make(ax::Element::Kind::node, pid, nodeIdentity(at->window->number, path));
+  }
+
   ax::Error readApplication(ProcessId pid, std::string_view attribute, ax::Value& value) const {
     if (attribute == "AXRole") {
       value = "AXApplication";
@@ -248,7 +273,9 @@ class OwnAccessibility final : public PlayedAccessibility {
       const auto front = frontmostApplication();
       value = front && front->pid == pid;
     } else if (attribute == "AXFocusedUIElement") {
-      return ax::Error::noValue;
+      const auto focused = focusedElement(pid);
+      if (!focused) return ax::Error::noValue;
+      value = *focused;
     } else {
       return ax::Error::attributeUnsupported;
     }
@@ -284,15 +311,20 @@ class OwnAccessibility final : public PlayedAccessibility {
     const auto window = ax::Element::make(ax::Element::Kind::node, pid, windowIdentity(at.window->number));
     if (attribute == "AXRole") {
       value = e.role;
+    } else if (attribute == "AXSubrole") {
+      if (e.subrole.empty()) return ax::Error::noValue;
+      value = e.subrole;
     } else if (attribute == "AXDescription") {
       // A text's words are read as its value, not again as its description.
       const bool words = (e.role == "AXStaticText" || e.role == "AXHeading") && e.value == e.label;
       if (e.label.empty() || words) return ax::Error::noValue;
       value = e.label;
     } else if (attribute == "AXValue") {
-      if (!e.value) return ax::Error::noValue;
-      // A radio button's value is whether it is chosen, a number, as the system gives it.
-      if (e.role == "AXRadioButton") {
+      // A secure text field never gives its text.
+      if (!e.value || isSecureField(e)) return ax::Error::noValue;
+      // A radio button's or a check box's value is whether it is chosen, a number, as the
+      // system gives it.
+      if (e.role == "AXRadioButton" || e.role == "AXCheckBox") {
         value = *e.value == "1" ? 1.0 : 0.0;
       } else {
         value = *e.value;
@@ -305,7 +337,7 @@ class OwnAccessibility final : public PlayedAccessibility {
     } else if (attribute == "AXEnabled") {
       value = true;
     } else if (attribute == "AXFocused") {
-      value = false;
+      value = e.focused && keyOrFirstWindow(pid) == window;
     } else if (attribute == "AXPosition" || attribute == "AXSize") {
       const Rect frame = globalFrame(*at.window);
       if (attribute == "AXPosition") {
@@ -337,6 +369,8 @@ base::Json elementJson(const AccessibleElement& e) {
   base::Json out{{"role", e.role},
                  {"label", e.label},
                  {"frame", base::Json::array({e.frame.x, e.frame.y, e.frame.width, e.frame.height})}};
+  if (!e.subrole.empty()) out["subrole"] = e.subrole;
+  if (e.focused) out["focused"] = true;
   if (e.value) out["value"] = *e.value;
   if (e.hint) out["hint"] = *e.hint;
   if (!e.traits.empty()) out["traits"] = e.traits;

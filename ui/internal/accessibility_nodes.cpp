@@ -50,6 +50,7 @@ View withProperties(const View& view, const AccessibilityProperties& added) {
     if (!merged.hint) merged.hint = added.hint;
     if (!merged.children) merged.children = added.children;
     if (!merged.role) merged.role = added.role;
+    merged.focused = merged.focused || added.focused;
     merged.addTraits |= added.addTraits;
     merged.removeTraits |= added.removeTraits;
     return View(std::make_shared<AccessibilityNode>(held->child(), std::move(merged)));
@@ -74,6 +75,10 @@ View View::accessibilityRemoveTraits(AccessibilityTraits traits) const {
   return withProperties(*this, {.removeTraits = traits});
 }
 View View::accessibilityRole(AccessibilityRole role) const { return withProperties(*this, {.role = role}); }
+View View::accessibilityFocused(bool focused) const {
+  if (!focused) return *this;
+  return withProperties(*this, {.focused = true});
+}
 View View::accessibilityElement(AccessibilityChildren children) const {
   return withProperties(*this, {.children = children});
 }

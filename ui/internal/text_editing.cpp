@@ -6,31 +6,38 @@
 
 namespace ui {
 
-TextEditing::TextEditing(std::string text, std::size_t anchor, std::size_t caret)
-    : text_(std::move(text)), length_(base::graphemeCount(text_)) {
+TextEditing::TextEditing(std::string_view text, std::size_t anchor, std::size_t caret)
+    : text_(text), length_(base::graphemeCount(text)) {
   anchor_ = std::min(anchor, length_);
   caret_ = std::min(caret, length_);
 }
 
 std::string TextEditing::prefix(std::size_t position) const {
-  return std::string(base::graphemePrefix(text_, std::min(position, length_)));
+  return std::string(base::graphemePrefix(text(), std::min(position, length_)));
 }
 
 std::string TextEditing::selectedText() const {
-  const std::size_t from = base::graphemePrefix(text_, selectionStart()).size();
-  const std::size_t to = base::graphemePrefix(text_, selectionEnd()).size();
-  return text_.substr(from, to - from);
+  const std::size_t from = base::graphemePrefix(text(), selectionStart()).size();
+  const std::size_t to = base::graphemePrefix(text(), selectionEnd()).size();
+  return std::string(text().substr(from, to - from));
 }
 
 void TextEditing::replaceSelection(const std::string& with) {
-  const std::size_t from = base::graphemePrefix(text_, selectionStart()).size();
-  const std::size_t to = base::graphemePrefix(text_, selectionEnd()).size();
+  const std::string_view was = text();
+  const std::size_t from = base::graphemePrefix(was, selectionStart()).size();
+  const std::size_t to = base::graphemePrefix(was, selectionEnd()).size();
   // Counted from the end, since the inserted text may join the character before it (a
   // combining mark typed after its letter).
-  const std::string after = text_.substr(to);
-  text_ = text_.substr(0, from) + with + after;
-  length_ = base::graphemeCount(text_);
-  caret_ = anchor_ = length_ - base::graphemeCount(after);
+  const std::size_t after = base::graphemeCount(was.substr(to));
+  // Put together in storage of its own: the old text's is wiped as it is let go of.
+  base::SecretBytes next;
+  next.reserve(from + with.size() + (was.size() - to));
+  next.append(was.substr(0, from));
+  next.append(with);
+  next.append(was.substr(to));
+  text_ = std::move(next);
+  length_ = base::graphemeCount(text());
+  caret_ = anchor_ = length_ - after;
 }
 
 void TextEditing::deleteBackward() {

@@ -3,17 +3,22 @@
 // selection from an anchor to the caret, typing over the selection, and the moves of the
 // arrow keys. Positions count user-perceived characters (extended grapheme clusters), so a
 // caret never lands inside a letter with its accents or a flag.
+// The text is kept in storage that is wiped before it is let go of, each time an edit replaces
+// it and when the editing ends, so a secure field's text leaves no copy behind in freed memory.
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "base/secret_bytes.h"
 
 namespace ui {
 
 class TextEditing {
  public:
-  TextEditing(std::string text, std::size_t anchor, std::size_t caret);
+  TextEditing(std::string_view text, std::size_t anchor, std::size_t caret);
 
-  const std::string& text() const { return text_; }
+  std::string_view text() const { return text_.text(); }
   std::size_t anchor() const { return anchor_; }
   std::size_t caret() const { return caret_; }
   std::size_t length() const { return length_; }
@@ -40,7 +45,7 @@ class TextEditing {
   void placeCaret(std::size_t position, bool extend);
 
  private:
-  std::string text_;
+  base::SecretBytes text_;
   std::size_t length_;
   std::size_t anchor_;
   std::size_t caret_;

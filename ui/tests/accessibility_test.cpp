@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/virtual_clock.h"
+#include "ui/component.h"
 #include "ui/shape_view.h"
 #include "ui/symbols.h"
 #include "ui/text_view.h"
@@ -97,6 +99,40 @@ TEST_F(ContentAccessibility, ViewsMakeElementsWithTheirRolesTextsTraitsGroupingA
     EXPECT_GE(e.frame.y, 0) << e.label;
   }
   EXPECT_LT((*elements)[1].frame.y, (*elements)[4].frame.y) << "in reading order, top to bottom";
+}
+
+// A secure field is a secure text field with no value, whatever it holds or is given, and says
+// when it has the focus; a switch is a check box of the switch kind whose value says whether it
+// is on.
+TEST_F(ContentAccessibility, SecureFieldsAndSwitchesReadAsTheirKindsWithTheFocusAndNoSecureValue) {
+  std::optional<State<base::SecretBytes>> secret;
+  std::optional<State<std::string>> name;
+  const auto view = component("Form", [&](Component& c) {
+    secret = c.state("secret", base::SecretBytes(std::string_view("hunter2")));
+    name = c.state<std::string>("name", "ann");
+    return vStack({secureField("Password", *secret, {.autofocus = true}).frame(200, 20),
+                   textField("Name", *name).frame(200, 20),
+                   fillRect(Color::hex(0x30d158)).frame(26, 15).accessibilityLabel("Wi-Fi").accessibilityValue("1")
+                       .accessibilityRole(AccessibilityRole::toggleSwitch),
+                   fillRect(Color::hex(0x30d158)).frame(26, 15).accessibilityLabel("PIN").accessibilityValue("1234")
+                       .accessibilityRole(AccessibilityRole::secureTextField)});
+  });
+  const WindowHosting hosting(std::make_shared<ViewHost>(view, Size{200, 100}));
+  settle();
+  const auto elements = hosting.accessibility().elements();
+  struct Kind {
+    std::string role, subrole, label, value;  // "-" for no value
+    bool focused;
+    bool operator==(const Kind&) const = default;
+  };
+  std::vector<Kind> got;
+  for (const auto& e : *elements) got.push_back({e.role, e.subrole, e.label, e.value.value_or("-"), e.focused});
+  const std::vector<Kind> expected{{"AXTextField", "AXSecureTextField", "Password", "-", true},
+                                   {"AXTextField", "", "Name", "-", false},
+                                   {"AXCheckBox", "AXSwitch", "Wi-Fi", "1", false},
+                                   {"AXTextField", "AXSecureTextField", "PIN", "-", false}};
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(got[i] == expected[i]) << expected[i].label;
 }
 
 TEST_F(ContentAccessibility, ActionsRunWhatTheViewsRunAndAnythingElseIsRefused) {

@@ -210,15 +210,16 @@ TEST_F(HostTest, ComponentsUnderAMaskAndInsideItAreBuiltWithTheirState) {
 }
 
 TEST_F(HostTest, TextFieldsTakeTypingAndSubmitOnReturn) {
-  std::optional<State<std::string>> name, secret;
+  std::optional<State<std::string>> name;
+  std::optional<State<base::SecretBytes>> secret;
   std::vector<std::string> submitted;
   show(component("Form", [&](Component& c) {
          name = c.state<std::string>("name", "");
-         secret = c.state<std::string>("secret", "");
+         secret = c.state<base::SecretBytes>("secret", base::SecretBytes());
          return vStack({textField("name", *name).frame(200, 20),
-                        textField("password", *secret,
-                                  {.secure = true, .autofocus = true,
-                                   .onSubmit = [&] { submitted.push_back(**secret); }})
+                        secureField("password", *secret,
+                                    {.autofocus = true,
+                                     .onSubmit = [&] { submitted.emplace_back((*secret)->text()); }})
                             .frame(200, 20)},
                        {}, 0);
        }),
@@ -227,7 +228,7 @@ TEST_F(HostTest, TextFieldsTakeTypingAndSubmitOnReturn) {
   host().type("x");
   host().key(Key::deleteBackward);
   settle();
-  EXPECT_EQ(**secret, "pé");
+  EXPECT_EQ((*secret)->text(), "pé");
   EXPECT_TRUE(testing::textNode(dump(), "\u2022\u2022").contains("frame")) << "a secure field shows bullets";
   host().pointer({PointerPhase::down, {50, 10}});
   host().pointer({PointerPhase::up, {50, 10}});

@@ -99,10 +99,9 @@ class TextFieldTest : public HostTest {
     show(component("Form",
                    [this, nameText, passwordText](Component& c) {
                      name = c.state("name", nameText);
-                     password = c.state("password", passwordText);
+                     password = c.state("password", base::SecretBytes(std::string_view(passwordText)));
                      return vStack({textField("name", *name).frame(200, 20),
-                                    textField("password", *password, {.secure = true, .autofocus = true})
-                                        .frame(200, 20)},
+                                    secureField("password", *password, {.autofocus = true}).frame(200, 20)},
                                    {}, 0);
                    }),
          {200, 40});
@@ -124,7 +123,8 @@ class TextFieldTest : public HostTest {
   std::optional<Rect> caret(const std::string& label) const { return bar(label, "#000000D9"); }
   std::optional<Rect> selection(const std::string& label) const { return bar(label, "#B3D7FFFF"); }
 
-  std::optional<State<std::string>> name, password;
+  std::optional<State<std::string>> name;
+  std::optional<State<base::SecretBytes>> password;
 };
 
 TEST_F(TextFieldTest, TheCaretBlinksOnTheClockInTheFieldWithTheFocusAndShowsAtOnceAfterAnEdit) {
@@ -216,7 +216,7 @@ TEST_F(TextFieldTest, SelectAllCopyCutAndPasteGoThroughThePasteboardAndASecureFi
     ASSERT_TRUE(selection(c.field));
     EXPECT_EQ(host().command(c.command), c.taken);
     settle();
-    EXPECT_EQ(std::string(c.field) == "name" ? **name : **password, c.wantField);
+    EXPECT_EQ(std::string(c.field) == "name" ? std::string_view(**name) : (*password)->text(), c.wantField);
     EXPECT_EQ(pasteboardText(), c.wantPasteboard);
   }
   showForm("ann", "");
@@ -273,47 +273,55 @@ consteval std::array<std::uint8_t, N - 1> masked(const char (&text)[N]) {
   return out;
 }
 
-// Typed key by key, then taken and wiped by the field's owner as a password panel does: no copy
-// of it is left anywhere in the process, as typed or in UTF-16, once the window is gone.
-TEST_F(TextFieldTest, ATypedPasswordLeavesNoCopyInMemoryOnceItsOwnerWipedItAndTheWindowClosed) {
-  static constexpr auto kTyped = masked("Tq7#wP9!zLmX4v");
-  const base::test_memory::MaskedBytes typed{{kTyped.begin(), kTyped.end()}};
-  ASSERT_FALSE(base::test_memory::processMemoryHolds(typed));
-  {
-    auto hosted = std::make_shared<ViewHost>(
-        component("Panel", [this](Component& c) {
-          password = c.state<std::string>("password", "");
-          return textField("password", *password, {.secure = true, .autofocus = true});
-        }),
-        Size{200, 20});
-    WindowHosting window(hosted);
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-      platform::app::InputEvent event;
-      event.type = platform::events::EventType::keyDown;
-      event.characters = std::string(1, static_cast<char>(typed.at(i)));
-      window.key(event);
+// A long password typed key by key with the corrections people make, then taken by the
+// field's owner as a password panel takes it: once the window is gone, no run of 8 of its
+// bytes is left anywhere in the process (as typed, or as UTF-16), though
+// each edit replaced the field's text and an allocator overwrites only the start of a block
+// it is given back.
+TEST_F(TextFieldTest, ATypedPasswordLeavesNoRunOfItInMemoryAfterEditsOnceTheWindowClosed) {
+  static constexpr auto kTyped = masked(
+      "5,75%:yx%8@=xm5Msl)~[f;Y5^=^u>b(iheyE;d7P4:z&D[L#a_k6^J0+kGOD%Kdi-nZnLXic}aBAg8WY1j-@z|IRlNQb0prFmbh7!w},y5%yq1]XoY1BaI:");
+  for (const std::size_t length : {29, 36, 120}) {
+    SCOPED_TRACE(length);
+    const base::test_memory::MaskedBytes typed{{kTyped.begin(), kTyped.begin() + length}};
+    ASSERT_FALSE(base::test_memory::processMemoryHoldsAnyRun(typed, 8));
+    {
+      auto hosted = std::make_shared<ViewHost>(
+          component("Panel", [this](Component& c) {
+            password = c.state("password", base::SecretBytes());
+            return secureField("password", *password, {.autofocus = true});
+          }),
+          Size{200, 20});
+      WindowHosting window(hosted);
+      const auto key = [&](std::uint16_t code, std::string characters = "") {
+        platform::app::InputEvent event;
+        event.type = platform::events::EventType::keyDown;
+        event.keyCode = code;
+        event.characters = std::move(characters);
+        window.key(event);
+        settle();
+        hosted->dump();  // drawn and read as a window is, after every key
+      };
+      const auto typeAt = [&](std::size_t i) { key(0, std::string(1, static_cast<char>(typed.at(i)))); };
+      // All but the last five, a slip of two keys taken back, the last three, then the two
+      // forgotten before them put in with the caret moved back.
+      for (std::size_t i = 0; i + 5 < length; ++i) typeAt(i);
+      key(0, "x");
+      key(0, "y");
+      key(platform::keys::kDelete);
+      key(platform::keys::kDelete);
+      for (std::size_t i = length - 3; i < length; ++i) typeAt(i);
+      for (int i = 0; i < 3; ++i) key(platform::keys::kLeftArrow);
+      typeAt(length - 5);
+      typeAt(length - 4);
+      ASSERT_TRUE(base::test_memory::processMemoryHolds(typed)) << "the field holds it whole while open";
+      password->set(base::SecretBytes());
       settle();
-      hosted->dump();  // drawn and read as a window is, after every key
+      password.reset();
     }
-    // Backspace over the last character and type it again, as people do.
-    platform::app::InputEvent erase;
-    erase.type = platform::events::EventType::keyDown;
-    erase.keyCode = platform::keys::kDelete;
-    window.key(erase);
-    platform::app::InputEvent last;
-    last.type = platform::events::EventType::keyDown;
-    last.characters = std::string(1, static_cast<char>(typed.at(typed.size() - 1)));
-    window.key(last);
-    settle();
-    ASSERT_TRUE(base::test_memory::processMemoryHolds(typed)) << "the field holds it while open";
-    auto& text = const_cast<std::string&>(password->get());
-    base::wipe(text.data(), text.capacity());
-    password->set(std::string());
-    settle();
-    password.reset();
+    EXPECT_FALSE(base::test_memory::processMemoryHoldsAnyRun(typed, 8)) << "as typed (UTF-8)";
+    EXPECT_FALSE(base::test_memory::processMemoryHoldsAnyRun(typed.asciiAsUtf16(), 16)) << "as UTF-16";
   }
-  EXPECT_FALSE(base::test_memory::processMemoryHolds(typed)) << "as typed (UTF-8)";
-  EXPECT_FALSE(base::test_memory::processMemoryHolds(typed.asciiAsUtf16())) << "as UTF-16";
 }
 
 }  // namespace

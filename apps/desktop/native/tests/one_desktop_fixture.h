@@ -13,7 +13,7 @@
 #include "apps/desktop/native/agent-island/tests/started_notchbar.h"
 #include "apps/desktop/native/statusdock/tests/host_lines.h"
 #include "apps/desktop/native/statusdock/tests/view_fixture.h"
-#include "testkit/host_bundle.h"
+#include "testkit/handoff_reader.h"
 #include "testkit/program.h"
 #include "testkit/temp_dir.h"
 
@@ -78,21 +78,7 @@ class OneDesktop : public ::testing::Test {
 
   // deskhand started by its signed host for one handoff request, as the host application runs
   // it; its reply, or null.
-  base::Json handoff(const base::Json& request) {
-    if (!bundle_) {
-      testkit::HostBundleLayout layout;
-      layout.program = testkit::binaryPath("deskhand");
-      bundle_.emplace(testkit::HostBundle::create(layout));
-    }
-    auto options = bundle_->launch({"--handoff"}, {}, {{"clock", {{"virtual", true}, {"autoAdvance", true}}}});
-    options.stateFile = stateFile();
-    Program p = Program::start(std::move(options));
-    p.writeLine(request.dump());
-    p.closeStdin();
-    const auto reply = p.readJsonLine();
-    EXPECT_TRUE(p.wait());
-    return reply ? *reply : base::Json(nullptr);
-  }
+  base::Json handoff(const base::Json& request) { return reader_.ask(request); }
 
   static base::Json ask(Program& p, const base::Json& request) {
     p.writeLine(request.dump());
@@ -117,7 +103,7 @@ class OneDesktop : public ::testing::Test {
   }
 
   testkit::TempDir dir_{"one-desktop"};
-  std::optional<testkit::HostBundle> bundle_;
+  testkit::HandoffReader reader_{stateFile()};
 };
 
 }  // namespace one_desktop_test

@@ -132,6 +132,38 @@ TEST_F(OneDesktop, APressFromAnotherProcessIsPerformedByTheOwnerWhichTellsItsHos
   })) << "the press is the owner's, in its own log";
 }
 
+// On the manage page each switch, a source's and a setting's, reads as a switch: a check box
+// checked when it is on, so a reader tells a shown source from a hidden one.
+TEST_F(OneDesktop, TheManagePagesSwitchesReadAsSwitchesCheckedWhenOn) {
+  Program statusdock = startStatusdockWithOpenPanel();
+  base::Json view = statusdock::testing::validViewJson();
+  view["strings"].update({{"settings", "Settings"},
+                          {"showSource", "Show {{name}}"},
+                          {"lowAlert", "Alert when low"},
+                          {"privacy", "Hide figures"}});
+  view["manage"] = {{{"id", "a"}, {"logoSvg", "x"}, {"title", "Alpha"}, {"subtitle", "s"}, {"value", "v"}, {"hidden", false}},
+                    {{"id", "b"}, {"logoSvg", "x"}, {"title", "Beta"}, {"subtitle", "s"}, {"value", "v"}, {"hidden", true}}};
+  view["settings"]["order"] = {"a", "b"};
+  view["settings"]["hidden"] = {"b"};
+  view["settings"]["lowAlert"] = true;
+  statusdock.writeLine(base::Json{{"type", "update"}, {"view", view}}.dump());
+  statusdock.control().sync();
+  statusdock.control().requestOk({{"cmd", "click"}, {"label", "Settings"}});
+  statusdock.control().advance(1);
+  statusdock.control().sync();
+
+  const base::Json snapshot = handoff({{"op", "snapshot"}, {"pid", statusdock.pid()}});
+  ASSERT_TRUE(snapshot.is_object());
+  base::Json switches = base::Json::array();
+  for (const auto& node : snapshot.value("nodes", base::Json::array())) {
+    if (node.value("role", "") != "AXCheckBox") continue;
+    switches.push_back({node.value("desc", ""), node.value("subrole", ""), node.value("checked", base::Json())});
+  }
+  EXPECT_EQ(switches, base::Json::parse(R"([["Show Alpha", "AXSwitch", true], ["Show Beta", "AXSwitch", false],
+                                            ["Alert when low", "AXSwitch", true], ["Hide figures", "AXSwitch", false]])"))
+      << snapshot.dump();
+}
+
 TEST_F(OneDesktop, AProgramThatWasKilledIsGoneForTheReaderAtOnce) {
   Program statusdock = startStatusdockWithOpenPanel();
   const auto pid = statusdock.pid();

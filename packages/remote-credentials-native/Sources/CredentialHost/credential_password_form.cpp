@@ -107,7 +107,7 @@ ui::View CredentialPasswordForm::root() {
     if (!self) return ui::emptyView();
     c.observe(self->scene_);
     const PasswordPanelScene& scene = self->scene_.get();
-    auto field = c.state<std::string>("password", std::string());
+    auto field = c.state<base::SecretBytes>("password", base::SecretBytes());
     self->field_ = field;
     const auto verify = [weak] {
       if (auto form = weak.lock()) form->verify();
@@ -126,7 +126,7 @@ ui::View CredentialPasswordForm::root() {
                     ui::HorizontalAlignment::leading(), 4)
              .frame(filling(ui::Alignment::leading()))},
         ui::VerticalAlignment::center(), 12);
-    auto input = ui::textField(scene.placeholder, field, {.secure = true, .autofocus = true, .onSubmit = verify})
+    auto input = ui::secureField(scene.placeholder, field, {.autofocus = true, .onSubmit = verify})
                      .font(ui::Font::system(13))
                      .padding(ui::EdgeInsets{4, 6, 4, 6})
                      .background(ui::fill(ui::Shape::roundedRectangle(5), kFieldBackground))
@@ -183,23 +183,19 @@ void CredentialPasswordForm::secureInput(bool on) {
 }
 
 void CredentialPasswordForm::clearField() {
-  if (!field_) return;
-  // The kit keeps the text in a plain string: wipe its storage before letting it go.
-  auto& text = const_cast<std::string&>(field_->get());
-  base::wipe(text.data(), text.capacity());
-  text.clear();
-  field_->set(std::string());
+  // The text it held is wiped as it is let go of.
+  if (field_) field_->set(base::SecretBytes());
 }
 
 void CredentialPasswordForm::verify() {
   if (finished_ || !field_) return;
-  const std::string& text = field_->get();
-  if (!acceptablePassword(asBytes(text))) {
+  const base::SecretBytes& text = field_->get();
+  if (!acceptablePassword(text.view())) {
     // Stays open for a password it can send.
     platform::sound::beep();
     return;
   }
-  EnteredPassword entered{SecretBytes(std::string_view(text)), true};
+  EnteredPassword entered{text, true};
   finish(std::move(entered));
 }
 

@@ -77,7 +77,7 @@ class CredentialPasswordForm final : public PasswordPrompt,
   std::unique_ptr<platform::app::Window> window_;
   std::shared_ptr<ui::ViewHost> host_;
   // The field's state, as the panel's body made it; set once the body has run.
-  std::optional<ui::State<std::string>> field_;
+  std::optional<ui::State<base::SecretBytes>> field_;
 };
 
 }  // namespace credentials

@@ -35,7 +35,7 @@ ui::View settingSwitch(bool on, std::string label, std::function<void(bool)> set
       .accessibilityElement()
       .accessibilityLabel(std::move(label))
       .accessibilityValue(on ? "1" : "0")
-      .accessibilityAddTraits(ui::AccessibilityTrait::button);
+      .accessibilityRole(ui::AccessibilityRole::toggleSwitch);
 }
 
 ui::View segmentedPicker(std::vector<Segment> segments, std::string selected,

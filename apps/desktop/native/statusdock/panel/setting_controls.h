@@ -13,7 +13,7 @@
 namespace statusdock::panel {
 
 // A small switch, 26 × 15 points; a press asks for the other state through `set`. `label`
-// names it to assistive technology; it draws none.
+// names it to assistive technology, which reads it as a switch, on or off; it draws none.
 ui::View settingSwitch(bool on, std::string label, std::function<void(bool)> set);
 
 struct Segment {

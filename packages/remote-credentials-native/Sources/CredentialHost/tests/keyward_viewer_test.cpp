@@ -13,6 +13,7 @@
 #include "packages/remote-credentials-native/Sources/TavikRemoteCredentials/crypto/bytes.h"
 #include "platform/sim/keychain_store.h"
 #include "testkit/build_paths.h"
+#include "testkit/handoff_reader.h"
 
 namespace keyward_test::keyward_viewer_test {
 namespace {
@@ -483,6 +484,47 @@ TEST_F(ViewerRole, ARefusedPasswordBeepsAndKeepsThePanelWhichOffersAssistiveTech
   press(v, 36);
   EXPECT_EQ(relayAttempt(v, h, c), (base::Json{{"kind", "authenticated"}, {"accepted", true}}));
   EXPECT_EQ(v.control().logOf("system-beep").size(), 1U) << "an accepted password does not beep";
+}
+
+// deskhand, started by its host on the viewer's user session as the host application starts
+// it, reads the open panel from its own process: the password field is a secure text field
+// with the focus, offered by its label and with nothing of what was typed.
+TEST_F(ViewerRole, AnotherProcessReadsThePasswordFieldAsAFocusedSecureTextField) {
+  auto h = startHost();
+  auto v = startViewer();
+  const auto c = connect(v, h, true);
+  requestPassword(v, c, false);
+  const auto window = panel(v);
+  ASSERT_TRUE(window.is_object());
+  type(v, kPassword);
+  v.control().sync();
+  // keyward's own process, which its host started.
+  base::Json keyward;
+  for (const auto& w : v.control().dump("windows")) {
+    if (w.at("number") == window.at("number")) keyward = w.at("ownerPid");
+  }
+  ASSERT_TRUE(keyward.is_number_integer());
+
+  testkit::HandoffReader reader(viewerState_.file("state.json"));
+  const base::Json snapshot = reader.ask({{"op", "snapshot"}, {"pid", keyward}});
+  ASSERT_TRUE(snapshot.is_object());
+  ASSERT_FALSE(snapshot.contains("error")) << snapshot.dump();
+  base::Json fields = base::Json::array();
+  for (const auto& node : snapshot.at("nodes")) {
+    if (node.at("role") == "AXTextField") fields.push_back(node);
+  }
+  ASSERT_EQ(fields.size(), 1U) << snapshot.dump();
+  const base::Json& field = fields[0];
+  EXPECT_EQ(field.value("subrole", ""), "AXSecureTextField");
+  EXPECT_EQ(field.value("secure", false), true);
+  EXPECT_FALSE(field.contains("hasValue")) << "a secure field says nothing of its text";
+  EXPECT_EQ(field.value("desc", ""), "Password");
+  EXPECT_EQ(field.value("focused", false), true);
+  EXPECT_EQ(snapshot.value("secureFocused", false), true);
+  EXPECT_EQ(snapshot.dump().find("Tr0ub4dor"), std::string::npos);
+
+  press(v, 53);
+  EXPECT_EQ(v.readJsonLine()->at("error"), "CREDENTIAL_CANCELLED");
 }
 
 TEST_F(ViewerRole, EveryRefusalOfTheViewerAsATable) {
