@@ -9,8 +9,8 @@ namespace {
 constexpr std::size_t kMaxLine = 4 * 1024 * 1024;
 }  // namespace
 
-ControlChannel::ControlChannel(int fd, Handler handler)
-    : fd_(fd), handler_(std::move(handler)), writer_(fd, {.sortKeys = true, .escapeSlash = false}) {
+ControlChannel::ControlChannel(int fd, Handler handler, std::function<void()> onEnd)
+    : fd_(fd), handler_(std::move(handler)), onEnd_(std::move(onEnd)), writer_(fd, {.sortKeys = true, .escapeSlash = false}) {
   reader_ = std::thread([this] { readLoop(); });
 }
 
@@ -35,6 +35,7 @@ void ControlChannel::readLoop() {
   readLines(fd_, {.maxLineBytes = kMaxLine}, [this](const Line& line) {
     if (!line.overlong) handleLine(line.text);
   });
+  if (onEnd_) onEnd_();
 }
 
 void ControlChannel::handleLine(std::string_view line) {

@@ -17,8 +17,9 @@ class ControlChannel {
   using Handler = std::function<base::Json(const base::Json& request)>;
 
   // Takes over `fd` (a socket) and starts reading requests; each is answered by `handler` on
-  // the channel's own thread.
-  ControlChannel(int fd, Handler handler);
+  // the channel's own thread. `onEnd` runs there once the test's end has closed: no request
+  // can come any more.
+  ControlChannel(int fd, Handler handler, std::function<void()> onEnd = {});
   // Stops serving and waits for the channel's thread, after the request it may be answering.
   ~ControlChannel();
 
@@ -39,6 +40,7 @@ class ControlChannel {
 
   int fd_;
   Handler handler_;
+  std::function<void()> onEnd_;
   LineWriter writer_;
   std::mutex servingMutex_;
   bool serving_ = true;  // guarded by servingMutex_

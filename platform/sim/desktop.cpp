@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -88,7 +89,11 @@ struct Desktop::Impl {
   std::map<std::string, Facet*, std::less<>> byName;
   std::map<std::string, Facet*, std::less<>> byCommand;  // who owns each command besides `set`
   mutable std::mutex logMutex;
-  std::vector<base::Json> log;
+  std::deque<base::Json> log;  // the last kKeptLogEntries, while readable
+  // Who can read the log: the control channel until its end closes, this process's own code
+  // once it has read it. Guarded by logMutex.
+  bool channelOpen = false;
+  bool readInProcess = false;
   // While a transaction holds the state file: the thread that runs it and the log entries it
   // made, sent once the file is written. Guarded by logMutex.
   std::thread::id logHolder;
@@ -167,7 +172,12 @@ void Desktop::start() {
     if (error != std::errc() || end != text.data() + text.size() || fd < 0) {
       failStart("SIMDESK_CONTROL_FD is not a descriptor number");
     }
-    impl_->channel = std::make_unique<ControlChannel>(fd, [this](const base::Json& r) { return control(r); });
+    {
+      std::lock_guard logGuard(impl_->logMutex);
+      impl_->channelOpen = true;
+    }
+    impl_->channel = std::make_unique<ControlChannel>(
+        fd, [this](const base::Json& r) { return serve(r); }, [this] { channelEnded(); });
     // Exit runs this before destroying what was made before it; the requests still arriving
     // then are left unanswered rather than served by what the process is tearing down. A
     // forked child that exits shares the socket, and leaves its parent's channel alone.
@@ -215,6 +225,15 @@ Facet* Desktop::facetByName(std::string_view name) {
   return it == impl_->byName.end() ? nullptr : it->second;
 }
 
+namespace {
+
+void keep(std::deque<base::Json>& log, base::Json entry) {
+  if (log.size() >= Desktop::kKeptLogEntries) log.pop_front();
+  log.push_back(std::move(entry));
+}
+
+}  // namespace
+
 void Desktop::log(std::string_view kind, base::Json details) {
   if (!details.is_object()) details = base::Json{{"value", std::move(details)}};
   details["log"] = std::string(kind);
@@ -226,14 +245,31 @@ void Desktop::log(std::string_view kind, base::Json details) {
       impl_->heldLog.push_back(std::move(details));
       return;
     }
-    impl_->log.push_back(details);
+    if (impl_->channelOpen || impl_->readInProcess) keep(impl_->log, details);
   }
   if (impl_->channel) impl_->channel->send(details);
 }
 
-std::vector<base::Json> Desktop::logEntries() const {
+std::vector<base::Json> Desktop::logEntries() {
+  readerInProcess();
   std::lock_guard guard(impl_->logMutex);
-  return impl_->log;
+  return {impl_->log.begin(), impl_->log.end()};
+}
+
+bool Desktop::readable() const {
+  std::lock_guard guard(impl_->logMutex);
+  return impl_->channelOpen || impl_->readInProcess;
+}
+
+void Desktop::readerInProcess() {
+  std::lock_guard guard(impl_->logMutex);
+  impl_->readInProcess = true;
+}
+
+void Desktop::channelEnded() {
+  std::lock_guard guard(impl_->logMutex);
+  impl_->channelOpen = false;
+  if (!impl_->readInProcess) impl_->log.clear();
 }
 
 std::optional<std::string> Desktop::stateFilePath() const {
@@ -285,7 +321,9 @@ bool Desktop::transact(Facet& facet, const std::function<bool()>& change) {
     std::lock_guard logGuard(impl_->logMutex);
     impl_->logHolder = std::thread::id();
     held.swap(impl_->heldLog);
-    impl_->log.insert(impl_->log.end(), held.begin(), held.end());
+    if (impl_->channelOpen || impl_->readInProcess) {
+      for (const auto& entry : held) keep(impl_->log, entry);
+    }
   }
   if (impl_->channel) {
     for (const auto& entry : held) impl_->channel->send(entry);
@@ -327,6 +365,11 @@ void Desktop::refresh(Facet* only) {
 }
 
 base::Json Desktop::control(const base::Json& request) {
+  readerInProcess();
+  return serve(request);
+}
+
+base::Json Desktop::serve(const base::Json& request) {
   auto fail = [](std::string why) { return base::Json{{"ok", false}, {"error", std::move(why)}}; };
   const auto cmd = request.contains("cmd") ? base::jsonString(request["cmd"]) : std::nullopt;
   if (!cmd) return fail("missing \"cmd\"");
@@ -370,7 +413,10 @@ base::Json Desktop::control(const base::Json& request) {
     }
     dumpEach(false);
     base::Json log = base::Json::array();
-    for (auto& entry : logEntries()) log.push_back(std::move(entry));
+    {
+      std::lock_guard logGuard(impl_->logMutex);
+      for (const auto& entry : impl_->log) log.push_back(entry);
+    }
     return {{"ok", true}, {"world", std::move(world)}, {"log", std::move(log)}};
   }
 

@@ -105,10 +105,20 @@ class Desktop {
   // (event taps, timers, observers) while holding it.
   std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock(mutex_); }
 
-  // Appends one entry to the world's log of what happened: kept for `dump` and sent at once
-  // on the control channel as {"log": kind, ...details}.
+  // Appends one entry to the world's log of what happened: sent at once on the control
+  // channel as {"log": kind, ...details}, and kept for `dump` while someone can read it (see
+  // readable()), the last kKeptLogEntries of them.
   void log(std::string_view kind, base::Json details = base::Json::object());
-  std::vector<base::Json> logEntries() const;
+  // The entries kept, oldest first. Reading them makes this process's own code a reader (a test
+  // that holds the desktop itself), as a request through control() does.
+  std::vector<base::Json> logEntries();
+  static constexpr std::size_t kKeptLogEntries = 10000;
+
+  // Whether the log and the records that `dump` shows can still be read: a control channel is
+  // open, or code of this process has read the log or sent a request through control(). Facets
+  // keep such records, bounded, only while this holds: a program that nobody inspects keeps
+  // none, and a channel's end drops them.
+  bool readable() const;
 
   // The whole scenario as read (after defaults), for facets that read other sections.
   const base::Json& scenario() const { return scenario_; }
@@ -117,6 +127,7 @@ class Desktop {
   std::optional<std::string> stateFilePath() const;
 
   // Runs a control request as if it had come from the control channel; returns the reply.
+  // The caller becomes a reader of the log from then on.
   base::Json control(const base::Json& request);
 
   Desktop(const Desktop&) = delete;
@@ -128,6 +139,10 @@ class Desktop {
   Desktop();
   void start();
   void routeCommands();
+  base::Json serve(const base::Json& request);
+  // A reader of the log came (this process's own code) or went (the control channel's end).
+  void readerInProcess();
+  void channelEnded();
   Facet& facetByType(std::type_index type);
   bool transact(Facet& facet, const std::function<bool()>& change);
   void refresh(Facet* only);

@@ -1,5 +1,6 @@
 // Sound output on the simulated desktop: nothing is heard. Each play is recorded by the
-// "sound" facet (file, volume, start, duration, end) in the world's log and its dump, and a
+// "sound" facet (file, volume, start, duration, end) in the world's log and, the last ones
+// while the desktop can be read, in its dump, and a
 // sound ends after its decoded duration on the platform clock, or when the most that play at
 // once are playing and a newer one starts. System beeps are recorded too, each with its time.
 
@@ -24,14 +25,23 @@ class SimSound;
 
 class SoundFacet final : public Facet {
  public:
+  // The plays and beeps that `dump` shows: the last ones, while the desktop can be read.
+  static constexpr std::size_t kKeptRecords = 1000;
+
   std::string_view name() const override { return "sound"; }
   std::optional<std::string> load(const base::Json&) override { return std::nullopt; }
 
-  base::Json dump() const override { return {{"plays", plays_}, {"beeps", beeps_}}; }
+  base::Json dump() const override {
+    base::Json plays = base::Json::array();
+    for (const auto& play : plays_) plays.push_back(play);
+    base::Json beeps = base::Json::array();
+    for (const auto& beep : beeps_) beeps.push_back(beep);
+    return {{"plays", std::move(plays)}, {"beeps", std::move(beeps)}};
+  }
 
   void beeped() {
-    base::Json beep{{"id", beeps_.size() + 1}, {"time", wallSeconds()}};
-    beeps_.push_back(beep);
+    base::Json beep{{"id", ++beepCount_}, {"time", wallSeconds()}};
+    keep(beeps_, beep);
     desktop().log("system-beep", std::move(beep));
   }
 
@@ -43,26 +53,45 @@ class SoundFacet final : public Facet {
 
   std::uint64_t playStarted(SimSound* sound, const std::string& file, double volume, double duration) {
     playing_.push_back(sound);
-    const std::uint64_t id = plays_.size() + 1;
+    const std::uint64_t id = ++playCount_;
     const double start = wallSeconds();
     base::Json play{{"id", id}, {"file", file}, {"volume", volume}, {"start", start}, {"duration", duration},
                     {"end", nullptr}};
-    plays_.push_back(play);
+    keep(plays_, play);
     desktop().log("sound-started", std::move(play));
     return id;
   }
 
-  void ended(const SimSound* sound, std::uint64_t id, bool completed) {
+  void ended(const SimSound* sound, std::uint64_t id, const std::string& file, bool completed) {
     std::erase(playing_, sound);
-    auto& play = plays_.at(id - 1);
-    play["end"] = wallSeconds();
-    play["completed"] = completed;
-    desktop().log("sound-ended", {{"id", id}, {"file", play["file"]}, {"end", play["end"]}, {"completed", completed}});
+    const double end = wallSeconds();
+    // Ids count up from the oldest play kept; a play dropped since is told in the log alone.
+    if (!plays_.empty() && id >= plays_.front()["id"].get<std::uint64_t>() &&
+        id - plays_.front()["id"].get<std::uint64_t>() < plays_.size()) {
+      auto& play = plays_[id - plays_.front()["id"].get<std::uint64_t>()];
+      play["end"] = end;
+      play["completed"] = completed;
+    }
+    desktop().log("sound-ended", {{"id", id}, {"file", file}, {"end", end}, {"completed", completed}});
   }
 
  private:
-  std::vector<base::Json> plays_;
-  std::vector<base::Json> beeps_;
+  // Keeps `record` among the last kKeptRecords while the desktop can be read; nothing once it
+  // cannot.
+  void keep(std::deque<base::Json>& records, const base::Json& record) {
+    if (!desktop().readable()) {
+      plays_.clear();
+      beeps_.clear();
+      return;
+    }
+    if (records.size() >= kKeptRecords) records.pop_front();
+    records.push_back(record);
+  }
+
+  std::deque<base::Json> plays_;  // in the order they started, ids one apart
+  std::deque<base::Json> beeps_;
+  std::uint64_t playCount_ = 0;
+  std::uint64_t beepCount_ = 0;
   std::deque<SimSound*> playing_;  // in the order they started
 };
 
@@ -80,7 +109,7 @@ class SimSound final : public sound::Sound {
     *alive_ = false;
     if (timer_) {
       timer_.reset();
-      withSound([&](SoundFacet& f) { f.ended(this, playId_, false); });
+      withSound([&](SoundFacet& f) { f.ended(this, playId_, path_, false); });
     }
   }
 
@@ -108,7 +137,7 @@ class SimSound final : public sound::Sound {
  private:
   void end(bool completed) {
     timer_.reset();
-    withSound([&](SoundFacet& f) { f.ended(this, playId_, completed); });
+    withSound([&](SoundFacet& f) { f.ended(this, playId_, path_, completed); });
     // Told on a later turn of the main queue, and only while the sound still exists.
     if (auto done = std::exchange(onFinished_, nullptr)) {
       mainQueue().async([alive = alive_, done = std::move(done)] {

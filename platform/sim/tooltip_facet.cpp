@@ -4,6 +4,7 @@
 
 #include "platform/sim/drawing.h"
 #include "platform/sim/screens_json.h"
+#include "platform/sim/tooltip_text.h"
 #include "platform/windows.h"
 
 namespace platform::sim {
@@ -63,17 +64,21 @@ void TooltipFacet::pointerMoved(std::uint32_t window, Point pointer, std::option
     resting_.reset();
     spent_ = false;
     timer_.reset();
+    changed();
     hide("left");
     return;
   }
   const bool same = resting_ && resting_->window == window && resting_->help == *help;
-  if (!same) spent_ = false;
+  if (!same) {
+    spent_ = false;
+    changed();
+  }
   resting_ = Resting{window, std::move(*help), pointer};
   lastMove_ = monotonicNow();
   if (shown_) {
     // A tooltip stays where it appeared while the pointer stays over its view; over another
     // view with help it moves there at once.
-    if (!same) show(*resting_);
+    if (!same) mainQueue().async([] { showWhatIsDue(false); });
     return;
   }
   if (spent_ || timer_) return;
@@ -82,28 +87,41 @@ void TooltipFacet::pointerMoved(std::uint32_t window, Point pointer, std::option
 
 void TooltipFacet::arm(Duration wait) {
   // The block reaches the facet through the world; it never outlives the process's desktop.
-  timer_ = scheduleTimer(mainQueue(), wait, false, [] { withFacet<TooltipFacet>([](TooltipFacet& f) { f.fire(); }); });
+  timer_ = scheduleTimer(mainQueue(), wait, false, [] { showWhatIsDue(true); });
 }
 
-void TooltipFacet::fire() {
-  timer_.reset();
-  if (!resting_ || spent_ || shown_) return;
-  // The pointer moved meanwhile: the rest counts from its last move.
-  const MonoTime due = lastMove_ + delay_;
-  const MonoTime now = monotonicNow();
-  if (now < due) {
-    arm(due - now);
-    return;
-  }
-  show(*resting_);
-}
-
-void TooltipFacet::show(const Resting& at) {
+void TooltipFacet::showWhatIsDue(bool rested) {
+  const auto due = withFacet<TooltipFacet>([rested](TooltipFacet& f) { return f.due(rested); });
+  if (!due) return;
   // A process that cannot draw cannot set the text either: the box is empty then.
   const auto* drawing = drawingLibrary().drawing;
-  const Rect frame = placed(at.pointer, drawing ? drawing->tooltipSize(at.help.text) : Size{});
-  shown_ = ShownTooltip{at.window, at.help.text, frame};
-  desktop().log("tooltip-shown", {{"window", at.window}, {"text", at.help.text}, {"frame", rectToJson(frame)}});
+  const Size size = drawing ? drawing->tooltipSize(due->text) : Size{};
+  withFacet<TooltipFacet>([&](TooltipFacet& f) { f.show(*due, size); });
+}
+
+std::optional<TooltipFacet::Due> TooltipFacet::due(bool rested) {
+  if (rested) {
+    timer_.reset();
+    if (!resting_ || spent_ || shown_) return std::nullopt;
+    // The pointer moved meanwhile: the rest counts from its last move.
+    const MonoTime due = lastMove_ + delay_;
+    const MonoTime now = monotonicNow();
+    if (now < due) {
+      arm(due - now);
+      return std::nullopt;
+    }
+  } else if (!resting_ || spent_ || !shown_ || shownGeneration_ == generation_) {
+    return std::nullopt;
+  }
+  return Due{generation_, resting_->window, tooltipTextThatCanShow(resting_->help.text), resting_->pointer};
+}
+
+void TooltipFacet::show(const Due& due, Size size) {
+  if (due.generation != generation_) return;
+  const Rect frame = placed(due.pointer, size);
+  shown_ = ShownTooltip{due.window, due.text, frame};
+  shownGeneration_ = generation_;
+  desktop().log("tooltip-shown", {{"window", due.window}, {"text", due.text}, {"frame", rectToJson(frame)}});
 }
 
 void TooltipFacet::hide(const char* reason) {
@@ -116,6 +134,7 @@ void TooltipFacet::hide(const char* reason) {
 void TooltipFacet::pressed() {
   timer_.reset();
   spent_ = resting_.has_value();
+  changed();
   hide("press");
 }
 
@@ -124,15 +143,20 @@ void TooltipFacet::left(std::uint32_t window) {
   resting_.reset();
   spent_ = false;
   timer_.reset();
+  changed();
   hide("left");
 }
 
 void TooltipFacet::windowGone(std::uint32_t window) {
-  if (shown_ && shown_->window == window) hide("closed");
+  if (shown_ && shown_->window == window) {
+    changed();
+    hide("closed");
+  }
   if (resting_ && resting_->window == window) {
     resting_.reset();
     spent_ = false;
     timer_.reset();
+    changed();
   }
 }
 

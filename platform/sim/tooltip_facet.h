@@ -11,6 +11,11 @@
 // Scenario section "tooltip": {"delay": 1.0} (seconds); `set` takes the same field. Logged:
 // "tooltip-shown" {window, text, frame} and "tooltip-hidden" {window, reason: "left" |
 // "press" | "closed"}. Called under the world lock.
+//
+// The text shown is what a screen can hold of the help (tooltip_text.h), and it is shaped
+// without the world lock: a tooltip due is taken under the lock, measured outside it, and
+// shown under it again if nothing changed meanwhile. Moving onto another view with help shows
+// it there on the main queue's next turn.
 
 #include <cstdint>
 #include <memory>
@@ -61,10 +66,24 @@ class TooltipFacet final : public Facet {
     Point pointer;
   };
   std::optional<std::string> apply(const base::Json& section);
+  // A tooltip to show, as taken under the lock; `generation` tells whether it still holds.
+  struct Due {
+    std::uint64_t generation = 0;
+    std::uint32_t window = 0;
+    std::string text;
+    Point pointer;
+  };
+  // Shows the tooltip due, if one is, measuring its text without the world lock: once the
+  // rest's delay has passed (`rested`), or where a shown tooltip moved to another view. Runs on
+  // the main queue, without the lock.
+  static void showWhatIsDue(bool rested);
   void arm(Duration wait);
-  void fire();
-  void show(const Resting& at);
+  std::optional<Due> due(bool rested);
+  void show(const Due& due, Size size);
   void hide(const char* reason);
+  // The view rested on, the spent help or what shows changed: a tooltip being measured is
+  // out of date.
+  void changed() { ++generation_; }
 
   Duration delay_ = seconds(1);
   std::optional<Resting> resting_;  // the view with help the pointer is over, until it leaves
@@ -72,6 +91,8 @@ class TooltipFacet final : public Facet {
   bool spent_ = false;  // a press hid the resting view's help
   std::unique_ptr<Timer> timer_;
   std::optional<ShownTooltip> shown_;
+  std::uint64_t generation_ = 0;
+  std::uint64_t shownGeneration_ = 0;  // the generation shown_ was shown at
 };
 
 }  // namespace platform::sim

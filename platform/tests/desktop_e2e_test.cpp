@@ -17,6 +17,7 @@
 #include <sstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -188,6 +189,86 @@ TEST_F(SimulatedDesktop, SetGoesToTheNamedFacetAndItsLogReachesTheTest) {
   auto dump = probe.control().request({{"cmd", "dump"}});
   EXPECT_EQ(dump["world"]["probe"]["counter"], 3);
   EXPECT_EQ(dump["log"].size(), 1u);
+}
+
+// A short sound file: frames of MPEG-1 layer III at 128 kbit/s and 44.1 kHz that hold silence.
+std::string writeSilence(const fs::path& dir) {
+  const fs::path path = dir / "silence.mp3";
+  std::string frame(417, '\0');
+  frame.replace(0, 4, "\xFF\xFB\x90\x00", 4);
+  std::ofstream out(path, std::ios::binary);
+  for (int i = 0; i < 8; ++i) out << frame;
+  return path.string();
+}
+
+// The log and the sound facet's records of plays and beeps are kept for whoever can read them,
+// the latest of them only, however long the process runs.
+TEST_F(SimulatedDesktop, WhileTheChannelIsOpenTheLatestLogEntriesAndSoundRecordsAreKept) {
+  auto probe = startProbe(dir_, base::Json::object());
+  ASSERT_EQ(probe.readLine(), "ready");
+  const std::string sound = writeSilence(dir_);
+  probe.writeLine("play 1005 " + sound);
+  ASSERT_EQ(probe.readLine(), "played");
+  probe.writeLine("beep 1005");
+  ASSERT_EQ(probe.readLine(), "beeped");
+  probe.writeLine("log 10005");
+  ASSERT_EQ(probe.readLine(), "made");
+
+  const auto dump = probe.control().request({{"cmd", "dump"}});
+  const auto& log = dump["log"];
+  ASSERT_EQ(log.size(), 10000u);
+  EXPECT_EQ(log.front(), (base::Json{{"log", "probe-log"}, {"n", 6}}));
+  EXPECT_EQ(log.back(), (base::Json{{"log", "probe-log"}, {"n", 10005}}));
+  const auto& plays = dump["world"]["sound"]["plays"];
+  ASSERT_EQ(plays.size(), 1000u);
+  EXPECT_EQ(plays.front()["id"], 6);
+  EXPECT_EQ(plays.back()["id"], 1005);
+  EXPECT_EQ(plays.back()["file"], sound);
+  EXPECT_EQ(plays.back()["completed"], false) << "its end is recorded once older plays are gone";
+  EXPECT_TRUE(plays.back()["end"].is_number());
+  const auto& beeps = dump["world"]["sound"]["beeps"];
+  ASSERT_EQ(beeps.size(), 1000u);
+  EXPECT_EQ(beeps.back()["id"], 1005);
+}
+
+// A process that nobody can inspect any more, or ever could, keeps neither its log nor its
+// sound records: it would only grow for as long as it runs.
+TEST_F(SimulatedDesktop, NobodyLeftToReadTheLogKeepsNoneOfItNorAnySoundRecord) {
+  const std::string sound = writeSilence(dir_);
+  for (const bool channel : {false, true}) {
+    SCOPED_TRACE(channel ? "the test closed its end of the control channel" : "no control channel");
+    testkit::LaunchOptions options;
+    options.program = testkit::binaryPath("simdesk_probe");
+    options.controlChannel = channel;
+    auto probe = testkit::Program::start(std::move(options));
+    ASSERT_EQ(probe.readLine(), "ready");
+    probe.writeLine("log 50");
+    ASSERT_EQ(probe.readLine(), "made");
+    probe.writeLine("readable");
+    ASSERT_EQ(probe.readLine(), channel ? "readable yes" : "readable no");
+    if (channel) {
+      ASSERT_EQ(probe.control().request({{"cmd", "dump"}})["log"].size(), 50u);
+      ASSERT_EQ(::shutdown(probe.control().fd(), SHUT_WR), 0);
+      // The channel's end reaches the desktop on the channel's own thread.
+      std::optional<std::string> readable;
+      for (int i = 0; i < 500 && readable != "readable no"; ++i) {
+        if (i > 0) std::this_thread::sleep_for(10ms);
+        probe.writeLine("readable");
+        readable = probe.readLine();
+      }
+      ASSERT_EQ(readable, "readable no");
+    }
+    probe.writeLine("play 20 " + sound);
+    ASSERT_EQ(probe.readLine(), "played");
+    probe.writeLine("beep 20");
+    ASSERT_EQ(probe.readLine(), "beeped");
+    probe.writeLine("log 50");
+    ASSERT_EQ(probe.readLine(), "made");
+    probe.writeLine("logged");
+    EXPECT_EQ(probe.readLine(), "logged 0");
+    probe.writeLine("sounds");
+    EXPECT_EQ(probe.readLine(), "sounds 0 0");
+  }
 }
 
 // Requests keep arriving while the process ends: none is answered by what the process has

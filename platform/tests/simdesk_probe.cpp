@@ -9,6 +9,13 @@
 //   locked            print "locked yes|no" as the platform's session dictionary says now
 //   keep <service> <text>  add a password item that trusts this program, print "kept <status>"
 //   fetch <service>   print "fetched <text>" or "fetch <status>" for that item
+//   log <n>           add n entries to the world's log ("probe-log" {"n": 1..n})
+//   beep <n>          sound the system beep n times
+//   play <n> <path>   play the sound file and stop it, n times
+//   readable          print "readable yes|no": whether the desktop's log can still be read
+//   logged            print "logged <n>": the entries the log keeps (this reads it)
+//   sounds            print "sounds <plays> <beeps>" as the sound facet's dump has them (a
+//                     request through the desktop itself, which reads the log too)
 //   quit              leave the run loop
 // End of input also leaves the run loop. Every printed line is flushed at once.
 
@@ -25,6 +32,8 @@
 #include "platform/process.h"
 #include "platform/runloop.h"
 #include "platform/session.h"
+#include "platform/sound.h"
+#include "platform/system_beep.h"
 #include "platform/sim/desktop.h"
 
 namespace {
@@ -128,6 +137,28 @@ struct Probe {
       } else {
         say("fetch " + platform::keychain::statusName(read.status));
       }
+    } else if (verb == "log") {
+      for (int i = 1; i <= static_cast<int>(value); ++i) platform::sim::Desktop::instance().log("probe-log", {{"n", i}});
+      say("made");
+    } else if (verb == "beep") {
+      for (int i = 0; i < static_cast<int>(value); ++i) platform::sound::beep();
+      say("beeped");
+    } else if (verb == "play") {
+      std::string path;
+      words >> path;
+      const auto sound = platform::sound::Sound::fromFile(path);
+      for (int i = 0; sound && i < static_cast<int>(value); ++i) {
+        sound->play({});
+        sound->stop();
+      }
+      say(sound ? "played" : "no sound");
+    } else if (verb == "readable") {
+      say(std::string("readable ") + (platform::sim::Desktop::instance().readable() ? "yes" : "no"));
+    } else if (verb == "logged") {
+      say("logged " + std::to_string(platform::sim::Desktop::instance().logEntries().size()));
+    } else if (verb == "sounds") {
+      const auto sound = platform::sim::Desktop::instance().control({{"cmd", "dump"}, {"facet", "sound"}})["world"]["sound"];
+      say("sounds " + std::to_string(sound["plays"].size()) + " " + std::to_string(sound["beeps"].size()));
     } else if (verb == "quit") {
       platform::stopMain();
     }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/applications.h"
 #include "platform/runloop.h"
 #include "platform/sim/desktop.h"
+#include "platform/sim/tooltip_text.h"
 #include "platform/status_item.h"
 #include "platform/tests/world_log.h"
 #include "platform/virtual_clock.h"
@@ -37,6 +39,8 @@ const app::ContentHelp kSettings{"Settings \u2318,", Rect{60, 10, 40, 20}};
 
 class HelpContent final : public app::WindowContent {
  public:
+  // `refresh`: the help of the view where kRefresh stands.
+  explicit HelpContent(std::string refresh = kRefresh.text) : refresh_{std::move(refresh), kRefresh.frame} {}
   void setSize(platform::Size) override {}
   void setAppearance(app::Appearance) override {}
   base::Json dump() const override { return {{"kind", "help"}}; }
@@ -52,13 +56,14 @@ class HelpContent final : public app::WindowContent {
   bool key(const app::InputEvent&) override { return false; }
   std::optional<platform::cursor::StandardCursor> cursorAt(Point) const override { return std::nullopt; }
   std::optional<app::ContentHelp> helpAt(Point p) const override {
-    for (const auto& help : {kRefresh, kSettings}) {
+    for (const auto& help : {refresh_, kSettings}) {
       if (help.frame.contains(p)) return help;
     }
     return std::nullopt;
   }
 
  private:
+  app::ContentHelp refresh_;
   app::HitRegion region_;
 };
 
@@ -282,6 +287,74 @@ TEST_F(Tooltips, AnAreaSnapshotDrawsTheTooltipOverTheWindows) {
   EXPECT_GT(fill & 0xff, 0xe0u);
   cairo_surface_destroy(png);
   std::filesystem::remove(path);
+}
+
+// "line 1" to "line <n>", one after another with `separator` between them.
+std::string lines(int n, std::string_view separator) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) {
+    if (i > 1) text += separator;
+    text += "line " + std::to_string(i);
+  }
+  return text;
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+TEST(TooltipText, KeepsTheLinesAndCharactersAScreenCanHold) {
+  const std::string family = "\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";  // 25 bytes, one character
+  const std::string accent = "\u0301";
+  struct CutCase {
+    const char* name;
+    std::string text;
+    std::string shown;
+  };
+  const std::vector<CutCase> cases{
+      {"an ordinary help as it is", "Refresh \u2318R", "Refresh \u2318R"},
+      {"as many lines as it keeps", lines(256, "\n"), lines(256, "\n")},
+      {"the first lines of more, without the break after the last", lines(300, "\n"), lines(256, "\n")},
+      {"CR LF is one break", lines(300, "\r\n"), lines(256, "\r\n")},
+      {"a lone CR and the line and paragraph separators break too", lines(100, "\r") + "\u2028" + lines(100, "\u2029") + "\n" + lines(100, "\n"),
+       lines(100, "\r") + "\u2028" + lines(100, "\u2029") + "\n" + lines(56, "\n")},
+      {"a long line to the bound", std::string(100000, 'a'), std::string(32768, 'a')},
+      {"between two characters, not within one", repeated(family, 2000), repeated(family, 32768 / family.size())},
+      {"a character longer than the bound between its code points", "e" + repeated(accent, 20000), "e" + repeated(accent, 16383)},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string shown = platform::sim::tooltipTextThatCanShow(c.text);
+    EXPECT_EQ(shown.size(), c.shown.size());
+    EXPECT_TRUE(shown == c.shown);
+  }
+}
+
+// A help of thousands of short lines is cut to what the tallest screen holds before the
+// tooltip is set, so it shows at once; the box stays as tall as its lines.
+TEST_F(Tooltips, AHelpOfManyLinesShowsTheLinesAScreenCanHold) {
+  const std::string help = lines(20000, "\n");
+  window_->setContent(std::make_shared<HelpContent>(help));
+  move(kElsewhere);
+  advance(5);
+  move(kOnSettings);
+  advance(1);
+  ASSERT_FALSE(shown().is_null());
+  const double oneLine = shown()["frame"]["height"].get<double>();
+  move(kOnRefresh);
+  settle();
+  const base::Json tip = shown();
+  ASSERT_FALSE(tip.is_null());
+  const std::string text = tip["text"];
+  EXPECT_TRUE(text == lines(256, "\n")) << text.size() << " bytes";
+  const double height = tip["frame"]["height"].get<double>();
+  const double inset = 6;  // above and below the text
+  EXPECT_NEAR(height - inset, 256 * (oneLine - inset), 256) << "as tall as its lines";
+  const auto logged = logSince(mark_, "tooltip-shown");
+  ASSERT_FALSE(logged.empty());
+  EXPECT_TRUE(logged.back()["text"] == text) << "the log tells the text shown";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // How the window server draws a tooltip: the system face (Inter) at 11 points, lines broken
 // where the text breaks them and wrapped past a width, on a pale (or, in the dark appearance,
-// dark) rounded box with a thin edge. Callable from any thread.
+// dark) rounded box with a thin edge. Callable from any thread. They set the whole text they
+// are given: the tooltip facet gives them what a screen can hold of a help (tooltip_text.h).
 
 #include <cairo.h>
 
