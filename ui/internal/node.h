@@ -718,7 +718,7 @@ struct DrawContext {
   double alpha = 1;
   // Set below a view that clips (a scroll view): the views wholly outside the clip are not drawn.
   bool leavesUnseen = false;
-  // Set below a scroll view or a row list to the device area it shows, whatever clips it: its
+  // Set below a scroll view or a layout that keeps rows to the device area it shows, whatever clips it: its
   // rows are the first views down its content no larger than that. None (0) elsewhere.
   double rowsUpTo = 0;
   // As rowsUpTo, where the rows are painted from layers kept for them, where such layers serve.

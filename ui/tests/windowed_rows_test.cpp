@@ -49,8 +49,9 @@ std::vector<Row> cards(int count) {
 
 using Frame = KeptFrame;
 
-// The cards below a gap in a windowed list over a ground, shown by a view host as a program shows
-// them; `clip` wraps the list. Each change of the cards or the gap builds the list again.
+// The cards below a gap, the list's first row, in a windowed list over a ground, shown by a view
+// host as a program shows them; `clip` wraps the list. Each change of the cards or the gap builds
+// the list again.
 class RowsOnScreen : public testing::HostTest {
  protected:
   void showRows(std::vector<Row> shown, std::function<View(View)> clip = {}) {
@@ -104,37 +105,39 @@ TEST_F(RowsOnScreen, FramesAreThePixelsDrawnAfreshAndOnlyRowsNewChangedOrMovedBy
   showRows(cards(6));
   struct Step {
     const char* what;
-    std::function<void(RowsOnScreen&)> change;
+    std::function<void()> change;
     double scale;
-    int afresh;  // rows drawn rather than painted from a layer, of the six
+    // Rows drawn rather than painted from a layer, of the cards and the gap: a row of the list
+    // like the others, drawn afresh when it changed and again into its layer.
+    int afresh;
   };
-  const auto trade = [](int a, int b) {
-    return [a, b](RowsOnScreen& s) { s.change([a, b](std::vector<Row>& r) { std::swap(r[a], r[b]); }); };
+  const auto trade = [this](int a, int b) {
+    return [this, a, b] { change([a, b](std::vector<Row>& r) { std::swap(r[a], r[b]); }); };
   };
   const std::vector<Step> steps{
-      {"the first frame", {}, 2, 6},
-      {"the same again: each row drawn into a layer", {}, 2, 6},
+      {"the first frame", {}, 2, 7},
+      {"the same again: each row drawn into a layer", {}, 2, 7},
       {"the same again", {}, 2, 0},
       {"two rows trade places, each moving by whole pixels", trade(1, 2), 2, 0},
       {"and back", trade(1, 2), 2, 0},
       {"rows far apart trade places", trade(0, 5), 2, 0},
-      {"one row changed", [](RowsOnScreen& s) { s.change([](std::vector<Row>& r) { r[3].ground = 0x803030; }); }, 2, 1},
+      {"one row changed", [this] { change([](std::vector<Row>& r) { r[3].ground = 0x803030; }); }, 2, 1},
       {"the changed row again: drawn into its layer", {}, 2, 1},
-      {"all moved down by a part of a pixel", [](RowsOnScreen& s) { s.moveBy(0.25); }, 2, 6},
-      {"kept there: drawn into layers at that place within a pixel", {}, 2, 6},
-      {"moved down by a whole pixel from there", [](RowsOnScreen& s) { s.moveBy(0.75); }, 2, 0},
-      {"a row added above the others: they move down by whole pixels",
-       [](RowsOnScreen& s) { s.change([](std::vector<Row>& r) { r.insert(r.begin(), Row{"New", 0x306030}); }); }, 2, 1},
-      {"the scale changed", [](RowsOnScreen& s) { s.change([](std::vector<Row>& r) { r.erase(r.begin()); }); }, 3, 6},
+      {"all moved down by a part of a pixel", [this] { moveBy(0.25); }, 2, 7},
+      {"kept there: drawn into layers at that place within a pixel", {}, 2, 7},
+      {"moved down by a whole pixel from there: the gap alone changed", [this] { moveBy(0.75); }, 2, 1},
+      {"a row added above the others: they move down by whole pixels; the gap drawn into its layer",
+       [this] { change([](std::vector<Row>& r) { r.insert(r.begin(), Row{"New", 0x306030}); }); }, 2, 2},
+      {"the scale changed", [this] { change([](std::vector<Row>& r) { r.erase(r.begin()); }); }, 3, 7},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    if (step.change) step.change(*this);
+    if (step.change) step.change();
     const Frame frame = draw(step.scale);
     EXPECT_LE(frame.apart, kRounding) << "the pixels of the tree drawn afresh";
     EXPECT_EQ(frame.stats.rowsDrawnAfresh, step.afresh);
-    EXPECT_EQ(frame.stats.rowsDrawnAfresh + frame.stats.layersPainted, static_cast<int>(cardsShown().size()))
-        << "every row shown, the gap drawn as it is";
+    EXPECT_EQ(frame.stats.rowsDrawnAfresh + frame.stats.layersPainted, static_cast<int>(cardsShown().size()) + 1)
+        << "every row shown, the gap among them";
   }
 }
 
