@@ -521,7 +521,7 @@ class PlacedChildren {
 enum SubtreeHolds : std::uint8_t {
   kHoldsPreferenceValue = 1 << 0,
   kHoldsPreferenceReader = 1 << 1,
-  kHoldsTransactionRule = 1 << 2,  // rules, keyed animations and keyframe sequences
+  kHoldsTransactionRule = 1 << 2,  // rules and keyed animations
   kHoldsBuiltContent = 1 << 3,     // what geometry readers built while it was placed
   kHoldsLayoutResults = 1 << 4,    // views that report what layout worked out
   kHoldsAutofocus = 1 << 5,        // text input that takes the focus when shown
