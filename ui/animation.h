@@ -84,11 +84,4 @@ struct Transaction {
   std::vector<std::function<void()>> completions{};
 };
 
-// One step of a keyframe sequence: the values reached at its end, over its timing curve's
-// duration (a spring has no set length: it is taken as a linear step of its response).
-struct Keyframe {
-  std::vector<double> values;
-  Animation timing = Animation::linear(0.35);
-};
-
 }  // namespace ui

@@ -76,9 +76,6 @@ struct DragValue {
   // Where the drag would come to rest if it glided on from here.
   Point predictedEndLocation;
   Size translation() const { return {location.x - startLocation.x, location.y - startLocation.y}; }
-  Size predictedEndTranslation() const {
-    return {predictedEndLocation.x - startLocation.x, predictedEndLocation.y - startLocation.y};
-  }
 };
 
 // Which of the drags on the views under a press takes it. Those on the path are asked in
@@ -89,7 +86,7 @@ struct DragValue {
 enum class GesturePriority { normal, high };
 
 // A drag that starts once the pointer has moved `minimumDistance` from where it went down (and,
-// with an `axis`, mostly along it). Once a drag starts, the press is no tap or long press.
+// with an `axis`, mostly along it). Once a drag starts, the press is no tap.
 struct DragGesture {
   double minimumDistance = 10;
   std::function<void(const DragValue&)> onChanged{};
@@ -97,15 +94,6 @@ struct DragGesture {
   CoordinateSpace coordinateSpace{};
   std::optional<Axis> axis{};
   GesturePriority priority = GesturePriority::normal;
-};
-
-// A press held `minimumDuration` seconds without moving more than `maximumDistance` points.
-// It is no tap then; a drag may still follow it.
-struct LongPressGesture {
-  double minimumDuration = 0.5;
-  double maximumDistance = 10;
-  std::function<void()> onEnded{};
-  std::function<void(bool)> onPressingChanged{};  // true at the press, false when it ends either way
 };
 
 // A place plain text may be dropped on.
@@ -138,7 +126,6 @@ struct InputHandlers {
   std::function<void(bool)> hover{};
   std::function<void(std::optional<Point>)> continuousHover{};
   std::optional<DragGesture> drag{};
-  std::optional<LongPressGesture> longPress{};
   std::function<void(const ScrollEvent&, Point)> scroll{};
   // With an axis, the handler takes only scroll gestures that begin mostly along it, so a row's
   // sideways swipe and its list's vertical scrolling each reach their own view. A gesture

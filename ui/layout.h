@@ -57,9 +57,9 @@ class Layout {
   // Whether `other` (a layout of the same type) lays out exactly as this one, so that a
   // rebuild that makes an equal one keeps what was placed. Unequal unless a layout says so.
   virtual bool sameAs(const Layout&) const { return false; }
-  // Whether the subviews are rows that move as they are, as a row list's (rowList): each that
-  // shows as it did on an earlier frame, at the same place within a device pixel, is painted from
-  // a layer kept for it, also where the container is a scroll view's whole content.
+  // Whether the subviews are rows that move as they are, as a windowed list's: each that shows as
+  // it did on an earlier frame, at the same place within a device pixel, is painted from a layer
+  // kept for it, also where the container is a scroll view's whole content.
   virtual bool keepsRows() const { return false; }
   // Whether it and all inside it are drawn at every frame, never painted from a layer kept for a
   // row of a scroll view: a large shape that costs less to draw than to paint (a tile behind rows).

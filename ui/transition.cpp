@@ -20,14 +20,6 @@ Transition Transition::move(Edge edge) {
   return {};
 }
 
-Transition Transition::asymmetric(const Transition& insertion, const Transition& removal) {
-  Transition t;
-  t.insertion_ = insertion.insertion_;
-  t.removal_ = removal.removal_;
-  t.anchor_ = insertion.anchor_ == UnitPoint::center() ? removal.anchor_ : insertion.anchor_;
-  return t;
-}
-
 Transition Transition::combined(const Transition& other) const {
   Transition t;
   t.insertion_ = both(insertion_, other.insertion_);

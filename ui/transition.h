@@ -32,7 +32,6 @@ class Transition {
   }
   static Transition move(Edge edge);
   static Transition offset(double x, double y) { return symmetric({.dx = x, .dy = y}); }
-  static Transition asymmetric(const Transition& insertion, const Transition& removal);
   // Both at once.
   Transition combined(const Transition& other) const;
 

@@ -140,8 +140,6 @@ class View {
   View onHover(std::function<void(bool)> inside) const;
   View onContinuousHover(std::function<void(std::optional<Point>)> location) const;
   View gesture(DragGesture drag) const;
-  View onLongPress(LongPressGesture press) const;
-  View onLongPress(std::function<void()> action) const { return onLongPress(LongPressGesture{.onEnded = std::move(action)}); }
   // With an axis, only scroll gestures that begin mostly along it (ui/input.h).
   View onScroll(std::function<void(const ScrollEvent&, Point)> handler, std::optional<Axis> axis = std::nullopt) const;
   // Names this view's space, for gestures below it measured in CoordinateSpace::named(name).
@@ -276,17 +274,5 @@ View scrollView(View content, Axis axis, double offset = 0, std::function<void(c
 // values on their way. The content is plain views: components inside it keep no state.
 View animatableContent(std::vector<double> values, std::function<View(std::span<const double>)> content);
 View animatableContent(double value, std::function<View(double)> content);
-// Content built for `initial` at rest. Whenever `trigger` differs from the last build's, the
-// values go from `initial` through `keyframes`, one after another, each frame building the
-// content again; then they are back at `initial`. Its frame meanwhile lands at once.
-template <class V>
-  requires std::equality_comparable<V>
-View keyframeAnimator(std::vector<double> initial, V trigger, std::vector<Keyframe> keyframes,
-                      std::function<View(std::span<const double>)> content) {
-  return keyframeSequence(std::move(initial), std::any(std::move(trigger)), equalityOf<V>(), std::move(keyframes),
-                          std::move(content));
-}
-View keyframeSequence(std::vector<double> initial, std::any trigger, AnyEquality equal, std::vector<Keyframe> keyframes,
-                      std::function<View(std::span<const double>)> content);
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/gallery/containers_gallery.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "ui/shape_view.h"
 #include "ui/text_view.h"
 #include "ui/view_host.h"
+#include "ui/windowed_list.h"
 
 namespace ui::gallery {
 namespace {
@@ -139,7 +142,7 @@ bool writeContainersPage(const std::string& path, double scale, Appearance appea
   settle(0.1);  // mid-glide
   page.draw(drop, {kMargin + 2 * (kColumn + kGap), y + 24});
 
-  // A horizontal scroll view set to a position, and a lazy list far down its rows.
+  // A horizontal scroll view set to a position, and a windowed list far down its rows.
   y = 480;
   page.draw(caption("Horizontal scroll, position set to 120", 12, FontWeight::medium), {kMargin, y}, {380, 18});
   std::optional<State<double>> across;
@@ -157,31 +160,41 @@ bool writeContainersPage(const std::string& path, double scale, Appearance appea
   settle(0);
   page.draw(scroller, {kMargin, y + 24});
 
+  // Rows of one height, known by their index: a row not yet built is told the height of those
+  // measured, so a position far down lands on the row it names.
   int built = 0;
+  std::vector<std::size_t> indices(10000);
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = i;
   std::optional<State<double>> down;
-  ViewHost lazy(component("Lazy",
-                          [&](Component& c) {
-                            down = c.state("position", 0.0);
-                            return lazyList(*down, 10000, 28, [&](std::size_t i) {
-                                     ++built;
-                                     return hStack({caption("Row " + std::to_string(i + 1)), spacer(),
-                                                    caption(std::to_string((i * 7919) % 1000)).foregroundColor(kInk.opacity(0.5))},
-                                                   VerticalAlignment::center(), 8)
-                                         .padding(EdgeInsets{0, 10, 0, 10})
-                                         .frame(FlexibleFrame{.minWidth = {}, .idealWidth = {}, .maxWidth = kInfinity,
-                                                              .minHeight = {}, .idealHeight = {}, .maxHeight = kInfinity})
-                                         .background(fill(Shape::rectangle(), i % 2 ? kInk.opacity(0.04) : kInk.opacity(0.0)));
-                                   })
-                                .background(fill(Shape::roundedRectangle(8), kInk.opacity(0.06)));
-                          }),
-                {380, 168}, page.env());
+  ViewHost windowed(
+      component("Windowed",
+                [&](Component& c) {
+                  down = c.state("position", 0.0);
+                  std::function<View(const std::size_t&)> row = [&built](const std::size_t& i) {
+                    ++built;
+                    return hStack({caption("Row " + std::to_string(i + 1)), spacer(),
+                                   caption(std::to_string((i * 7919) % 1000)).foregroundColor(kInk.opacity(0.5))},
+                                  VerticalAlignment::center(), 8)
+                        .padding(EdgeInsets{0, 10, 0, 10})
+                        .frame(FlexibleFrame{.minWidth = {}, .idealWidth = {}, .maxWidth = kInfinity,
+                                             .minHeight = 28, .idealHeight = {}, .maxHeight = 28})
+                        .background(fill(Shape::rectangle(), i % 2 ? kInk.opacity(0.04) : kInk.opacity(0.0)));
+                  };
+                  return windowedList<std::size_t>(
+                             indices, [](const std::size_t& i) { return std::to_string(i); }, std::move(row),
+                             {.expectedViewportHeight = 168, .estimatedRowHeight = 28},
+                             [](const std::size_t&) { return std::string("row"); }, *down)
+                      .background(fill(Shape::roundedRectangle(8), kInk.opacity(0.06)));
+                }),
+      {380, 168}, page.env());
+  settle(0);
   built = 0;
   down->set(28 * 4321 + 10);
   settle(0);
-  page.draw(caption("Lazy list of 10,000 rows scrolled to row 4,322: " + std::to_string(built) + " rows built", 12,
+  page.draw(caption("Windowed list of 10,000 rows scrolled to row 4,322: " + std::to_string(built) + " rows built", 12,
                     FontWeight::medium),
             {kMargin + 420, y}, {400, 18});
-  page.draw(lazy, {kMargin + 420, y + 24});
+  page.draw(windowed, {kMargin + 420, y + 24});
   return page.write(path, error);
 }
 

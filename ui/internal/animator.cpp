@@ -181,12 +181,6 @@ void Animator::apply(RenderNode& n, const std::vector<double>& v) {
 
 std::vector<double> Animator::valueAt(const Track& t, platform::MonoTime now, int* workedOut) {
   const double s = seconds(t.start, now);
-  if (t.keyframes) {
-    std::vector<double> v = t.target;
-    const std::vector<double> own = sequenceAt(t.rest, *t.keyframes, s);
-    std::copy(own.begin(), own.end(), v.end() - static_cast<std::ptrdiff_t>(own.size()));
-    return v;
-  }
   // A track moves a view's every value, most of which (its opacity, its scale, its colours when
   // it only moves) have nothing left to go: they are at their target all along.
   std::vector<double> v = t.target;
@@ -220,8 +214,8 @@ std::vector<double> Animator::velocityAt(const Track& t, platform::MonoTime now)
 }
 
 bool Animator::movesPlace(const Track& t) {
-  // A keyframe sequence drives the view's own values alone; the place is its first two channels.
-  if (t.keyframes || t.x0.size() < 2) return false;
+  // The place is a track's first two channels.
+  if (t.x0.size() < 2) return false;
   if (t.x0[0] != 0 || t.x0[1] != 0) return true;
   // As valueAt: only a spring carries a velocity.
   return t.animation.isSpring() && !t.animation.repeats() && t.v0.size() >= 2 && (t.v0[0] != 0 || t.v0[1] != 0);
@@ -229,7 +223,6 @@ bool Animator::movesPlace(const Track& t) {
 
 bool Animator::finished(const Track& t, platform::MonoTime now, int* workedOut) {
   const double s = seconds(t.start, now);
-  if (t.keyframes) return s >= sequenceLength(*t.keyframes);
   // Values with nothing to go settle with the rest: only what moves is asked, or, where nothing
   // does, the animation once.
   bool asked = false;
@@ -590,16 +583,14 @@ class Animator::Pass {
     return next;
   }
 
-  // A key a rule or sequence of the new tree watches; where two views share an identity, the
+  // A key a rule of the new tree watches; where two views share an identity, the
   // first placed keeps its own.
   void noteKey(ViewId id, const std::any& key) { keys_.emplace(id, key); }
 
-  // The keys the rules and sequences in a subtree of the new tree watch, as they stand.
+  // The keys the rules in a subtree of the new tree watch, as they stand.
   void keepKeys(const RenderNode& n) {
     ++a_.stats_.viewsWalked;
     if (const TransactionRule* rule = n.node->transactionRule(); rule && rule->key.has_value()) noteKey(n.id, rule->key);
-    if (const auto* content = asKind<AnimatableContentNode>(n.node); content && content->sequence())
-      noteKey(n.id, content->sequence()->trigger);
     for (const auto& c : n.children)
       if (c.holds & kHoldsTransactionRule) keepKeys(c);
   }
@@ -610,8 +601,6 @@ class Animator::Pass {
     ++a_.stats_.viewsWalked;
     const Step step(way_, n.id);
     if (const TransactionRule* rule = n.node->transactionRule(); rule && rule->key.has_value()) noteKey(n.id, rule->key);
-    if (const auto* content = asKind<AnimatableContentNode>(n.node); content && content->sequence())
-      noteKey(n.id, content->sequence()->trigger);
     if (const Node* timeline = startingTimeline(n)) timelinesCame_.push_back({n.id, timeline, way_});
     for (const auto& c : n.children) noteRules(c);
   }
@@ -678,7 +667,6 @@ class Animator::Pass {
           n.effect.scale != shown.effect.scale || n.effect.dx != shown.effect.dx || n.effect.dy != shown.effect.dy)
         return false;
       if (!track) return true;
-      if (track->keyframes) return false;
       const auto still = [&](std::size_t i) {
         return i < track->x0.size() && track->x0[i] == 0 && (i >= track->v0.size() || track->v0[i] == 0);
       };
@@ -925,27 +913,6 @@ void Animator::Pass::visit(const RenderNode& n, Was was, const Transaction& give
   const RenderNode* old = was.shown;
   const bool wasShown = old != nullptr;
   auto& tracks = a_.tracks_;
-  if (const auto* content = asKind<AnimatableContentNode>(n.node); content && content->sequence()) {
-    const auto& sequence = *content->sequence();
-    const bool triggered = wasShown && oldKey != a_.keys_.end() &&
-                           !(sequence.equal && sequence.equal(oldKey->second, sequence.trigger));
-    noteKey(n.id, sequence.trigger);
-    auto running = tracks.find(n.id);
-    if (triggered || (running != tracks.end() && running->second.keyframes)) {
-      if (triggered) {
-        Track next = trackFor(Animation::linear(), false, channels(n));
-        next.keyframes = sequence.keyframes;
-        next.rest = n.anim.values;
-        tracks.insert_or_assign(n.id, std::move(next));
-      } else {
-        running->second.target = channels(n);
-        running->second.rest = n.anim.values;
-        running->second.way = way_;
-      }
-      visitChildren(n, was, t, own, wasShown);
-      return;
-    }
-  }
   if (wasShown) {
     auto track = tracks.find(n.id);
     // A view's values are listed only where something moves it: most views of a rebuild are

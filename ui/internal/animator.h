@@ -77,9 +77,6 @@ class Animator {
     platform::MonoTime start;
     std::vector<double> target, x0, v0;
     std::shared_ptr<Completion> completion{};
-    // A keyframe sequence drives the view's own values (the last channels) instead.
-    std::shared_ptr<const std::vector<Keyframe>> keyframes{};
-    std::vector<double> rest{};
     Way way{};  // to its view in the target
   };
   // A removed view, drawn until its removal has played.
@@ -132,7 +129,7 @@ class Animator {
   // The stepped timelines of the target.
   std::vector<Timeline> timelines_;
   std::vector<Ghost> ghosts_;
-  // The keys the rules and keyframe sequences of the target watch, by the view of each: a rebuild
+  // The keys the rules of the target watch, by the view of each: a rebuild
   // that keeps a branch as it was placed keeps its keys without a look at it.
   std::unordered_map<ViewId, std::any> keys_;
   // The views on the ways, worked out for a tree (held weakly, so a later tree at the same

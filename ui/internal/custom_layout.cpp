@@ -43,9 +43,9 @@ class CustomLayoutNode final : public Node {
   }
 
   bool holdsRows() const override { return layout_->keepsRows() || layout_->drawnAfresh(); }
-  // Below a scroll view its rows are kept as the scroll view keeps its rows; elsewhere, as a row
-  // list's. Drawn afresh its rows are still rows, as a row list's are, so that a row on its way
-  // stands where a kept drawing puts it.
+  // Below a scroll view its rows are kept as the scroll view keeps its rows; elsewhere, as rows
+  // in a clip of their own. Drawn afresh its rows are still rows, so that a row on its way stands
+  // where a kept drawing puts it.
   void draw(const RenderNode& self, DrawContext& dc) const override {
     if (layout_->drawnAfresh()) {
       const double rows = std::exchange(dc.keepsRowsUpTo, 0.0);

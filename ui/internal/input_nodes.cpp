@@ -25,17 +25,11 @@ bool sameShape(const InputHandlers& a, const InputHandlers& b) {
                                      a.drag->coordinateSpace == b.drag->coordinateSpace && a.drag->axis == b.drag->axis &&
                                      a.drag->priority == b.drag->priority && both(a.drag->onChanged, b.drag->onChanged) &&
                                      both(a.drag->onEnded, b.drag->onEnded)));
-  const bool sameLongPress =
-      a.longPress.has_value() == b.longPress.has_value() &&
-      (!a.longPress || (a.longPress->minimumDuration == b.longPress->minimumDuration &&
-                        a.longPress->maximumDistance == b.longPress->maximumDistance &&
-                        both(a.longPress->onEnded, b.longPress->onEnded) &&
-                        both(a.longPress->onPressingChanged, b.longPress->onPressingChanged)));
   const bool sameDrop = a.drop.has_value() == b.drop.has_value() &&
                         (!a.drop || (both(a.drop->entered, b.drop->entered) && both(a.drop->updated, b.drop->updated) &&
                                      both(a.drop->exited, b.drop->exited) && both(a.drop->perform, b.drop->perform)));
   return both(a.tap, b.tap) && both(a.hover, b.hover) && both(a.continuousHover, b.continuousHover) && sameDrag &&
-         sameLongPress && both(a.scroll, b.scroll) && a.scrollAxis == b.scrollAxis && both(a.scrollFirst, b.scrollFirst) && a.coordinateSpace == b.coordinateSpace && both(a.key, b.key) && sameDrop && both(a.pointer, b.pointer) &&
+         both(a.scroll, b.scroll) && a.scrollAxis == b.scrollAxis && both(a.scrollFirst, b.scrollFirst) && a.coordinateSpace == b.coordinateSpace && both(a.key, b.key) && sameDrop && both(a.pointer, b.pointer) &&
          both(a.typed, b.typed) && both(a.textKey, b.textKey) && both(a.editCommand, b.editCommand) &&
          both(a.focus, b.focus) && a.autofocus == b.autofocus && a.acceptsFocus == b.acceptsFocus && a.cursor == b.cursor &&
          sameCommands(a.contextMenu, b.contextMenu) && sameCommands(a.accessibilityActions, b.accessibilityActions);
@@ -85,9 +79,6 @@ View View::onContinuousHover(std::function<void(std::optional<Point>)> location)
   return withInput(*this, {.continuousHover = std::move(location)}, "onContinuousHover");
 }
 View View::gesture(DragGesture drag) const { return withInput(*this, {.drag = std::move(drag)}, "gesture"); }
-View View::onLongPress(LongPressGesture press) const {
-  return withInput(*this, {.longPress = std::move(press)}, "onLongPress");
-}
 View View::onScroll(std::function<void(const ScrollEvent&, Point)> handler, std::optional<Axis> axis) const {
   return withInput(*this, {.scroll = std::move(handler), .scrollAxis = axis}, "onScroll");
 }

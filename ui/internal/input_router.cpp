@@ -134,12 +134,10 @@ void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
         if (const HitStep* s = innermost(path, has)) return Press{s->node->id, *s->node->node->input()};
         return std::nullopt;
       };
-      endLongPress();
       tap_ = take([](const InputHandlers& h) { return bool(h.tap); });
       stream_ = take([](const InputHandlers& h) { return bool(h.pointer); });
       dragSource_ = take([](const InputHandlers& h) { return bool(h.dragItem); });
       carried_.reset();
-      longPress_ = take([](const InputHandlers& h) { return h.longPress.has_value(); });
       pressedAt_ = event.location;
       dragging_ = false;
       drags_.clear();
@@ -155,18 +153,6 @@ void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
         d.last = d.start;
         d.samples.push_back({now, d.start});
       }
-      if (longPress_) {
-        if (longPress_->handlers.longPress->onPressingChanged) longPress_->handlers.longPress->onPressingChanged(true);
-        const double wait = longPress_->handlers.longPress->minimumDuration;
-        longPressTimer_ = platform::scheduleTimer(platform::mainQueue(), platform::seconds(wait), false, [this] {
-          if (!longPress_) return;
-          const LongPressGesture g = *longPress_->handlers.longPress;
-          longPress_.reset();
-          tap_.reset();  // a press held that long is no tap
-          if (g.onPressingChanged) g.onPressingChanged(false);
-          if (g.onEnded) g.onEnded();
-        });
-      }
       if (const HitStep* s = innermost(path, [](const InputHandlers& h) { return h.typed || h.acceptsFocus; }))
         focused_ = s->node->id;
       tellStream();
@@ -178,9 +164,6 @@ void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
         carry(root, event.location);
         return;
       }
-      if (longPress_ && std::hypot(event.location.x - pressedAt_.x, event.location.y - pressedAt_.y) >
-                            longPress_->handlers.longPress->maximumDistance)
-        endLongPress();
       dragged(root, event.location, now);
       tellStream();
       return;
@@ -197,7 +180,6 @@ void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
         Point local;
         if (inSpace(root, tap_->id, CoordinateSpace::local(), event.location, local)) tap_->handlers.tap(local);
       }
-      endLongPress();
       tellStream();
       tap_.reset();
       drags_.clear();
@@ -216,13 +198,12 @@ void InputRouter::pointer(const RenderNode& root, const PointerEvent& event) {
 
 void InputRouter::carry(const RenderNode& root, Point p) {
   if (!carried_) {
-    // The press is a drag of the source's text from here on: no tap, long press or gesture.
+    // The press is a drag of the source's text from here on: no tap or gesture.
     carried_ = dragSource_->handlers.dragItem();
     dragSource_.reset();
     tap_.reset();
     drags_.clear();
     dragging_ = false;
-    endLongPress();
   }
   carriedAt_ = p;
   drop(root, {DropPhase::updated, p, *carried_});
@@ -260,7 +241,6 @@ void InputRouter::dragged(const RenderNode& root, Point p, platform::MonoTime no
     drags_.assign(1, std::move(won));
     dragging_ = true;
     tap_.reset();  // a press that moved is a drag, not a tap
-    endLongPress();
   }
   Drag& d = drags_.front();
   Point at;
@@ -284,14 +264,6 @@ void InputRouter::endDrags(const RenderNode* root, std::optional<Point> p, platf
   if (d.press.handlers.drag->onEnded) d.press.handlers.drag->onEnded(d.value(now, at));
 }
 
-void InputRouter::endLongPress() {
-  longPressTimer_.reset();
-  if (!longPress_) return;
-  const LongPressGesture g = *longPress_->handlers.longPress;
-  longPress_.reset();
-  if (g.onPressingChanged) g.onPressingChanged(false);
-}
-
 void InputRouter::treeChanged(const RenderNode& root) {
   const platform::MonoTime now = platform::monotonicNow();
   if (dragging_ && !drags_.empty() && !shown(root, drags_.front().press.id)) endDrags(nullptr, std::nullopt, now);
@@ -299,7 +271,6 @@ void InputRouter::treeChanged(const RenderNode& root) {
     if (!shown(root, d.press.id)) d.failed = true;
   if (tap_ && !shown(root, tap_->id)) tap_.reset();
   if (stream_ && !shown(root, stream_->id)) stream_.reset();
-  if (longPress_ && !shown(root, longPress_->id)) endLongPress();
   if (scrollTarget_ && !shown(root, scrollTarget_->id)) scrollTarget_.reset();
   if (firstScrollTarget_ && !shown(root, firstScrollTarget_->id)) firstScrollTarget_.reset();
   carryOn(root);

@@ -67,13 +67,11 @@ class InputRouter {
   // Starts carrying the press's source text, or carries it on, over the drop targets at `p`.
   void carry(const RenderNode& root, Point p);
   void endDrags(const RenderNode* root, std::optional<Point> p, platform::MonoTime now);
-  void endLongPress();
 
-  std::optional<Press> tap_, stream_, longPress_;
+  std::optional<Press> tap_, stream_;
   std::vector<Drag> drags_;  // in the order they are asked; the winner alone once one started
   bool dragging_ = false;
   Point pressedAt_{};  // in the host's space
-  std::unique_ptr<platform::Timer> longPressTimer_;
   std::unordered_map<ViewId, InputHandlers> hovered_;
   std::optional<Press> scrollTarget_;
   // The view that sees the gesture's events first (InputHandlers::scrollFirst), and whether it

@@ -521,7 +521,7 @@ class PlacedChildren {
 enum SubtreeHolds : std::uint8_t {
   kHoldsPreferenceValue = 1 << 0,
   kHoldsPreferenceReader = 1 << 1,
-  kHoldsTransactionRule = 1 << 2,  // rules, keyed animations and keyframe sequences
+  kHoldsTransactionRule = 1 << 2,  // rules and keyed animations
   kHoldsBuiltContent = 1 << 3,     // what geometry readers built while it was placed
   kHoldsLayoutResults = 1 << 4,    // views that report what layout worked out
   kHoldsAutofocus = 1 << 5,        // text input that takes the focus when shown
@@ -718,7 +718,7 @@ struct DrawContext {
   double alpha = 1;
   // Set below a view that clips (a scroll view): the views wholly outside the clip are not drawn.
   bool leavesUnseen = false;
-  // Set below a scroll view or a row list to the device area it shows, whatever clips it: its
+  // Set below a scroll view or a layout that keeps rows to the device area it shows, whatever clips it: its
   // rows are the first views down its content no larger than that. None (0) elsewhere.
   double rowsUpTo = 0;
   // As rowsUpTo, where the rows are painted from layers kept for them, where such layers serve.

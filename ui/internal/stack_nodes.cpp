@@ -68,22 +68,22 @@ Slotted withoutEmpty(std::vector<View> children) {
 
 class StackNode final : public Node {
  public:
-  StackNode(Axis axis, Slotted children, GuideKey alignment, double spacing, bool keepsRows = false)
+  StackNode(Axis axis, Slotted children, GuideKey alignment, double spacing)
       : axis_(axis), guides_(guidesOf(children.views)), children_(std::move(children.views)),
         slots_(std::make_shared<const std::vector<std::size_t>>(std::move(children.slots))),
-        alignment_(std::move(alignment)), spacing_(spacing), keepsRows_(keepsRows) {}
+        alignment_(std::move(alignment)), spacing_(spacing) {}
 
   const char* kind() const override { return axis_ == Axis::horizontal ? "hStack" : "vStack"; }
   bool sameAs(const Node& other) const override {
     const auto& o = static_cast<const StackNode&>(other);
     return axis_ == o.axis_ && (slots_ == o.slots_ || *slots_ == *o.slots_) && alignment_ == o.alignment_ &&
-           spacing_ == o.spacing_ && keepsRows_ == o.keepsRows_;
+           spacing_ == o.spacing_;
   }
   std::vector<View> children() const override { return children_.toVector(); }
   const ViewChunks* chunkedChildren() const override { return &children_; }
   std::size_t childSlot(std::size_t index) const override { return slots_->at(index); }
   std::shared_ptr<const Node> withChildren(std::vector<View> children) const override {
-    return std::make_shared<StackNode>(axis_, reslot(std::move(children), *slots_), alignment_, spacing_, keepsRows_);
+    return std::make_shared<StackNode>(axis_, reslot(std::move(children), *slots_), alignment_, spacing_);
   }
   std::shared_ptr<const Node> withChildrenReplaced(ReplacedChildren replaced) const override {
     // A child that turned out empty leaves the stack, and those after it move up a place.
@@ -98,7 +98,7 @@ class StackNode final : public Node {
   // A copy of `from` that holds `children` in place of its own.
   StackNode(const StackNode& from, ViewChunks children, GuideSet guides)
       : Node(from), axis_(from.axis_), guides_(guides), children_(std::move(children)), slots_(from.slots_),
-        alignment_(from.alignment_), spacing_(from.spacing_), keepsRows_(from.keepsRows_) {}
+        alignment_(from.alignment_), spacing_(from.spacing_) {}
 
   Size sizeThatFits(const Proposal& p, const LayoutScope& scope) const override { return plan(p, scope)->size; }
 
@@ -149,17 +149,6 @@ class StackNode final : public Node {
   GuideSet guidesSet() const override { return guides_; }
 
   void describe(const RenderNode&, base::OrderedJson& out) const override { out["spacing"] = spacing_; }
-
-  // A row list's rows move as they are (one dragged over the others) or stay: each that shows
-  // as it did is painted from a layer, as a scroll view's rows are. Drawn afresh, its rows are
-  // still rows: one on its way stands where a kept drawing puts it.
-  void draw(const RenderNode& self, DrawContext& dc) const override {
-    if (!keepsRows_) {
-      drawChildren(self, dc);
-      return;
-    }
-    drawRowsInClip(self, dc);
-  }
 
  private:
   static GuideSet guidesOf(const std::vector<View>& children) {
@@ -408,7 +397,6 @@ class StackNode final : public Node {
   std::shared_ptr<const std::vector<std::size_t>> slots_;
   GuideKey alignment_;
   double spacing_;
-  bool keepsRows_ = false;  // a row list (rowList)
 };
 
 class ZStackNode final : public Node {
@@ -490,10 +478,6 @@ View hStack(std::vector<View> children, VerticalAlignment alignment, double spac
 
 View vStack(std::vector<View> children, HorizontalAlignment alignment, double spacing) {
   return View(std::make_shared<StackNode>(Axis::vertical, withoutEmpty(std::move(children)), alignment, spacing));
-}
-
-View rowList(std::vector<View> rows, HorizontalAlignment alignment, double spacing) {
-  return View(std::make_shared<StackNode>(Axis::vertical, withoutEmpty(std::move(rows)), alignment, spacing, true));
 }
 
 View zStack(std::vector<View> children, Alignment alignment) {

@@ -1,5 +1,5 @@
-// A view's own numbers moved by the host, keyframe sequences, completions on the virtual clock,
-// matched geometry kept apart by namespaces, and state that keeps its type.
+// A view's own numbers moved by the host, completions on the virtual clock, matched geometry
+// kept apart by namespaces, and state that keeps its type.
 
 #include <gtest/gtest.h>
 
@@ -81,37 +81,6 @@ TEST_F(HostTest, AnimatableValuesChangedWithoutAnimationLandAtOnce) {
   value->set(40);
   settle();
   EXPECT_EQ(shownBy(dump(), "animatableContent").values, (std::vector<double>{40, -40}));
-  EXPECT_FALSE(host().isAnimating());
-}
-
-// ---- Keyframes
-
-TEST_F(HostTest, KeyframesPlayThroughTheirStepsWhenTheTriggerChangesThenRest) {
-  std::optional<State<int>> taps;
-  show(component("Bounce", [&](Component& c) {
-    taps = c.state("taps", 0);
-    return keyframeAnimator(std::vector<double>{0}, **taps,
-                            {{{10}, Animation::linear(0.2)}, {{-5}, Animation::linear(0.4)}, {{0}, Animation::linear(0.2)}},
-                            [](std::span<const double> v) { return fillRect(Color::hex(0xff9f0a)).frame(50 + v[0], 10); });
-  }));
-  // Built the first time, nothing plays.
-  EXPECT_FALSE(host().isAnimating());
-  taps->set(1);
-  settle();
-  double at = 0;
-  const std::vector<std::pair<double, double>> expected{{0.1, 5}, {0.2, 10}, {0.4, 2.5}, {0.7, -2.5}, {0.9, 0}};
-  for (const auto& [t, value] : expected) {
-    advance(t - at);
-    at = t;
-    const Shown s = shownBy(dump(), "keyframeAnimator");
-    ASSERT_EQ(s.values.size(), 1u);
-    EXPECT_NEAR(s.values[0], value, 1e-6) << "t=" << t;
-    EXPECT_NEAR(s.barWidth, 50 + value, 1e-6) << "t=" << t;
-  }
-  EXPECT_FALSE(host().isAnimating());
-  // The same trigger again plays nothing.
-  taps->set(1);
-  settle();
   EXPECT_FALSE(host().isAnimating());
 }
 

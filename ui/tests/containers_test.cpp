@@ -1,9 +1,8 @@
 // Containers written on the public layout protocol (the gallery's flow and reorderable list),
-// views over identified data, scroll views whose position is state, and the lazy list.
+// views over identified data, and scroll views whose position is state.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -249,42 +248,6 @@ TEST_F(HostTest, AHorizontalScrollerInsideAVerticalOneTakesOnlySidewaysGestures)
   settle();
   EXPECT_EQ(**inner, 25);
   EXPECT_EQ(**outer, 30);
-}
-
-// ---- The lazy list
-
-TEST_F(HostTest, ALazyListBuildsOnlyTheRowsInView) {
-  std::optional<State<double>> position;
-  std::vector<std::size_t> built;
-  show(component("Lazy",
-                 [&](Component& c) {
-                   position = c.state("position", 0.0);
-                   return lazyList(*position, 10000, 20, [&](std::size_t i) {
-                     built.push_back(i);
-                     return text("row " + std::to_string(i));
-                   });
-                 }),
-       {200, 100});
-  std::sort(built.begin(), built.end());
-  built.erase(std::unique(built.begin(), built.end()), built.end());
-  EXPECT_EQ(built, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
-
-  built.clear();
-  position->set(20 * 5000 + 10);
-  settle();
-  std::sort(built.begin(), built.end());
-  built.erase(std::unique(built.begin(), built.end()), built.end());
-  EXPECT_EQ(built, (std::vector<std::size_t>{5000, 5001, 5002, 5003, 5004, 5005}));
-  const double first = frameOf(testing::textNode(dump(), "row 5000")).y;
-  EXPECT_NEAR(frameOf(testing::textNode(dump(), "row 5001")).y - first, 20, 1e-6);
-  EXPECT_LT(first, 0);  // scrolled half a row past its top
-
-  // Scrolled by gestures, clamped at the last row.
-  host().scroll({{100, 50}, 0, 0, ScrollPhase::began});
-  host().scroll({{100, 50}, 0, -1e9, ScrollPhase::changed});
-  settle();
-  EXPECT_EQ(**position, 20 * 10000 - 100);
-  EXPECT_TRUE(testing::textNode(dump(), "row 9999").contains("frame"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Drags measured over time and in named spaces, drags whose view leaves, long presses, and
-// which of several gestures under one press takes it.
+// Drags measured over time and in named spaces, drags whose view leaves, and which of several
+// gestures under one press takes it.
 
 #include <gtest/gtest.h>
 
@@ -191,13 +191,12 @@ INSTANTIATE_TEST_SUITE_P(Drags, DragLeaveTest,
 // ---- Which gesture takes a press
 
 // A 200 × 200 list that drags vertically, holding a 200 × 50 row at its top that swipes
-// sideways, reorders after a long press, and takes taps.
+// sideways and takes taps.
 struct PrecedenceCase {
   const char* name;
   GesturePriority listPriority;
   std::optional<Axis> listAxis;
   std::vector<Point> moves;  // from the press at (100, 25), each a sixtieth of a second apart
-  double holdBefore;         // seconds held before the moves
   Log expected;
 };
 
@@ -212,7 +211,6 @@ TEST_P(PrecedenceTest, OneGestureTakesThePress) {
   View row = fillRect(Color::hex(0x64d2ff))
                  .frame(200, 50)
                  .onTap([&] { log.push_back("row tap"); })
-                 .onLongPress({.minimumDuration = 0.5, .onEnded = [&] { log.push_back("row long press"); }})
                  .gesture({.onChanged = [&](const DragValue&) { once("row swipe"); },
                            .onEnded = [&](const DragValue&) { log.push_back("row swipe end"); },
                            .axis = Axis::horizontal});
@@ -225,7 +223,6 @@ TEST_P(PrecedenceTest, OneGestureTakesThePress) {
                      .priority = c.listPriority}),
        {200, 200});
   host().pointer({PointerPhase::down, {100, 25}});
-  if (c.holdBefore > 0) advance(c.holdBefore);
   Point last{100, 25};
   for (Point p : c.moves) {
     advance(kFrame);
@@ -233,45 +230,29 @@ TEST_P(PrecedenceTest, OneGestureTakesThePress) {
     last = p;
   }
   host().pointer({PointerPhase::up, last});
-  advance(1);  // a long press cancelled by the release never fires later
   EXPECT_EQ(log, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Gestures, PrecedenceTest,
     ::testing::Values(
-        PrecedenceCase{"stillIsATap", GesturePriority::normal, Axis::vertical, {}, 0, {"row tap"}},
-        PrecedenceCase{"jitterIsStillATap", GesturePriority::normal, Axis::vertical, {{103, 27}}, 0, {"row tap"}},
+        PrecedenceCase{"stillIsATap", GesturePriority::normal, Axis::vertical, {}, {"row tap"}},
+        PrecedenceCase{"jitterIsStillATap", GesturePriority::normal, Axis::vertical, {{103, 27}}, {"row tap"}},
         PrecedenceCase{"sidewaysIsTheRowsSwipe",
                        GesturePriority::normal,
                        Axis::vertical,
                        {{106, 26}, {115, 27}, {140, 28}},
-                       0,
                        {"row swipe", "row swipe end"}},
         PrecedenceCase{"downIsTheListsDrag",
                        GesturePriority::normal,
                        Axis::vertical,
                        {{101, 31}, {102, 40}, {103, 80}},
-                       0,
                        {"list drag", "list drag end"}},
-        PrecedenceCase{"heldIsALongPress", GesturePriority::normal, Axis::vertical, {}, 0.6, {"row long press"}},
-        PrecedenceCase{"heldThenMovedReordersAfterTheLongPress",
-                       GesturePriority::normal,
-                       Axis::vertical,
-                       {{130, 25}},
-                       0.6,
-                       {"row long press", "row swipe", "row swipe end"}},
-        PrecedenceCase{"movedBeforeTheHoldIsNoLongPress",
-                       GesturePriority::normal,
-                       Axis::vertical,
-                       {{125, 25}, {125, 25}, {125, 25}},
-                       0.45,
-                       {"row swipe", "row swipe end"}},
         // A list whose drag has no axis still lets the row decide first...
-        PrecedenceCase{"innermostFirst", GesturePriority::normal, std::nullopt, {{130, 25}}, 0,
+        PrecedenceCase{"innermostFirst", GesturePriority::normal, std::nullopt, {{130, 25}},
                        {"row swipe", "row swipe end"}},
         // ...unless it is marked high priority.
-        PrecedenceCase{"highPriorityOuterWins", GesturePriority::high, std::nullopt, {{130, 25}}, 0,
+        PrecedenceCase{"highPriorityOuterWins", GesturePriority::high, std::nullopt, {{130, 25}},
                        {"list drag", "list drag end"}}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -1,6 +1,6 @@
 // A hit test passes by the children whose subtrees cannot take the point: it finds the same views,
 // with the same points, as a walk that asks every view; over a long list it asks the row under
-// the point, not every row; and two threads may hit-test one shown tree at once.
+// the point, not every row placed; and two threads may hit-test one shown tree at once.
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@
 #include "ui/layout.h"
 #include "ui/internal/node.h"
 #include "ui/render.h"
-#include "ui/scroll.h"
 #include "ui/shape_view.h"
 #include "ui/tests/hit_paths.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
+#include "ui/windowed_list.h"
 
 namespace ui::hit_bounds_test {
 namespace {
@@ -34,12 +34,17 @@ View tappable(View v) {
   return v.onTap([] {});
 }
 
-// Sixty tappable rows in a scroll view of 200 × 200.
+// Sixty tappable rows in a windowed list of 200 × 200.
 View longList() {
-  std::vector<View> rows;
-  for (std::size_t i = 0; i < kRows; ++i)
-    rows.push_back(tappable(text("row " + std::to_string(i)).frame(200, kRowHeight).contentShape(Shape::rectangle())));
-  return scrollViewKeepingPosition(vStack(std::move(rows), HorizontalAlignment::leading(), 0)).frame(200, 200);
+  std::vector<std::size_t> rows(kRows);
+  for (std::size_t i = 0; i < kRows; ++i) rows[i] = i;
+  return windowedList<std::size_t>(
+             rows, [](const std::size_t& i) { return std::to_string(i); },
+             [](const std::size_t& i) {
+               return tappable(text("row " + std::to_string(i)).frame(200, kRowHeight).contentShape(Shape::rectangle()));
+             },
+             {.expectedViewportHeight = 200, .estimatedRowHeight = kRowHeight})
+      .frame(200, 200);
 }
 
 // A square hit shape reaching `beyond` points past every side of the frame.
@@ -118,7 +123,7 @@ struct HitCase {
 TEST_F(HitBoundsTest, PrunedWalkHitsWhatTheFullWalkHits) {
   const Size size{200, 200};
   const HitCase cases[] = {
-      {"rows in a scrolled scroll view", longList, 170, nullptr},
+      {"rows in a scrolled windowed list", longList, 170, nullptr},
       {"an offset child",
        [] { return zStack({tappable(fillRect(Color::rgb(1, 0, 0)).frame(40, 40)).offset(70, 50)}).frame(100, 100); }, 0, nullptr},
       {"a content shape larger than what draws",
@@ -183,18 +188,20 @@ TEST_F(HitBoundsTest, APointOverOneRowAsksThatRowAlone) {
   HitWalk full{false, 0}, pruned{true, 0};
   const std::vector<HitStep> path = hitPath(*shown, p, full);
   ASSERT_TRUE(samePath(path, hitPath(*shown, p, pruned)));
-  // The step below the stack of rows is the row hit.
+  // The step below the list's rows is the row hit.
   std::size_t rowStep = 0;
-  while (rowStep < path.size() && std::string_view(path[rowStep].node->node->kind()) != "vStack") ++rowStep;
+  while (rowStep < path.size() && std::string_view(path[rowStep].node->node->kind()) != "layout") ++rowStep;
   ASSERT_LT(rowStep + 1, path.size());
   const RenderNode& stack = *path[rowStep].node;
+  const std::size_t placed = stack.children.size();
+  ASSERT_GT(placed, 10u) << "the window holds rows beyond those that show";
   std::size_t hitRow = 0;
-  while (hitRow < stack.children.size() && &stack.children[hitRow] != path[rowStep + 1].node) ++hitRow;
-  ASSERT_LT(hitRow, kRows);
+  while (hitRow < placed && &stack.children[hitRow] != path[rowStep + 1].node) ++hitRow;
+  ASSERT_LT(hitRow, placed);
   const int rowViews = viewsIn(*path[rowStep + 1].node);
   // The whole walk asks each row after the one hit (the last placed is asked first).
-  EXPECT_GE(full.visited, static_cast<int>(rowStep + 1 + (kRows - 1 - hitRow)) + rowViews);
-  // The views down to the stack, and one row's: none of the other fifty-nine.
+  EXPECT_GE(full.visited, static_cast<int>(rowStep + 1 + (placed - 1 - hitRow)) + rowViews);
+  // The views down to the list, and one row's: none of the other rows placed.
   EXPECT_LE(pruned.visited, static_cast<int>(rowStep) + 1 + rowViews);
 }
 

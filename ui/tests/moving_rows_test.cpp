@@ -23,6 +23,7 @@
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
+#include "ui/windowed_list.h"
 
 namespace ui::moving_rows_test {
 namespace {
@@ -50,17 +51,17 @@ View row(const std::string& name) {
       .id(name);
 }
 
-// How the rows are held: each wraps the column of rows.
-using Holder = std::function<View(std::vector<View>, Component&)>;
+// How the rows are held: each makes the list of the rows named.
+using Holder = std::function<View(std::vector<std::string>, Component&)>;
 
 // A list of rows where one arrives at the top when `arrived` is set.
 View listOf(const Holder& holder, std::optional<State<bool>>& arrived) {
   return component("List", [&holder, &arrived](Component& c) {
     arrived = c.state("arrived", false);
-    std::vector<View> rows;
-    if (**arrived) rows.push_back(row("arrived"));
-    for (int i = 0; i < kRows; ++i) rows.push_back(row("row " + std::to_string(i)));
-    return holder(std::move(rows), c);
+    std::vector<std::string> names;
+    if (**arrived) names.push_back("arrived");
+    for (int i = 0; i < kRows; ++i) names.push_back("row " + std::to_string(i));
+    return holder(std::move(names), c);
   });
 }
 
@@ -109,18 +110,19 @@ TEST_F(MovingRows, RowsMovedByASpringArePaintedFromTheirLayersAndShowWhatAHostKe
     double position;  // how far the rows are scrolled up
   };
   const auto scrolled = [](double position) {
-    return [position](std::vector<View> rows, Component& c) {
+    return [position](std::vector<std::string> names, Component& c) {
+      std::vector<View> rows;
+      for (const std::string& name : names) rows.push_back(row(name));
       return scrollView(vStack(std::move(rows), HorizontalAlignment::leading(), 0), c.state("position", position));
     };
   };
   const Case cases[] = {
       {"a scroll view at its top", scrolled(0), 0},
       {"a scroll view scrolled by a part of a point", scrolled(17.3), 17.3},
-      {"a row list",
-       [](std::vector<View> rows, Component&) {
-         return rowList(std::move(rows), HorizontalAlignment::leading(), 0)
-             .frame(kViewport.width, kViewport.height, Alignment::top())
-             .clipped();
+      {"a windowed list",
+       [](std::vector<std::string> names, Component&) {
+         return windowedList<std::string>(std::move(names), [](const std::string& name) { return name; }, row,
+                                          {.expectedViewportHeight = kViewport.height, .estimatedRowHeight = kRowHeight});
        },
        0},
   };

@@ -1,6 +1,6 @@
-// A step of scrolling costs what the scroll view is, not what its list holds: the view that holds
-// the list is not built again, no row's body runs and no row is placed again, and the rows are
-// told, hit and pressed where they show.
+// A step of scrolling costs what comes into sight, not what the list holds: the view that holds a
+// windowed list is not built again, only the rows that came into the window are built and placed,
+// and the rows are told, hit and pressed where they show.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include "ui/component.h"
 #include "ui/layout.h"
 #include "ui/render.h"
-#include "ui/scroll.h"
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
 #include "ui/text_view.h"
+#include "ui/windowed_list.h"
 
 namespace ui::scroll_step_test {
 namespace {
@@ -23,29 +23,36 @@ namespace {
 using testing::HostTest;
 
 constexpr double kRowHeight = 40;
+constexpr double kMargin = 40;
+// What a row places, at most: its identity, the component and the views it builds.
+constexpr int kViewsPerRow = 8;
 
 class ScrollStepTest : public HostTest, public ::testing::WithParamInterface<std::size_t> {
  protected:
-  // `count` rows, each a component, in a list that keeps its own position, inside a component.
+  // `count` rows, each a component, in a windowed list that keeps its own position, inside a
+  // component.
   void showList(std::size_t count) {
     auto tapped = tapped_;
     show(component("holder",
                    [count, tapped](Component&) {
-                     std::vector<View> rows;
-                     for (std::size_t i = 0; i < count; ++i) {
-                       const std::string name = "row " + std::to_string(i);
-                       rows.push_back(component("row", [name, tapped](Component&) {
-                                        return text(name)
-                                            .frame(200, kRowHeight)
-                                            .contentShape(Shape::rectangle())
-                                            .onTap([name, tapped] { *tapped = name; })
-                                            .accessibilityLabel(name);
-                                      }).id(name));
-                     }
-                     return scrollViewKeepingPosition(vStack(std::move(rows), HorizontalAlignment::leading(), 0))
+                     std::vector<std::string> names;
+                     for (std::size_t i = 0; i < count; ++i) names.push_back("row " + std::to_string(i));
+                     return windowedList<std::string>(
+                                names, [](const std::string& name) { return name; },
+                                [tapped](const std::string& name) {
+                                  return component("row", [name, tapped](Component&) {
+                                    return text(name)
+                                        .frame(200, kRowHeight)
+                                        .contentShape(Shape::rectangle())
+                                        .onTap([name, tapped] { *tapped = name; })
+                                        .accessibilityLabel(name);
+                                  });
+                                },
+                                {.margin = kMargin, .expectedViewportHeight = 200, .estimatedRowHeight = kRowHeight})
                          .frame(200, 200);
                    }),
          {200, 200});
+    settle();
   }
   void scrollBy(double dy) {
     host().scroll({{100, 100}, 0, 0, ScrollPhase::began});
@@ -61,14 +68,20 @@ class ScrollStepTest : public HostTest, public ::testing::WithParamInterface<std
   std::shared_ptr<std::string> tapped_ = std::make_shared<std::string>();
 };
 
-TEST_P(ScrollStepTest, AStepRunsOnlyTheScrollViewAndPlacesNoRowAgain) {
+// 40-point rows in a 200-point viewport, with 40 points built beyond each edge: at position 0
+// the window runs to 240, rows 0 to 5.
+TEST_P(ScrollStepTest, AStepRunsTheListAndTheRowsThatCameIntoTheWindowAndPlacesNoOtherRowAgain) {
   showList(GetParam());
-  scrollBy(100);
-  EXPECT_EQ(host().lastBuildStats().bodiesRun, 1);
-  EXPECT_LE(host().lastLayoutStats().viewsPlaced, 8);
-  scrollBy(7);
-  EXPECT_EQ(host().lastBuildStats().bodiesRun, 1);
-  EXPECT_LE(host().lastLayoutStats().viewsPlaced, 8);
+  struct Step {
+    double dy;
+    int came;  // rows that came into the window
+  };
+  for (const Step& s : {Step{100, 3}, Step{7, 0}, Step{14, 1}}) {
+    SCOPED_TRACE(s.dy);
+    scrollBy(s.dy);
+    EXPECT_EQ(host().lastBuildStats().bodiesRun, 1 + s.came) << "the list, and each row that came";
+    EXPECT_LE(host().lastLayoutStats().viewsPlaced, 8 + kViewsPerRow * s.came);
+  }
 }
 
 TEST_P(ScrollStepTest, RowsAreToldAndPressedWhereTheyShow) {

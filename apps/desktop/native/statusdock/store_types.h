@@ -1,10 +1,7 @@
 #pragma once
 // The panel's pages, lists and tabs, shared by the store, the controller and the pages.
 
-#include <array>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace statusdock {
 
@@ -33,14 +30,7 @@ class Page {
 };
 
 enum class UsageList { models, tasks };
-std::string_view text(UsageList list);
-// Only the exact texts "models" and "tasks" make a list.
-std::optional<UsageList> usageListFrom(std::string_view text);
 
 enum class TaskTab { unread, ongoing, usage };
-inline constexpr std::array<TaskTab, 3> kAllTaskTabs = {TaskTab::unread, TaskTab::ongoing,
-                                                        TaskTab::usage};
-std::string_view text(TaskTab tab);
-std::optional<TaskTab> taskTabFrom(std::string_view text);
 
 }  // namespace statusdock

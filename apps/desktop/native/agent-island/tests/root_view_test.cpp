@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "apps/desktop/native/agent-island/views/root_view.h"
 #include "apps/desktop/native/agent-island/views/tracking_layer.h"
 #include "testkit/case_name.h"
+#include "ui/render.h"
 #include "ui/tests/host_fixture.h"
 
 namespace notchbar {
@@ -349,9 +352,28 @@ TrackingValues tracking(AgentIslandLayout layout, bool visible = true, bool drag
 
 class Tracking : public ::testing::TestWithParam<TrackingCase> {};
 
+// Whether the root view's hit test at `p`, in a panel 680 × 300 showing the island of `values`,
+// ends in the tracking over it: one of its resize zones or, while a drag runs, its hold over the
+// whole panel. Elsewhere a press reaches the island, or nothing.
+bool trackingTakesThePointer(const TrackingValues& values, ui::Point p) {
+  IslandScene shown = sceneOf(values.layout);
+  shown.visible = values.visible;
+  shown.dragActive = values.dragActive;
+  shown.dragMode = values.dragMode;
+  ui::Signal<> changed;
+  const ui::Published<IslandScene> scene{shown, changed};
+  const ui::RenderTree tree = ui::RenderTree::layout(agentIslandRootView(scene, [](const IslandViewEvent&) {}), {680, 300});
+  const std::optional<ui::HitResult> hit = tree.hitTest(p);
+  if (!hit) return false;
+  std::vector<Rect> zones = resizeHitRects(values.layout, 680, AgentIslandResizeEdge::left);
+  for (const Rect& r : resizeHitRects(values.layout, 680, AgentIslandResizeEdge::right)) zones.push_back(r);
+  if (values.dragActive) zones.push_back({0, 0, 680, 300});
+  return hit->kind == "shape" && std::ranges::find(zones, hit->frame) != zones.end();
+}
+
 TEST_P(Tracking, TakesThePointerOnlyWhereItMustAndReportsTheZone) {
   const auto& c = GetParam();
-  EXPECT_EQ(trackingTakesPointer(c.values, 680, c.at), c.takesPointer);
+  EXPECT_EQ(trackingTakesThePointer(c.values, c.at), c.takesPointer);
   EXPECT_EQ(trackingHover(c.values, 680, c.at), c.hover);
 }
 

@@ -58,11 +58,6 @@ std::vector<ui::Rect> resizeHitRects(const AgentIslandLayout& layout, double bou
   return rects;
 }
 
-bool trackingTakesPointer(const TrackingValues& values, double boundsWidth, ui::Point p) {
-  if (!tracks(values)) return false;
-  return values.dragActive || inHotZone(values.layout, boundsWidth, p);
-}
-
 IslandHover trackingHover(const TrackingValues& values, double boundsWidth, ui::Point p) {
   const AgentIslandLayout& layout = values.layout;
   if (tracks(values) && inHotZone(layout, boundsWidth, p)) return {false, layout.expanded};

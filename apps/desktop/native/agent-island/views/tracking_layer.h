@@ -39,8 +39,6 @@ ui::Rect trackingIslandRect(const AgentIslandLayout& layout, double boundsWidth)
 // The resize hot zones of one edge: reaching 18 points in and 8 out of a compact island; an
 // expanded one has a zone over its menu-bar band (16 in) and one over the panel below (12 in).
 std::vector<ui::Rect> resizeHitRects(const AgentIslandLayout& layout, double boundsWidth, AgentIslandResizeEdge edge);
-// Whether the tracking takes the pointer at `p` rather than letting it reach the island.
-bool trackingTakesPointer(const TrackingValues& values, double boundsWidth, ui::Point p);
 // The hover pair the pointer at `p` makes.
 IslandHover trackingHover(const TrackingValues& values, double boundsWidth, ui::Point p);
 // The cursor a running drag shows over the whole panel; none for a move.

@@ -1,8 +1,5 @@
 #include "apps/desktop/native/statusdock/panel/controls.h"
 
-#include <algorithm>
-#include <memory>
-
 #include "apps/desktop/native/statusdock/motion.h"
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
@@ -138,33 +135,6 @@ ui::View hairline() { return ui::fillRect(color(Palette::line)).frame(std::nullo
 
 ui::View edgeLine(bool visible) {
   return hairline().opacity(visible ? 1 : 0).animation(Motion::quick, visible);
-}
-
-ui::View trackedScroll(ui::View content, std::function<void(double)> offset,
-                       std::function<void(double)> contentHeight) {
-  return ui::component("TrackedScroll", [content = std::move(content), offset = std::move(offset),
-                                         contentHeight = std::move(contentHeight)](ui::Component& c) {
-    // Where the user has scrolled to, and what was last told, so each value is told only when
-    // it changes.
-    ui::State<double> position = c.state("position", 0.0);
-    struct Told {
-      std::optional<double> offset, height;
-    };
-    ui::State<std::shared_ptr<Told>> told = c.state("told", std::make_shared<Told>());
-    auto metrics = [offset, contentHeight, told = *told](const ui::ScrollMetrics& m) {
-      if (told->height != m.contentHeight) {
-        told->height = m.contentHeight;
-        if (contentHeight) contentHeight(m.contentHeight);
-      }
-      if (told->offset != m.offset) {
-        told->offset = m.offset;
-        if (offset) offset(m.offset);
-      }
-    };
-    return ui::scrollView(content, *position, metrics).contentShape(ui::Shape::rectangle()).onScroll([position](const ui::ScrollEvent& e, ui::Point) {
-      position.set(std::max(0.0, *position - e.dy));
-    });
-  });
 }
 
 }  // namespace statusdock::panel

@@ -1,8 +1,7 @@
 #pragma once
 // The controls the panel's pages are assembled from: the round icon button, the dark
-// call-to-action pill with its prompt mark, the press-only shrink, the framed tile, the two
-// thin separator lines and the scroll container that reports how far it is scrolled and how
-// tall its content is.
+// call-to-action pill with its prompt mark, the press-only shrink, the framed tile and the two
+// thin separator lines.
 
 #include <functional>
 #include <optional>
@@ -52,10 +51,5 @@ ui::View tileBackdrop(double radius = 14);
 ui::View hairline();
 // A hairline that fades in and out and keeps its space while hidden.
 ui::View edgeLine(bool visible);
-
-// A vertical scroll area over `content`, framed to the height offered; tells `offset` (0 at
-// the top, growing as it scrolls down) and `contentHeight` each time they change.
-ui::View trackedScroll(ui::View content, std::function<void(double)> offset,
-                       std::function<void(double)> contentHeight);
 
 }  // namespace statusdock::panel

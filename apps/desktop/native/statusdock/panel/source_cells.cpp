@@ -176,12 +176,4 @@ ui::View unmeasuredRow(const MBCell& cell, std::function<void()> action, const L
   });
 }
 
-ui::View unmeasuredSources(MenubarStore& store, const std::vector<MBCell>& unmeasured, const LogoFn& logo) {
-  std::vector<ui::View> rows;
-  for (const MBCell& cell : unmeasured) {
-    rows.push_back(unmeasuredRow(cell, [&store, id = cell.id] { store.go(Page::detail(id)); }, logo).id(cell.id));
-  }
-  return ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 2);
-}
-
 }  // namespace statusdock::panel

@@ -26,7 +26,6 @@ ui::View cells(MenubarStore& store, const std::vector<MBCell>& measured, const L
 ui::View cellView(const MBCell& cell, int index, int fillToken, double tubeHeight, std::function<void()> action,
                   const LogoFn& logo);
 
-ui::View unmeasuredSources(MenubarStore& store, const std::vector<MBCell>& unmeasured, const LogoFn& logo);
 ui::View unmeasuredRow(const MBCell& cell, std::function<void()> action, const LogoFn& logo);
 
 // The row's meta text: the value label and the when text that are present, not empty and not

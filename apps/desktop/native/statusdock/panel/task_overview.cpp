@@ -136,21 +136,4 @@ ui::View activityMoreRow(MenubarStore& store, std::size_t count) {
       .padding(ui::EdgeInsets::horizontal(10));
 }
 
-ui::View taskOverview(MenubarStore& store, const MBView& view) {
-  return ui::component("TaskOverview", [&store, view](ui::Component& c) {
-    c.observe(store.taskTab);
-    c.observe(store.tasksExpanded);
-    const std::shared_ptr<const PanelActions> actions = panelActions(c.environment());
-    const TaskTab tab = store.taskTab.get();
-    const ActivityListing listing = activityListing(store, view, tab);
-    std::vector<ui::View> parts{taskOverviewHead(store, view, tab, actions)};
-    for (std::size_t i = 0; i < listing.shown.size(); ++i) {
-      const MBActivity& activity = listing.shown[i];
-      parts.push_back(activityListRow(store, activity, i == 0, actions).id(activity.sessionId));
-    }
-    if (listing.moreCount) parts.push_back(activityMoreRow(store, *listing.moreCount));
-    return ui::vStack(std::move(parts), ui::HorizontalAlignment::leading(), 0);
-  });
-}
-
 }  // namespace statusdock::panel

@@ -4,9 +4,11 @@
 // tab and whether the activity list is expanded live in the store, which picks the tab afresh
 // each time the panel opens.
 //
-// An expanded activity list runs to every activity of the view, so the block also comes apart:
-// its head, each activity's row and the row that shows all or fewer, for a page that lays them
-// out as rows of its own windowed list and builds only those that can show.
+// An expanded activity list runs to every activity of the view, so the block comes in parts:
+// its head, each activity's row and the row that shows all or fewer, which the main page lays
+// out as rows of its own windowed list, building only those that can show. Tapping an activity
+// or task row writes {"sessionId":…,"type":"open-session"} and closes the panel, through the
+// panel's actions.
 
 #include <cstddef>
 #include <memory>
@@ -27,10 +29,6 @@ namespace statusdock::panel {
 std::vector<MBActivity> unreadActivities(const MBView& view);
 // The activities whose phase is exactly "running" or "needs-interaction", in the host's order.
 std::vector<MBActivity> ongoingActivities(const MBView& view);
-
-// Tapping an activity or task row writes {"sessionId":…,"type":"open-session"} and closes the
-// panel, through the panel's actions.
-ui::View taskOverview(MenubarStore& store, const MBView& view);
 
 struct PanelActions;
 

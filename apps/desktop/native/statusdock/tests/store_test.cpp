@@ -324,12 +324,7 @@ TEST_F(StoreTest, ApplyLeavesTheInterfaceChoicesAlone) {
   EXPECT_EQ(store.fillToken.get(), 4);
 }
 
-TEST(StoreTypes, TextsMakeOnlyExactCases) {
-  EXPECT_EQ(usageListFrom("tasks"), UsageList::tasks);
-  EXPECT_EQ(usageListFrom("Tasks"), std::nullopt);
-  EXPECT_EQ(taskTabFrom("ongoing"), TaskTab::ongoing);
-  EXPECT_EQ(taskTabFrom(""), std::nullopt);
-  for (TaskTab tab : kAllTaskTabs) EXPECT_EQ(taskTabFrom(text(tab)), tab);
+TEST(StoreTypes, PagesDifferByKindAndDetail) {
   EXPECT_NE(Page::detail("a"), Page::detail("b"));
   EXPECT_NE(Page::detail(""), Page::main());
 }

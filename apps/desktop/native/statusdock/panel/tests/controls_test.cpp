@@ -1,5 +1,5 @@
 // The shared controls: icon buttons and the ink pill with its prompt mark, press and hover
-// feedback, separators, and the scroll container's reports; and the remote-control card.
+// feedback and separators; and the remote-control card.
 
 #include <gtest/gtest.h>
 
@@ -127,38 +127,6 @@ TEST_F(Controls, AnEdgeLineKeepsItsHalfPointWhileHidden) {
   EXPECT_EQ(ui::testing::frameOf(rects[0]).height, 0.5);
   EXPECT_EQ(rects[0]["opacity"], 0);
   EXPECT_EQ(rects[0]["fill"], hex(Palette::line));
-}
-
-TEST_F(Controls, TrackedScrollReportsTheContentHeightAndEachNewOffset) {
-  std::vector<double> offsets, heights;
-  auto column = [] {
-    std::vector<ui::View> rows;
-    for (int i = 0; i < 10; ++i) rows.push_back(ui::text("row").frame(100, 30));
-    return ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0);
-  };
-  show(trackedScroll(column(), [&](double o) { offsets.push_back(o); }, [&](double h) { heights.push_back(h); }),
-       {100, 120});
-  settle();
-  EXPECT_EQ(heights, std::vector<double>{300});
-  EXPECT_EQ(offsets, std::vector<double>{0});
-  host().scroll({{50, 60}, 0, -45});
-  settle();
-  host().scroll({{50, 60}, 0, 0});  // no movement, nothing new to tell
-  settle();
-  EXPECT_EQ(offsets, (std::vector<double>{0, 45}));
-  EXPECT_EQ(heights, std::vector<double>{300});
-
-  // Content shorter than the view: the offset stays 0 however it is scrolled.
-  offsets.clear();
-  heights.clear();
-  show(trackedScroll(ui::text("short").frame(100, 40), [&](double o) { offsets.push_back(o); },
-                     [&](double h) { heights.push_back(h); }),
-       {100, 120});
-  settle();
-  host().scroll({{50, 20}, 0, -30});
-  settle();
-  EXPECT_EQ(offsets, std::vector<double>{0});
-  EXPECT_EQ(heights, std::vector<double>{40});
 }
 
 TEST_F(Controls, TheHelpOfAnIconButtonIsItsHelpOrElseItsLabelAndACardsIsItsSecondLineThenItsAction) {

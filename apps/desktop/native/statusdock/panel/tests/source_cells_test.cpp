@@ -1,19 +1,24 @@
-// The source cells and unmeasured rows: spacing, the tube each cell asks for, the value and
-// when lines in their faces and colours, hover and press feedback, and the tap that opens the
-// source's detail page.
+// The source cells and the main page's rows of sources without a measurement: spacing, the tube
+// each cell asks for, the value and when lines in their faces and colours, hover and press
+// feedback, and the tap that opens the source's detail page.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/main_page.h"
 #include "apps/desktop/native/statusdock/panel/num_font.h"
+#include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/source_cells.h"
 #include "apps/desktop/native/statusdock/panel/tests/panel_host.h"
 #include "apps/desktop/native/statusdock/store.h"
 #include "apps/desktop/native/statusdock/tests/harness.h"
+#include "apps/desktop/native/statusdock/tests/view_fixture.h"
 #include "ui/text_view.h"
 #include "testkit/build_paths.h"
 
@@ -54,8 +59,17 @@ class SourceCells : public PanelHostTest {
     show(withFonts(cells(store, measured, fakeLogo), reduceMotion), {700, 220});
     settle();
   }
+  // The sources as the main page lists them: a row each under the headline.
   void showRows(const std::vector<MBCell>& unmeasured) {
-    show(withFonts(unmeasuredSources(store, unmeasured, fakeLogo), false), {340, 200});
+    std::string error;
+    std::optional<MBView> view = MBView::fromJson(statusdock::testing::validViewJson(), error);
+    ASSERT_TRUE(view) << error;
+    view->sources = unmeasured;
+    store.apply(*view);
+    auto actions = std::make_shared<PanelActions>();
+    actions->logo = fakeLogo;
+    show(withFonts(mainPage(store, *view), false).environment(kPanelActionsKey, std::shared_ptr<const PanelActions>(actions)),
+         {store.narrowWidth.get(), 600});
     settle();
   }
   static ui::View withFonts(ui::View v, bool reduceMotion) {
@@ -250,7 +264,7 @@ TEST_F(SourceCells, AnUnmeasuredRowShowsItsNameMetaAndChevronAndLightsUpUnderThe
   showRows({loose});
   EXPECT_EQ(textNode(dump(), "Source u")["font"]["size"], 12.5);
   EXPECT_EQ(textNode(dump(), "Pay as you go · 3d")["font"]["size"], 11.5);
-  EXPECT_EQ(ofKind(dump(), "symbol").size(), 1u);
+  EXPECT_EQ(ofKind(cellDump("u"), "symbol").size(), 1u);
   hover("cell u");
   advance(0.2);
   const auto rounded = shapesNamed(cellDump("u"), "roundedRectangle");

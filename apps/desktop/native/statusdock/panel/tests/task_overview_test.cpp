@@ -14,6 +14,7 @@
 #include "apps/desktop/native/statusdock/palette.h"
 #include "apps/desktop/native/statusdock/panel/activity_rows.h"
 #include "apps/desktop/native/statusdock/panel/kit_values.h"
+#include "apps/desktop/native/statusdock/panel/main_page.h"
 #include "apps/desktop/native/statusdock/panel/panel_actions.h"
 #include "apps/desktop/native/statusdock/panel/task_list.h"
 #include "apps/desktop/native/statusdock/panel/task_overview.h"
@@ -87,7 +88,9 @@ class TaskOverview : public PanelHostTest {
       v["activities"] = std::move(activities);
     }
     v["tasks"] = std::move(tasks);
+    // Sources without a tube, so that what moves on the page is the task block's own.
     base::Json source = v["sources"][0];
+    source["kind"] = "payg";
     v["sources"] = base::Json::array();
     for (int i = 0; i < measuredSources; ++i) {
       source["id"] = "s" + std::to_string(i);
@@ -108,15 +111,27 @@ class TaskOverview : public PanelHostTest {
     store.openTaskTab();
     ui::View root = ui::component("Around", [this](ui::Component&) {
       ++bodies;
-      return taskOverview(store, *view);
+      return mainPage(store, *view);
     });
     show(root.environment(kPanelActionsKey, actions)
              .environment("reduceMotion", [reduceMotion](ui::Environment& e) { e.reduceMotion = reduceMotion; }),
-         {store.narrowWidth.get(), 420});
+         {store.narrowWidth.get(), 900});
     host().setOnPresented([this](std::shared_ptr<const ui::RenderNode> shown) { presented = std::move(shown); });
     settle();
   }
 
+  // The activity and task rows shown, top to bottom.
+  std::vector<base::Json> overviewRows() const {
+    std::vector<base::Json> rows = ofKind(dump(), "ActivityRow");
+    for (base::Json& row : ofKind(dump(), "TaskRow")) rows.push_back(std::move(row));
+    return rows;
+  }
+  // The timelines of those rows: their clocks.
+  std::size_t rowTimelines() const {
+    std::size_t count = 0;
+    for (const base::Json& row : overviewRows()) count += ofKind(row, "timeline").size();
+    return count;
+  }
   // The labels of the activity or task rows shown, top to bottom.
   std::vector<std::string> rowLabels() const {
     std::vector<std::string> labels;
@@ -495,7 +510,7 @@ TEST_F(TaskOverview, RunningAnimationsMoveWithoutBuildingTheOverviewAgain) {
   };
   auto look = [&] {
     Look l;
-    const base::Json d = dump();
+    const base::Json d = {{"kind", "rows"}, {"children", overviewRows()}};
     if (const auto rings = ofKind(d, "PulseRing"); !rings.empty()) {
       l.ring = ofKind(rings.front(), "scale").front()["scale"][0];
       l.ringOpacity = ofKind(rings.front(), "opacity").front()["opacity"];
@@ -537,7 +552,7 @@ TEST_F(TaskOverview, RunningAnimationsMoveWithoutBuildingTheOverviewAgain) {
   EXPECT_EQ(still.dot, 1);
   EXPECT_TRUE(still.band.empty());
   EXPECT_FALSE(host().isAnimating());
-  EXPECT_EQ(ofKind(dump(), "timeline").size(), 1u);  // the clock alone
+  EXPECT_EQ(rowTimelines(), 1u);  // the clock alone
   const int before = bodies;
   advance(1);
   EXPECT_NE(look().clock, still.clock);
@@ -620,7 +635,7 @@ TEST_F(TaskOverview, StoppedAgentsLeaveNothingMoving) {
     showOverview(viewWith({agent}, {busy}));
     click(c.tab);
     advance(1);
-    ASSERT_TRUE(host().isAnimating() || !ofKind(dump(), "timeline").empty()) << c.tab;
+    ASSERT_TRUE(host().isAnimating() || rowTimelines() > 0) << c.tab;
 
     agent["phase"] = "idle";
     busy["running"] = false;
@@ -629,7 +644,7 @@ TEST_F(TaskOverview, StoppedAgentsLeaveNothingMoving) {
     store.apply(*view);
     host().invalidate();
     advance(1);
-    EXPECT_TRUE(ofKind(dump(), "timeline").empty()) << c.tab;
+    EXPECT_EQ(rowTimelines(), 0u) << c.tab;
     EXPECT_FALSE(host().isAnimating()) << c.tab;
   }
 }
@@ -641,7 +656,7 @@ TEST_F(TaskOverview, ThePartsStandAtTheirMeasures) {
   base::Json list = base::Json::array();
   for (int i = 0; i < 4; ++i) list.push_back(activity(std::to_string(i), "running"));
   showOverview(viewWith(list, {task("t", 2), task("u", 6)}));
-  const ui::Rect block = frameOf(ofKind(dump(), "TaskOverview").front());
+  const ui::Rect block = frameOf(ofKind(dump(), "MainColumn").front());
   const double width = block.width;  // the panel's 368 points
   const ui::Rect unread = frame("Unread"), ongoing = frame("Ongoing"), usage = frame("Usage");
   const ui::Rect row = frame("Activity 0"), secondRow = frame("Activity 1");

@@ -173,11 +173,4 @@ std::string expandedStatusText(const AgentIslandSession& session, const AgentIsl
   return strings.running;
 }
 
-std::string expandedStatusBadgeText(const AgentIslandSession& session, const AgentIslandStrings& strings) {
-  if (session.phase == "needs-interaction") return strings.input;
-  if (session.phase == "completed") return strings.done;
-  if (session.phase == "error") return strings.error;
-  return strings.running;
-}
-
 }  // namespace notchbar

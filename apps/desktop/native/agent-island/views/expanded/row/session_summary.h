@@ -47,9 +47,8 @@ std::string sourceLabel(std::string_view agentKind);
 // of times, however far apart, reversed or not numbers, gives a label.
 std::string elapsedLabel(double startedAt, double updatedAt);
 
-// The status line and the short status word of a session row.
+// The status line of a session row.
 std::string expandedStatusText(const AgentIslandSession& session, const AgentIslandStrings& strings);
-std::string expandedStatusBadgeText(const AgentIslandSession& session, const AgentIslandStrings& strings);
 
 // The title the host gives a new conversation, lower-cased.
 inline constexpr std::string_view kNewConversationPlaceholderTitle = "new conversation";

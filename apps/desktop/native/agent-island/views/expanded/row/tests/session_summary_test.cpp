@@ -261,24 +261,22 @@ TEST(StatusTexts, ThePhaseDecidesAndTheDetailSpeaksOutsideCompletion) {
     std::string phase;
     std::string detail;
     std::string text;
-    std::string badge;
   };
   for (const Case& c : std::vector<Case>{
-           {"needs-interaction", "", "Needs input", "Input"},
-           {"needs-interaction", " Approve? ", " Approve? ", "Input"},
-           {"completed", "3 files changed", "Completed", "Done"},
-           {"error", "", "Failed", "Failed"},
-           {"error", "exit 2", "exit 2", "Failed"},
-           {"running", "", "Working", "Working"},
-           {"running", "Editing", "Editing", "Working"},
-           {"", "", "Working", "Working"},
-           {"Completed", "", "Working", "Working"},
+           {"needs-interaction", "", "Needs input"},
+           {"needs-interaction", " Approve? ", " Approve? "},
+           {"completed", "3 files changed", "Completed"},
+           {"error", "", "Failed"},
+           {"error", "exit 2", "exit 2"},
+           {"running", "", "Working"},
+           {"running", "Editing", "Editing"},
+           {"", "", "Working"},
+           {"Completed", "", "Working"},
        }) {
     SCOPED_TRACE(c.phase + "/" + c.detail);
     AgentIslandSession s = sessionIn(c.phase);
     s.detail = c.detail;
     EXPECT_EQ(expandedStatusText(s, strings()), c.text);
-    EXPECT_EQ(expandedStatusBadgeText(s, strings()), c.badge);
   }
 }
 

@@ -19,9 +19,9 @@
 #include "testkit/sim_desktop.h"
 #include "ui/accessibility.h"
 #include "ui/render.h"
-#include "ui/scroll.h"
 #include "ui/shape_view.h"
 #include "ui/tests/host_fixture.h"
+#include "ui/windowed_list.h"
 
 namespace notchbar {
 namespace {
@@ -378,22 +378,24 @@ TEST_F(SwipeRow, AnUpAndDownWheelNeverMovesTheCard) {
 
 // ---- Two rows in a list that scrolls
 
-// Two swipe rows, "A" above "B", at the top of a list that scrolls up and down.
+// Two swipe rows, "A" above "B", at the top of a windowed list that scrolls up and down, as the
+// expanded island lists its sessions.
 class SwipeRowsInList : public ui::testing::HostTest {
  protected:
   void SetUp() override {
-    std::vector<ui::View> rows;
-    for (const char* name : {"A", "B"}) {
-      CompletedSessionSwipeRow row;
-      row.strings = AgentIslandStrings::fallback();
-      row.canArchive = true;
-      row.onFocus = [] {};
-      row.onAction = [](const std::string&, const std::string&) {};
-      row.content = ui::fillRect(ui::Color::white(0.3)).frame(std::nullopt, kCardHeight).accessibilityLabel(name);
-      rows.push_back(completedSessionSwipeRow(std::move(row)));
-    }
-    rows.push_back(ui::fillRect(ui::Color::white(0.1)).frame(std::nullopt, 400));
-    show(ui::scrollViewKeepingPosition(ui::vStack(std::move(rows), ui::HorizontalAlignment::center(), 0)), {300, 200});
+    auto row = [](const std::string& name) {
+      if (name == "below") return ui::fillRect(ui::Color::white(0.1)).frame(std::nullopt, 400);
+      CompletedSessionSwipeRow swipe;
+      swipe.strings = AgentIslandStrings::fallback();
+      swipe.canArchive = true;
+      swipe.onFocus = [] {};
+      swipe.onAction = [](const std::string&, const std::string&) {};
+      swipe.content = ui::fillRect(ui::Color::white(0.3)).frame(std::nullopt, kCardHeight).accessibilityLabel(name);
+      return completedSessionSwipeRow(std::move(swipe));
+    };
+    show(ui::windowedList<std::string>({"A", "B", "below"}, [](const std::string& name) { return name; }, row,
+                                       {.expectedViewportHeight = 200}),
+         {300, 200});
     settle();
   }
   // Where row `name`'s card is drawn across, against where it rests.
