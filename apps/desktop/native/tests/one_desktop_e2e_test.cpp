@@ -1,7 +1,7 @@
 // One desktop across processes: what a program shows at run time (statusdock's status item and
 // panel) is seen by another program started on the same user session (winprobe), as the
-// window server and the workspace show it to every process, and it leaves the desktop with
-// the program, however the program ends.
+// window server and the workspace show it to every process, and it leaves the desktop and the
+// peers' folder with the program, however the program ends.
 
 #include <gtest/gtest.h>
 
@@ -136,9 +136,13 @@ TEST_P(AProgramThatEnds, LeavesNothingOfItOnTheDesktopNorInThePeersFolder) {
     program.closeStdin();
   }
   ASSERT_TRUE(program.wait());
+  // Before anyone reads: a program that ended in order took away what it published itself.
+  if (!GetParam().killed) {
+    EXPECT_EQ(leftInTheFolderBy(stateFile(), owner), std::vector<std::string>{});
+  }
   EXPECT_EQ(windowsOf(winprobe, owner), base::Json::array());
   EXPECT_FALSE(runningEntry(winprobe, owner));
-  // The reader that found it gone took away what it left; one that ended in order left nothing.
+  // The reader that found it gone took away what it left.
   EXPECT_EQ(leftInTheFolderBy(stateFile(), owner), std::vector<std::string>{});
   // A program started afterwards finds nothing of it either.
   Program later = startWinprobe();
