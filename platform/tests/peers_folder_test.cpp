@@ -152,7 +152,12 @@ TEST_F(PeersFolder, AFileInARecordsPlaceThatIsNoRecordWithinTheBoundsIsPassedOve
   // Written as text: as a document it would take more memory than the reader is allowed.
   std::string many = record(base::Json::array()).dump();
   many.erase(many.rfind("[]"));
-  for (std::uint32_t i = 0; i < 300'000; ++i) many += (i == 0 ? "[" : ",") + window(100000 + i).dump();
+  const std::string one = window(100000).dump();
+  const auto number = one.find("100000");
+  for (std::uint32_t i = 0; i < 300'000; ++i) {
+    many += i == 0 ? "[" : ",";
+    many.append(one, 0, number).append(std::to_string(100000 + i)).append(one, number + 6);
+  }
   many += "]}";
 
   struct Case {
