@@ -2,9 +2,10 @@
 //
 // A reader must learn of every change at once, without waking anyone: each writer, after it
 // renamed its new record into place, counts one more change in a counter that every process
-// maps from the folder (`generation`), and a reader scans the folder again only when the
+// reads from the folder (`generation`), and a reader scans the folder again only when the
 // counter moved. A folder's modification time would not do: it moves in steps of the kernel's
-// tick, so two changes within one tick would look like one.
+// tick, so two changes within one tick would look like one. The counter is read, not mapped:
+// a mapping of a file that someone cuts short kills the reader at its next load.
 
 #include "platform/sim/peers_facet.h"
 
@@ -17,10 +18,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/sim/app_shell_facet.h"
@@ -28,6 +30,7 @@
 #include "platform/sim/descriptor_io.h"
 #include "platform/sim/peer_channel.h"
 #include "platform/sim/peer_service.h"
+#include "platform/sim/regular_file.h"
 #include "platform/sim/screens_json.h"
 #include "platform/sim/unique_descriptor.h"
 #include "platform/sim/windows_facet.h"
@@ -51,19 +54,8 @@ ActivationPolicy policyNamed(const std::string& name) {
   return ActivationPolicy::prohibited;
 }
 
-std::optional<std::string> readSmallFile(const std::string& path) {
-  UniqueDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.valid()) return std::nullopt;
-  std::string text;
-  char buffer[16384];
-  for (;;) {
-    const auto n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-}
+// A process's line in /proc is a few hundred bytes.
+constexpr std::size_t kMaxProcStatBytes = 4096;
 
 std::optional<Peer> peerFromJson(const base::Json& json) {
   if (!json.is_object()) return std::nullopt;
@@ -78,7 +70,9 @@ std::optional<Peer> peerFromJson(const base::Json& json) {
   peer.claimedUpTo = reader.optionalOr<std::uint32_t>("claimedUpTo", 0);
   peer.socket = reader.optionalOr<std::string>("socket", "");
   if (!reader.ok()) return std::nullopt;
-  for (const auto& w : json.value("windows", base::Json::array())) {
+  const base::Json windows = json.value("windows", base::Json::array());
+  if (!windows.is_array() || windows.size() > kMaxPeerWindows) return std::nullopt;
+  for (const auto& w : windows) {
     base::FieldReader fields(w);
     PeerWindow window;
     window.info.number = fields.required<std::uint32_t>("number");
@@ -97,35 +91,67 @@ std::optional<Peer> peerFromJson(const base::Json& json) {
   return peer;
 }
 
-// The counter of changes that every process maps from the folder.
+// The counter of changes, eight bytes at the start of `generation` in the folder.
 class ChangeCounter {
  public:
-  explicit ChangeCounter(const std::string& path) {
-    UniqueDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if (st.st_size < static_cast<off_t>(sizeof(std::uint64_t)) && ::ftruncate(fd.get(), sizeof(std::uint64_t)) != 0) return;
-    void* mapped = ::mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
-    if (mapped != MAP_FAILED) word_ = static_cast<std::uint64_t*>(mapped);
-  }
-  ~ChangeCounter() {
-    if (word_ != nullptr) ::munmap(word_, sizeof(std::uint64_t));
-  }
+  explicit ChangeCounter(std::string path) : path_(std::move(path)) { reopen(); }
   ChangeCounter(const ChangeCounter&) = delete;
   ChangeCounter& operator=(const ChangeCounter&) = delete;
 
-  // Every reading differs from the last when the counter cannot be mapped: scan every time.
+  // A value that differs from the last one whenever a record may have changed since.
   std::uint64_t read() {
-    if (word_ == nullptr) return ++unmapped_;
-    return std::atomic_ref<std::uint64_t>(*word_).load(std::memory_order_acquire);
+    std::uint64_t value = 0;
+    if (usable() && ::pread(fd_.get(), &value, sizeof value, 0) == static_cast<ssize_t>(sizeof value)) return value;
+    // Cut short, or not there: whatever changed meanwhile went uncounted, so the reader scans.
+    repair();
+    return kUncounted | ++uncounted_;
   }
+  // Under the folder's lock, after a record was renamed into place.
   void bump() {
-    if (word_ != nullptr) std::atomic_ref<std::uint64_t>(*word_).fetch_add(1, std::memory_order_acq_rel);
+    if (!usable()) return;
+    std::uint64_t value = 0;
+    if (::pread(fd_.get(), &value, sizeof value, 0) != static_cast<ssize_t>(sizeof value)) value = restart();
+    ++value;
+    (void)::pwrite(fd_.get(), &value, sizeof value, 0);
   }
 
  private:
-  std::uint64_t* word_ = nullptr;
-  std::uint64_t unmapped_ = 0;
+  // Above every count: readings of a counter that could not be read.
+  static constexpr std::uint64_t kUncounted = std::uint64_t{1} << 63;
+
+  // A counter that was cut short starts again from the machine's clock in nanoseconds, a value
+  // above any count that the readers saw before, so none takes a later value for one it saw.
+  static std::uint64_t restart() { return static_cast<std::uint64_t>(machineNanoseconds()); }
+  void repair() {
+    struct stat st {};
+    if (!fd_.valid() || ::fstat(fd_.get(), &st) != 0 || st.st_size >= static_cast<off_t>(sizeof(std::uint64_t))) return;
+    const std::uint64_t value = restart();
+    (void)::pwrite(fd_.get(), &value, sizeof value, 0);
+  }
+  // The file the path names now: one that was removed or replaced is opened again.
+  bool usable() {
+    struct stat st {};
+    if (fd_.valid() && ::fstat(fd_.get(), &st) == 0 && st.st_nlink > 0) return true;
+    reopen();
+    return fd_.valid();
+  }
+  // Only a regular file of this user is taken; anything else at the path is removed and the
+  // counter made anew (a folder there stays, and the readers scan on every read).
+  void reopen() {
+    fd_.close();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      RegularFile file = openRegularFile(path_, O_RDWR | O_CREAT);
+      if (file.fd.valid() && file.info.st_uid == ::geteuid()) {
+        fd_ = std::move(file.fd);
+        return;
+      }
+      if (::unlink(path_.c_str()) != 0) return;
+    }
+  }
+
+  std::string path_;
+  UniqueDescriptor fd_;
+  std::uint64_t uncounted_ = 0;
 };
 
 ChangeCounter* counterOf(const std::string& folder) {
@@ -134,10 +160,8 @@ ChangeCounter* counterOf(const std::string& folder) {
   return counter;
 }
 
-// Removes this process's record and socket when it ends in order. A killed one's record is
-// removed by the reader that finds it gone; its socket stays until a process with its id makes
-// its own (a reader cannot tell a dead one's socket from that of a new process with the same id
-// which has not published yet), and answers nobody meanwhile.
+// Removes this process's record and socket when it ends in order, through exit() or
+// quick_exit(). A killed one's are removed by the reader that finds it gone.
 std::string* recordToRemove = nullptr;
 std::string* socketToRemove = nullptr;
 ProcessId recordOwner = 0;
@@ -147,9 +171,49 @@ void removeRecordAtExit() {
   if (socketToRemove != nullptr) ::unlink(socketToRemove->c_str());
 }
 
-std::string socketName(ProcessId pid) { return std::to_string(pid) + ".sock"; }
+// The folder of the records: made owner-only, never taken through a link nor from another
+// user, and made owner-only again when it exists with more open rights.
+bool prepareFolder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  UniqueDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  return (st.st_mode & 07777) == 0700 || ::fchmod(fd.get(), 0700) == 0;
+}
+
+// A record as a reader takes it: a regular file of this user, within the bounds, that parses.
+std::optional<std::pair<std::string, Peer>> readRecord(const std::string& path, struct stat& info) {
+  auto text = readRegularFile(path, kMaxPeerRecordBytes, &info);
+  if (!text || info.st_uid != ::geteuid()) return std::nullopt;
+  const auto json = base::parseJsonObject(*text);
+  auto peer = json ? peerFromJson(*json) : std::nullopt;
+  if (!peer) return std::nullopt;
+  return std::pair{std::move(*text), std::move(*peer)};
+}
+
+// The process id and start time in a socket's name; none for a name of another form.
+std::optional<std::pair<ProcessId, std::uint64_t>> socketOwner(const std::string& name) {
+  ProcessId pid = 0;
+  unsigned long long start = 0;
+  char rest = 0;
+  if (std::sscanf(name.c_str(), "%d-%llu.soc%c", &pid, &start, &rest) != 3 || rest != 'k' ||
+      name != peerSocketName(pid, start)) {
+    return std::nullopt;
+  }
+  return std::pair{pid, static_cast<std::uint64_t>(start)};
+}
+
+std::string executableOfThisProcess() {
+  char path[PATH_MAX];
+  const auto n = ::readlink("/proc/self/exe", path, sizeof path);
+  return n > 0 && static_cast<std::size_t>(n) < sizeof path ? std::string(path, static_cast<std::size_t>(n)) : "";
+}
 
 }  // namespace
+
+std::string peerSocketName(ProcessId pid, std::uint64_t startTime) {
+  return std::to_string(pid) + "-" + std::to_string(startTime) + ".sock";
+}
 
 std::int64_t machineNanoseconds() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -157,7 +221,7 @@ std::int64_t machineNanoseconds() {
 }
 
 std::optional<std::uint64_t> liveProcessStartTime(ProcessId pid) {
-  const auto text = readSmallFile("/proc/" + std::to_string(pid) + "/stat");
+  const auto text = readRegularFile("/proc/" + std::to_string(pid) + "/stat", kMaxProcStatBytes);
   if (!text) return std::nullopt;
   // The name in parentheses may hold spaces and parentheses itself: the fields follow the last.
   const auto close = text->rfind(')');
@@ -177,27 +241,39 @@ std::optional<std::uint64_t> liveProcessStartTime(ProcessId pid) {
 
 PeersFacet::~PeersFacet() = default;
 
+PeersFacet::FolderLock::FolderLock(const PeersFacet& facet) : facet_(facet) {
+  if (facet_.lockDepth_++ > 0 || !facet_.lock_.valid()) return;
+  while (::flock(facet_.lock_.get(), LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+PeersFacet::FolderLock::~FolderLock() {
+  if (--facet_.lockDepth_ == 0 && facet_.lock_.valid()) ::flock(facet_.lock_.get(), LOCK_UN);
+}
+
 std::optional<std::string> PeersFacet::load(const base::Json& /*section*/) { return std::nullopt; }
 
 void PeersFacet::started() {
   const auto state = desktop().stateFilePath();
   if (!state) return;
   const std::string folder = *state + ".peers";
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
-  struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;  // never through a link
+  if (!prepareFolder(folder)) return;
   const auto start = liveProcessStartTime(currentProcessId());
   if (!start) return;
   folder_ = folder;
   ownStart_ = *start;
   ownPath_ = folder_ + "/" + std::to_string(currentProcessId()) + ".json";
+  executable_ = executableOfThisProcess();
+  lock_ = std::move(openRegularFile(folder_ + "/lock", O_RDWR | O_CREAT).fd);
   recordToRemove = new std::string(ownPath_);
   recordOwner = currentProcessId();
-  if (servePeers(folder_, socketName(currentProcessId()), answerPeerRequest)) {
-    socket_ = socketName(currentProcessId());
+  const std::string socket = peerSocketName(currentProcessId(), ownStart_);
+  if (servePeers(folder_, socket, answerPeerRequest)) {
+    socket_ = socket;
     socketToRemove = new std::string(folder_ + "/" + socket_);
   }
   std::atexit(removeRecordAtExit);
+  std::at_quick_exit(removeRecordAtExit);
   publishSelf();
 }
 
@@ -205,6 +281,7 @@ std::string PeersFacet::recordText() const {
   const auto self = desktop().facet<ApplicationsFacet>().self();
   base::Json windows = base::Json::array();
   for (const SimWindow* w : desktop().facet<WindowsFacet>().shellWindows()) {
+    if (windows.size() == kMaxPeerWindows) break;  // front to back: the rest stands behind
     windows.push_back(base::Json{{"number", w->info.number},
                                  {"title", w->info.title},
                                  {"layer", w->info.layer},
@@ -218,7 +295,7 @@ std::string PeersFacet::recordText() const {
                     {"start", ownStart_},
                     {"name", self.name},
                     {"bundleId", self.bundleId},
-                    {"executable", self.executablePath},
+                    {"executable", self.executablePath.empty() ? executable_ : self.executablePath},
                     {"activationPolicy", policyName(self.activationPolicy)},
                     {"claimedUpTo", claimedUpTo_},
                     {"socket", socket_},
@@ -248,27 +325,41 @@ bool PeersFacet::writeRecord(const std::string& text) {
     ::unlink(temporary.c_str());
     return false;
   }
+  const FolderLock lock(*this);
   counterOf(folder_)->bump();
   return true;
 }
 
 std::uint32_t PeersFacet::claimWindowNumber(std::uint32_t atLeast) {
-  if (folder_.empty()) return atLeast;
-  const std::string lockPath = folder_ + "/lock";
-  UniqueDescriptor lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (lock.valid()) {
-    while (::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) {
+  std::optional<FolderLock> lock;
+  if (!folder_.empty()) {
+    lock.emplace(*this);
+    folderGeneration_ = UINT64_MAX;  // what the others hold now, not what this process last saw
+  }
+  // Every number shown in the session, and the last one each live process took, which it may
+  // not show yet. Counted past 32 bits, so that the numbers running out is seen.
+  std::set<std::uint32_t> taken;
+  std::uint64_t next = std::max<std::uint64_t>(atLeast, std::uint64_t{claimedUpTo_} + 1);
+  if (claimedUpTo_ != 0) taken.insert(claimedUpTo_);
+  for (const auto& peer : peers()) {
+    if (peer.claimedUpTo != 0) taken.insert(peer.claimedUpTo);
+    next = std::max<std::uint64_t>(next, std::uint64_t{peer.claimedUpTo} + 1);
+    for (const auto& w : peer.windows) {
+      taken.insert(w.info.number);
+      next = std::max<std::uint64_t>(next, std::uint64_t{w.info.number} + 1);
     }
   }
-  folderGeneration_ = UINT64_MAX;  // what the others hold now, not what this process last saw
-  std::uint32_t number = std::max(atLeast, claimedUpTo_ + 1);
-  for (const auto& peer : peers()) {
-    number = std::max(number, peer.claimedUpTo + 1);
-    for (const auto& w : peer.windows) number = std::max(number, w.info.number + 1);
+  for (const auto& w : desktop().facet<WindowsFacet>().windows()) taken.insert(w.info.number);
+  std::uint32_t number = kFirstWindowNumber;
+  if (next <= UINT32_MAX && !taken.contains(static_cast<std::uint32_t>(next))) {
+    number = static_cast<std::uint32_t>(next);
+  } else {
+    // Past the top, numbering starts again below: the lowest number nobody holds.
+    for (auto it = taken.lower_bound(number); it != taken.end() && *it == number; ++it) ++number;
   }
   claimedUpTo_ = number;
   publishSelf();
-  return number;  // the lock goes with the descriptor
+  return number;
 }
 
 void PeersFacet::scan() const {
@@ -277,39 +368,65 @@ void PeersFacet::scan() const {
   bool changed = false;
   if (seen != folderGeneration_) {
     folderGeneration_ = seen;
-    std::vector<std::pair<std::string, Peer>> found;
+    std::vector<std::pair<RecordFile, Peer>> found;
+    std::vector<std::string> sockets;
     if (DIR* dir = ::opendir(folder_.c_str())) {
       const std::string own = std::to_string(currentProcessId()) + ".json";
       while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
+        if (name.ends_with(".sock")) sockets.push_back(name);
         if (name.size() < 6 || !name.ends_with(".json") || name == own || name.front() == '.') continue;
-        auto text = readSmallFile(folder_ + "/" + name);
-        const auto json = text ? base::parseJsonObject(*text) : std::nullopt;
-        if (auto peer = json ? peerFromJson(*json) : std::nullopt) found.emplace_back(std::move(*text), std::move(*peer));
+        struct stat info {};
+        auto record = readRecord(folder_ + "/" + name, info);
+        // A record speaks for the process it is named after, and for no other.
+        if (!record || name != std::to_string(record->second.app.pid) + ".json") continue;
+        found.emplace_back(RecordFile{std::move(record->first), static_cast<std::uint64_t>(info.st_dev),
+                                      static_cast<std::uint64_t>(info.st_ino)},
+                           std::move(record->second));
       }
       ::closedir(dir);
     }
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.second.app.pid < b.second.app.pid; });
-    std::vector<std::string> texts;
-    for (const auto& [text, peer] : found) texts.push_back(text);
-    if (texts != knownTexts_) {
-      knownTexts_ = std::move(texts);
+    std::vector<RecordFile> files;
+    for (const auto& [file, peer] : found) files.push_back(file);
+    if (files != knownFiles_) {
+      knownFiles_ = std::move(files);
       known_.clear();
-      for (auto& [text, peer] : found) known_.push_back(std::move(peer));
+      for (auto& [file, peer] : found) known_.push_back(std::move(peer));
       changed = true;
+    }
+    // The socket of a process that no longer runs, whose record is gone already (or never
+    // came: it was killed before it published).
+    for (const auto& name : sockets) {
+      const auto owner = socketOwner(name);
+      if (owner && liveProcessStartTime(owner->first) != owner->second) ::unlink((folder_ + "/" + name).c_str());
     }
   }
   // A process that was killed tells nobody: it is gone once it no longer runs as the one that
   // wrote the record (a new process may have its id by now).
   for (std::size_t i = known_.size(); i-- > 0;) {
     if (liveProcessStartTime(known_[i].app.pid) == known_[i].startTime) continue;
-    ::unlink((folder_ + "/" + std::to_string(known_[i].app.pid) + ".json").c_str());
-    known_.erase(known_.begin() + static_cast<std::ptrdiff_t>(i));
-    knownTexts_.erase(knownTexts_.begin() + static_cast<std::ptrdiff_t>(i));
+    dropDead(i);
     changed = true;
   }
   if (changed) ++generation_;
+}
+
+// Removes what a process that no longer runs left: its socket, and its record unless a new
+// process with its id has put its own in place since it was read.
+void PeersFacet::dropDead(std::size_t index) const {
+  const Peer& peer = known_[index];
+  const RecordFile& file = knownFiles_[index];
+  const std::string record = folder_ + "/" + std::to_string(peer.app.pid) + ".json";
+  struct stat named {};
+  if (::lstat(record.c_str(), &named) == 0 && static_cast<std::uint64_t>(named.st_dev) == file.device &&
+      static_cast<std::uint64_t>(named.st_ino) == file.inode) {
+    ::unlink(record.c_str());
+  }
+  ::unlink((folder_ + "/" + peerSocketName(peer.app.pid, peer.startTime)).c_str());
+  known_.erase(known_.begin() + static_cast<std::ptrdiff_t>(index));
+  knownFiles_.erase(knownFiles_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 const std::vector<Peer>& PeersFacet::peers() const {

@@ -16,9 +16,18 @@
 
 #include "platform/applications.h"
 #include "platform/sim/desktop.h"
+#include "platform/sim/unique_descriptor.h"
 #include "platform/windows.h"
 
 namespace platform::sim {
+
+// What a reader takes of a record: a longer record, or one with more windows, is not read (its
+// process is not listed); a writer publishes its front windows up to the bound.
+inline constexpr std::size_t kMaxPeerRecordBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxPeerWindows = 1024;
+// The first window number a process takes, and where numbering starts again once the numbers
+// run out at the top.
+inline constexpr std::uint32_t kFirstWindowNumber = 0x8000;
 
 // The name an activation policy goes by in dumps, logs and the peers' records.
 const char* policyName(ActivationPolicy policy);
@@ -38,7 +47,7 @@ struct Peer {
   // The name of its socket in the folder, where it answers for its accessibility tree and its
   // windows' pixels; empty: it answers nothing.
   std::string socket;
-  std::uint32_t claimedUpTo = 0;    // the highest window number it took
+  std::uint32_t claimedUpTo = 0;    // the last window number it took
 };
 
 class PeersFacet final : public Facet {
@@ -58,8 +67,10 @@ class PeersFacet final : public Facet {
 
   // Writes this process's record again when what it shows changed. Under the world lock.
   void publishSelf();
-  // A window number no live peer holds, at least `atLeast`; taken under the folder's lock and
-  // published at once, so two processes making windows at the same moment get different ones.
+  // A window number that no window of the session holds nor any live peer is about to show:
+  // the next above `atLeast` and every number taken so far while there is one, else the lowest
+  // free one from kFirstWindowNumber. Taken under the folder's lock and published at once, so
+  // two processes making windows at the same moment get different ones.
   std::uint32_t claimWindowNumber(std::uint32_t atLeast);
   // The folder of the records; empty without a state file.
   const std::string& folder() const { return folder_; }
@@ -73,24 +84,49 @@ class PeersFacet final : public Facet {
   PublishCost publishCost() const { return cost_; }
 
  private:
+  // Holds the folder's lock (`lock`) while it lives; nests, under the world lock.
+  class FolderLock {
+   public:
+    explicit FolderLock(const PeersFacet& facet);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+   private:
+    const PeersFacet& facet_;
+  };
+  // How a record was found: its text, and the file it was read from.
+  struct RecordFile {
+    std::string text;
+    std::uint64_t device = 0, inode = 0;
+    friend bool operator==(const RecordFile&, const RecordFile&) = default;
+  };
+
   std::string recordText() const;
   void scan() const;
+  void dropDead(std::size_t index) const;
   bool writeRecord(const std::string& text);
-  void removeRecord();
 
   std::string folder_;
   std::string ownPath_;
   std::uint64_t ownStart_ = 0;
+  std::string executable_;  // this process's, as the kernel knows it
   std::string published_;  // the text last written
   std::uint32_t claimedUpTo_ = 0;
   std::string socket_;
   PublishCost cost_;
+  UniqueDescriptor lock_;
+  mutable int lockDepth_ = 0;
   // The records as last read, and the change counter's value then.
   mutable std::vector<Peer> known_;
-  mutable std::vector<std::string> knownTexts_;  // the records' texts, in the order of known_
+  mutable std::vector<RecordFile> knownFiles_;  // in the order of known_
   mutable std::uint64_t folderGeneration_ = UINT64_MAX;
   mutable std::uint64_t generation_ = 0;
 };
+
+// The name of a process's socket in the folder: its id and its start time, so that the socket
+// of a process that is gone is told from that of a new one with the same id.
+std::string peerSocketName(ProcessId pid, std::uint64_t startTime);
 
 // The machine's monotonic clock in nanoseconds: one for every process, unlike the platform
 // clock, which each process may run virtually on its own.

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/sim/descriptor_io.h"
+#include "platform/sim/regular_file.h"
 #include "platform/sim/unique_descriptor.h"
 
 namespace platform::sim {
@@ -23,18 +24,11 @@ class LockedFile {
   LockedFile(const std::string& path, int lockKind) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       // No link is followed: a link at the path would have the state written over its target.
-      // O_NONBLOCK keeps a FIFO planted there from stopping the process before it is refused.
-      UniqueDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-      if (!fd.valid()) {
-        if (errno == ELOOP || errno == EISDIR || errno == ENXIO) refuse(path, "is not a regular file");
-        return;
-      }
-      struct stat opened {};
-      if (::fstat(fd.get(), &opened) != 0) return;
-      if (!S_ISREG(opened.st_mode)) {
-        refuse(path, "is not a regular file");
-        return;
-      }
+      RegularFile file = openRegularFile(path, O_RDWR | O_CREAT);
+      if (file.refused) refuse(path, "is not a regular file");
+      if (!file.fd.valid()) return;
+      UniqueDescriptor fd = std::move(file.fd);
+      const struct stat& opened = file.info;
       while (::flock(fd.get(), lockKind) != 0) {
         if (errno != EINTR) return;
       }
@@ -51,17 +45,12 @@ class LockedFile {
   bool refused() const { return !problem_.empty(); }
   const std::string& problem() const { return problem_; }
 
+  // Whole: the sections hold what programs put there (a copied image on the pasteboard), so no
+  // size is refused.
   bool readAll(std::string& text) const {
-    char buffer[65536];
-    off_t offset = 0;
-    for (;;) {
-      const auto n = ::pread(fd_.get(), buffer, sizeof buffer, offset);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      if (n == 0) return true;
-      text.append(buffer, static_cast<std::size_t>(n));
-      offset += n;
-    }
+    auto read = readBounded(fd_.get(), kNoSizeBound);
+    if (read) text = std::move(*read);
+    return read.has_value();
   }
 
  private:

@@ -45,7 +45,9 @@ int run(std::span<const std::string> args) {
   const FrameSizing sizing = computeFrameSizing(options, geometry);
 
   auto captureQueue = std::shared_ptr<platform::Queue>(platform::makeSerialQueue("tavik.desktop.capture"));
-  auto lifetime = CaptureLifetime::create(kShutdownTimeout, [](int code) { std::_Exit(code); });
+  // At once, with no static destructors run under the capture threads; the handlers kept for a
+  // quick exit still run, so the system takes back what the process showed the session.
+  auto lifetime = CaptureLifetime::create(kShutdownTimeout, [](int code) { std::quick_exit(code); });
   lifetime->observeTerminationSignals();
 
   // One compressor for the process: its handle and buffer are made once.

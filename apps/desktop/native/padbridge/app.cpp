@@ -17,8 +17,9 @@ namespace {
 constexpr std::size_t kMaxLineBytes = 4096;
 
 // "stop" and the end of input end the process at once, without waiting for the USB driver:
-// the system releases the device with the process.
-[[noreturn]] void endProcess() { std::_Exit(0); }
+// the system releases the device with the process (a quick exit, so it takes back what the
+// process showed the session too).
+[[noreturn]] void endProcess() { std::quick_exit(0); }
 
 }  // namespace
 

@@ -1,12 +1,15 @@
 // One desktop across processes: what a program shows at run time (statusdock's status item and
 // panel) is seen by another program started on the same user session (winprobe), as the
-// window server and the workspace show it to every process, and it leaves the desktop with
-// the program, however the program ends.
+// window server and the workspace show it to every process, and it leaves the desktop and the
+// peers' folder with the program, however the program ends.
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,33 +81,79 @@ TEST_F(OneDesktop, TheWindowListHoldsEveryProgramsPanelsWithTheirLevels) {
   }
 }
 
+// What the peers' folder holds of a process: every name that begins with its id.
+std::vector<std::string> leftInTheFolderBy(const std::string& stateFile, pid_t pid) {
+  std::vector<std::string> out;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(stateFile + ".peers", error)) {
+    const std::string name = entry.path().filename().string();
+    const std::string id = std::to_string(pid);
+    if (name.starts_with(id + ".") || name.starts_with(id + "-")) out.push_back(name);
+  }
+  return out;
+}
+
+TEST_F(OneDesktop, ARecordNamesTheProgramsExecutable) {
+  Program statusdock = startStatusdockWithOpenPanel();
+  std::ifstream in(stateFile() + ".peers/" + std::to_string(statusdock.pid()) + ".json");
+  const auto record = base::parseJsonObject(std::string(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)["executable"], std::filesystem::canonical(testkit::binaryPath("statusdock")).string());
+}
+
 struct EndCase {
   const char* name;
+  const char* program;
   bool killed;  // killed outright, or its input ends and it quits in order
 };
 
-class AProgramThatEnds : public OneDesktop, public ::testing::WithParamInterface<EndCase> {};
-
-TEST_P(AProgramThatEnds, LeavesNoApplicationAndNoWindowInTheNextList) {
-  Program statusdock = startStatusdockWithOpenPanel();
-  Program winprobe = startWinprobe();
-  const auto owner = statusdock.pid();
-  ASSERT_EQ(windowsOf(winprobe, owner).size(), 2u);
-  if (GetParam().killed) {
-    statusdock.kill(SIGKILL);
-  } else {
-    statusdock.closeStdin();
+class AProgramThatEnds : public OneDesktop, public ::testing::WithParamInterface<EndCase> {
+ protected:
+  // framecast capturing the display: it shows no window, and ends through a quick exit.
+  Program startFramecast() {
+    testkit::LaunchOptions options;
+    options.program = testkit::binaryPath("framecast");
+    options.args = {"1"};
+    options.scenario = base::Json{{"clock", {{"virtual", true}}}};
+    options.stateFile = stateFile();
+    Program p = Program::start(std::move(options));
+    EXPECT_TRUE(p.control().waitForLog("display-stream-started"));
+    return p;
   }
-  ASSERT_TRUE(statusdock.wait());
+};
+
+TEST_P(AProgramThatEnds, LeavesNothingOfItOnTheDesktopNorInThePeersFolder) {
+  const bool framecast = std::string(GetParam().program) == "framecast";
+  Program program = framecast ? startFramecast() : startStatusdockWithOpenPanel();
+  Program winprobe = startWinprobe();
+  const auto owner = program.pid();
+  ASSERT_TRUE(runningEntry(winprobe, owner));
+  ASSERT_EQ(windowsOf(winprobe, owner).size(), framecast ? 0u : 2u);
+  ASSERT_FALSE(leftInTheFolderBy(stateFile(), owner).empty());
+  if (GetParam().killed) {
+    program.kill(SIGKILL);
+  } else {
+    program.closeStdin();
+  }
+  ASSERT_TRUE(program.wait());
+  // Before anyone reads: a program that ended in order took away what it published itself.
+  if (!GetParam().killed) {
+    EXPECT_EQ(leftInTheFolderBy(stateFile(), owner), std::vector<std::string>{});
+  }
   EXPECT_EQ(windowsOf(winprobe, owner), base::Json::array());
   EXPECT_FALSE(runningEntry(winprobe, owner));
+  // The reader that found it gone took away what it left.
+  EXPECT_EQ(leftInTheFolderBy(stateFile(), owner), std::vector<std::string>{});
   // A program started afterwards finds nothing of it either.
   Program later = startWinprobe();
   EXPECT_EQ(windowsOf(later, owner), base::Json::array());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, AProgramThatEnds,
-                         ::testing::Values(EndCase{"Killed", true}, EndCase{"EndsInOrder", false}),
+                         ::testing::Values(EndCase{"Killed", "statusdock", true},
+                                           EndCase{"EndsInOrder", "statusdock", false},
+                                           EndCase{"FramecastKilled", "framecast", true},
+                                           EndCase{"FramecastEndsInOrder", "framecast", false}),
                          [](const auto& each) { return std::string(each.param.name); });
 
 }  // namespace
