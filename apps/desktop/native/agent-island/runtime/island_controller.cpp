@@ -24,24 +24,32 @@ bool isExpanded(const AgentIslandDisplayState& state) { return state.mode == "ex
 
 }  // namespace
 
-std::optional<std::size_t> screenMatchingFrame(const platform::ScreenConfiguration& config,
-                                               const AgentIslandCarrierFrame& frame) {
+std::optional<MatchedScreen> screenNamedByFrame(const platform::ScreenConfiguration& config,
+                                                const AgentIslandCarrierFrame& frame) {
   const auto& screens = config.screens;
   const auto& bounds = frame.displayBounds;
   for (std::size_t i = 0; i < screens.size(); ++i) {
-    if (provider::displayId(screens[i]) == frame.displayId) return i;
+    if (provider::displayId(screens[i]) == frame.displayId) return MatchedScreen{i, ScreenMatch::byNumber};
   }
   for (std::size_t i = 0; i < screens.size(); ++i) {
     const auto& f = screens[i].frame;
     if (std::abs(f.x - bounds.x) < 1 && std::abs(f.width - bounds.width) < 1 && std::abs(f.height - bounds.height) < 1) {
-      return i;
+      return MatchedScreen{i, ScreenMatch::byBounds};
     }
   }
   for (std::size_t i = 0; i < screens.size(); ++i) {
     const auto& f = screens[i].frame;
-    if (std::abs(f.width - bounds.width) < 1 && std::abs(f.height - bounds.height) < 1) return i;
+    if (std::abs(f.width - bounds.width) < 1 && std::abs(f.height - bounds.height) < 1) {
+      return MatchedScreen{i, ScreenMatch::bySize};
+    }
   }
   return std::nullopt;
+}
+
+std::optional<std::size_t> screenMatchingFrame(const platform::ScreenConfiguration& config,
+                                               const AgentIslandCarrierFrame& frame) {
+  const auto matched = screenNamedByFrame(config, frame);
+  return matched ? std::optional(matched->index) : std::nullopt;
 }
 
 std::optional<std::size_t> screenForFrame(const platform::ScreenConfiguration& config,
