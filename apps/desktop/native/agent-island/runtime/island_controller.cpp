@@ -78,7 +78,10 @@ AgentIslandController::AgentIslandController(EventSink eventSink, Options option
   if (!options_.readScreens) options_.readScreens = provider::readScreens;
   // The panel starts as wide as the model's carrier.
   publishScene(layOutFromModel());
-  panel_ = AgentIslandPanel::create(agentIslandRootView(model_.scene, [this](const IslandViewEvent& e) { receive(e); }));
+  // The views' lines for the host go straight to the sink, which outlives this controller: a
+  // swipe finished just before the host stops naming the display is still sent.
+  panel_ = AgentIslandPanel::create(
+      agentIslandRootView(model_.scene, [this](const IslandViewEvent& e) { receive(e); }, eventSink_));
   installEventMonitors();
 }
 
@@ -251,8 +254,6 @@ void AgentIslandController::receive(const IslandViewEvent& event) {
           emitHover(e.menuBar, e.panel);
         } else if constexpr (std::is_same_v<T, IslandTapped>) {
           clicks_.decide(tapRequest(model_.scene.get().layout));
-        } else if constexpr (std::is_same_v<T, IslandHostEvent>) {
-          eventSink_(e.event);
         }
       },
       event);
