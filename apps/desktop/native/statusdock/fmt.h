@@ -44,7 +44,13 @@ class Fmt {
 
   // Whole number with en_US thousands separators (1,234).
   static std::string grouped(double value);
-  // 1.2B, 35M, 12K, 840.
+  // The largest count token texts tell apart, a quadrillion: far above any count the host
+  // reports, and its text ("1000000.0B") leaves the task total in its row, even beside the
+  // largest amount.
+  static constexpr double kLargestTokens = 1e15;
+
+  // 1.2B, 35M, 12K, 840. Counts beyond the largest show as it (1000000.0B); negative ones, and
+  // one that is no number, as 0.
   static std::string tokens(double count);
   // Minutes and two-digit seconds, minutes unbounded (62:05).
   static std::string clock(double seconds);

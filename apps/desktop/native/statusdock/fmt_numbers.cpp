@@ -63,6 +63,8 @@ std::string Fmt::money(double amount) const {
 }
 
 std::string Fmt::tokens(double count) {
+  // As with money: a count of hundreds of digits, or a sum that overflowed, stands in no row.
+  count = std::isnan(count) ? 0 : std::min(count, kLargestTokens);
   const double millions = count / 1000000;
   if (millions >= 1000) return printed("%.1fB", millions / 1000);
   if (millions >= 1) return std::to_string(rounded(millions)) + "M";

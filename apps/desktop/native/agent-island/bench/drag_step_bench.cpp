@@ -100,7 +100,7 @@ void rulesDirectly(benchmark::State& state) {
   model.scene.set(IslandScene{placed.layout, IslandContent::compact, compactIslandContentOf(model.state.get()),
                               IslandSceneAnimation::none, true, true, "move",
                               true, 1, std::nullopt, std::nullopt});
-  auto panel = AgentIslandPanel::create(agentIslandRootView(model.scene, [](const IslandViewEvent&) {}));
+  auto panel = AgentIslandPanel::create(agentIslandRootView(model.scene, [](const IslandViewEvent&) {}, [](base::Json) {}));
   panel->window().setFrame(placed.panel);
   panel->window().orderFront();
   const WidthRuleContext rules{placed.screen, placed.screenHasSystemIsland, &model.screenMetrics.get(),

@@ -9,12 +9,26 @@ void AgentIslandDisplayControllerManager::apply(ApplyUpdate& update) {
   auto& statesByDisplayId = update.statesByDisplayId;
   const auto screens = screens_();
   // Every update passes here: the lists below keep their room from one update to the next.
+  // A frame that no screen answers to (by number, bounds or size) shows no island, and a screen
+  // shows one island at most: a host that names displays at random makes no panel for each.
+  // The island of a screen is that of the frame naming it surest (by number, then bounds, then
+  // size), the earliest of those that name it alike; that display's other frames on the screen
+  // go to its island too, and every other frame on the screen shows nothing.
+  auto& matched = matchedScratch_;
+  matched.clear();
+  auto& best = bestScratch_;
+  best.assign(screens.configuration.screens.size(), std::nullopt);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const auto match = screenNamedByFrame(screens.configuration, frames[i]);
+    matched.push_back(match);
+    if (!match) continue;
+    auto& winner = best[match->index];
+    if (!winner || match->by < matched[*winner]->by) winner = i;
+  }
   auto& shown = shownScratch_;
   shown.clear();
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    // A frame that no screen answers to (by number, bounds or size) shows no island: a host
-    // that names displays at random makes no panel for each.
-    if (screenMatchingFrame(screens.configuration, frames[i])) shown.push_back(i);
+    if (matched[i] && frames[*best[matched[i]->index]].displayId == frames[i].displayId) shown.push_back(i);
   }
   auto& named = namedScratch_;
   named.clear();

@@ -1,6 +1,6 @@
 #pragma once
 // One island controller per display the host names that a screen has, created on first mention
-// and closed when an update leaves the display out.
+// and closed when an update leaves the display out. A screen shows one island at most.
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +53,8 @@ class AgentIslandDisplayControllerManager {
   ScreenSource screens_;
   AgentIslandController::Options options_;
   std::map<std::int64_t, std::unique_ptr<AgentIslandController>> controllers_;
+  std::vector<std::optional<MatchedScreen>> matchedScratch_;
+  std::vector<std::optional<std::size_t>> bestScratch_;
   std::vector<std::size_t> shownScratch_;
   std::vector<std::int64_t> namedScratch_;
   std::vector<AgentIslandDisplayState*> chosenScratch_;

@@ -24,24 +24,32 @@ bool isExpanded(const AgentIslandDisplayState& state) { return state.mode == "ex
 
 }  // namespace
 
-std::optional<std::size_t> screenMatchingFrame(const platform::ScreenConfiguration& config,
-                                               const AgentIslandCarrierFrame& frame) {
+std::optional<MatchedScreen> screenNamedByFrame(const platform::ScreenConfiguration& config,
+                                                const AgentIslandCarrierFrame& frame) {
   const auto& screens = config.screens;
   const auto& bounds = frame.displayBounds;
   for (std::size_t i = 0; i < screens.size(); ++i) {
-    if (provider::displayId(screens[i]) == frame.displayId) return i;
+    if (provider::displayId(screens[i]) == frame.displayId) return MatchedScreen{i, ScreenMatch::byNumber};
   }
   for (std::size_t i = 0; i < screens.size(); ++i) {
     const auto& f = screens[i].frame;
     if (std::abs(f.x - bounds.x) < 1 && std::abs(f.width - bounds.width) < 1 && std::abs(f.height - bounds.height) < 1) {
-      return i;
+      return MatchedScreen{i, ScreenMatch::byBounds};
     }
   }
   for (std::size_t i = 0; i < screens.size(); ++i) {
     const auto& f = screens[i].frame;
-    if (std::abs(f.width - bounds.width) < 1 && std::abs(f.height - bounds.height) < 1) return i;
+    if (std::abs(f.width - bounds.width) < 1 && std::abs(f.height - bounds.height) < 1) {
+      return MatchedScreen{i, ScreenMatch::bySize};
+    }
   }
   return std::nullopt;
+}
+
+std::optional<std::size_t> screenMatchingFrame(const platform::ScreenConfiguration& config,
+                                               const AgentIslandCarrierFrame& frame) {
+  const auto matched = screenNamedByFrame(config, frame);
+  return matched ? std::optional(matched->index) : std::nullopt;
 }
 
 std::optional<std::size_t> screenForFrame(const platform::ScreenConfiguration& config,
@@ -70,7 +78,10 @@ AgentIslandController::AgentIslandController(EventSink eventSink, Options option
   if (!options_.readScreens) options_.readScreens = provider::readScreens;
   // The panel starts as wide as the model's carrier.
   publishScene(layOutFromModel());
-  panel_ = AgentIslandPanel::create(agentIslandRootView(model_.scene, [this](const IslandViewEvent& e) { receive(e); }));
+  // The views' lines for the host go straight to the sink, which outlives this controller: a
+  // swipe finished just before the host stops naming the display is still sent.
+  panel_ = AgentIslandPanel::create(
+      agentIslandRootView(model_.scene, [this](const IslandViewEvent& e) { receive(e); }, eventSink_));
   installEventMonitors();
 }
 
@@ -243,8 +254,6 @@ void AgentIslandController::receive(const IslandViewEvent& event) {
           emitHover(e.menuBar, e.panel);
         } else if constexpr (std::is_same_v<T, IslandTapped>) {
           clicks_.decide(tapRequest(model_.scene.get().layout));
-        } else if constexpr (std::is_same_v<T, IslandHostEvent>) {
-          eventSink_(e.event);
         }
       },
       event);

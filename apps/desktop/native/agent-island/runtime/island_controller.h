@@ -33,8 +33,18 @@
 
 namespace notchbar {
 
+// How a carrier frame names its screen, the surest first.
+enum class ScreenMatch { byNumber, byBounds, bySize };
+
+struct MatchedScreen {
+  std::size_t index = 0;
+  ScreenMatch by = ScreenMatch::byNumber;
+};
+
 // The screen a carrier frame names: by display number, else by bounds (x, width and height
 // within a point), else by size; none when no screen answers to it.
+std::optional<MatchedScreen> screenNamedByFrame(const platform::ScreenConfiguration& screens,
+                                                const AgentIslandCarrierFrame& frame);
 std::optional<std::size_t> screenMatchingFrame(const platform::ScreenConfiguration& screens,
                                                const AgentIslandCarrierFrame& frame);
 

@@ -5,8 +5,6 @@
 #include <functional>
 #include <variant>
 
-#include "base/json.h"
-
 namespace notchbar {
 
 // The zone of the island under the pointer changed: over the menu-bar zone, over the expanded
@@ -22,14 +20,7 @@ struct IslandTapped {
   bool operator==(const IslandTapped&) const = default;
 };
 
-// An event line for the host that a view sends as it stands ("focus-session", "toggle-sound",
-// "content-height", ...); the controller's sink adds the display.
-struct IslandHostEvent {
-  base::Json event;
-  bool operator==(const IslandHostEvent&) const = default;
-};
-
-using IslandViewEvent = std::variant<IslandHoverChanged, IslandTapped, IslandHostEvent>;
+using IslandViewEvent = std::variant<IslandHoverChanged, IslandTapped>;
 using IslandViewEventSink = std::function<void(const IslandViewEvent&)>;
 
 }  // namespace notchbar

@@ -189,14 +189,50 @@ TEST(DisplayControllerManager, DisplaysNoScreenHasGetNoIsland) {
   f.apply(stateNamed("shared"), frames, std::nullopt);
   EXPECT_EQ(f.manager.displayIds(), (std::vector<std::int64_t>{1, 2}));
 
-  // A number no screen has, with the bounds of a screen, is that screen's island.
-  frames.push_back(frameOn(90, 1800, {1512, 0, 1920, 1080}));
-  f.apply(stateNamed("shared"), frames, std::nullopt);
-  EXPECT_EQ(f.manager.displayIds(), (std::vector<std::int64_t>{1, 2, 90}));
-  frames.pop_back();
-
   f.screens.configuration.screens.pop_back();  // the external display is unplugged
   f.apply(stateNamed("shared"), frames, std::nullopt);
+  EXPECT_EQ(f.manager.displayIds(), (std::vector<std::int64_t>{1}));
+}
+
+// A number no screen has still finds a screen by its bounds or its size, but one screen shows
+// one island: that of the frame that names the screen best (by its number, then by its bounds,
+// then by its size), the earliest such frame where several name it alike.
+TEST(DisplayControllerManager, AtMostOneIslandStandsOnAScreen) {
+  const AgentIslandRect notebookBounds{0, 0, 1512, 982};
+  const AgentIslandRect notebookSize{5000, 0, 1512, 982};
+  const AgentIslandRect externalBounds{1512, 0, 1920, 1080};
+  std::vector<AgentIslandCarrierFrame> manyUnknown;
+  for (std::int64_t unknown = 100; unknown < 164; ++unknown) manyUnknown.push_back(frameOn(unknown, 416, notebookSize));
+  struct Case {
+    std::string name;
+    std::vector<AgentIslandCarrierFrame> frames;
+    std::vector<std::int64_t> islands;
+  };
+  const Case cases[] = {
+      {"64 numbers no screen has, of one screen's size", manyUnknown, {100}},
+      {"a screen's number before its bounds", {frameOn(90, 1800, externalBounds), frameOn(2, 1800, externalBounds)}, {2}},
+      {"a screen's number before its size", {frameOn(90, 416, notebookSize), frameOn(1, 416)}, {1}},
+      {"bounds before size", {frameOn(91, 416, notebookSize), frameOn(90, 416, notebookBounds)}, {90}},
+      {"alike: the earlier", {frameOn(92, 416, notebookBounds), frameOn(90, 416, notebookBounds)}, {92}},
+      {"one each on two screens", {frameOn(90, 416, notebookBounds), frameOn(91, 1800, externalBounds)}, {90, 91}},
+      {"the same number twice", {frameOn(90, 100, notebookSize), frameOn(90, 416, notebookBounds)}, {90}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.apply(stateNamed("shared"), c.frames, std::nullopt);
+    EXPECT_EQ(f.manager.displayIds(), c.islands) << c.name;
+  }
+
+  // The island of a screen that a better frame names goes before the better one's comes.
+  Fixture f;
+  f.apply(stateNamed("shared"), {frameOn(90, 416, notebookSize)}, std::nullopt);
+  ASSERT_EQ(f.manager.displayIds(), (std::vector<std::int64_t>{90}));
+  bool closed = false;
+  auto watch = const_cast<AgentIslandController*>(f.manager.controller(90))
+                   ->model()
+                   .mascotAnimationsActive.subscribe([&](const bool& on) { closed = !on; });
+  f.apply(stateNamed("shared"), {frameOn(90, 416, notebookSize), frameOn(1, 416)}, std::nullopt);
+  EXPECT_TRUE(closed);
   EXPECT_EQ(f.manager.displayIds(), (std::vector<std::int64_t>{1}));
 }
 

@@ -242,6 +242,40 @@ INSTANTIATE_TEST_SUITE_P(
                         {"completionToken", "token-2"}}}),
     testkit::CaseName());
 
+// A swipe finished just before the host stops naming its display is the user's all the same:
+// the host hears it 0.22 s after the commit, from the display it was made on, though that
+// display's island has gone by then.
+TEST_F(NotchbarExpanded, AFinishedSwipeAsksTheHostWhenItsDisplayLeavesWithinTheDelay) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  show(expandedState(7, "sessionList"));
+  const std::optional<std::pair<double, double>> at = centreOf("Session 3: completed");
+  ASSERT_TRUE(at);
+  for (int i = 0; i < 16; ++i)
+    program().control().requestOk(Json{{"cmd", "scroll"}, {"x", at->first}, {"y", at->second}, {"dx", 20}, {"dy", 0}});
+  program().control().advance(0.15);  // the wheel rests: the swipe commits
+  EXPECT_TRUE(linesSince(program()).empty()) << "before the delay";
+
+  program().writeLine(
+      Json{{"type", "update"}, {"state", validState()}, {"frames", Json::array({carrierFrameOnDisplay(2)})}}.dump());
+  program().control().sync();
+  const Json shell = program().control().dump("appShell");
+  for (const Json& w : shell["windows"]) {
+    if (w["panel"] == true) {
+      EXPECT_GE(w["frame"]["x"].get<double>(), 1512) << "display 1's island is gone";
+    }
+  }
+  program().control().advance(0.2);
+  EXPECT_TRUE(linesSince(program()).empty()) << "before the delay";
+  program().control().advance(0.05);
+  const std::vector<Json> lines = linesSince(program());
+  ASSERT_EQ(lines.size(), 1u) << Json(lines).dump();
+  Json got = lines[0];
+  EXPECT_FALSE(got.value("requestId", "").empty());
+  got.erase("requestId");
+  EXPECT_EQ(got, (Json{{"type", "completion-action"}, {"sessionId", "s2"}, {"action", "mark-read"},
+                       {"completionToken", "token-2"}, {"displayId", 1}}));
+}
+
 // ---- The person's Reduce Motion setting
 
 // The island takes the setting it starts under and each change of it: under Reduce Motion a

@@ -58,7 +58,10 @@ class RootView : public ui::testing::HostTest {
  protected:
   void showPanel(IslandScene first, double width = 680, double height = 300) {
     scene.set(std::move(first));
-    show(agentIslandRootView(scene, [this](const IslandViewEvent& e) { events.push_back(e); }), {width, height});
+    show(agentIslandRootView(
+             scene, [this](const IslandViewEvent& e) { events.push_back(e); },
+             [this](base::Json line) { hostLines.push_back(std::move(line)); }),
+         {width, height});
     settle();
   }
   // A change of the scene, as the controller publishes it.
@@ -97,6 +100,7 @@ class RootView : public ui::testing::HostTest {
   ui::Signal<> changed;
   ui::Published<IslandScene> scene{IslandScene{}, changed};
   std::vector<IslandViewEvent> events;
+  std::vector<base::Json> hostLines;
 };
 
 // The view draws the layout it is handed, whatever the rules would make of a state: a 123-point
@@ -162,17 +166,16 @@ TEST_F(RootView, ShowsTheContentTheSceneNames) {
   }
 }
 
-// A finished swipe asks for its action 0.22 s after its commit, also when its row has left by
-// then; once the island's views are gone with their host, the late ask goes nowhere.
+// A finished swipe asks for its action 0.22 s after its commit, also when its row, or the
+// island's views with their host, have gone by then.
 struct LateAsk {
   std::string name;
   bool hostGone;
-  std::size_t asks;
 };
 
 class RootViewLateAsks : public RootView, public ::testing::WithParamInterface<LateAsk> {};
 
-TEST_P(RootViewLateAsks, AFinishedSwipeAsksOnlyWhileTheIslandsViewsAreShown) {
+TEST_P(RootViewLateAsks, AFinishedSwipeAsksAlsoWhenTheIslandsViewsHaveGone) {
   AgentIslandDisplayState state = withSession("expanded");
   state.sessions[0].phase = "completed";
   state.sessions[0].title = "Tidy the imports";
@@ -190,14 +193,12 @@ TEST_P(RootViewLateAsks, AFinishedSwipeAsksOnlyWhileTheIslandsViewsAreShown) {
   if (GetParam().hostGone) show(ui::emptyView());
   advance(0.3);
   std::size_t asks = 0;
-  for (const IslandViewEvent& e : events) {
-    if (const auto* sent = std::get_if<IslandHostEvent>(&e); sent && sent->event["type"] == "completion-action") ++asks;
-  }
-  EXPECT_EQ(asks, GetParam().asks);
+  for (const base::Json& line : hostLines) asks += line["type"] == "completion-action" ? 1 : 0;
+  EXPECT_EQ(asks, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, RootViewLateAsks,
-                         ::testing::Values(LateAsk{"WhileShown", false, 1}, LateAsk{"AfterTheHostIsGone", true, 0}),
+                         ::testing::Values(LateAsk{"WhileShown", false}, LateAsk{"AfterTheHostIsGone", true}),
                          testkit::CaseName());
 
 TEST_F(RootView, AResizeDragShowsItsCursorEverywhereAndAMoveKeepsTheEdgeCursors) {

@@ -18,9 +18,6 @@ namespace notchbar {
 
 namespace {
 
-// Lives as long as the host that shows the island's views.
-const ui::StateKey<std::shared_ptr<const bool>> kViewsShown{"viewsShown"};
-
 // The layout as the value whose change animates the island.
 base::Json animationKey(const AgentIslandLayout& l) {
   return base::Json::array({l.width, l.height, l.carrierInset, l.menuBarZoneHeight, l.topExtension, l.bottomRadius,
@@ -116,9 +113,11 @@ ui::View islandBody(const IslandScene& scene, ui::Namespace runningMascots, cons
 
 }  // namespace
 
-ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandViewEventSink onEvent) {
+ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandViewEventSink onEvent,
+                             EventSink hostEvents) {
   return ui::component("AgentIslandRootView", [&scene, split = std::make_shared<const SceneSplit>(scene),
-                                               onEvent = std::move(onEvent)](ui::Component& c) {
+                                               onEvent = std::move(onEvent),
+                                               hostEvents = std::move(hostEvents)](ui::Component& c) {
     c.observe(split->around());
     const ui::Namespace runningMascots(c.id(), "runningMascot");
     // No geometry reader here: what a reader builds is built again with all its ancestors, so
@@ -130,12 +129,6 @@ ui::View agentIslandRootView(const ui::Published<IslandScene>& scene, IslandView
       // During a drag or resize the island follows the pointer exactly.
       const bool followPointer = s.animation == IslandSceneAnimation::none;
 
-      // A row may ask for its action a moment after it left (a finished swipe); once the
-      // island's views are gone with its host, such a late call goes nowhere.
-      const std::weak_ptr<const bool> shown = *c.state(kViewsShown, std::make_shared<const bool>(true));
-      const EventSink hostEvents = [onEvent, shown](base::Json event) {
-        if (shown.lock()) onEvent(IslandHostEvent{std::move(event)});
-      };
       ui::View island = islandBody(s, runningMascots, hostEvents, split->expanded())
                             .frame(layout.width, layout.height, ui::Alignment::top())
                             .frame(fillingFromTop())

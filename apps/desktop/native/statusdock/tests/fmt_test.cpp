@@ -66,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"Millions", 35.4e6, "35M"},
                       NumberCase{"MillionsRoundUp", 999.5e6, "1000M"},
                       NumberCase{"Billions", 1.23e9, "1.2B"},
-                      NumberCase{"ManyBillions", 12.36e12, "12360.0B"}),
+                      NumberCase{"ManyBillions", 12.36e12, "12360.0B"},
+                      NumberCase{"Largest", 1e15, "1000000.0B"},
+                      NumberCase{"BeyondTheLargest", 1e308, "1000000.0B"},
+                      NumberCase{"LargestDouble", std::numeric_limits<double>::max(), "1000000.0B"},
+                      NumberCase{"OverflowedSum", std::numeric_limits<double>::infinity(), "1000000.0B"},
+                      NumberCase{"NegativeOverflowIsZero", -std::numeric_limits<double>::infinity(), "0"}),
     testing::CaseName());
 
 class ClockTest : public ::testing::TestWithParam<NumberCase> {};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -450,6 +451,40 @@ TEST_F(TaskOverview, TaskRowsByValueWithTheirSharesAndTheTotal) {
     }
     EXPECT_EQ(unique, c.total);
     EXPECT_TRUE(contains(texts(dump()), "today"));  // the caption's detail
+  }
+}
+
+// Token counts far past any real one, and sums of them past the largest number, leave the
+// total's row inside the panel beside its caption, as ordinary ones do. With the largest amount
+// beside the largest count too, the row still ends within the panel, the title cut short.
+TEST_F(TaskOverview, HugeTokenCountsLeaveTheTotalsRowInsideThePanel) {
+  const double largest = std::numeric_limits<double>::max();
+  struct Case {
+    const char* name;
+    base::Json tasks;
+    bool titleWhole;
+  };
+  const Case cases[] = {
+      {"ordinary", {task("A", 5, 2'000'000)}, true},
+      {"1e308 tokens", {task("A", 5, 1e308)}, true},
+      {"tokens summing past the largest number", {task("A", 5, largest), task("B", 5, largest)}, true},
+      {"the largest amount and count", {task("A", 1e308, 1e308)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    showOverview(viewWith(nullptr, c.tasks));
+    ASSERT_TRUE(tabSelected("Usage"));
+    advance(2);  // the figures have counted up
+    const base::Json d = dump();
+    const auto totals = ofKind(d, "TaskTotal");
+    ASSERT_EQ(totals.size(), 1u);
+    const ui::Rect total = frameOf(totals[0]);
+    const base::Json title = ui::testing::textNode(d, "Tasks");
+    ASSERT_TRUE(title.contains("frame"));
+    EXPECT_GT(frameOf(title).width, 0);
+    EXPECT_GE(total.x, frameOf(title).maxX());
+    EXPECT_LE(total.maxX(), store.narrowWidth.get() - 20 + 1e-3);  // within the caption's inset
+    EXPECT_EQ(title["truncated"].get<bool>(), !c.titleWhole);
   }
 }
 
