@@ -36,6 +36,7 @@
 #include "ui/text_layout.h"
 #include "ui/transition.h"
 #include "ui/view.h"
+#include "ui/internal/shaped_text_cache.h"
 #include "ui/internal/view_chunks.h"
 
 namespace ui {

@@ -12,8 +12,8 @@
 #include "ui/internal/draw/kept_pixels.h"
 #include "ui/internal/draw/shadow_cache.h"
 #include "ui/internal/node.h"
-#include "ui/recent_cache.h"
-#include "ui/text_layout.h"
+#include "ui/internal/recent_cache.h"
+#include "ui/internal/shaped_text_cache.h"
 
 namespace ui {
 
