@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 
+#include "ui/internal/draw/drawing_limits.h"
 #include "ui/internal/draw/extents.h"
 #include "ui/internal/draw/over_only.h"
 
@@ -171,8 +172,6 @@ struct KeepPolicy {
   // Refused where it draws otherwise than over what is beneath (a blend mode, a canvas).
   bool onlyDrawnOver;
 };
-
-constexpr int kMostViewsInALayer = 32;
 
 KeepPolicy policyOf(KeepRole role) {
   switch (role) {
