@@ -46,6 +46,9 @@ struct LayoutStats {
   int viewsPlaced = 0;  // views placed anew, not copied from the layout before
   int plansKept = 0;    // containers rebuilt around a changed child that kept their last plan
   int viewsShared = 0;  // placed views taken one by one from the layout before
+  // Placed views taken over whole with their container's list, then looked at again one by one
+  // for what a geometry reader in them built.
+  int takenOverLookedAt = 0;
 };
 
 // What one drawing cost.

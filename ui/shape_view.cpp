@@ -11,6 +11,7 @@
 
 #include "ui/internal/draw/blur.h"
 #include "ui/internal/draw/curved_clip.h"
+#include "ui/internal/draw/drawing_limits.h"
 #include "ui/internal/draw/kept_pixels.h"
 #include "ui/internal/node.h"
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/internal/draw/drawing_limits.h"
 #include "ui/internal/draw/kept_pixels.h"
 #include "ui/internal/node.h"
 
@@ -264,7 +265,7 @@ class SymbolNode final : public Node {
     const double px0 = std::floor(m.xx * x0 + m.x0), py0 = std::floor(m.yy * y0 + m.y0);
     const int w = static_cast<int>(std::ceil(m.xx * x1 + m.x0) - px0);
     const int h = static_cast<int>(std::ceil(m.yy * y1 + m.y0) - py0);
-    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
+    if (w <= 0 || h <= 0 || w > kLargestSymbolCoverageSide || h > kLargestSymbolCoverageSide) return false;
     graphics::SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
     {
       graphics::CairoPtr at(cairo_create(mask.get()));

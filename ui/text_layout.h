@@ -14,7 +14,6 @@
 #include "graphics/gobject_handles.h"
 #include "ui/font.h"
 #include "ui/geometry.h"
-#include "ui/recent_cache.h"
 
 namespace ui {
 
@@ -61,9 +60,8 @@ std::string joinedText(const std::vector<TextRun>& runs);
 TextMetrics measureText(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
                         const Proposal& proposal, const TextMetrics* natural = nullptr);
 
-// Texts set in earlier layouts, by what they were set from (texts, fonts, style, proposal), so
-// a tree built again sets only the texts that changed.
-class ShapedTextCache : public RecentCache<TextMetrics> {};
+// What a text is set from (texts, fonts, style, proposal), as the key of texts set in earlier
+// layouts, so that a tree built again sets only the texts that changed.
 std::string settingKey(const std::vector<TextRun>& runs, const TextStyle& style, const Font& baseFont,
                        const Proposal& proposal);
 

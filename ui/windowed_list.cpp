@@ -172,7 +172,9 @@ class WindowLayout final : public Layout {
   std::optional<BackdropRun> run_;
 };
 
-// Forgets the measures of rows no longer in the list, once they outnumber those in it.
+// Forgets the measures of rows no longer in the list once the measures kept outnumber twice the
+// rows in it plus 64: a row that leaves and comes back soon (a filter undone) is not measured
+// again, and a list whose rows all change keeps at most that many.
 void forgetGone(Memo& memo, const detail::WindowedRowSource& rows) {
   if (memo.measured.size() <= 2 * rows.count + 64) return;
   std::unordered_map<std::string, Measured> kept;

@@ -326,7 +326,7 @@ std::optional<std::size_t> counterpart(const RenderNode* before, std::size_t ind
   return std::nullopt;
 }
 
-bool placedAlike(const RenderNode& before, const RenderNode& now, const LayoutScope& scope) {
+bool placedAsBefore(const RenderNode& before, const RenderNode& now, const LayoutScope& scope) {
   return before.node == now.node && before.frame == now.frame && before.offered == now.offered &&
          before.stackAxis == now.stackAxis && before.hitTestable == now.hitTestable &&
          before.opacity == now.opacity && (before.env == now.env || *before.env == *now.env) &&
@@ -366,7 +366,7 @@ const RenderNode& placeChild(RenderNode& parent, const View& child, const Rect& 
   // The same node placed alike places its children as it did: it is shared, not placed again.
   const std::optional<std::size_t> at = counterpart(scope.previous, index, node.id);
   const RenderNode* before = at ? &scope.previous->children[*at] : nullptr;
-  if (before && placedAlike(*before, node, scope)) {
+  if (before && placedAsBefore(*before, node, scope)) {
     if (scope.cache) scope.cache->countShared();
     return parent.children.shareFrom(scope.previous->children, *at);
   }
@@ -382,7 +382,7 @@ void placeChildAgain(RenderNode& parent, std::size_t index, const View& child, c
                                      scope.previous->children[index].id == node.id
                                  ? &scope.previous->children[index]
                                  : nullptr;
-  if (before && placedAlike(*before, node, scope)) return;
+  if (before && placedAsBefore(*before, node, scope)) return;
   placeInto(parent.children.replace(index, std::move(node)), before, scope);
 }
 

@@ -36,6 +36,7 @@
 #include "ui/text_layout.h"
 #include "ui/transition.h"
 #include "ui/view.h"
+#include "ui/internal/shaped_text_cache.h"
 #include "ui/internal/view_chunks.h"
 
 namespace ui {
@@ -127,6 +128,7 @@ class MeasureCache {
   void countPlaced() { ++stats_.viewsPlaced; }
   void countPlanKept() { ++stats_.plansKept; }
   void countShared() { ++stats_.viewsShared; }
+  void countTakenOverLookedAt() { ++stats_.takenOverLookedAt; }
   const LayoutStats& stats() const { return stats_; }
   // The nodes whose answers are kept, and the slots kept for them, free ones included.
   std::size_t nodesKept() const { return slots_.size() - free_.size(); }

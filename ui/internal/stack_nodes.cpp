@@ -109,7 +109,7 @@ class StackNode final : public Node {
     const LayoutScope inner = scope.inStack(axis_);
     const StackNode* was = placedBefore(self, offered, held, scope);
     if (was && !(scope.previous->holds & kHoldsMatchedFollower)) {
-      placeChangedAgain(self, *was, plan, inner);
+      placeChangedAgain(self, *was, plan, inner, (scope.previous->holds & kHoldsBuiltContent) != 0);
       return;
     }
     if (!was) self.children.reserve(children_.size());
@@ -208,18 +208,26 @@ class StackNode final : public Node {
 
   // Places again the children that are not those of `was`, whose placed children `self` holds,
   // placed with the very plan in the very frame: each goes where the one it replaces went. (Not
-  // where a view that follows a matched source moved it to: those are placed in full.)
-  void placeChangedAgain(RenderNode& self, const StackNode& was, const Plan& plan, const LayoutScope& inner) const {
+  // where a view that follows a matched source moved it to: those are placed in full.) Where
+  // nothing placed before holds what a geometry reader built (`built` false), a chunk both hold
+  // is passed over whole, its children untouched: a change in one row of a long list costs that
+  // row's chunk, not a look at every row.
+  void placeChangedAgain(RenderNode& self, const StackNode& was, const Plan& plan, const LayoutScope& inner,
+                         bool built) const {
     const std::size_t n = children_.size();
     for (std::size_t i = 0; i < n;) {
       if (children_.sharesChunkAt(was.children_, i)) {
-        for (const std::size_t end = std::min(ViewChunks::chunkEnd(i), n); i < end; ++i)
-          keepPlaced(self, i, self.children[i].frame, plan, inner);
+        const std::size_t end = std::min(ViewChunks::chunkEnd(i), n);
+        if (!built) {
+          i = end;
+          continue;
+        }
+        for (; i < end; ++i) keepPlaced(self, i, self.children[i].frame, plan, inner);
         continue;
       }
       if (&children_[i].node() != &was.children_[i].node()) {
         placeChildAgain(self, i, children_[i], self.children[i].frame, inner, (*slots_)[i], plan.offers[i]);
-      } else {
+      } else if (built) {
         keepPlaced(self, i, self.children[i].frame, plan, inner);
       }
       ++i;
@@ -229,6 +237,7 @@ class StackNode final : public Node {
   // Child `i`, the very view placed there last time and taken over as placed: what a geometry
   // reader in it builds is built again, and placed anew where it differs from what it built then.
   void keepPlaced(RenderNode& self, std::size_t i, Rect frame, const Plan& plan, const LayoutScope& inner) const {
+    if (inner.cache) inner.cache->countTakenOverLookedAt();
     const RenderNode& kept = self.children[i];
     if ((kept.holds & kHoldsBuiltContent) && !builtAsBefore(kept, inner))
       placeChildAgain(self, i, children_[i], frame, inner, (*slots_)[i], plan.offers[i]);

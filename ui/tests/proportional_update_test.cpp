@@ -532,6 +532,8 @@ TEST_F(ProportionalUpdates, RowChangesVisitOnlyTheirPathsAndKeepEveryOtherPlaced
     const LayoutStats stats = host().lastLayoutStats();
     EXPECT_LE(stats.viewsPlaced, c.placedAtMost);
     EXPECT_EQ(stats.viewsShared, 0) << "the stack takes its placed rows over whole, not one by one";
+    EXPECT_EQ(stats.takenOverLookedAt, 0)
+        << "no row holds what a geometry reader built: the rows taken over are not looked at again";
 
     ASSERT_EQ(shown.size(), 2u);
     const RenderNode& before = placedStack(*shown[0]);

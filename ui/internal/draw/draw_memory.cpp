@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 
+#include "ui/internal/draw/drawing_limits.h"
 #include "ui/internal/draw/extents.h"
 #include "ui/internal/draw/over_only.h"
 
@@ -99,7 +100,7 @@ bool sameEffect(const PresentationEffect& a, const PresentationEffect& b) {
 
 }  // namespace
 
-bool placedAlike(const RenderNode& a, Point ca, const RenderNode& b, Point cb) {
+bool drawsAlike(const RenderNode& a, Point ca, const RenderNode& b, Point cb) {
   if (a.node != b.node || !sameAnimated(a.anim, b.anim) || !sameEffect(a.effect, b.effect)) return false;
   // Views that move together are each interpolated on their own: their places from a corner that
   // moved with them differ in the last bits of a double, far below what a pixel shows.
@@ -112,7 +113,7 @@ bool placedAlike(const RenderNode& a, Point ca, const RenderNode& b, Point cb) {
   // The very same children from the same corner are alike without a look.
   if (ca == cb && a.children.sameAs(b.children)) return true;
   for (std::size_t i = 0; i < a.children.size(); ++i) {
-    if (!placedAlike(a.children[i], ca, b.children[i], cb)) return false;
+    if (!drawsAlike(a.children[i], ca, b.children[i], cb)) return false;
   }
   return true;
 }
@@ -171,8 +172,6 @@ struct KeepPolicy {
   // Refused where it draws otherwise than over what is beneath (a blend mode, a canvas).
   bool onlyDrawnOver;
 };
-
-constexpr int kMostViewsInALayer = 32;
 
 KeepPolicy policyOf(KeepRole role) {
   switch (role) {
@@ -241,7 +240,7 @@ void drawKept(const RenderNode& node, DrawContext& dc, KeepRole role, const Rect
     if (showsAlike(kept->placed, node)) return true;
     // Placed again, or elsewhere: alike when its views, held since, are placed alike from its
     // corner. The next frame compares with this placement.
-    if (kept->views.empty() || !placedAlike(node, node.frame.origin(), kept->placed, kept->placed.frame.origin()))
+    if (kept->views.empty() || !drawsAlike(node, node.frame.origin(), kept->placed, kept->placed.frame.origin()))
       return false;
     kept->placed = node;
     if (kept->layer) {

@@ -12,8 +12,8 @@
 #include "ui/internal/draw/kept_pixels.h"
 #include "ui/internal/draw/shadow_cache.h"
 #include "ui/internal/node.h"
-#include "ui/recent_cache.h"
-#include "ui/text_layout.h"
+#include "ui/internal/recent_cache.h"
+#include "ui/internal/shaped_text_cache.h"
 
 namespace ui {
 
@@ -27,7 +27,7 @@ struct KeptLayer {
   std::optional<Offscreen> layer;  // none until the subtree has shown alike on two frames running
   std::uint64_t firstSeen = 0;     // the frame (DrawMemory::frame) it was first seen alike on
   bool refused = false;            // it draws other than over what is beneath: no layer shows it
-  // The views of `placed`, held while its layer is kept (rows, placedAlike), or none.
+  // The views of `placed`, held while its layer is kept (rows, drawsAlike), or none.
   std::vector<std::shared_ptr<const Node>> views;
   // A view drawn from the clock (drawClockStep): the moment it was last drawn at, and whether its
   // steps are drawn into a layer (it has been drawn again at a step alike the one it showed).
@@ -104,7 +104,7 @@ void drawClockStep(const RenderNode& node, DrawContext& dc, const Rect& bounds,
 // and the like keep what they worked out while placing, which follows from these. The views
 // must be held (holdViews) by whoever keeps `b`, or one freed and another made at its address
 // would pass for it.
-bool placedAlike(const RenderNode& a, Point ca, const RenderNode& b, Point cb);
+bool drawsAlike(const RenderNode& a, Point ca, const RenderNode& b, Point cb);
 // Holds every view of the subtree; false when one is not held by a shared pointer.
 bool holdViews(const RenderNode& n, std::vector<std::shared_ptr<const Node>>& out);
 

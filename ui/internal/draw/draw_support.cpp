@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/internal/draw/drawing_limits.h"
 #include "ui/internal/draw/extents.h"
 #include "ui/internal/draw/mask_tiles.h"
 #include "ui/internal/node.h"
@@ -150,7 +151,7 @@ std::optional<Offscreen> drawOffscreen(DrawContext& dc, const Rect& bounds, doub
   const double x0 = std::floor(minX), y0 = std::floor(minY);
   const int w = static_cast<int>(std::ceil((std::ceil(maxX) - x0) / downscale));
   const int h = static_cast<int>(std::ceil((std::ceil(maxY) - y0) / downscale));
-  if (!(w > 0 && h > 0) || w > 16384 || h > 16384) return std::nullopt;
+  if (!(w > 0 && h > 0) || w > kLargestOffscreenSide || h > kLargestOffscreenSide) return std::nullopt;
   Offscreen out{graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), x0, y0, downscale};
   graphics::CairoPtr cr(cairo_create(out.surface.get()));
   cairo_matrix_t m;

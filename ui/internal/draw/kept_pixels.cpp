@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/internal/draw/draw_memory.h"
+#include "ui/internal/draw/drawing_limits.h"
 #include "ui/internal/node.h"
 #include "ui/render.h"
 

@@ -20,10 +20,6 @@ namespace ui {
 
 struct DrawContext;
 
-// Larger drawings are drawn as they are: their pixels would cost about as much to paint as
-// their drawing, and more to keep.
-constexpr double kMostPixelsKept = 256 * 256;
-
 // Where a drawing's origin lands on the device, drawn upright at a positive scale: the device
 // pixel holding it and where within that pixel it falls. A drawing whose origin falls at the same
 // place within a pixel, at the same scale, lands on whole pixels alike wherever it is.

@@ -19,7 +19,7 @@ std::string keyFor(const RenderNode& node, const cairo_matrix_t& device, double 
 BlurredLayer* ShadowCache::find(const RenderNode& node, const cairo_matrix_t& device, double sigma) {
   Entry* kept = entries_.find(keyFor(node, device, sigma));
   if (!kept) return nullptr;
-  if (!kept->views.empty() && placedAlike(node, node.frame.origin(), kept->placed, kept->placed.frame.origin()))
+  if (!kept->views.empty() && drawsAlike(node, node.frame.origin(), kept->placed, kept->placed.frame.origin()))
     return &kept->blurred;
   // Built again, perhaps alike: the full description tells. Views not held were described
   // when stored, while they were still there.

@@ -9,7 +9,7 @@
 
 #include "ui/internal/draw/mask_tiles.h"
 #include "ui/internal/node.h"
-#include "ui/recent_cache.h"
+#include "ui/internal/recent_cache.h"
 
 namespace ui {
 

@@ -7,26 +7,30 @@
 //   every card, text and mark of the rows in sight stands at that moment) are read from the kit's
 //   frame at the same moment before timing, and the texts shaped then, so the bare side pays for
 //   drawing alone. While the rows move it draws them on whole device pixels, as the kit does.
-// Before timing, each frame of both sides is compared pixel by pixel: a pair that drew different
-// islands would time different work. An arrival's cost should follow the rows in sight, not the
-// list: the closing lines give each side's ratio and the kit's cost at 200 against 60. Run:
+// Before timing, each frame of both sides is compared pixel by pixel (testkit/bench/frame_check.h):
+// a pair that drew different islands would time different work. An arrival's cost should follow
+// the rows in sight, not the list: the closing lines give each side's ratio and the kit's cost at
+// 200 against 60. Run:
 //   build/release/bin/notchbar_arrival_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// With `--write-frames DIR` it writes the two sides' frames of the moment they differ most, at
+// each count of sessions (arrival-60-kit.png, arrival-60-bare.png, arrival-60-apart.png, ...), to
+// DIR instead.
 
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/native/agent-island/runtime/host_commands.h"
 #include "apps/desktop/native/agent-island/views/expanded/list/bench/bare_expanded_island.h"
 #include "apps/desktop/native/agent-island/views/expanded/list/testing/live_expanded_island.h"
+#include "testkit/bench/bench_main.h"
+#include "testkit/bench/frame_check.h"
 #include "testkit/bench/frame_onto.h"
-#include "testkit/bench/ratio_reporter.h"
 #include "graphics/gobject_handles.h"
 
 namespace notchbar::bench {
@@ -36,29 +40,13 @@ constexpr double kFrame = 1.0 / 60;
 // The island's spring has brought the rows to rest within this many frames.
 constexpr int kFrames = 48;
 // The bare side draws marks and symbols as discs of their tint: its frames differ from the kit's
-// at rest by that much. A frame of the arrival may differ by a little more (edges of moving
-// cards fall on other pixels), not by a misplaced row.
-constexpr double kMoreDifferingShare = 0.005;
+// in about 1.2 % of the pixels. A frame of the arrival may differ a little more (edges of
+// moving cards fall on other pixels), not by a misplaced row.
+constexpr testkit::bench::Tolerance kFramesApart{.levels = 16, .share = 0.017};
 
 graphics::SurfacePtr surfaceFor(const LiveExpandedIsland& island) {
   return graphics::SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(island.width() * kScale),
                                                    static_cast<int>(island.height() * kScale)));
-}
-
-// The share of the pixels of two frames that differ by more than 16 in a channel.
-double differingShare(cairo_surface_t* a, cairo_surface_t* b) {
-  const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-  const int stride = cairo_image_surface_get_stride(a);
-  const unsigned char* pa = cairo_image_surface_get_data(a);
-  const unsigned char* pb = cairo_image_surface_get_data(b);
-  long n = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w * 4; x += 4) {
-      bool differs = false;
-      for (int c = 0; c < 4; ++c) differs |= std::abs(pa[y * stride + x + c] - pb[y * stride + x + c]) > 16;
-      n += differs;
-    }
-  return static_cast<double>(n) / (static_cast<double>(w) * h);
 }
 
 // The island back as it was before the arrival, its animations at rest.
@@ -133,34 +121,32 @@ BENCHMARK(arrivalKit200)->Unit(benchmark::kMillisecond);
 BENCHMARK(arrivalBare60)->Unit(benchmark::kMillisecond);
 BENCHMARK(arrivalBare200)->Unit(benchmark::kMillisecond);
 
-// How far the two sides' frames differ: at rest before the arrival, and at most over its frames.
-struct Differences {
-  double atRest = 0;
-  double most = 0;
-  int mostAt = 0;
-};
-
-Differences framesDiffer(std::size_t sessions) {
-  LiveExpandedIsland island(sessions);
-  const graphics::SurfacePtr kit = surfaceFor(island), bare = surfaceFor(island);
-  Differences d;
-  {
-    const BareExpandedIsland still(island.dump(), true);
-    testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { island.draw(cr); });
-    testkit::bench::frameOnto(bare.get(), [&](cairo_t* cr) { still.draw(cr, kScale, 0); });
-    d.atRest = differingShare(kit.get(), bare.get());
+// Both sides' frames at rest before the arrival and at each frame of it, at 60 and at 200
+// sessions.
+bool framesAgree(const std::optional<std::string>& folder) {
+  bool agree = true;
+  for (const std::size_t sessions : {std::size_t{60}, std::size_t{200}}) {
+    testkit::bench::FrameCheck check("arrival-" + std::to_string(sessions), kFramesApart);
+    LiveExpandedIsland island(sessions);
+    const graphics::SurfacePtr kit = surfaceFor(island), bare = surfaceFor(island);
+    {
+      const BareExpandedIsland still(island.dump(), true);
+      testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { island.draw(cr); });
+      testkit::bench::frameOnto(bare.get(), [&](cairo_t* cr) { still.draw(cr, kScale, 0); });
+      check.compare("at rest", kit.get(), bare.get());
+    }
+    const BareExpandedIsland::RowPlaces resting = placesAfter(island, island.arrivalLine());
+    island.applyLine(island.arrivalLine());
+    for (int f = 0; f < kFrames; ++f) {
+      island.advance(kFrame);
+      const BareExpandedIsland byHand(island.dump(), true, &resting, kScale);
+      testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { island.draw(cr); });
+      testkit::bench::frameOnto(bare.get(), [&](cairo_t* cr) { byHand.draw(cr, kScale, 0); });
+      check.compare("frame " + std::to_string(f + 1), kit.get(), bare.get());
+    }
+    agree = check.verdict(folder) && agree;
   }
-  const BareExpandedIsland::RowPlaces resting = placesAfter(island, island.arrivalLine());
-  island.applyLine(island.arrivalLine());
-  for (int f = 0; f < kFrames; ++f) {
-    island.advance(kFrame);
-    const BareExpandedIsland byHand(island.dump(), true, &resting, kScale);
-    testkit::bench::frameOnto(kit.get(), [&](cairo_t* cr) { island.draw(cr); });
-    testkit::bench::frameOnto(bare.get(), [&](cairo_t* cr) { byHand.draw(cr, kScale, 0); });
-    const double share = differingShare(kit.get(), bare.get());
-    if (share > d.most) d = {d.atRest, share, f + 1};
-  }
-  return d;
+  return agree;
 }
 
 }  // namespace
@@ -168,18 +154,9 @@ Differences framesDiffer(std::size_t sessions) {
 
 int main(int argc, char** argv) {
   using namespace notchbar::bench;
-  for (const std::size_t sessions : {std::size_t{60}, std::size_t{200}}) {
-    const Differences d = framesDiffer(sessions);
-    std::printf("%zu sessions: kit and bare frames differ in %.2f%% of pixels at rest, at most %.2f%% (frame %d)\n",
-                sessions, 100 * d.atRest, 100 * d.most, d.mostAt);
-    if (d.most > d.atRest + kMoreDifferingShare) {
-      std::fprintf(stderr, "the two sides draw different arrivals\n");
-      return 1;
-    }
-  }
-  return testkit::bench::runWithRatios(argc, argv,
-                                       {{"kit/bare, an arrival at 60 sessions", "arrivalKit60", "arrivalBare60"},
-                                        {"kit/bare, an arrival at 200 sessions", "arrivalKit200", "arrivalBare200"},
-                                        {"kit at 200 sessions/kit at 60", "arrivalKit200", "arrivalKit60"},
-                                        {"bare at 200 sessions/bare at 60", "arrivalBare200", "arrivalBare60"}});
+  return testkit::bench::benchMain(argc, argv, framesAgree,
+                                   {{"kit/bare, an arrival at 60 sessions", "arrivalKit60", "arrivalBare60"},
+                                    {"kit/bare, an arrival at 200 sessions", "arrivalKit200", "arrivalBare200"},
+                                    {"kit at 200 sessions/kit at 60", "arrivalKit200", "arrivalKit60"},
+                                    {"bare at 200 sessions/bare at 60", "arrivalBare200", "arrivalBare60"}});
 }

@@ -6,7 +6,8 @@
 // of and after the churn, and how far after is from before; the allocator's own counts (in use
 // before, at its height during and after; held freed after) tell memory in use from memory it
 // holds freed. With --mappings, the mappings that hold more than 256 kB resident are listed before
-// and after (the allocator's heap and arenas, files). Run (release build):
+// and after (the allocator's heap and arenas, files). It runs once: any other argument, a
+// benchmark flag among them, stops it with status 2 before it starts. Run (release build):
 //   build/release/bin/notchbar_churn_memory_bench [updates] [--mappings]
 
 #include <fcntl.h>
@@ -17,10 +18,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -126,20 +129,53 @@ void writeAll(int fd, std::string_view bytes) {
   ::_exit(0);
 }
 
+constexpr const char* kUsage = "usage: notchbar_churn_memory_bench [updates] [--mappings]";
+
+struct Arguments {
+  int updates = 5000;
+  bool mappings = false;
+};
+
+// Its own arguments, and no others: a flag meant for the benches that repeat (a repetition
+// count) once read as a count of no updates, and a churn of nothing came out as a pass. None,
+// with the argument refused, when one is not known.
+std::optional<Arguments> readArguments(const std::vector<std::string_view>& arguments, std::string_view& refused) {
+  Arguments read;
+  bool counted = false;
+  for (const std::string_view argument : arguments) {
+    if (argument == "--mappings") {
+      read.mappings = true;
+      continue;
+    }
+    int updates = 0;
+    const char* end = argument.data() + argument.size();
+    const auto [stop, error] = std::from_chars(argument.data(), end, updates);
+    if (counted || error != std::errc() || stop != end || updates <= 0) {
+      refused = argument;
+      return std::nullopt;
+    }
+    read.updates = updates;
+    counted = true;
+  }
+  return read;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  int updates = 5000;
-  bool mappings = false;
-  for (const std::string_view argument : arguments) {
-    if (argument == "--mappings") {
-      mappings = true;
-    } else {
-      updates = std::atoi(std::string(argument).c_str());
-    }
-  }
   platform::initProcess(argc, argv);
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  std::string_view refused;
+  const std::optional<Arguments> read = readArguments(arguments, refused);
+  if (!read) {
+    std::fprintf(stderr,
+                 "churn memory bench: refused argument '%.*s': it takes one number of updates above 0 and "
+                 "--mappings, and runs once (no repetitions)\n%s\n",
+                 static_cast<int>(refused.size()), refused.data(), kUsage);
+    return 2;
+  }
+  const int updates = read->updates;
+  const bool mappings = read->mappings;
   int linePipe[2], markPipe[2], measuredPipe[2];
   check(::pipe2(linePipe, O_CLOEXEC) == 0 && ::pipe2(markPipe, O_CLOEXEC) == 0 &&
             ::pipe2(measuredPipe, O_CLOEXEC) == 0,

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -30,10 +31,23 @@ using statusdock::bench::LivePanel;
 
 using testkit::bench::frameOnto;
 
+// The first frames after the panel is built make what later frames keep (shaped texts, kept
+// layers and pixels, the shadow's mask) and take 15 to 45 ms each, against about 3 ms for a
+// steady frame: a short run would time them as the panel's frame. Each side draws these first.
+constexpr int kWarmFrames = 4;
+
+void warm(LivePanel& panel, cairo_surface_t* surface) {
+  for (int f = 0; f < kWarmFrames; ++f) {
+    panel.nextPeriod();
+    frameOnto(surface, [&](cairo_t* cr) { panel.draw(cr); });
+  }
+}
+
 // A tube's period passes, its timeline builds the surface again, and the panel is drawn.
 void rippleFrameOfPanel(benchmark::State& state) {
   LivePanel panel;
   const graphics::SurfacePtr surface = panel.surface();
+  warm(panel, surface.get());
   for (auto _ : state) {
     panel.nextPeriod();
     frameOnto(surface.get(), [&](cairo_t* cr) { panel.draw(cr); });
@@ -42,12 +56,14 @@ void rippleFrameOfPanel(benchmark::State& state) {
 BENCHMARK(rippleFrameOfPanel)->Unit(benchmark::kMillisecond);
 
 // A whole frame of the panel as its window shows it, in absolute time (the pair above hides what
-// both sides draw alike): at rest (nothing moves; the frame is drawn again as a window server asks
-// for it) and with the first source's tube rippling, over 1, 8 and 64 sources, most of the last
-// out of sight. A frame costs what changed and what shows, not the sources below the fold.
+// both sides draw alike), once its first frames are drawn: at rest (nothing moves; the frame is
+// drawn again as a window server asks for it) and with the first source's tube rippling, over 1,
+// 8 and 64 sources, most of the last out of sight. A frame costs what changed and what shows,
+// not the sources below the fold.
 void panelFrame(benchmark::State& state) {
   LivePanel panel({.sources = static_cast<int>(state.range(0)), .rippling = state.range(1) != 0});
   const graphics::SurfacePtr surface = panel.surface();
+  warm(panel, surface.get());
   for (auto _ : state) {
     panel.nextPeriod();
     frameOnto(surface.get(), [&](cairo_t* cr) { panel.draw(cr); });
@@ -62,6 +78,7 @@ BENCHMARK(panelFrame)
 // out and presented.
 void rippleTickOfPanel(benchmark::State& state) {
   LivePanel panel;
+  warm(panel, panel.surface().get());
   for (auto _ : state) panel.nextPeriod();
 }
 BENCHMARK(rippleTickOfPanel)->Unit(benchmark::kMillisecond);
@@ -72,8 +89,13 @@ void bareRippleFrame(benchmark::State& state) {
   statusdock::bench::BarePanelFrame bare(statusdock::bench::kPanelSize);
   const graphics::SurfacePtr surface = statusdock::bench::frameSurface(statusdock::bench::kPanelSize);
   platform::WallTime now = statusdock::bench::kSettledAt;
+  const auto period = std::chrono::duration_cast<platform::Duration>(platform::seconds(statusdock::bench::kTubePeriod));
+  for (int f = 0; f < kWarmFrames; ++f) {
+    now += period;
+    frameOnto(surface.get(), [&](cairo_t* cr) { bare.draw(cr, kFrameScale, now); });
+  }
   for (auto _ : state) {
-    now += std::chrono::duration_cast<platform::Duration>(platform::seconds(statusdock::bench::kTubePeriod));
+    now += period;
     frameOnto(surface.get(), [&](cairo_t* cr) { bare.draw(cr, kFrameScale, now); });
   }
 }
