@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -177,10 +178,28 @@ class Counter {
 
 std::optional<std::string> svgBeyondLimits(std::string_view text, const SvgLimits& limits) {
   if (text.size() > static_cast<std::size_t>(INT_MAX)) return "too long";
-  // As the renderer reads it: entities replaced, nothing fetched from the network.
-  const std::unique_ptr<xmlDoc, FreeDoc> doc(
-      xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                    XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  // The parser sets up its tables once, and only safely before two threads first use it.
+  [[maybe_unused]] static const bool parserReady = (xmlInitParser(), true);
+  const auto parse = [&](int options) {
+    return std::unique_ptr<xmlDoc, FreeDoc>(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                                          options | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  };
+  // Read first as it is, entities left in place: the parser replacing them would read the files
+  // an entity names (a device or a pipe never ends). The renderer knows none of them, and a
+  // document that declares one is refused.
+  {
+    const auto declared = parse(0);
+    if (!declared) return "not well-formed XML";
+    if (declared->intSubset) {
+      for (const xmlNode* n = declared->intSubset->children; n; n = n->next) {
+        if (n->type != XML_ENTITY_DECL) continue;
+        const auto type = reinterpret_cast<const xmlEntity*>(n)->etype;
+        if (type != XML_INTERNAL_GENERAL_ENTITY && type != XML_INTERNAL_PARAMETER_ENTITY) return "an external entity";
+      }
+    }
+  }
+  // Then as the renderer reads it: entities replaced.
+  const auto doc = parse(XML_PARSE_NOENT);
   if (!doc) return "not well-formed XML";
   xmlNode* root = xmlDocGetRootElement(doc.get());
   if (!root) return "no root element";

@@ -1,9 +1,13 @@
 // An SVG that would ask the renderer for seconds of drawing is refused when it is decoded, as one
 // that does not parse is; logos as drawing programs write them still decode.
 
-#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "testkit/case_name.h"
 #include "ui/image.h"
@@ -68,6 +72,17 @@ std::string exported() {
   return svg(body, prologue);
 }
 
+// A pipe no one writes to: reading it never ends.
+std::string pipePath() {
+  static const std::string path = [] {
+    const std::string p = (std::filesystem::temp_directory_path() / ("svg_limits_pipe_" + std::to_string(::getpid()))).string();
+    ::unlink(p.c_str());
+    ::mkfifo(p.c_str(), 0600);
+    return p;
+  }();
+  return path;
+}
+
 struct LimitCase {
   std::string name;
   std::string text;
@@ -99,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                   svg(repeated(200, "&r;"), "<!DOCTYPE svg [<!ENTITY r \"" +
                                                 repeated(60, "<rect width='1' height='1'/>") + "\">]>"),
                   "more than 10000 elements"},
+        // Entities the renderer cannot read, read by nothing: the check would wait for ever.
+        LimitCase{"AnEntityNamingAPipe", svg("&e;", "<!DOCTYPE svg [<!ENTITY e SYSTEM \"" + pipePath() + "\">]>"),
+                  "an external entity"},
+        LimitCase{"AParameterEntityNamingAPipe", svg("", "<!DOCTYPE svg [<!ENTITY % p SYSTEM \"" + pipePath() + "\"> %p;]>"),
+                  "an external entity"},
         // A style sheet may apply a filter to every element it names.
         LimitCase{"AFilterOnEveryShapeFromASheet",
                   svg(R"(<style>rect{filter:url(#f)}</style><filter id="f"><feGaussianBlur stdDeviation="4"/></filter>)" +
