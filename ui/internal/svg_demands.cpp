@@ -11,6 +11,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include "base/base64.h"
+#include "platform/image_source.h"
+
 namespace ui {
 namespace {
 
@@ -59,6 +62,30 @@ double vertexBound(const xmlNode* node) {
   return numbers + 2;
 }
 
+// The pixels a data URL's picture claims in its header; none for one that is not a PNG, JPEG or
+// GIF in Base64 (another document, say), whose cost cannot be told.
+std::optional<double> embeddedPixels(std::string_view url) {
+  const std::size_t comma = url.find(',');
+  if (comma == std::string_view::npos || !url.substr(0, comma).ends_with(";base64")) return std::nullopt;
+  std::string payload;
+  for (const char c : url.substr(comma + 1)) {
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') payload += c;
+  }
+  const auto decoded = base::base64Decode(payload);
+  if (!decoded) return std::nullopt;
+  std::string bytes(decoded->begin(), decoded->end());
+  // Only the raster formats the kit decodes itself: the decoder would read another document (an
+  // SVG) as a picture of the size it claims, whatever drawing it asks for.
+  if (!bytes.starts_with("\x89PNG\r\n\x1a\n") && !bytes.starts_with("\xff\xd8\xff") && !bytes.starts_with("GIF87a") &&
+      !bytes.starts_with("GIF89a")) {
+    return std::nullopt;
+  }
+  const auto source = platform::images::ImageSource::create(std::move(bytes));
+  if (!source) return std::nullopt;
+  return static_cast<double>(source->width()) * static_cast<double>(source->height()) *
+         static_cast<double>(std::max<std::size_t>(1, source->imageCount()));
+}
+
 struct Demand {
   double elements = 0;
   double filters = 0;
@@ -71,6 +98,7 @@ class Counter {
 
   std::optional<std::string> beyond() {
     if (static_cast<double>(elements_.size()) > limits_.elements) return "more than " + limitText(limits_.elements) + " elements";
+    if (!failure_.empty()) return failure_;
     if (!demandOf(0, 0)) return failure_;
     return std::nullopt;
   }
@@ -95,6 +123,12 @@ class Counter {
       // The first element of an id is the one a reference draws.
       if (named(a, "id")) ids_.emplace(value, index);
       if (named(a, "href") && value.starts_with('#')) references.push_back(value.substr(1));
+      if (named(a, "href") && value.starts_with("data:") && (named(node, "image") || named(node, "feImage"))) {
+        const std::optional<double> pixels = embeddedPixels(value);
+        embedded_ += pixels.value_or(0);
+        if (!pixels) failure_ = "an embedded picture that is not a PNG, JPEG or GIF in Base64";
+        if (embedded_ > limits_.embeddedPixels) failure_ = "embedded pictures of more than " + limitText(limits_.embeddedPixels) + " pixels";
+      }
       urlTargets(value, references);
     }
     // A style sheet may give any element a reference: each one it names counts for every element.
@@ -171,6 +205,7 @@ class Counter {
   std::vector<Element> elements_;
   std::unordered_map<std::string, std::size_t> ids_;
   std::vector<std::string> sheetReferences_;
+  double embedded_ = 0;
   std::string failure_;
 };
 

@@ -22,6 +22,10 @@ struct SvgLimits {
   // References followed one inside another: a `use` of a group that uses another, a gradient
   // that takes its stops from another.
   int referenceDepth = 8;
+  // Pixels of the pictures embedded in the document (data URLs), as their headers claim: the
+  // renderer decodes each whole, and a few kilobytes of PNG can claim a billion. A logo that
+  // embeds a picture embeds one about its own size.
+  double embeddedPixels = 1 << 20;
 };
 
 // None where drawing `text` stays within `limits`; else what it asks beyond them. A text that

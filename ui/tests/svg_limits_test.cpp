@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/base64.h"
 #include "testkit/case_name.h"
+#include "ui/gallery/sample_images.h"
 #include "ui/image.h"
 
 namespace ui {
@@ -72,6 +74,23 @@ std::string exported() {
   return svg(body, prologue);
 }
 
+// A picture embedded in the document as a data URL, its Base64 broken into lines as exports do.
+std::string embedding(const std::string& type, const std::string& bytes) {
+  std::string base64 = base::base64Encode(bytes);
+  for (std::size_t at = 76; at < base64.size(); at += 77) base64.insert(at, "\n");
+  return svg(R"svg(<image width="24" height="24" xlink:href="data:)svg" + type + ";base64," + base64 + "\"/>");
+}
+
+// A one-pixel GIF whose header claims a screen of width × height.
+std::string gifClaiming(int width, int height) {
+  std::string gif = samples::solidGif(1, 1, {{0xff0000, 5}});
+  gif[6] = static_cast<char>(width & 0xff);
+  gif[7] = static_cast<char>(width >> 8);
+  gif[8] = static_cast<char>(height & 0xff);
+  gif[9] = static_cast<char>(height >> 8);
+  return gif;
+}
+
 // A pipe no one writes to: reading it never ends.
 std::string pipePath() {
   static const std::string path = [] {
@@ -119,6 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "an external entity"},
         LimitCase{"AParameterEntityNamingAPipe", svg("", "<!DOCTYPE svg [<!ENTITY % p SYSTEM \"" + pipePath() + "\"> %p;]>"),
                   "an external entity"},
+        // The renderer decodes an embedded picture whole, whatever size it is shown at.
+        LimitCase{"AnEmbeddedPictureClaimingSixtyFourMillionPixels", embedding("image/gif", gifClaiming(8000, 8000)),
+                  "embedded pictures of more than 1048576 pixels"},
+        LimitCase{"AnEmbeddedDocument", embedding("image/svg+xml", nestedUses(6)),
+                  "an embedded picture that is not a PNG, JPEG or GIF in Base64"},
+        LimitCase{"AnEmbeddedPictureOfItsOwnSize", embedding("image/png", samples::gradientPng(48, 48)), ""},
         // A style sheet may apply a filter to every element it names.
         LimitCase{"AFilterOnEveryShapeFromASheet",
                   svg(R"(<style>rect{filter:url(#f)}</style><filter id="f"><feGaussianBlur stdDeviation="4"/></filter>)" +
