@@ -9,7 +9,9 @@
 #include <librsvg/rsvg.h>
 
 #include "platform/image_source.h"
+#include "ui/internal/draw/kept_pixels.h"
 #include "ui/internal/node.h"
+#include "ui/internal/svg_demands.h"
 
 namespace ui {
 
@@ -19,6 +21,7 @@ struct ImageData::Impl {
   std::vector<std::shared_ptr<cairo_surface_t>> frames;  // raster formats
   std::vector<int> delaysMs;
   std::shared_ptr<RsvgHandle> svg;
+  std::size_t bytes = 0;  // about what the decoded image holds
 };
 
 namespace {
@@ -80,6 +83,7 @@ std::optional<ImageData> ImageData::fromBytes(std::string_view bytes, std::strin
   impl->format = type;
   for (const platform::images::Frame& f : *frames) {
     impl->frames.push_back(surfaceFromImage(f.image));
+    impl->bytes += f.image.rgba.size();
     impl->delaysMs.push_back(impl->format == "gif" ? f.delayMs : 0);
   }
   if (impl->frames.empty() || !impl->frames.front()) return fail(error, "cannot convert pixels");
@@ -98,6 +102,8 @@ std::optional<ImageData> ImageData::fromFile(const std::string& path, std::strin
 
 std::optional<ImageData> ImageData::fromSvg(std::string_view svgText, std::string* error) {
   if (svgText.empty()) return noData(error);
+  // Refused before the renderer sees it, as a text that does not parse is.
+  if (const auto beyond = svgBeyondLimits(svgText)) return fail(error, "SVG asks too much of the renderer: " + *beyond);
   GError* rawError = nullptr;
   // No base file is given, so librsvg has nothing to resolve references against and loads none.
   RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(),
@@ -122,6 +128,8 @@ std::optional<ImageData> ImageData::fromSvg(std::string_view svgText, std::strin
   if (!(w > 0 && h > 0)) return fail(error, "SVG without a size or view box");
   impl->size = {w, h};
   impl->delaysMs = {0};
+  // A parsed document holds about as much as its text again.
+  impl->bytes = svgText.size();
   return ImageData(std::move(impl));
 }
 
@@ -132,6 +140,7 @@ ImageData ImageData::withSize(Size points) const {
   impl->size = points;
   return ImageData(std::move(impl), frame_);
 }
+std::size_t ImageData::bytes() const { return impl_->bytes; }
 std::size_t ImageData::frameCount() const { return impl_->svg ? 1 : impl_->frames.size(); }
 std::vector<int> ImageData::frameDelaysMs() const { return impl_->delaysMs; }
 ImageData ImageData::frame(std::size_t index) const {
@@ -185,18 +194,23 @@ class ImageNode final : public Node {
   }
 
   void draw(const RenderNode& self, DrawContext& dc) const override {
+    const bool vector = data_.format() == "svg";
     if (!options_.isTemplate) {
+      if (vector && dc.stats) ++dc.stats->vectorImagesDrawn;
       data_.draw(dc.cr, self.frame);
       return;
     }
     // A template keeps only its coverage, painted in the foreground colour.
+    const Rgba c = self.env->foreground.resolve(self.env->appearance);
+    const Rgba paint{c.r, c.g, c.b, c.a * dc.alpha};
+    if (vector && paintedFromKeptPixels(self, dc, paint)) return;
+    if (vector && dc.stats) ++dc.stats->vectorImagesDrawn;
     graphics::CairoSave save(dc.cr);
     clipTo(dc.cr, self.frame);
     cairo_push_group(dc.cr);
     data_.draw(dc.cr, self.frame);
     graphics::PatternPtr shape(cairo_pop_group(dc.cr));
-    const Rgba c = self.env->foreground.resolve(self.env->appearance);
-    cairo_set_source_rgba(dc.cr, c.r, c.g, c.b, c.a * dc.alpha);
+    cairo_set_source_rgba(dc.cr, paint.r, paint.g, paint.b, paint.a);
     cairo_mask(dc.cr, shape.get());
   }
   // A template is one paint of its colour through its coverage, which fades with its colour. A
@@ -209,6 +223,28 @@ class ImageNode final : public Node {
   std::optional<double> drawnOverflow(const RenderNode& self) const override {
     if (data_.format() == "svg" && !options_.isTemplate) return std::nullopt;
     return inkOverflow(self);
+  }
+
+  // A vector template, drawn once for its image, size, scale and place within a pixel: what its
+  // drawing asks of the renderer is bounded, but may still cost far more than a paint.
+  bool paintedFromKeptPixels(const RenderNode& self, DrawContext& dc, const Rgba& paint) const {
+    if (!dc.memory) return false;
+    const std::optional<PixelPlace> place = pixelPlaceOf(dc.cr, {self.frame.x, self.frame.y});
+    if (!place) return false;
+    const Rect own{0, 0, self.frame.width, self.frame.height};
+    std::string key = "svg";
+    const void* image = data_.identity().lock().get();
+    const double size[] = {own.width, own.height};
+    key.append(reinterpret_cast<const char*>(&image), sizeof image);
+    key.append(reinterpret_cast<const char*>(size), sizeof size);
+    place->appendTo(key);
+    graphics::CairoSave save(dc.cr);
+    clipTo(dc.cr, self.frame);
+    return paintKeptImage(dc, key, *place, data_.identity(), own, paint, [&](cairo_t* cr) {
+      if (dc.stats) ++dc.stats->vectorImagesDrawn;
+      clipTo(cr, own);
+      data_.draw(cr, own);
+    });
   }
 
   void describe(const RenderNode& self, base::OrderedJson& out) const override {

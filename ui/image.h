@@ -26,6 +26,8 @@ class ImageData {
 
   const std::string& format() const;  // "png", "jpeg", "gif" or "svg"
   Size size() const;                   // in points
+  // About how many bytes the decoded image holds: its pixels, or for SVG its parsed document.
+  std::size_t bytes() const;
   // The same pixels shown at another size in points; nothing is resampled.
   ImageData withSize(Size points) const;
   // GIF frames (one for other formats) and their display times in milliseconds.
@@ -36,6 +38,9 @@ class ImageData {
   // The very same decoded image and frame (a copy of this value, not an equal picture decoded
   // again): what a view needs to know to keep what it drew and what it animates.
   bool isSameImage(const ImageData& other) const { return impl_ == other.impl_ && frame_ == other.frame_; }
+  // The decoded image, held weakly: what pixels kept from drawing it are known by, without
+  // keeping it.
+  std::weak_ptr<const void> identity() const { return impl_; }
 
   // Draws the current frame stretched over `rect`.
   void draw(cairo_t* cr, const Rect& rect) const;

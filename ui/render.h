@@ -70,6 +70,9 @@ struct DrawStats {
   int layersMade = 0;
   // Small shapes of one colour painted through coverage kept from an earlier drawing of the same.
   int keptDrawingsPainted = 0;
+  // Vector images drawn by the renderer, as they are or into pixels to keep (not painted from
+  // pixels kept).
+  int vectorImagesDrawn = 0;
   // Device pixels of large filled shapes whose coverage was worked out along their outline (the
   // pixels their interior covers whole are filled as rectangles).
   std::int64_t rimPixelsRasterized = 0;

@@ -44,6 +44,9 @@ class DrawMemory {
   // Leaf drawings painted from their pixels (paintKept, paintKeptInColour), by what they draw:
   // shapes, symbols and texts.
   RecentCache<KeptPixels> pixels;
+  // Vector images drawn as templates, painted from their pixels (paintKeptImage), by the image,
+  // its size and its place within a pixel: made when first drawn, kept within their limits.
+  KeptImages images{kKeptImageLimits};
   // Texts as set by earlier layouts. Layouts end its rounds, not frames: a text keeps its
   // setting while a layout still places it.
   ShapedTextCache texts;

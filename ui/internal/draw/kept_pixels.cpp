@@ -184,6 +184,28 @@ bool paintKeptInColour(DrawContext& dc, const std::string& key, const PixelPlace
   return true;
 }
 
+bool paintKeptImage(DrawContext& dc, const std::string& key, const PixelPlace& place,
+                    const std::weak_ptr<const void>& drawnFrom, const Rect& ink, const Rgba& color,
+                    const std::function<void(cairo_t*)>& draw) {
+  if (!dc.memory) return false;
+  KeptImagePixels* kept = dc.memory->images.find(key);
+  if (!kept || kept->drawnFrom.expired()) {
+    const PixelBox box = pixelBoxOf(place, ink);
+    graphics::SurfacePtr pixels = box.width > 0 ? drawnInColour(place, box, draw) : nullptr;
+    if (!pixels) return false;
+    const auto bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(pixels.get())) *
+                       static_cast<std::size_t>(box.height);
+    kept = &dc.memory->images.store(key, KeptImagePixels{std::move(pixels), box.x, box.y, drawnFrom}, bytes);
+  } else if (dc.stats) {
+    ++dc.stats->keptDrawingsPainted;
+  }
+  graphics::CairoSave save(dc.cr);
+  cairo_identity_matrix(dc.cr);
+  cairo_set_source_rgba(dc.cr, color.r, color.g, color.b, color.a);
+  cairo_mask_surface(dc.cr, kept->pixels.get(), place.cellX + kept->x, place.cellY + kept->y);
+  return true;
+}
+
 bool paintWhereClipCutsPixels(DrawContext& dc, const PixelPlace& place, const std::function<Rect()>& ink,
                               const std::function<void(cairo_t*)>& draw) {
   if (cairo_get_operator(dc.cr) != CAIRO_OPERATOR_OVER || clipOfWholePixels(dc.cr)) return false;

@@ -12,6 +12,7 @@
 
 #include <cairo.h>
 
+#include "base/bounded_cache.h"
 #include "ui/color.h"
 #include "graphics/gobject_handles.h"
 #include "ui/geometry.h"
@@ -46,6 +47,20 @@ struct KeptPixels {
   std::shared_ptr<const void> drawnFrom;
 };
 
+// A vector image's pixels (DrawMemory::images): drawing one may cost far more than painting it,
+// however it was made, so its pixels are made the first time it is drawn and kept for as long as
+// the store's limits let them, whether or not it is drawn in between.
+struct KeptImagePixels {
+  graphics::SurfacePtr pixels;
+  int x = 0, y = 0;  // the pixels' corner, in device pixels from the one holding the origin
+  // The image the key names by its address, held weakly: the image itself goes when its owner
+  // lets it go, and while this is held nothing made later takes its address.
+  std::weak_ptr<const void> drawnFrom;
+};
+using KeptImages = base::BoundedCache<KeptImagePixels>;
+// A logo at a size the panels show, 13 to 24 points at two pixels a point, takes 3 to 10 KB.
+constexpr KeptImages::Limits kKeptImageLimits{.entries = 256, .bytes = 4 << 20};
+
 // Both paint a drawing from the pixels kept under `key` in `dc.memory` where it was drawn before,
 // drawing them first where it was seen on an earlier frame: from its sighting on a second frame
 // on, it is painted from kept pixels. `draw` draws it in the coordinates `place` was told for,
@@ -62,6 +77,15 @@ bool paintKept(DrawContext& dc, const std::string& key, const PixelPlace& place,
 bool paintKeptInColour(DrawContext& dc, const std::string& key, const PixelPlace& place,
                        std::shared_ptr<const void> drawnFrom, const std::function<Rect()>& ink,
                        const std::function<void(cairo_t*)>& draw);
+
+// A drawing whose shape alone is shown, in `color` (a template image), painted through the
+// pixels kept under `key` in `dc.memory->images`, made by `draw` where none are kept for
+// `drawnFrom`. `draw` draws it in the coordinates `place` was told for, its origin at (0, 0),
+// within `ink`. False, having drawn nothing, where it must be drawn as it is: no memory, or too
+// large.
+bool paintKeptImage(DrawContext& dc, const std::string& key, const PixelPlace& place,
+                    const std::weak_ptr<const void>& drawnFrom, const Rect& ink, const Rgba& color,
+                    const std::function<void(cairo_t*)>& draw);
 
 // A drawing in colours of its own whose ink a clip's edge crosses within a device pixel, drawn
 // into pixels and painted from them as kept ones are, keeping nothing. Cairo clips glyphs drawn

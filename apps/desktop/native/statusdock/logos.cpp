@@ -136,12 +136,11 @@ LogoRef Logos::image(const std::string& svg) {
   if (svg == kTavikSentinel && brand_.usesCustomName()) {
     return hostLogo_;
   }
-  if (const auto it = cache_.find(svg); it != cache_.end()) return it->second;
+  if (const LogoRef* kept = cache_.find(svg)) return *kept;
   auto data = ui::ImageData::fromSvg(svg == kTavikSentinel ? markSvg() : svg);
   if (!data) return nullptr;
-  auto logo = std::make_shared<const LogoImage>(LogoImage{std::move(*data), true});
-  cache_.emplace(svg, logo);
-  return logo;
+  const std::size_t bytes = data->bytes();
+  return cache_.store(svg, std::make_shared<const LogoImage>(LogoImage{std::move(*data), true}), bytes);
 }
 
 app::ImageRef Logos::statusIcon(bool dark, bool controlled) {

@@ -1,18 +1,20 @@
 #pragma once
-// Logos: the vector logos the host sends as SVG text, decoded once and kept; the product's own
+// Logos: the vector logos the host sends as SVG text, decoded once and kept while they are among
+// those last asked for; the product's own
 // mark, which the host names with a sentinel; and the status item's icon in its four variants
 // (light or dark menu bar, remote-controlled or not), or the host application's own icon when
 // the host runs the panel under a name of its own. One instance per process, owned by the status
 // controller. Main thread only.
 
 #include <array>
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "apps/desktop/native/statusdock/host_brand.h"
+#include "base/bounded_cache.h"
 #include "platform/app_image.h"
 #include "ui/color.h"
 #include "ui/image.h"
@@ -44,9 +46,16 @@ class Logos {
 
   // The image of a logo value: the mark (or, under a custom name, the host's icon as it is) for
   // the sentinel, else the value read as a complete SVG document; none when it makes no image.
-  // Images made from SVG are templates and are kept for the life of the process, so the same
-  // value always gives the same image.
+  // Images made from SVG are templates and are kept, so the same value gives the same image,
+  // within the cache's limits: a host that sends new logos with every view makes the oldest go,
+  // not the process grow.
   LogoRef image(const std::string& svg);
+
+  // Far more logos than a view shows (a few dozen sources and tasks share a handful); the bytes
+  // count each text twice, as the key and as the document parsed from it, so at least eight of
+  // the largest logos a view may hold fit.
+  static constexpr base::BoundedCache<LogoRef>::Limits kCacheLimits{.entries = 128, .bytes = 16 << 20};
+  std::size_t cachedCount() const { return cache_.size(); }
 
   // The status button's image: the built-in icon for the menu bar's appearance, with the
   // remote-control dot when `controlled`; under a custom name the host's icon instead (none
@@ -63,7 +72,7 @@ class Logos {
 
   HostBrand::Values brand_;
   LogoRef hostLogo_;  // the host's icon in its own colours, for the sentinel under a custom name
-  std::map<std::string, LogoRef, std::less<>> cache_;
+  base::BoundedCache<LogoRef> cache_{kCacheLimits};
   std::array<std::optional<platform::app::ImageRef>, 4> builtIn_;
   std::optional<platform::app::ImageRef> custom_;
   std::optional<platform::app::ImageRef> customControlled_;

@@ -135,15 +135,34 @@ INSTANTIATE_TEST_SUITE_P(Selections, NominalWidth,
 
 TEST(QuotaLogos, AValidSvgIsReadOnceAndABadOneIsTriedAgain) {
   AgentIslandQuotaLogos logos;
-  const ui::ImageData* first = logos.image(kLogo);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(logos.image(kLogo), first);
+  const std::optional<ui::ImageData> first = logos.image(kLogo);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(logos.image(kLogo)->isSameImage(*first));
   EXPECT_EQ(logos.readCount(), 1);
-  EXPECT_EQ(logos.image("<svg"), nullptr);
-  EXPECT_EQ(logos.image("<svg"), nullptr);
+  EXPECT_FALSE(logos.image("<svg"));
+  EXPECT_FALSE(logos.image("<svg"));
   EXPECT_EQ(logos.readCount(), 3);
-  EXPECT_EQ(logos.image(std::string("\xff\xfe", 2)), nullptr);
-  EXPECT_EQ(logos.image(kLogo), first);
+  EXPECT_FALSE(logos.image(std::string("\xff\xfe", 2)));
+  EXPECT_TRUE(logos.image(kLogo)->isSameImage(*first));
+}
+
+// A host that sends three new 100 KB logos with every update: the cache keeps the latest within
+// its limits, and a logo asked for again in the next update is not read again.
+TEST(QuotaLogos, NewLogosInEveryUpdateKeepTheCacheWithinItsLimits) {
+  AgentIslandQuotaLogos logos;
+  const std::string filler(100 * 1024, 'x');
+  const auto logoOf = [&](int update, int chip) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><!-- " + std::to_string(update) + "." +
+           std::to_string(chip) + filler + " --><rect width=\"10\" height=\"10\"/></svg>";
+  };
+  for (int update = 0; update < 40; ++update) {
+    for (int chip = 0; chip < 3; ++chip) ASSERT_TRUE(logos.image(logoOf(update, chip)));
+    EXPECT_LE(logos.count(), AgentIslandQuotaLogos::kLimits.entries) << "update " << update;
+    EXPECT_LE(logos.bytes(), AgentIslandQuotaLogos::kLimits.bytes) << "update " << update;
+  }
+  const int reads = logos.readCount();
+  for (int chip = 0; chip < 3; ++chip) ASSERT_TRUE(logos.image(logoOf(39, chip)));
+  EXPECT_EQ(logos.readCount(), reads);
 }
 
 class QuotaRowView : public ui::testing::HostTest {

@@ -194,14 +194,47 @@ TEST(HostIcon, ReadFromPngOrSvgFilesAndNoneOtherwise) {
   EXPECT_EQ(HostBrand::iconFrom(dir.path().c_str()), nullptr);
 }
 
+// Seven levels of ten uses each: a few hundred bytes that would draw ten million squares.
+std::string nestedUsesSvg() {
+  std::string svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"><defs><rect id="l0" width="1" height="1"/>)svg";
+  for (int level = 1; level <= 7; ++level) {
+    svg += "<g id=\"l" + std::to_string(level) + "\">";
+    for (int i = 0; i < 10; ++i) svg += "<use href=\"#l" + std::to_string(level - 1) + "\"/>";
+    svg += "</g>";
+  }
+  return svg + R"svg(</defs><use href="#l7"/></svg>)svg";
+}
+
 TEST(LogoView, AnyLogoTakesItsSquareAndOneThatMakesNoImageStaysEmpty) {
   Logos logos(HostBrand::Values{"Tavik", nullptr});
-  for (const std::string& svg : {kSquareSvg, std::string("tavik:mark"), std::string("broken")}) {
-    SCOPED_TRACE(svg);
-    const base::Json dump = ui::dumpRenderTree(logoView(logos, svg, ui::Color::black(), 20), {100, 100});
+  struct Case {
+    std::string name;
+    std::string svg;
+    bool image;
+  };
+  for (const Case& c : {Case{"square", kSquareSvg, true}, Case{"mark", "tavik:mark", true}, Case{"broken", "broken", false},
+                        Case{"asks too much", nestedUsesSvg(), false}}) {
+    SCOPED_TRACE(c.name);
+    const base::Json dump = ui::dumpRenderTree(logoView(logos, c.svg, ui::Color::black(), 20), {100, 100});
     EXPECT_EQ(dump["frame"], (base::Json{40, 40, 20, 20}));
-    EXPECT_EQ(dump.dump().find("\"image\"") != std::string::npos, svg != "broken") << dump.dump();
+    EXPECT_EQ(dump.dump().find("\"image\"") != std::string::npos, c.image) << dump.dump();
   }
+}
+
+TEST(LogoImages, NewLogosInEveryViewKeepTheCacheWithinItsLimits) {
+  Logos logos(HostBrand::Values{"Tavik", nullptr});
+  const std::string filler(64 * 1024, 'x');
+  LogoRef latest;
+  for (int i = 0; i < 300; ++i) {
+    latest = logos.image(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><!-- )svg" +
+                         std::to_string(i) + filler + R"svg( --><rect width="10" height="10"/></svg>)svg");
+    ASSERT_NE(latest, nullptr);
+  }
+  EXPECT_LE(logos.cachedCount(), Logos::kCacheLimits.entries);
+  EXPECT_LE(logos.cachedCount() * 2 * filler.size(), Logos::kCacheLimits.bytes);
+  EXPECT_EQ(logos.image(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><!-- )svg" + std::to_string(299) +
+                        filler + R"svg( --><rect width="10" height="10"/></svg>)svg"),
+            latest);
 }
 
 }  // namespace

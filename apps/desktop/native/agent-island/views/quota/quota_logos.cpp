@@ -9,13 +9,14 @@ AgentIslandQuotaLogos& AgentIslandQuotaLogos::shared() {
   return logos;
 }
 
-const ui::ImageData* AgentIslandQuotaLogos::image(const std::string& svg) {
-  if (auto found = images_.find(svg); found != images_.end()) return &found->second;
-  if (!base::isValidUtf8(svg)) return nullptr;
+std::optional<ui::ImageData> AgentIslandQuotaLogos::image(const std::string& svg) {
+  if (const ui::ImageData* found = images_.find(svg)) return *found;
+  if (!base::isValidUtf8(svg)) return std::nullopt;
   auto decoded = ui::ImageData::fromSvg(svg);
   ++reads_;
-  if (!decoded) return nullptr;
-  return &images_.emplace(svg, std::move(*decoded)).first->second;
+  if (!decoded) return std::nullopt;
+  const std::size_t bytes = decoded->bytes();
+  return images_.store(svg, std::move(*decoded), bytes);
 }
 
 }  // namespace notchbar

@@ -23,7 +23,7 @@ ui::Color levelColor(const std::string& level) {
 
 ui::View logo(const AgentIslandQuotaItem& item, AgentIslandQuotaLogos& logos) {
   // Without an image the logo's room stays, so the chip keeps the width the host measured.
-  const ui::ImageData* image = logos.image(item.logoSvg);
+  const std::optional<ui::ImageData> image = logos.image(item.logoSvg);
   ui::View mark = image ? ui::image(*image, {.resizable = true, .contentMode = ui::ContentMode::fit, .isTemplate = true})
                         : ui::fillRect(ui::Color::clear());
   return mark.frame(Row::logoSize, Row::logoSize)
