@@ -363,7 +363,7 @@ bool trackingTakesThePointer(const TrackingValues& values, ui::Point p) {
   shown.dragMode = values.dragMode;
   ui::Signal<> changed;
   const ui::Published<IslandScene> scene{shown, changed};
-  const ui::RenderTree tree = ui::RenderTree::layout(agentIslandRootView(scene, [](const IslandViewEvent&) {}), {680, 300});
+  const ui::RenderTree tree = ui::RenderTree::layout(agentIslandRootView(scene, [](const IslandViewEvent&) {}, [](base::Json) {}), {680, 300});
   const std::optional<ui::HitResult> hit = tree.hitTest(p);
   if (!hit) return false;
   std::vector<Rect> zones = resizeHitRects(values.layout, 680, AgentIslandResizeEdge::left);
