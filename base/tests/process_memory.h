@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +37,14 @@ struct MaskedBytes {
     return wide;
   }
 };
+
+// A text masked at compile time, so that the test's own image holds no copy of it.
+template <std::size_t N>
+consteval std::array<std::uint8_t, N - 1> masked(const char (&text)[N]) {
+  std::array<std::uint8_t, N - 1> out{};
+  for (std::size_t i = 0; i + 1 < N; ++i) out[i] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ MaskedBytes::kMask);
+  return out;
+}
 
 // Calls `look` with each readable part of this process's memory, in chunks that overlap by
 // `overlap` bytes so that nothing that spans two chunks is missed, until it answers true.

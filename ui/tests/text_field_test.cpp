@@ -264,22 +264,13 @@ TEST_F(TextFieldTest, AWindowsKeysReachTheFieldAsMovesAndEditingCommands) {
   EXPECT_FALSE(key(keys::kV, kFlagCommand | kFlagShift, "V")) << "not a paste";
 }
 
-// A password typed into a secure field, kept masked so that the test itself holds no copy.
-template <std::size_t N>
-consteval std::array<std::uint8_t, N - 1> masked(const char (&text)[N]) {
-  std::array<std::uint8_t, N - 1> out{};
-  for (std::size_t i = 0; i + 1 < N; ++i)
-    out[i] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ base::test_memory::MaskedBytes::kMask);
-  return out;
-}
-
 // A long password typed key by key with the corrections people make, then taken by the
 // field's owner as a password panel takes it: once the window is gone, no run of 8 of its
 // bytes is left anywhere in the process (as typed, or as UTF-16), though
 // each edit replaced the field's text and an allocator overwrites only the start of a block
 // it is given back.
 TEST_F(TextFieldTest, ATypedPasswordLeavesNoRunOfItInMemoryAfterEditsOnceTheWindowClosed) {
-  static constexpr auto kTyped = masked(
+  static constexpr auto kTyped = base::test_memory::masked(
       "5,75%:yx%8@=xm5Msl)~[f;Y5^=^u>b(iheyE;d7P4:z&D[L#a_k6^J0+kGOD%Kdi-nZnLXic}aBAg8WY1j-@z|IRlNQb0prFmbh7!w},y5%yq1]XoY1BaI:");
   for (const std::size_t length : {29, 36, 120}) {
     SCOPED_TRACE(length);
@@ -302,18 +293,7 @@ TEST_F(TextFieldTest, ATypedPasswordLeavesNoRunOfItInMemoryAfterEditsOnceTheWind
         settle();
         hosted->dump();  // drawn and read as a window is, after every key
       };
-      const auto typeAt = [&](std::size_t i) { key(0, std::string(1, static_cast<char>(typed.at(i)))); };
-      // All but the last five, a slip of two keys taken back, the last three, then the two
-      // forgotten before them put in with the caret moved back.
-      for (std::size_t i = 0; i + 5 < length; ++i) typeAt(i);
-      key(0, "x");
-      key(0, "y");
-      key(platform::keys::kDelete);
-      key(platform::keys::kDelete);
-      for (std::size_t i = length - 3; i < length; ++i) typeAt(i);
-      for (int i = 0; i < 3; ++i) key(platform::keys::kLeftArrow);
-      typeAt(length - 5);
-      typeAt(length - 4);
+      ui::testing::typeWithCorrections(typed, key);
       ASSERT_TRUE(base::test_memory::processMemoryHolds(typed)) << "the field holds it whole while open";
       password->set(base::SecretBytes());
       settle();

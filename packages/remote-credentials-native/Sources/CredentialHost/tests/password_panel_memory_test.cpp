@@ -18,19 +18,13 @@
 #include "platform/key_codes.h"
 #include "platform/virtual_clock.h"
 #include "platform/window_content.h"
+#include "ui/tests/typing_with_corrections.h"
 
 namespace credentials {
 namespace {
 
 using base::test_memory::MaskedBytes;
-
-// The password, kept masked at compile time: the plain bytes exist only where the panel puts them.
-template <std::size_t N>
-consteval std::array<std::uint8_t, N - 1> masked(const char (&text)[N]) {
-  std::array<std::uint8_t, N - 1> out{};
-  for (std::size_t i = 0; i + 1 < N; ++i) out[i] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ MaskedBytes::kMask);
-  return out;
-}
+using base::test_memory::masked;
 
 TEST(PasswordPanelMemory, NoRunOfATypedPasswordIsLeftOnceThePanelClosedByReturnOrEscape) {
   static constexpr auto kTyped = masked(
@@ -58,18 +52,7 @@ TEST(PasswordPanelMemory, NoRunOfATypedPasswordIsLeftOnceThePanelClosedByReturnO
           content->key(event);
           ASSERT_TRUE(clock.advance(platform::Duration::zero()));
         };
-        const auto typeAt = [&](std::size_t i) { key(0, std::string(1, static_cast<char>(typed.at(i)))); };
-        // All but the last five, a slip of two keys taken back, the last three, then the two
-        // forgotten before them put in with the caret moved back.
-        for (std::size_t i = 0; i + 5 < length; ++i) typeAt(i);
-        key(0, "x");
-        key(0, "y");
-        key(platform::keys::kDelete);
-        key(platform::keys::kDelete);
-        for (std::size_t i = length - 3; i < length; ++i) typeAt(i);
-        for (int i = 0; i < 3; ++i) key(platform::keys::kLeftArrow);
-        typeAt(length - 5);
-        typeAt(length - 4);
+        ui::testing::typeWithCorrections(typed, key);
         ASSERT_TRUE(base::test_memory::processMemoryHolds(typed)) << "the field holds it whole while open";
         key(confirm ? platform::keys::kReturn : platform::keys::kEscape);
         EXPECT_EQ(confirmed, confirm);
