@@ -16,6 +16,7 @@
 #include "platform/key_codes.h"
 #include "platform/pasteboard.h"
 #include "ui/tests/host_fixture.h"
+#include "ui/tests/typing_with_corrections.h"
 #include "ui/internal/text_editing.h"
 #include "ui/text_layout.h"
 #include "ui/window_hosting.h"
