@@ -15,6 +15,7 @@
 
 #include <charconv>
 #include "platform/sim/control_channel.h"
+#include "platform/sim/kept_records.h"
 #include "platform/sim/scheduler.h"
 #include "platform/sim/state_file.h"
 
@@ -225,15 +226,6 @@ Facet* Desktop::facetByName(std::string_view name) {
   return it == impl_->byName.end() ? nullptr : it->second;
 }
 
-namespace {
-
-void keep(std::deque<base::Json>& log, base::Json entry) {
-  if (log.size() >= Desktop::kKeptLogEntries) log.pop_front();
-  log.push_back(std::move(entry));
-}
-
-}  // namespace
-
 void Desktop::log(std::string_view kind, base::Json details) {
   if (!details.is_object()) details = base::Json{{"value", std::move(details)}};
   details["log"] = std::string(kind);
@@ -245,7 +237,7 @@ void Desktop::log(std::string_view kind, base::Json details) {
       impl_->heldLog.push_back(std::move(details));
       return;
     }
-    if (impl_->channelOpen || impl_->readInProcess) keep(impl_->log, details);
+    if (impl_->channelOpen || impl_->readInProcess) keepLatest(impl_->log, details, kKeptLogEntries);
   }
   if (impl_->channel) impl_->channel->send(details);
 }
@@ -322,7 +314,7 @@ bool Desktop::transact(Facet& facet, const std::function<bool()>& change) {
     impl_->logHolder = std::thread::id();
     held.swap(impl_->heldLog);
     if (impl_->channelOpen || impl_->readInProcess) {
-      for (const auto& entry : held) keep(impl_->log, entry);
+      for (const auto& entry : held) keepLatest(impl_->log, entry, kKeptLogEntries);
     }
   }
   if (impl_->channel) {

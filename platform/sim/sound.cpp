@@ -14,6 +14,7 @@
 
 #include "platform/runloop.h"
 #include "platform/sim/desktop.h"
+#include "platform/sim/kept_records.h"
 #include "platform/sim/sound_decoder.h"
 
 namespace platform::sim {
@@ -66,9 +67,9 @@ class SoundFacet final : public Facet {
     std::erase(playing_, sound);
     const double end = wallSeconds();
     // Ids count up from the oldest play kept; a play dropped since is told in the log alone.
-    if (!plays_.empty() && id >= plays_.front()["id"].get<std::uint64_t>() &&
-        id - plays_.front()["id"].get<std::uint64_t>() < plays_.size()) {
-      auto& play = plays_[id - plays_.front()["id"].get<std::uint64_t>()];
+    const std::uint64_t oldest = plays_.empty() ? 0 : plays_.front()["id"].get<std::uint64_t>();
+    if (!plays_.empty() && id >= oldest && id - oldest < plays_.size()) {
+      auto& play = plays_[id - oldest];
       play["end"] = end;
       play["completed"] = completed;
     }
@@ -84,8 +85,7 @@ class SoundFacet final : public Facet {
       beeps_.clear();
       return;
     }
-    if (records.size() >= kKeptRecords) records.pop_front();
-    records.push_back(record);
+    keepLatest(records, record, kKeptRecords);
   }
 
   std::deque<base::Json> plays_;  // in the order they started, ids one apart
